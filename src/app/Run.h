@@ -1,0 +1,8 @@
+// The two ways the game runs. Both return the process exit code.
+#pragma once
+#include "core/CommandLine.h"
+
+int RunHeadless(const AppOptions& options);
+#ifdef ZANTHOR_WINDOWED
+int RunWindowed(const AppOptions& options);
+#endif

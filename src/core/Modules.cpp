@@ -1,0 +1,169 @@
+#include "core/Modules.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cctype>
+
+#include "core/Settings.h"
+#include "engine/Audio.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/KeyValueStore.h"
+#include "engine/physics/Physics.h"
+
+namespace {
+int g_nextSubscriber = 1;
+}
+
+int Modules::SubscribeDataUpdater(std::function<void()> fn) {
+    const int token = g_nextSubscriber++;
+    DataUpdaterEvent.emplace_back(token, std::move(fn));
+    return token;
+}
+
+void Modules::UnsubscribeDataUpdater(int token) {
+    DataUpdaterEvent.erase(std::remove_if(DataUpdaterEvent.begin(), DataUpdaterEvent.end(),
+                                          [token](const Subscriber& s) { return s.first == token; }),
+                           DataUpdaterEvent.end());
+}
+
+void Modules::DataUpdater() {
+    const auto copy = DataUpdaterEvent; // a subscriber may unsubscribe while notified
+    for (auto& [token, fn] : copy)
+        if (fn) fn();
+}
+
+void Modules::PlayAudioClipFree(const zs::AudioClip* clip, bool typeCoin) {
+    if (!clip || volumeAction < 1) return;
+    const float now = static_cast<float>(zs::Engine::Get().time.time);
+    if (typeCoin) {
+        if (now - oldTimePlayCoin < 0.1f) return;
+        if (oldTime == 0.0f || now - oldTime >= 0.5f) {
+            oldTime = now;
+            pitchCoin = minPitchCoin;
+        } else {
+            oldTime = now;
+            pitchCoin = std::min(pitchCoin + numChangePith, maxPitchCoin);
+        }
+    }
+    if (audioSource.empty()) return;
+    zs::SoundPlayer* player = audioSource[0];
+    for (auto* p : audioSource)
+        if (p && !p->isPlaying()) {
+            player = p;
+            break;
+        }
+    if (!player) return;
+    player->clip = clip;
+    if (typeCoin) {
+        player->pitch = pitchCoin;
+        oldTimePlayCoin = now;
+    } else {
+        player->pitch = 1.0f;
+    }
+    player->loop = false;
+    player->Play();
+}
+
+void Modules::PlayAudioClipLoop(const zs::AudioClip* clip, zs::GameObject* obj) {
+    if (!obj) return;
+    auto* p = obj->GetComponent<zs::SoundPlayer>();
+    if (!p) p = obj->AddComponent<zs::SoundPlayer>();
+    p->clip = clip;
+    p->volume = static_cast<float>(volumeBackground);
+    p->loop = true;
+    p->Play();
+}
+
+void Modules::SetLayer(zs::GameObject* obj, const std::string& layerName, bool includeChildren) {
+    if (!obj) return;
+    const int layer = zs::Layers::NameToLayer(layerName);
+    if (layer < 0) return;
+    obj->layer = layer;
+    if (includeChildren)
+        for (auto* c : obj->children()) SetLayer(c, layerName, true);
+}
+
+zs::GameObject* Modules::GetChildObject(zs::GameObject* obj, const std::string& name) {
+    return obj ? obj->FindDeep(name) : nullptr;
+}
+
+int Modules::SecondsToTimePerFrame(int seconds) {
+    // In the step's own precision: 1 / 0.02f in double is 50.000001, whose ceiling is 51.
+    const float step = zs::Engine::TryGet() ? zs::Engine::Get().time.fixedDeltaTime : 0.02f;
+    const float frames = static_cast<float>(seconds) / step;
+    return static_cast<int>(std::ceil(frames));
+}
+
+int Modules::IntParseFast(const std::string& s) {
+    // Digit strings the game writes parse as before; a long or foreign text stops at the
+    // first character that is not a digit, or where the next digit would overflow.
+    int value = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') break;
+        const int d = c - '0';
+        if (value > (INT_MAX - d) / 10) break;
+        value = value * 10 + d;
+    }
+    return value;
+}
+
+int Modules::IntChallengeBonus(const std::string& word) {
+    std::string w = word;
+    std::transform(w.begin(), w.end(), w.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (w == "coins") return 0;
+    if (w == "keys") return 1;
+    if (w == "hoverboards") return 2;
+    if (w == "wings") return 3;
+    if (w == "scorebooster") return 4;
+    return 0;
+}
+
+std::string Modules::ConvertIntArrayToString(const std::vector<int>& values, const std::string& separator) {
+    std::string out;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i) out += separator;
+        out += std::to_string(values[i]);
+    }
+    return out;
+}
+
+void Modules::CheckShowAds() {
+    if (runTimeShowInterstitial >= timeShowInterstitial - 1) runTimeShowInterstitial = 0;
+    else runTimeShowInterstitial += 1;
+}
+
+void Modules::ApplySettings() {
+    const auto& s = GameSettings::Get();
+    linkPost = s.leaderboardBase + "PostScoreBS.php";
+    linkGet = s.leaderboardBase + "GetScoreBS.php";
+    linkGetCountry = s.leaderboardBase + "GetScoreCountryBS.php";
+    linkGetDataMultiplayer = s.leaderboardBase + "GetDataMultiplayerBS.php";
+    linkGetMissions = s.leaderboardBase + "GetMissions.php";
+    linkGetChallenge = s.challengeBase + "gamedownload/unicorn/GetChallenge.php";
+    linkIconGame = s.assetsBase + "Others/Icons/IconZanthor.png";
+    linkChange = s.assetsBase + "Others/ChangeLink.php";
+    linkShortFB = s.shortShareLink;
+}
+
+namespace {
+zs::IKeyValueStore& Store() { return zs::Engine::Get().store(); }
+} // namespace
+
+int Modules::MenuFreeCoinsWatchedCount() { return Store().GetInt("MenuFreeCoinsWatchedCount", 0); }
+void Modules::SetMenuFreeCoinsWatchedCount(int v) { Store().SetInt("MenuFreeCoinsWatchedCount", v); }
+int Modules::FreeStuffKeys() { return Store().GetInt("FreeStuffKeys", 0); }
+void Modules::SetFreeStuffKeys(int v) { Store().SetInt("FreeStuffKeys", v); }
+int Modules::FreeStuffCoins() { return Store().GetInt("FreeStuffCoins", 0); }
+void Modules::SetFreeStuffCoins(int v) { Store().SetInt("FreeStuffCoins", v); }
+std::string Modules::SpinUsedTime() { return Store().GetString("SpinUsedTime", ""); }
+void Modules::SetSpinUsedTime(const std::string& v) { Store().SetString("SpinUsedTime", v); }
+std::string Modules::SpinNextRewardTime() { return Store().GetString("SpinNextRewardTime", ""); }
+void Modules::SetSpinNextRewardTime(const std::string& v) { Store().SetString("SpinNextRewardTime", v); }
+std::string Modules::RandomGiftTime() { return Store().GetString("RandomGiftTime", ""); }
+void Modules::SetRandomGiftTime(const std::string& v) { Store().SetString("RandomGiftTime", v); }
+std::string Modules::FirstSpin() { return Store().GetString("FirstSpin", "true"); }
+void Modules::SetFirstSpin(const std::string& v) { Store().SetString("FirstSpin", v); }
+std::string Modules::IsSpinAvailable() { return Store().GetString("IsSpinAvailable", "true"); }
+void Modules::SetIsSpinAvailable(const std::string& v) { Store().SetString("IsSpinAvailable", v); }

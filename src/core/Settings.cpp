@@ -1,0 +1,6 @@
+#include "core/Settings.h"
+
+GameSettings& GameSettings::Get() {
+    static GameSettings s;
+    return s;
+}

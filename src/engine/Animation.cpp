@@ -1,0 +1,156 @@
+#include "engine/Animation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Engine.h"
+
+namespace zs {
+namespace {
+// Fires the events whose time lies in (from, to] of one pass through a clip.
+void FireEvents(GameObject* obj, const std::vector<ClipEvent>& events, float from, float to, bool includeStart) {
+    for (const auto& ev : events) {
+        const bool in = includeStart ? (ev.time >= from && ev.time <= to) : (ev.time > from && ev.time <= to);
+        if (in && obj) obj->SendMessage(ev.method);
+    }
+}
+} // namespace
+
+void ClipPlayer::AddClip(const ClipDef& clip) {
+    for (auto& c : clips_)
+        if (c.name == clip.name) {
+            c = clip;
+            return;
+        }
+    clips_.push_back(clip);
+}
+
+const ClipDef* ClipPlayer::FindClip(const std::string& name) const {
+    for (auto& c : clips_)
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+bool ClipPlayer::Play(const std::string& name, float speed) {
+    const ClipDef* c = FindClip(name);
+    if (!c) return false;
+    current_ = name;
+    time_ = 0.0f;
+    speed_ = speed;
+    playing_ = true;
+    FireEvents(gameObject(), c->events, 0.0f, 0.0f, true);
+    return true;
+}
+
+bool ClipPlayer::CrossFade(const std::string& name, float, float speed) { return Play(name, speed); }
+
+void ClipPlayer::Stop() { playing_ = false; }
+
+float ClipPlayer::ClipLength(const std::string& name) const {
+    const ClipDef* c = FindClip(name);
+    return c ? c->length : 0.0f;
+}
+
+float ClipPlayer::normalizedTime() const {
+    const ClipDef* c = FindClip(current_);
+    return (c && c->length > 0) ? time_ / c->length : 0.0f;
+}
+
+void ClipPlayer::Update(float gameDt) {
+    if (!playing_) return;
+    const ClipDef* c = FindClip(current_);
+    if (!c) {
+        playing_ = false;
+        return;
+    }
+    const float dt = (useRealTime ? engine().time.unscaledDeltaTime : gameDt) * speed_;
+    if (dt <= 0.0f) return;
+    const std::string playing = current_;
+    const float before = time_;
+    float after = before + dt;
+    if (c->loop && c->length > 0.0f) {
+        while (after > c->length) {
+            FireEvents(gameObject(), c->events, before, c->length, false);
+            if (current_ != playing || !playing_) return;
+            after -= c->length;
+            FireEvents(gameObject(), c->events, 0.0f, 0.0f, true);
+            if (current_ != playing || !playing_) return;
+        }
+        FireEvents(gameObject(), c->events, before > after ? 0.0f : before, after, false);
+        if (current_ == playing) time_ = after;
+    } else {
+        after = std::min(after, c->length);
+        time_ = after;
+        FireEvents(gameObject(), c->events, before, after, false);
+        if (current_ == playing && time_ >= c->length) playing_ = false;
+    }
+}
+
+void Animator::AddState(const AnimatorState& s) { states_.push_back(s); }
+void Animator::AddTransition(const AnimatorTransition& t) { transitions_.push_back(t); }
+void Animator::SetDefaultState(const std::string& name) {
+    default_ = name;
+    if (current_.empty()) Enter(name);
+}
+
+void Animator::SetTrigger(const std::string& trigger) {
+    if (std::find(triggers_.begin(), triggers_.end(), trigger) == triggers_.end()) triggers_.push_back(trigger);
+    ApplyTriggers();
+}
+
+void Animator::ResetTrigger(const std::string& trigger) {
+    triggers_.erase(std::remove(triggers_.begin(), triggers_.end(), trigger), triggers_.end());
+}
+
+void Animator::Play(const std::string& state) { Enter(state); }
+
+float Animator::normalizedTime() const {
+    const AnimatorState* s = Find(current_);
+    return (s && s->length > 0) ? time_ / s->length : 1.0f;
+}
+
+void Animator::OnEnable() {
+    // Re-entering the default state on activation, as a freshly shown panel does.
+    if (!default_.empty()) Enter(default_);
+}
+
+const AnimatorState* Animator::Find(const std::string& name) const {
+    for (auto& s : states_)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+void Animator::Enter(const std::string& state) {
+    current_ = state;
+    time_ = 0.0f;
+    if (const AnimatorState* s = Find(state)) FireEvents(gameObject(), s->events, 0.0f, 0.0f, true);
+}
+
+void Animator::ApplyTriggers() {
+    for (size_t i = 0; i < triggers_.size(); ++i) {
+        for (const auto& t : transitions_) {
+            if (t.trigger != triggers_[i]) continue;
+            if (!t.from.empty() && t.from != current_) continue;
+            triggers_.erase(triggers_.begin() + static_cast<long>(i));
+            Enter(t.to);
+            return;
+        }
+    }
+}
+
+void Animator::Update(float gameDt) {
+    const float dt = (useRealTime ? engine().time.unscaledDeltaTime : gameDt) * speed;
+    ApplyTriggers();
+    const AnimatorState* s = Find(current_);
+    if (!s || dt <= 0.0f) return;
+    const float before = time_;
+    time_ += dt;
+    if (s->length > 0.0f) {
+        const std::string state = current_;
+        FireEvents(gameObject(), s->events, before, std::min(time_, s->length), false);
+        if (current_ != state) return;
+        if (time_ >= s->length && !s->next.empty()) Enter(s->next);
+        else if (time_ >= s->length) time_ = s->length;
+    }
+}
+} // namespace zs

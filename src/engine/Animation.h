@@ -1,0 +1,98 @@
+// Clips and animators. A clip has a name, a length, a wrap mode and events at times; an
+// event calls a named operation on the object (GameObject::SendMessage). The renderer reads
+// the playing clip and its time to pose the model; the rules only need names and lengths.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+
+namespace zs {
+struct ClipEvent {
+    float time = 0.0f;
+    std::string method;
+};
+
+struct ClipDef {
+    std::string name;
+    float length = 1.0f;
+    bool loop = false;
+    std::vector<ClipEvent> events;
+};
+
+// Plays one named clip at a time (the legacy "Animation" component of the hero and chaser).
+class ClipPlayer : public Cloneable<ClipPlayer> {
+public:
+    void AddClip(const ClipDef& clip);
+    const ClipDef* FindClip(const std::string& name) const;
+    bool HasClip(const std::string& name) const { return FindClip(name) != nullptr; }
+    // Starts a clip from its beginning; false when the clip is unknown.
+    bool Play(const std::string& name, float speed = 1.0f);
+    // Same as Play for a runner without blending; kept so callers say what they mean.
+    bool CrossFade(const std::string& name, float fade, float speed = 1.0f);
+    void Stop();
+    bool IsPlaying() const { return playing_; }
+    bool IsPlaying(const std::string& name) const { return playing_ && current_ == name; }
+    const std::string& current() const { return current_; }
+    float ClipLength(const std::string& name) const;
+    float time() const { return time_; }           // seconds into the clip (wrapped for loops)
+    float normalizedTime() const;
+    float speed() const { return speed_; }
+    void SetSpeed(float s) { speed_ = s; }
+    void SetTime(float t) { time_ = t; }
+    bool useRealTime = false;
+
+    void Update(float dt) override;
+
+private:
+    std::vector<ClipDef> clips_;
+    std::string current_;
+    float time_ = 0.0f;
+    float speed_ = 1.0f;
+    bool playing_ = false;
+};
+
+// A small state machine: named states with lengths, transitions fired by named triggers
+// (from a state or from any), and an automatic next state when a state's time runs out.
+struct AnimatorState {
+    std::string name;
+    float length = 0.0f;       // 0: holds until a trigger
+    std::string next;          // state entered when the length has run out ("" holds)
+    std::vector<ClipEvent> events;
+};
+struct AnimatorTransition {
+    std::string from; // "" = any state
+    std::string trigger;
+    std::string to;
+};
+
+class Animator : public Cloneable<Animator> {
+public:
+    void AddState(const AnimatorState& s);
+    void AddTransition(const AnimatorTransition& t);
+    void SetDefaultState(const std::string& name);
+    void SetTrigger(const std::string& trigger);
+    void ResetTrigger(const std::string& trigger);
+    void Play(const std::string& state);
+    bool IsInState(const std::string& name) const { return current_ == name; }
+    const std::string& currentState() const { return current_; }
+    float stateTime() const { return time_; }
+    float normalizedTime() const;
+    float speed = 1.0f;
+    bool useRealTime = false;
+
+    void OnEnable() override;
+    void Update(float dt) override;
+
+private:
+    void Enter(const std::string& state);
+    const AnimatorState* Find(const std::string& name) const;
+    void ApplyTriggers();
+    std::vector<AnimatorState> states_;
+    std::vector<AnimatorTransition> transitions_;
+    std::vector<std::string> triggers_;
+    std::string default_;
+    std::string current_;
+    float time_ = 0.0f;
+};
+} // namespace zs

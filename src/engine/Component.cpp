@@ -1,0 +1,44 @@
+#include "engine/Component.h"
+
+#include "engine/Engine.h"
+
+namespace zs {
+Engine& Component::engine() const { return owner_->engine(); }
+
+void Component::SetEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (owner_ && owner_->activeInHierarchy()) owner_->engine().OnComponentActive(this, on);
+}
+
+bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+
+void Component::Invoke(const std::string& method, float delay) {
+    Invoke(method, delay, nullptr);
+}
+
+void Component::Invoke(const std::string& method, float delay, std::function<void()> fn) {
+    auto& e = engine();
+    e.timedCalls().Add(this, method, e.time.time + delay, -1.0f, std::move(fn));
+}
+
+void Component::InvokeRepeating(const std::string& method, float first, float every) {
+    InvokeRepeating(method, first, every, nullptr);
+}
+
+void Component::InvokeRepeating(const std::string& method, float first, float every, std::function<void()> fn) {
+    auto& e = engine();
+    e.timedCalls().Add(this, method, e.time.time + first, every > 0.0f ? every : 0.0001f, std::move(fn));
+}
+
+void Component::CancelInvoke(const std::string& method) { engine().timedCalls().Cancel(this, method); }
+void Component::CancelInvoke() { engine().timedCalls().CancelAll(this); }
+bool Component::IsInvoking(const std::string& method) const { return engine().timedCalls().Has(this, method); }
+
+RoutineId Component::StartRoutine(Routine r) {
+    auto& e = engine();
+    return e.routines().Start(this, std::move(r), e.time);
+}
+void Component::StopRoutine(RoutineId id) { engine().routines().Stop(id); }
+void Component::StopAllRoutines() { engine().routines().StopAll(this); }
+} // namespace zs

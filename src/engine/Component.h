@@ -1,0 +1,89 @@
+// Behaviour attached to a GameObject. Game components derive from Component and
+// override the callbacks they need. Named operations (timed calls, clip events,
+// messages) reach a component through Call(name): no reflection, just a switch.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace zs {
+class GameObject;
+class Engine;
+class Collider;
+struct Collision;
+struct Routine;
+class ObjectMap;
+
+using RoutineId = uint64_t;
+
+class Component {
+public:
+    virtual ~Component() = default;
+
+    GameObject* gameObject() const { return owner_; }
+    Engine& engine() const;
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    // Enabled and on an object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // Life cycle. Awake runs once when the component is added (or copied); Start once
+    // before its first Update; OnEnable / OnDisable follow the object's activity.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update(float /*dt*/) {}
+    virtual void FixedUpdate(float /*dt*/) {}
+    virtual void LateUpdate(float /*dt*/) {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Physics notifications, in the fixed step.
+    virtual void OnCollisionEnter(const Collision& /*c*/) {}
+    virtual void OnCollisionExit(const Collision& /*c*/) {}
+    virtual void OnTriggerEnter(Collider* /*other*/) {}
+    virtual void OnTriggerExit(Collider* /*other*/) {}
+
+    // Named operations: return true when `method` names one of this component's.
+    virtual bool Call(std::string_view /*method*/) { return false; }
+
+    // Copying templates: a component that can be copied returns a copy of itself;
+    // Remap then redirects its references into the copied hierarchy.
+    virtual std::unique_ptr<Component> Clone() const { return nullptr; }
+    virtual void Remap(const ObjectMap& /*map*/) {}
+
+    // Timed calls by name, in game time. Invoke(name, delay) runs Call(name);
+    // the overload with a function runs that function under the name.
+    void Invoke(const std::string& method, float delay);
+    void Invoke(const std::string& method, float delay, std::function<void()> fn);
+    void InvokeRepeating(const std::string& method, float first, float every);
+    void InvokeRepeating(const std::string& method, float first, float every, std::function<void()> fn);
+    void CancelInvoke(const std::string& method);
+    void CancelInvoke();
+    bool IsInvoking(const std::string& method) const;
+
+    // Step-wise routines owned by this component.
+    RoutineId StartRoutine(Routine r);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool started_ = false;
+    bool destroyed_ = false;
+};
+
+// Helper for components whose copy constructor is a correct copy.
+template <typename Derived, typename Base = Component>
+class Cloneable : public Base {
+public:
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+} // namespace zs

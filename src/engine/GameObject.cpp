@@ -1,0 +1,184 @@
+#include "engine/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+namespace zs {
+GameObject::GameObject(Engine& engine, std::string n, uint64_t id) : name(std::move(n)), engine_(engine), id_(id) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::DetachFromParent() {
+    if (parent_) {
+        auto& sib = parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    } else {
+        auto& roots = engine_.roots_;
+        roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());
+    }
+    parent_ = nullptr;
+}
+
+void GameObject::SetParent(GameObject* p, bool worldPositionStays) {
+    if (p == parent_ || p == this) return;
+    for (GameObject* a = p; a; a = a->parent_) ZS_ASSERT(a != this, "SetParent would make a cycle");
+    Mat4 world = LocalToWorld();
+    DetachFromParent();
+    parent_ = p;
+    if (p) p->children_.push_back(this);
+    else engine_.roots_.push_back(this);
+    if (worldPositionStays) {
+        const Mat4 local = (p ? p->WorldToLocal() : Mat4(1.0f)) * world;
+        localPosition = Vec3(local[3]);
+    }
+    UpdateActiveInHierarchy(p ? p->activeInHierarchy_ : true);
+}
+
+int GameObject::GetSiblingIndex() const {
+    const auto& sib = parent_ ? parent_->children_ : engine_.roots_;
+    auto it = std::find(sib.begin(), sib.end(), this);
+    return static_cast<int>(it - sib.begin());
+}
+
+void GameObject::SetSiblingIndex(int index) {
+    auto& sib = parent_ ? parent_->children_ : engine_.roots_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    index = std::clamp(index, 0, static_cast<int>(sib.size()));
+    sib.insert(sib.begin() + index, this);
+}
+
+void GameObject::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+GameObject* GameObject::Find(const std::string& path) const {
+    const GameObject* cur = this;
+    size_t start = 0;
+    while (cur && start <= path.size()) {
+        const size_t slash = path.find('/', start);
+        const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const GameObject* next = nullptr;
+        for (auto* c : cur->children_)
+            if (c->name == part) {
+                next = c;
+                break;
+            }
+        cur = next;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return const_cast<GameObject*>(cur == this ? nullptr : cur);
+}
+
+GameObject* GameObject::FindDeep(const std::string& n) const {
+    for (auto* c : children_) {
+        if (c->name == n) return c;
+        if (!c->children_.empty())
+            if (auto* hit = c->FindDeep(n)) return hit;
+    }
+    return nullptr;
+}
+
+void GameObject::SetActive(bool on) {
+    if (activeSelf_ == on) return;
+    activeSelf_ = on;
+    UpdateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void GameObject::UpdateActiveInHierarchy(bool parentActive) {
+    const bool now = parentActive && activeSelf_ && !destroyed_;
+    if (now != activeInHierarchy_) {
+        activeInHierarchy_ = now;
+        // Children first when turning off, self first when turning on (as callbacks expect).
+        if (now) {
+            for (auto& c : components_)
+                if (c->enabled_) engine_.OnComponentActive(c.get(), true);
+        }
+        for (auto* ch : children_) ch->UpdateActiveInHierarchy(now);
+        if (!now) {
+            for (auto& c : components_)
+                if (c->enabled_) engine_.OnComponentActive(c.get(), false);
+        }
+    } else {
+        for (auto* ch : children_) ch->UpdateActiveInHierarchy(now);
+    }
+}
+
+Mat4 GameObject::LocalMatrix() const {
+    Mat4 m = glm::translate(Mat4(1.0f), localPosition);
+    m = m * glm::mat4_cast(QuatFromEuler(localEulerAngles));
+    return glm::scale(m, localScale);
+}
+
+Mat4 GameObject::LocalToWorld() const {
+    Mat4 m = LocalMatrix();
+    for (const GameObject* p = parent_; p; p = p->parent_) m = p->LocalMatrix() * m;
+    return m;
+}
+
+Mat4 GameObject::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+
+Vec3 GameObject::position() const {
+    if (!parent_) return localPosition;
+    return Vec3(LocalToWorld()[3]);
+}
+
+void GameObject::SetPosition(const Vec3& world) {
+    if (!parent_) {
+        localPosition = world;
+        return;
+    }
+    localPosition = Vec3(parent_->WorldToLocal() * Vec4(world, 1.0f));
+}
+
+Quat GameObject::rotation() const {
+    Quat q = QuatFromEuler(localEulerAngles);
+    for (const GameObject* p = parent_; p; p = p->parent_) q = QuatFromEuler(p->localEulerAngles) * q;
+    return q;
+}
+
+Vec3 GameObject::lossyScale() const {
+    Vec3 s = localScale;
+    for (const GameObject* p = parent_; p; p = p->parent_) s *= p->localScale;
+    return s;
+}
+
+Vec3 GameObject::TransformPoint(const Vec3& local) const { return Vec3(LocalToWorld() * Vec4(local, 1.0f)); }
+Vec3 GameObject::InverseTransformPoint(const Vec3& world) const { return Vec3(WorldToLocal() * Vec4(world, 1.0f)); }
+Vec3 GameObject::TransformDirection(const Vec3& local) const { return rotation() * local; }
+
+Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->owner_ = this;
+    components_.push_back(std::move(c));
+    engine_.RegisterComponent(raw);
+    raw->Awake();
+    if (activeInHierarchy_ && raw->enabled_) engine_.OnComponentActive(raw, true);
+    return raw;
+}
+
+bool GameObject::SendMessage(std::string_view method) {
+    bool any = false;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c->destroyed_) continue;
+        if (c->Call(method)) any = true;
+    }
+    return any;
+}
+
+ObjectHandle::ObjectHandle(GameObject* obj) {
+    if (obj) {
+        id_ = obj->id();
+        engine_ = &obj->engine();
+    }
+}
+
+GameObject* ObjectHandle::Get(Engine& engine) const {
+    if (!id_) return nullptr;
+    GameObject* o = engine.FindById(id_);
+    return (o && !o->destroyed()) ? o : nullptr;
+}
+
+GameObject* ObjectHandle::Get() const { return engine_ ? Get(*engine_) : nullptr; }
+} // namespace zs

@@ -1,0 +1,151 @@
+// Scene objects: a name, ordered children, a local transform (position, Euler degrees,
+// scale), an active flag, a layer and components. Objects are owned by the Engine;
+// parents hold plain pointers. Destroy is deferred to the end of the step.
+#pragma once
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace zs {
+class Engine;
+
+// Old object → copy, filled while a template is copied; components remap through it.
+class ObjectMap {
+public:
+    GameObject* Map(GameObject* original) const {
+        if (!original) return nullptr;
+        auto it = objects_.find(original);
+        return it == objects_.end() ? original : it->second;
+    }
+    template <typename T>
+    T* MapComponent(T* original) const {
+        if (!original) return nullptr;
+        auto it = components_.find(original);
+        return it == components_.end() ? original : static_cast<T*>(it->second);
+    }
+    std::unordered_map<const GameObject*, GameObject*> objects_;
+    std::unordered_map<const Component*, Component*> components_;
+};
+
+class GameObject {
+public:
+    GameObject(Engine& engine, std::string name, uint64_t id);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    Engine& engine() const { return engine_; }
+    uint64_t id() const { return id_; }
+
+    std::string name;
+    std::string tag;
+    int layer = 0;
+
+    // --- hierarchy
+    GameObject* parent() const { return parent_; }
+    const std::vector<GameObject*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    GameObject* GetChild(int i) const { return children_.at(static_cast<size_t>(i)); }
+    // worldPositionStays keeps the world position; otherwise the local values are kept.
+    void SetParent(GameObject* p, bool worldPositionStays = false);
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    // Direct child by name, or a path of names joined by '/'.
+    GameObject* Find(const std::string& path) const;
+    // Depth-first search of the descendants in child order: a direct child with the name
+    // wins over a deeper one; otherwise each child's subtree in turn.
+    GameObject* FindDeep(const std::string& name) const;
+
+    // --- activity
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool on);
+    bool destroyed() const { return destroyed_; }
+
+    // --- transform (local values are the stored ones)
+    Vec3 localPosition{0.0f};
+    Vec3 localEulerAngles{0.0f};
+    Vec3 localScale{1.0f};
+
+    Mat4 LocalMatrix() const;
+    Mat4 LocalToWorld() const;
+    Mat4 WorldToLocal() const;
+    Vec3 position() const;
+    void SetPosition(const Vec3& world);
+    Quat rotation() const;
+    Vec3 lossyScale() const;
+    Vec3 TransformPoint(const Vec3& local) const;
+    Vec3 InverseTransformPoint(const Vec3& world) const;
+    Vec3 TransformDirection(const Vec3& local) const;
+    Vec3 forward() const { return TransformDirection(Vec3(0, 0, 1)); }
+
+    // --- components
+    template <typename T, typename... Args>
+    T* AddComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        AttachComponent(std::move(c));
+        return raw;
+    }
+    template <typename T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (auto* ch : children_)
+            if (auto* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <typename T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (auto* ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    Component* AttachComponent(std::unique_ptr<Component> c);
+
+    // Calls Call(method) on every component of this object; true when one took it.
+    bool SendMessage(std::string_view method);
+
+private:
+    friend class Engine;
+    void UpdateActiveInHierarchy(bool parentActive);
+    void DetachFromParent();
+
+    Engine& engine_;
+    uint64_t id_;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroyed_ = false;
+};
+
+// A reference that knows when its object is gone.
+class ObjectHandle {
+public:
+    ObjectHandle() = default;
+    ObjectHandle(GameObject* obj); // NOLINT: implicit on purpose
+    GameObject* Get(Engine& engine) const;
+    GameObject* Get() const;
+    explicit operator bool() const { return Get() != nullptr; }
+    void Reset() { id_ = 0; engine_ = nullptr; }
+
+private:
+    uint64_t id_ = 0;
+    Engine* engine_ = nullptr;
+};
+} // namespace zs

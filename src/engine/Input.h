@@ -1,0 +1,48 @@
+// Input events in screen pixels with y growing upward, queued by the platform and consumed
+// exactly once per frame, in order. The queue is also the choke point for recording and replay.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace zs {
+enum class Key { None, Up, Down, Left, Right, Escape, Space, Enter, Back };
+
+struct InputEvent {
+    enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Resize };
+    Type type = Type::PointerDown;
+    int pointer = 0;      // finger or mouse id
+    float x = 0, y = 0;   // screen pixels, origin bottom-left; for Resize: width, height
+    Key key = Key::None;
+};
+
+class Input {
+public:
+    void Push(const InputEvent& e) { queue_.push_back(e); }
+    // Called by the Engine at the start of a frame: applies the queued events to the state.
+    void BeginFrame(uint64_t frame);
+    const std::vector<InputEvent>& frameEvents() const { return frame_; }
+
+    bool GetKeyDown(Key k) const;
+    bool GetKey(Key k) const;
+    bool pointerDown() const { return pointerHeld_; }
+    bool pointerPressedThisFrame() const { return pressed_; }
+    bool pointerReleasedThisFrame() const { return released_; }
+    Vec2 pointerPosition() const { return pointer_; }
+    int screenWidth() const { return width_; }
+    int screenHeight() const { return height_; }
+    void SetScreenSize(int w, int h) { width_ = w; height_ = h; }
+
+    // Sees every event as it is consumed, with its frame (the input recorder).
+    std::function<void(uint64_t frame, const InputEvent&)> observer;
+
+private:
+    std::vector<InputEvent> queue_, frame_;
+    std::vector<Key> held_, down_;
+    bool pointerHeld_ = false, pressed_ = false, released_ = false;
+    Vec2 pointer_{0, 0};
+    int width_ = 540, height_ = 960;
+};
+} // namespace zs

@@ -1,0 +1,26 @@
+#include "engine/Log.h"
+
+#include <cstdlib>
+
+namespace zs {
+namespace {
+LogLevel g_level = LogLevel::Info;
+const char* Tag(LogLevel l) {
+    switch (l) {
+    case LogLevel::Debug: return "debug";
+    case LogLevel::Info: return "info";
+    case LogLevel::Warn: return "warning";
+    case LogLevel::Error: return "error";
+    default: return "";
+    }
+}
+} // namespace
+
+void SetLogLevel(LogLevel level) { g_level = level; }
+LogLevel GetLogLevel() { return g_level; }
+
+void LogLine(LogLevel level, const std::string& line) {
+    if (level < g_level) return;
+    std::fprintf(stderr, "zanthor %s: %s\n", Tag(level), line.c_str());
+}
+} // namespace zs

@@ -1,0 +1,37 @@
+// Resumes routines when their wait ends. Owned by the Engine.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/Routine.h"
+
+namespace zs {
+class Component;
+struct Time;
+
+class RoutineScheduler {
+public:
+    ~RoutineScheduler();
+    uint64_t Start(Component* owner, Routine r, const Time& t);
+    void Stop(uint64_t id);
+    void StopAll(const Component* owner);
+    bool Running(uint64_t id) const;
+    // Resumes routines whose wait has ended. `fixedStep` is true right after a physics step.
+    void Resume(const Time& t, bool fixedStep);
+    size_t size() const { return live_.size(); }
+
+private:
+    struct Entry {
+        uint64_t id;
+        Component* owner;
+        Routine::Handle h;
+        uint64_t frameStarted; // a NextFrame wait never ends in the frame it began
+    };
+    void Arm(Entry& e, const Time& t);
+    bool Step(Entry& e, const Time& t); // true when finished
+    std::vector<Entry> live_;
+    uint64_t next_ = 1;
+    bool resuming_ = false;
+    std::vector<Entry> pending_;
+};
+} // namespace zs

@@ -1,0 +1,55 @@
+#include "engine/TimedCalls.h"
+
+#include <algorithm>
+
+#include "engine/Component.h"
+
+namespace zs {
+void TimedCalls::Add(Component* owner, const std::string& name, double due, float repeat, std::function<void()> fn) {
+    calls_.push_back(Call{owner, name, due, repeat, std::move(fn), seq_++, false});
+}
+
+void TimedCalls::Cancel(const Component* owner, const std::string& name) {
+    for (auto& c : calls_)
+        if (c.owner == owner && c.name == name) c.dead = true;
+}
+
+void TimedCalls::CancelAll(const Component* owner) {
+    for (auto& c : calls_)
+        if (c.owner == owner) c.dead = true;
+}
+
+bool TimedCalls::Has(const Component* owner, const std::string& name) const {
+    for (auto& c : calls_)
+        if (!c.dead && c.owner == owner && c.name == name) return true;
+    return false;
+}
+
+void TimedCalls::Run(double now) {
+    for (;;) {
+        // Earliest due call; ties go to the one scheduled first.
+        size_t best = SIZE_MAX;
+        for (size_t i = 0; i < calls_.size(); ++i) {
+            const Call& c = calls_[i];
+            if (c.dead || c.due > now) continue;
+            if (best == SIZE_MAX || c.due < calls_[best].due ||
+                (c.due == calls_[best].due && c.seq < calls_[best].seq))
+                best = i;
+        }
+        if (best == SIZE_MAX) break;
+        Call& c = calls_[best];
+        Component* owner = c.owner;
+        std::string name = c.name;
+        std::function<void()> fn = c.fn;
+        if (c.repeat >= 0.0f) {
+            c.due += c.repeat;
+            c.seq = seq_++;
+        } else {
+            c.dead = true;
+        }
+        if (fn) fn();
+        else if (owner) owner->Call(name);
+    }
+    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.dead; }), calls_.end());
+}
+} // namespace zs
