@@ -180,6 +180,12 @@ zs::GameObject* CameraController::CreateMainCamera(zs::Engine& engine, zs::GameO
     return obj;
 }
 
+CameraController* CameraController::Find(zs::Engine& engine) {
+    for (zs::GameObject* r : engine.roots())
+        if (auto* c = r->GetComponentInChildren<CameraController>(true)) return c;
+    return nullptr;
+}
+
 zs::Animator* CameraController::animator() const { return gameObject()->GetComponent<zs::Animator>(); }
 
 // ---------------------------------------------------------------- life cycle

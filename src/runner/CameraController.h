@@ -97,6 +97,10 @@ public:
     // animator and this controller, placed at the menu shot.
     static zs::GameObject* CreateMainCamera(zs::Engine& engine, zs::GameObject* rig, const CameraTuning& t);
 
+    // The scene's run camera (first found under the roots, inactive ones included); null when
+    // there is none. A scan of the scene: callers keep the pointer.
+    static CameraController* Find(zs::Engine& engine);
+
     // --- operations
     void CallStart();          // run reset: start shot, wait for the menu move to end
     void CheckDoneAnimation(); // hands over when the animator is in kStateRun, else checks again

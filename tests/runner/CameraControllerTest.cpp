@@ -75,6 +75,7 @@ struct CameraScene : ::testing::Test {
 } // namespace
 
 TEST_F(CameraScene, MenuMoveEndsInRunShotAndHandsOverToTheHero) {
+    EXPECT_EQ(CameraController::Find(engine), cam);
     auto* probe = camObj->AddComponent<RunStartProbe>();
     probe->cam = cam;
     Run(0.5);
