@@ -1,6 +1,7 @@
 #include "core/Game.h"
 
 #include "core/Modules.h"
+#include "core/Settings.h"
 #include "engine/Engine.h"
 #include "persistence/Persistence.h"
 
@@ -8,6 +9,7 @@ Game::Game(zs::Engine& engine, const AppOptions& options) : engine_(engine), opt
 Game::~Game() = default;
 
 bool Game::Start(std::string& error) {
+    if (!options_.dataDir.empty()) GameSettings::Get().dataDir = options_.dataDir;
     Modules::ApplySettings();
     // The saves: prefs.db, the install identifier, the start-up load and GameData.dat.
     if (!Persistence::Start(engine_, options_.dataDir, error)) return false;
