@@ -342,12 +342,15 @@ struct Modules {
     static void ResetGame();
     static void HandleGameOver();
     static void ShowMessageBonusRoad(int type);
-    static void HandleReborn();
+    static bool HandleReborn(); // pays the key price and revives; false when the keys do not suffice
     static void StartRebornGame();
     static void RebornGame();
     static void DestroyObstacles();
     static void ShowBonusFirst();
     static void ShowPanelEffectAddPoint(int point);
+    // The floating "+n" text: a copy of panelEffectAddPoint at `location` under `parent`,
+    // gone after `timeDestroy` seconds.
+    static void ShowPanelEffectAddPoint(int pointAdd, zs::Vec3 location, zs::GameObject* parent, float timeDestroy);
     static void UpdateValueSensitivity();
     static void SaveSettingValue();
     static void LoadDataSave();

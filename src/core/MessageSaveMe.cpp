@@ -1,0 +1,218 @@
+#include "core/MessageSaveMe.h"
+
+#include <climits>
+
+#include "core/MessageDialogs.h"
+#include "core/MessageTexts.h"
+#include "core/Modules.h"
+#include "core/UiFactory.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Ui.h"
+#include "platform/PluginManager.h"
+#include "platform/SDKManager.h"
+
+MessageSaveMe* MessageSaveMe::Instance = nullptr;
+
+namespace {
+constexpr int kKeyPackProduct = 17;
+}
+
+int MessageSaveMe::KeyPrice(int timeSaveMe) {
+    if (timeSaveMe <= 0) return 1;
+    if (timeSaveMe >= 31) return INT_MAX;
+    return 1 << timeSaveMe;
+}
+
+zs::GameObject* MessageSaveMe::Build(zs::GameObject* parent) {
+    using namespace dialog;
+    zs::GameObject* root = ui::Stretch(parent, "MessageSaveMe");
+    auto* me = root->AddComponent<MessageSaveMe>();
+    Instance = me;
+    AddOpenClose(root, "HideMessage");
+
+    // A tap on the shade around the box declines.
+    zs::GameObject* shade = ui::Button(root, "PanelOutside", "", {0, 0}, {480, 800}, kShade, [] {
+        if (Instance) Instance->PanelOutsideClick();
+    });
+    shade->GetComponent<zs::UiRect>()->stretch = true;
+    shade->GetComponent<zs::UiImage>()->cornerRadius = 0;
+
+    zs::GameObject* box = ui::Panel(root, "Box", {0, 20}, {380, 470}, kBox, 24);
+    me->textSaveMe = ui::TextOf(ui::Text(box, "TextSaveMe", Tr("playSaveMe"), {0, 190}, {340, 50}, 38, kGold));
+    me->textSaveMe->outline = true;
+
+    zs::GameObject* ringBack = ui::Image(box, "RingBack", "ring", {0, 70}, {170, 170}, {1, 1, 1, 0.18f});
+    (void)ringBack;
+    zs::GameObject* ring = ui::Image(box, "IconCooldown", "ring", {0, 70}, {170, 170}, kGreen);
+    me->iconCooldown = ring->GetComponent<zs::UiImage>();
+    me->iconCooldown->fill = zs::FillMethod::Radial360;
+    ui::Image(box, "IconKey", "key", {-26, 70}, {46, 46}, kGold);
+    me->textKey = ui::TextOf(ui::Text(box, "TextKey", "1", {22, 70}, {70, 50}, 40));
+    me->textKey->outline = true;
+
+    ui::Button(box, "ButtonSaveMe", "", {0, -70}, {300, 70}, kGreen, [] {
+        if (Instance) Instance->ButtonSaveMeClick();
+    });
+    zs::GameObject* useKey = box->Find("ButtonSaveMe");
+    ui::Image(useKey, "IconKey", "key", {-60, 0}, {40, 40}, kGold);
+    ui::Text(useKey, "Text", Tr("playUseKey"), {20, 0}, {200, 60}, 28)->GetComponent<zs::UiText>()->outline = true;
+
+    me->butShareVideo = ui::Button(box, "ButShareVideo", "", {0, -150}, {300, 70}, kOrange, [] {
+        if (Instance) Instance->ButtonReviveVideoClick();
+    });
+    ui::Image(me->butShareVideo, "IconVideo", "video", {-110, 0}, {44, 44});
+    me->textButUpVideo = ui::TextOf(ui::Text(me->butShareVideo, "Text", Tr("menuUpVideo"), {20, 0}, {220, 60}, 26));
+    me->textButUpVideo->outline = true;
+
+    zs::GameObject* pack = ui::Button(root, "KeysPackBuy", "", {0, -300}, {300, 64}, kBlue, [] {
+        if (Instance) Instance->KeysPackBuyBtnClick();
+    });
+    ui::Image(pack, "IconKeys", "key", {-110, 0}, {40, 40}, kGold);
+    ui::Text(pack, "Count", "x25", {-50, 0}, {70, 50}, 26);
+    me->keysPackCost = ui::TextOf(ui::Text(pack, "KeysPackCost", "", {60, 0}, {140, 50}, 26));
+
+    root->SetActive(false);
+    Modules::mesSaveMeBox = root;
+    return root;
+}
+
+void MessageSaveMe::ShowBoxSaveMe() {
+    if (Modules::statusGame == StatusGame::stop || Modules::startViewOnline) return;
+    if (Modules::statusGame != StatusGame::over) return;
+    if (!Modules::mesSaveMeBox) return;
+    dialog::Open(Modules::mesSaveMeBox);
+    if (auto* me = Modules::mesSaveMeBox->GetComponent<MessageSaveMe>()) me->StartShowMessage();
+}
+
+void MessageSaveMe::HideForReset() {
+    if (!Instance) return;
+    Instance->mesShow = false;
+    Instance->videoRequested_ = false;
+    Instance->Hide();
+}
+
+void MessageSaveMe::StartShowMessage() {
+    if (textKey) textKey->text = std::to_string(KeyPrice(Modules::timeSaveMe));
+    if (iconCooldown) iconCooldown->fillAmount = 1.0f;
+    totalTime = Modules::SecondsToTimePerFrame(timeCooldown);
+    tunTime = 0;
+    mesShow = true;
+    Modules::stopSaveMeTimer = false;
+    videoRequested_ = false;
+    notEnoughKeysMarked = false;
+    if (butShareVideo) butShareVideo->SetActive(true);
+    if (auto* sdk = SDKManager::Instance()) {
+        sdk->HidenNativeLucency();
+        sdk->ShowBigNative();
+    }
+    if (auto* p = PluginManager::Instance(); p && p->IsOnline())
+        p->SetProductText(kKeyPackProduct, keysPackCost, ProductTextKind::Normal);
+}
+
+void MessageSaveMe::ButtonSaveMeClick() {
+    if (!mesShow || tunTime >= totalTime) return;
+    if (!Modules::HandleReborn()) {
+        // Not enough keys: the button does nothing and the offer keeps counting. The first
+        // such tap of an offer is what sends the player toward the key pack below.
+        if (!notEnoughKeysMarked) {
+            notEnoughKeysMarked = true;
+            MarkReachedPage("Not_Enough_Keys_Store_Page");
+        }
+        return;
+    }
+    if (auto* sdk = SDKManager::Instance()) {
+        sdk->ShowBanner("0");
+        sdk->ShowNativeLucency(0.6f, 0.6f);
+    }
+    Modules::PlayAudioClipFree(Modules::audioButton, false);
+    dialog::Close(gameObject());
+    tunTime = 0;
+    mesShow = false;
+    videoRequested_ = false;
+    MarkReachedPage("RevivePage_UseKey_Button");
+}
+
+void MessageSaveMe::ButtonReviveVideoClick() {
+    if (!mesShow || tunTime >= totalTime) return;
+    Modules::PlayAudioClipFree(Modules::audioButton, false);
+    auto* sdk = SDKManager::Instance();
+    if (!sdk) return; // no video service: nothing to watch, the countdown goes on
+    videoRequested_ = true;
+    sdk->ShowReward(
+        "Revive", [] { if (Instance) Instance->ReviveVideoWatched(); },
+        [] { Modules::stopSaveMeTimer = false; });
+}
+
+void MessageSaveMe::ReviveVideoWatched() {
+    Modules::stopSaveMeTimer = true;
+    Modules::isRewardedVideo = false;
+    ReviveSuccess();
+}
+
+void MessageSaveMe::ReviveSuccess() {
+    // The success action and the facade's placement both land here for one video.
+    if (!mesShow || !videoRequested_) return;
+    videoRequested_ = false;
+    if (auto* sdk = SDKManager::Instance()) {
+        sdk->ShowBanner("0");
+        sdk->ShowNativeLucency(0.6f, 0.6f);
+    }
+    Modules::StartRebornGame();
+    dialog::Close(gameObject());
+    tunTime = 0;
+    mesShow = false;
+    MarkReachedPage("RevivePage_WatchVideo_Success");
+}
+
+void MessageSaveMe::PanelOutsideClick() {
+    if (!mesShow) return;
+    mesShow = false;
+    videoRequested_ = false;
+    Hide();
+    EndRun();
+}
+
+void MessageSaveMe::KeysPackBuyBtnClick() {
+    Modules::PlayAudioClipFree(Modules::audioTapPlay, false);
+    MarkReachedPage("SaveMe_Keys_25_Button_Buy_Button");
+}
+
+void MessageSaveMe::FixedUpdate(float /*dt*/) {
+    if (!mesShow || Modules::stopSaveMeTimer) return;
+    if (Modules::statusGame != StatusGame::over) {
+        // The run left the crash state some other way (a reset): the offer is void.
+        HideForReset();
+        return;
+    }
+    if (tunTime < totalTime) {
+        ++tunTime;
+        if (iconCooldown) iconCooldown->fillAmount = 1.0f - static_cast<float>(tunTime) / static_cast<float>(totalTime);
+        return;
+    }
+    mesShow = false;
+    videoRequested_ = false;
+    EndRun();
+    Hide();
+}
+
+void MessageSaveMe::EndRun() {
+    if (Modules::bonusFirst <= 0) Modules::ShowBonusFirst();
+    else Modules::HandleGameOver();
+}
+
+void MessageSaveMe::Hide() {
+    if (gameObject()) gameObject()->SetActive(false);
+}
+
+bool MessageSaveMe::Call(std::string_view method) {
+    if (method == "HideMessage") {
+        Hide();
+        return true;
+    }
+    return false;
+}
+
+void MessageSaveMe::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}

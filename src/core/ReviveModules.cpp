@@ -1,0 +1,92 @@
+// The revive operations of the game record: paying for a revive, putting the hero back
+// into the run, clearing the obstacles around it, and the one-time first-win bonus.
+#include <algorithm>
+#include <vector>
+
+#include "core/MessageBonusFirst.h"
+#include "core/MessageSaveMe.h"
+#include "core/Modules.h"
+#include "core/RunFlowHooks.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Render.h"
+#include "engine/physics/Physics.h"
+#include "platform/PluginManager.h"
+#include "runner/BarrierController.h"
+#include "runner/BarrierInformation.h"
+#include "runner/ItemInformation.h"
+
+bool Modules::HandleReborn() {
+    const int price = MessageSaveMe::KeyPrice(timeSaveMe);
+    if (totalKey < price) return false;
+    totalKey -= price;
+    SaveKey();
+    StartRebornGame();
+    return true;
+}
+
+void Modules::StartRebornGame() {
+    auto& hooks = RunFlowHooks::Get();
+    if (hooks.heroResetItemUse) hooks.heroResetItemUse();
+    RebornGame();
+    if (hooks.heroReStart) hooks.heroReStart();
+    if (parReborn)
+        if (auto* par = parReborn->GetComponent<zs::ParticleEmitter>()) par->Play();
+    PlayAudioClipFree(audioParReborn, false);
+    DestroyObstacles();
+    if (hooks.heroSetStatusRun) hooks.heroSetStatusRun();
+}
+
+void Modules::RebornGame() {
+    statusGame = StatusGame::play;
+    speedAddMoreUse = 1.0f;
+    useSkis = usePower = useMagnet = useRocket = useJumper = useXPoint = useCable = useBonus = false;
+    distanceEnemy = 2;
+    if (timeSaveMe < 1000000) ++timeSaveMe;
+    if (panelCrackGlass) panelCrackGlass->SetActive(false);
+    runGameOverEffect = false;
+    getPointFirst = false;
+}
+
+void Modules::DestroyObstacles() {
+    zs::Engine* engine = zs::Engine::TryGet();
+    if (!engine) return;
+    const zs::Vec3 centre = mainCharacter ? mainCharacter->position() : zs::Vec3(0.0f);
+    std::vector<zs::Collider*> hits;
+    engine->physics().OverlapSphere(centre, rangeReborn * speedGame, hits);
+    // Hiding an obstacle switches its colliders off; collect first, then act.
+    std::vector<zs::GameObject*> obstacles, items;
+    for (zs::Collider* c : hits) {
+        zs::GameObject* o = c ? c->gameObject() : nullptr;
+        if (!o) continue;
+        if (auto* bi = o->GetComponentInParent<BarrierInformation>()) {
+            if (bi->neverDestroy || !bi->parentBarrier) continue;
+            if (std::find(obstacles.begin(), obstacles.end(), bi->parentBarrier) == obstacles.end())
+                obstacles.push_back(bi->parentBarrier);
+        } else if (auto* ii = o->GetComponentInParent<ItemInformation>()) {
+            if (ii->typeItem == TypeItems::nextGate) continue;
+            if (std::find(items.begin(), items.end(), ii->gameObject()) == items.end()) items.push_back(ii->gameObject());
+        }
+    }
+    for (zs::GameObject* parent : obstacles) {
+        if (auto* bc = parent->GetComponentInParent<BarrierController>()) bc->ResetBarrier();
+        parent->SetActive(false);
+    }
+    for (zs::GameObject* item : items) {
+        if (auto* ii = item->GetComponent<ItemInformation>()) ii->ResetItem();
+        item->SetActive(false);
+    }
+}
+
+void Modules::ShowBonusFirst() {
+    totalCoin += 5000;
+    SaveCoin();
+    if (std::find(listSkisUnlock.begin(), listSkisUnlock.end(), codeSkisReward) == listSkisUnlock.end()) {
+        listSkisUnlock.push_back(codeSkisReward);
+        SaveListSkisUnlock();
+    }
+    bonusFirst = 1;
+    SaveBonusWinFirst();
+    MessageBonusFirst::ShowBox();
+    MarkReachedPage("Bonus_Page");
+}
