@@ -80,6 +80,10 @@ zs::GameObject* MessageSaveMe::Build(zs::GameObject* parent) {
 void MessageSaveMe::ShowBoxSaveMe() {
     if (Modules::statusGame == StatusGame::stop || Modules::startViewOnline) return;
     if (Modules::statusGame != StatusGame::over) return;
+    // The run was banked already (a water crash, a fall out of the world): no offer then.
+    if (Modules::showScorePlay) return;
+    for (zs::GameObject* page : {Modules::containHighScore, Modules::containAchievement, Modules::containOpenBox})
+        if (page && page->activeSelf()) return;
     if (!Modules::mesSaveMeBox) return;
     dialog::Open(Modules::mesSaveMeBox);
     if (auto* me = Modules::mesSaveMeBox->GetComponent<MessageSaveMe>()) me->StartShowMessage();

@@ -48,12 +48,28 @@ void Modules::RebornGame() {
     getPointFirst = false;
 }
 
+namespace {
+// Colliders of the active scene whose bounds touch the sphere. Walks the scene rather than
+// asking the physics world, so the clearing does not depend on its broad phase; a revive
+// is rare enough for the walk.
+void CollidersInSphere(zs::Engine& engine, zs::Vec3 centre, float radius, std::vector<zs::Collider*>& out) {
+    std::vector<zs::Collider*> all;
+    for (zs::GameObject* root : engine.roots()) root->GetComponentsInChildren<zs::Collider>(all);
+    for (zs::Collider* c : all) {
+        if (!c->isActiveAndEnabled()) continue;
+        const zs::Bounds b = c->bounds();
+        const zs::Vec3 nearest = glm::clamp(centre, b.min, b.max);
+        if (glm::length(nearest - centre) <= radius) out.push_back(c);
+    }
+}
+} // namespace
+
 void Modules::DestroyObstacles() {
     zs::Engine* engine = zs::Engine::TryGet();
     if (!engine) return;
     const zs::Vec3 centre = mainCharacter ? mainCharacter->position() : zs::Vec3(0.0f);
     std::vector<zs::Collider*> hits;
-    engine->physics().OverlapSphere(centre, rangeReborn * speedGame, hits);
+    CollidersInSphere(*engine, centre, rangeReborn * speedGame, hits);
     // Hiding an obstacle switches its colliders off; collect first, then act.
     std::vector<zs::GameObject*> obstacles, items;
     for (zs::Collider* c : hits) {
