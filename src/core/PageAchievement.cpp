@@ -138,7 +138,10 @@ PageAchievement* PageAchievement::Find() {
 }
 
 // ---------------------------------------------------------------- shown and start
-void PageAchievement::OnEnable() { ResultsShown(); }
+void PageAchievement::OnEnable() {
+    // Only the bound page counts its visits (not the page being built).
+    if (Modules::containAchievement && gameObject()->parent() == Modules::containAchievement) ResultsShown();
+}
 
 void PageAchievement::OnDisable() {
     CancelInvoke();

@@ -68,6 +68,7 @@ void PageHighScore::CallStart() {
 }
 
 void PageHighScore::OnEnable() {
+    if (!Modules::containHighScore || gameObject()->parent() != Modules::containHighScore) return; // being built
     if (auto* sdk = SDKManager::Instance()) {
         sdk->HidenNativeLucency();
         sdk->ShowBanner("0");
