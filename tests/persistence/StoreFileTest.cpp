@@ -87,19 +87,53 @@ TEST(SqliteStore, ValuesDeletesAndClearSurviveReopening) {
 TEST(SqliteStore, DamagedFileIsKeptAsideAndAFreshStoreMade) {
     const fs::path dir = ScratchDir("damaged");
     const fs::path path = dir / "prefs.db";
-    const std::string junk = "this is not a database, just a player's hand edit\n";
-    Spit(path, junk);
-    Spit(dir / "prefs.db.bad", "an older bad file");
+    // A real store, to damage in several ways.
     std::string error;
-    auto s = zs::SqliteStore::Open(path.string(), error);
-    ASSERT_TRUE(s) << error;
-    EXPECT_EQ(s->size(), 0u);
-    EXPECT_EQ(s->movedAside(), (dir / "prefs.db.bad.1").string());
-    EXPECT_EQ(Slurp(dir / "prefs.db.bad.1"), junk);
-    EXPECT_EQ(Slurp(dir / "prefs.db.bad"), "an older bad file");
-    s->SetInt("k", 1);
-    EXPECT_TRUE(s->Flush());
+    {
+        auto s = zs::SqliteStore::Open(path.string(), error);
+        ASSERT_TRUE(s) << error;
+        for (int i = 0; i < 400; ++i) s->SetString("key" + std::to_string(i), std::string(100, 'v'));
+        ASSERT_TRUE(s->Flush());
+    }
+    const std::string good = Slurp(path);
+    ASSERT_GT(good.size(), 8192u);
+    // The file is in write-ahead mode (header bytes 18 and 19 are 2).
+    EXPECT_EQ(good[18], 2);
+    EXPECT_EQ(good[19], 2);
+    std::string scribbled = good;
+    // The header of the second page: its kind and its cell pointers become nonsense.
+    for (size_t i = 4096; i < 4096 + 64; ++i) scribbled[i] = '\x5a';
+    const std::string damages[] = {
+        "this is not a database, just a player's hand edit\n",
+        good.substr(0, good.size() / 2), // cut short
+        scribbled,                       // pages overwritten
+    };
+    for (const auto& bad : damages) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        Spit(path, bad);
+        Spit(dir / "prefs.db.bad", "an older bad file");
+        auto s = zs::SqliteStore::Open(path.string(), error);
+        ASSERT_TRUE(s) << error;
+        EXPECT_EQ(s->size(), 0u);
+        EXPECT_EQ(s->movedAside(), (dir / "prefs.db.bad.1").string());
+        EXPECT_TRUE(Slurp(dir / "prefs.db.bad.1") == bad) << "the damaged file was not kept whole";
+        EXPECT_EQ(Slurp(dir / "prefs.db.bad"), "an older bad file");
+        s->SetInt("k", 1);
+        EXPECT_TRUE(s->Flush());
+    }
     fs::remove_all(dir);
+}
+
+TEST_F(SaveTest, DeleteAllRemovesPlainAndGuardedKeys) {
+    Put("SaveCoin", "5");
+    store().SetInt("SaveTotalUseGame", 4);
+    SaveLoadData::DeleteVar("SaveCoin");
+    EXPECT_FALSE(store().HasKey("SaveCoin") || store().HasKey("SaveCoinmh"));
+    EXPECT_TRUE(store().HasKey("SaveTotalUseGame"));
+    Put("SaveKey", "5");
+    SaveLoadData::DeleteAllVar();
+    EXPECT_FALSE(store().HasKey("SaveTotalUseGame") || store().HasKey("SaveKey") || store().HasKey("SaveKeymh"));
 }
 
 TEST(SqliteStore, FileThatCannotBeOpenedIsLeftAlone) {
