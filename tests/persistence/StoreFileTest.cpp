@@ -317,3 +317,35 @@ TEST_F(SaveTest, StartOpensTheDataDirectoryAndSaveAllKeepsTheRecord) {
     EXPECT_EQ(GameDataHandler::Instance().GameData.userPlayCount, 3);
     fs::remove_all(dir.parent_path().parent_path());
 }
+
+TEST(DataDir, OptionThenXdgThenHome) {
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home ? home : "";
+    setenv("HOME", "/home/player", 1);
+    setenv("XDG_DATA_HOME", "/data/xdg", 1);
+    EXPECT_EQ(zs::files::ResolveDataDir("/given"), "/given");
+    EXPECT_EQ(zs::files::ResolveDataDir(""), "/data/xdg/zanthor-squad-run");
+    setenv("XDG_DATA_HOME", "relative/xdg", 1); // not absolute: ignored
+    EXPECT_EQ(zs::files::ResolveDataDir(""), "/home/player/.local/share/zanthor-squad-run");
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(zs::files::ResolveDataDir(""), "/home/player/.local/share/zanthor-squad-run");
+    setenv("HOME", savedHome.c_str(), 1);
+}
+
+TEST(InstallId, MadeOnceAndKeptAndADamagedOneIsReplacedButKept) {
+    const fs::path dir = ScratchDir("installid");
+    std::string error;
+    const std::string first = Persistence::LoadOrCreateInstallId(dir.string(), error);
+    ASSERT_EQ(first.size(), 36u) << error;
+    EXPECT_EQ(Persistence::LoadOrCreateInstallId(dir.string(), error), first);
+    const std::string other = Persistence::LoadOrCreateInstallId(ScratchDir("installid2").string(), error);
+    EXPECT_NE(other, first);
+
+    Spit(dir / "install-id", "\n");
+    const std::string fresh = Persistence::LoadOrCreateInstallId(dir.string(), error);
+    EXPECT_EQ(fresh.size(), 36u);
+    EXPECT_NE(fresh, first);
+    EXPECT_EQ(Slurp(dir / "install-id.bad"), "\n");
+    fs::remove_all(dir);
+    fs::remove_all(ScratchDir("installid2"));
+}
