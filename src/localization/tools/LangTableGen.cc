@@ -168,9 +168,11 @@ std::string FlagCode(const std::string& spec, const std::string& where) {
         for (int i = 1; i <= want; ++i) {
             char* end = nullptr;
             const std::string& w = words[static_cast<size_t>(i)];
-            std::strtof(w.c_str(), &end);
+            const float v = std::strtof(w.c_str(), &end);
             if (end == w.c_str() || *end) Error(where, "flag shape '" + shape + "': '" + w + "' is not a number");
-            p += (i > 1 ? ", " : "") + w + "f";
+            char num[32];
+            std::snprintf(num, sizeof num, "%.6ff", static_cast<double>(v));
+            p += std::string(i > 1 ? ", " : "") + num;
         }
         const std::string hex = words.back().substr(1);
         if (hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
