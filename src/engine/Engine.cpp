@@ -100,7 +100,7 @@ GameObject* Engine::Instantiate(const GameObject* original, GameObject* parent) 
             if (!copy) continue;
             copy->started_ = false;
             copy->destroyed_ = false;
-            map.components_[c.get()] = copy.get();
+            map.components_[c.get()] = copy.release(); // owned again when attached below
         }
     }
     // Attach in the original order of objects and components (deterministic).
