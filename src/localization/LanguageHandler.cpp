@@ -70,8 +70,8 @@ void LanguageHandler::SetLanguageIndex() {
     const int saved = currentLanguageIndex();
     const auto* langs = Languages();
     if (langs && !langs->empty() && (saved < 0 || saved >= static_cast<int>(langs->size()))) {
-        ZS_LOG_WARN("LanguageHandler: saved language %d is not in the resource texts; using %d", saved, kDefaultIndex);
-        SetLanguageIndex(std::min(kDefaultIndex, static_cast<int>(langs->size()) - 1));
+        ZS_LOG_WARN("LanguageHandler: saved language %d is not in the resource texts; using the first one", saved);
+        SetLanguageIndex(0);
         return;
     }
     UpdateLanguageText();
