@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Ui.h"
 #include "localization/LanguageHandler.h"
+#include "localization/LanguagePages.h"
 #include "localization/TextReader.h"
 
 using Localization::TextReader;
@@ -133,4 +134,26 @@ TEST_F(ResourceTexts, GameTableHasEveryTextInElevenLanguages) {
                                  "Please Agree Privacy Policy", "Please Agree User Agreement"})
         EXPECT_TRUE(english.count(toastKey)) << toastKey;
     EXPECT_EQ(reader->allLanguages[10].name, "VIETNAMESE");
+}
+
+TEST_F(ResourceTexts, LibraryPagesSelectByRowAndByCaption) {
+    auto* handler = Start(kTable);
+    zs::GameObject* page = engine.CreateObject("MultiLanguagePage");
+    page->SetActive(false);
+    auto* ticks = page->AddComponent<MultiLangugaePageOpen>();
+    for (int i = 0; i < 3; ++i) ticks->ticks.push_back(engine.CreateObject("Tick", page));
+    page->SetActive(true);
+    EXPECT_TRUE(ticks->ticks[0]->activeSelf());
+    ticks->SelectBtn_Click(2);
+    EXPECT_EQ(handler->currentLanguageIndex(), 2);
+    EXPECT_FALSE(ticks->ticks[0]->activeSelf());
+    EXPECT_TRUE(ticks->ticks[2]->activeSelf());
+
+    auto* dropDown = page->AddComponent<SelectLanguageHandler>();
+    dropDown->options = {"English", "Russian", "French"};
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(dropDown->value, 2);
+    dropDown->value = 1;
+    dropDown->SelectLanguage();
+    EXPECT_EQ(handler->currentLanguageIndex(), 1);
 }
