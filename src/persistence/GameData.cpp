@@ -202,10 +202,18 @@ void GameDataHandler::NoInternetLoadGameData() {
 
 void GameDataHandler::CheckInItSave() {
     auto& d = GameData;
-    for (auto* a : {&d.MissionAchievedStatus, &d.MissionsCollectedTimes, &d.MissionsCollectingData,
-                    &d.MissionsTargets, &d.MissionsRewards, &d.MissionsType, &d.MissionsData,
-                    &d.MissionSkipButtonData, &d.MissionSkipButtonShowData})
-        FixLength(*a, ::GameData::kMissionSlots, 0, "a mission array", path_);
+    const std::pair<const char*, std::vector<int>*> slots[] = {
+        {"MissionAchievedStatus", &d.MissionAchievedStatus},
+        {"MissionsCollectedTimes", &d.MissionsCollectedTimes},
+        {"MissionsCollectingData", &d.MissionsCollectingData},
+        {"MissionsTargets", &d.MissionsTargets},
+        {"MissionsRewards", &d.MissionsRewards},
+        {"MissionsType", &d.MissionsType},
+        {"MissionsData", &d.MissionsData},
+        {"MissionSkipButtonData", &d.MissionSkipButtonData},
+        {"MissionSkipButtonShowData", &d.MissionSkipButtonShowData},
+    };
+    for (const auto& [name, a] : slots) FixLength(*a, ::GameData::kMissionSlots, 0, name, path_);
     FixLength(d.PreviousMissionData, ::GameData::kPreviousMissions, -1, "PreviousMissionData", path_);
     // A missing lastBenfitGivenDate is already "" in this record.
     SetLocalData(path_, GameData);

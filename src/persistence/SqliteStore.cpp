@@ -105,7 +105,15 @@ SqliteStore::OpenResult SqliteStore::TryOpen(std::string& error) {
         if (rc != SQLITE_ROW) return fail(rc);
         const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.s, 0));
         if (!verdict || std::string(verdict) != "ok") {
-            error = std::string("integrity check: ") + (verdict ? verdict : "no answer");
+            // The first few findings are enough to say what is wrong.
+            error = "integrity check:";
+            for (int row = 0; row < 3 && rc == SQLITE_ROW; ++row, rc = sqlite3_step(check.s)) {
+                const auto* line = reinterpret_cast<const char*>(sqlite3_column_text(check.s, 0));
+                error += std::string(" ") + (line ? line : "?");
+            }
+            for (char& c : error)
+                if (c == '\n') c = ' ';
+            if (error.size() > 160) error = error.substr(0, 160) + "...";
             return OpenResult::Damaged;
         }
     }
