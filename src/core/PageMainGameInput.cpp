@@ -36,7 +36,7 @@ void PageMainGame::ApplySensitivity(int valueSensitivity) {
 }
 
 void Modules::UpdateValueSensitivity() {
-    if (PageMainGame::Instance) PageMainGame::Instance->ApplySensitivity(valueSensitivity);
+    if (PageMainGame* page = PageMainGame::Instance()) page->ApplySensitivity(valueSensitivity);
 }
 
 void PageMainGame::SetupInput(zs::UiTouchArea* area) {
@@ -50,7 +50,7 @@ void PageMainGame::BindTouchArea(zs::UiTouchArea* area) {
     if (!area) return;
     area->onDown = [this](zs::Vec2 p) { InputButtonDown(p); };
     area->onDrag = [this](zs::Vec2 p) { InputButtonStay(p); };
-    area->onUp = [this](zs::Vec2) { InputButtonUp(); };
+    area->onUp = [this](zs::Vec2 p) { InputButtonUp(p); };
 }
 
 void PageMainGame::InputButtonDown(zs::Vec2 p) {
@@ -61,7 +61,7 @@ void PageMainGame::InputButtonDown(zs::Vec2 p) {
     } else {
         oldTap = p;
         // Earlier pending resets are left alone: each fires in turn.
-        Invoke("ResetDoubleTap", kDoubleTapWindow);
+        Invoke("ResetDoubleTap", kDoubleTapWindow, [this] { ResetDoubleTap(); });
     }
     startPos = p;
     firstSwipe = true;
@@ -97,27 +97,28 @@ void PageMainGame::InputButtonStay(zs::Vec2 p) {
     firstSwipe = false;
 }
 
-void PageMainGame::InputButtonUp() {
+void PageMainGame::InputButtonUp(zs::Vec2) {
     firstSwipe = false;
     oldSwipe.clear();
 }
 
 void PageMainGame::ResetDoubleTap() { oldTap = kNoTap; }
 
-bool PageMainGame::UpdateInput() {
+void PageMainGame::OnPausedFrame() {
+    // A swipe begun before a pause must not complete after it.
+    firstSwipe = false;
+    oldSwipe.clear();
+}
+
+void PageMainGame::UpdateKeyboard() {
     zs::Engine& e = engine();
-    if (e.time.timeScale == 0.0f) {
-        // A swipe begun before a pause must not complete after it.
-        firstSwipe = false;
-        oldSwipe.clear();
-        return false;
-    }
     HeroController* hero = Runner();
     struct KeyMove {
         zs::Key key;
         const char* dir;
         void (HeroController::*move)(bool);
     };
+    // Tested in this order: several keys in one frame each send their move.
     static const KeyMove keys[] = {{zs::Key::Up, "up", &HeroController::MoveUp},
                                    {zs::Key::Down, "down", &HeroController::MoveDown},
                                    {zs::Key::Left, "left", &HeroController::MoveLeft},
@@ -129,16 +130,21 @@ bool PageMainGame::UpdateInput() {
         oldSwipe = k.dir;
         firstSwipe = false;
     }
-    return true;
 }
 
-bool PageMainGame::CallInput(std::string_view method) {
-    if (method != "ResetDoubleTap") return false;
-    ResetDoubleTap();
-    return true;
+// ---- Until the page's life cycle lands (PageMainGame.cpp): the least that lets the page
+// steer a run. Weak, so the life cycle's own definitions replace these at link time.
+namespace {
+PageMainGame* g_page = nullptr;
 }
-
-// The run's life comes with its own file; until then the page only steers.
+[[gnu::weak]] PageMainGame* PageMainGame::Instance() { return g_page; }
+[[gnu::weak]] void PageMainGame::Start() { g_page = this; }
+[[gnu::weak]] void PageMainGame::Update(float) {
+    if (engine().time.timeScale == 0.0f) OnPausedFrame();
+    else UpdateKeyboard();
+}
+[[gnu::weak]] bool PageMainGame::Call(std::string_view) { return false; }
+[[gnu::weak]] void PageMainGame::OnDestroy() {
+    if (g_page == this) g_page = nullptr;
+}
 [[gnu::weak]] void PageMainGame::ShowMissionsChallenge() {}
-[[gnu::weak]] void PageMainGame::UpdateRun(float) {}
-[[gnu::weak]] bool PageMainGame::CallRun(std::string_view) { return false; }

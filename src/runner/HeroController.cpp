@@ -118,7 +118,7 @@ void HeroController::SetGuide(const char* text, float arrowAngle) {
 
 void HeroController::RemoveGuide() {
     if (Modules::panelGameGuide) Modules::panelGameGuide->SetActive(false);
-    if (PageMainGame::Instance) PageMainGame::Instance->ShowMissionsChallenge();
+    if (PageMainGame* page = PageMainGame::Instance()) page->ShowMissionsChallenge();
 }
 
 bool HeroController::Call(std::string_view method) {

@@ -15,6 +15,7 @@
 
 #include "core/Enums.h"
 #include "engine/Component.h"
+#include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "runner/CharacterData.h"
 
@@ -25,6 +26,7 @@ class Collider;
 class GameObject;
 } // namespace zs
 class BarrierInformation;
+class CameraController;
 enum class TypeFalling : int; // front 0, back 1, backScene 2, policeCatch 3 (obstacles)
 
 class HeroController : public zs::Component, public HeroTuning, public HeroClipSet {
@@ -143,6 +145,7 @@ public:
     void SetCameraFollow(float timeFollow);
     void TiltCameraDown(float degreesPerSecond, float dt);
     void RemoveShadow();
+    CameraController* RunCamera(); // the scene's run camera (found once, then kept)
 
     // ================= engine callbacks =================
     void Awake() override;
@@ -177,4 +180,5 @@ private:
     void RemoveGuide();
     void SetGuide(const char* text, float arrowAngle);
     zs::Vec3 RayOrigin() const;
+    zs::ObjectHandle cameraObject_;
 };
