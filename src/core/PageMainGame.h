@@ -14,6 +14,7 @@ namespace zs {
 class GameObject;
 class UiText;
 class UiButton;
+class UiTouchArea;
 } // namespace zs
 
 class HeroController;
@@ -86,6 +87,13 @@ public:
     void ResetDoubleTap();
     void UpdateKeyboard();                  // arrow keys, in the per-frame step
     void OnPausedFrame();                   // time frozen: a pending swipe is forgotten
+    // Page set-up of the input: keeps the configured thresholds, applies the saved
+    // sensitivity and binds the touch area's press, drag and release to the three handlers.
+    void SetupInput(zs::UiTouchArea* area);
+    void BindTouchArea(zs::UiTouchArea* area);
+    void ApplySensitivity(int valueSensitivity); // thresholds = configured + shift
+    static int SensitivityShift(int valueSensitivity);
+    HeroController* Runner() const;          // the hero of Modules::mainCharacter
 
     bool Call(std::string_view method) override;
     void OnDestroy() override;
