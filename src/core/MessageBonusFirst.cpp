@@ -45,9 +45,9 @@ void MessageBonusFirst::ShowBox() {
 }
 
 void MessageBonusFirst::UpdateLanguages() {
-    if (textTitle) textTitle->text = Tr("playBonusTitle");
-    if (textContent) textContent->text = Tr("playBonusContent");
-    if (textButton) textButton->text = Tr("playBonusButton");
+    if (textTitle) textTitle->text = Tr(AllLanguages::playBonusTitle);
+    if (textContent) textContent->text = Tr(AllLanguages::playBonusContent);
+    if (textButton) textButton->text = Tr(AllLanguages::playBonusButton);
 }
 
 void MessageBonusFirst::ButtonCloseBox() {

@@ -40,8 +40,7 @@ zs::GameObject* MessagePauseGame::Build(zs::GameObject* parent) {
     shade->GetComponent<zs::UiRect>()->stretch = true;
 
     zs::GameObject* box = ui::Panel(root, "Box", {0, 10}, {400, 520}, kBox, 24);
-    me->textTitle = ui::TextOf(ui::Text(box, "TextTitle", Tr("playPause"), {0, 220}, {340, 50}, 38, kGold));
-    me->textTitle->outline = true;
+    ui::Image(box, "IconPause", "pause", {0, 215}, {64, 64}, kGold);
 
     zs::GameObject* row = ui::Rect(box, "Collectables", {0, 110}, {380, 110});
     me->collectedHearts = Counter(row, "Hearts", "heart", -148, me->headerHeartTarget);
@@ -53,8 +52,7 @@ zs::GameObject* MessagePauseGame::Build(zs::GameObject* parent) {
     zs::GameObject* resume = ui::Button(box, "ButtonResume", "", {0, -10}, {300, 72}, kGreen, [] {
         if (Instance) Instance->ButtonCloseClick();
     });
-    me->textResume = ui::TextOf(ui::Text(resume, "Text", Tr("playResume"), {0, 0}, {280, 60}, 30));
-    me->textResume->outline = true;
+    ui::Image(resume, "IconPlay", "play", {0, 0}, {48, 48});
     zs::GameObject* home = ui::Button(box, "ButtonHome", "", {0, -100}, {300, 72}, kOrange, [] {
         if (Instance) Instance->ButtonHomeClick();
     });
@@ -99,9 +97,9 @@ void MessagePauseGame::ShowMessageBox() {
 }
 
 void MessagePauseGame::UpdateLanguages() {
-    if (textSetting) textSetting->text = Tr("playSetting");
-    if (textGoHome) textGoHome->text = Tr("playGoHome");
-    if (textButUpVideo) textButUpVideo->text = Tr("menuUpVideo");
+    if (textSetting) textSetting->text = Tr(AllLanguages::playSetting);
+    if (textGoHome) textGoHome->text = Tr(AllLanguages::playGoHome);
+    if (textButUpVideo) textButUpVideo->text = Tr(AllLanguages::menuUpVideo);
 }
 
 void MessagePauseGame::UpdateCollectables() {

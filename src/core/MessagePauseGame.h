@@ -19,8 +19,7 @@ public:
     zs::GameObject* countTimeResume = nullptr; // the countdown panel (MessageTimeCount)
     zs::GameObject* effectCount = nullptr;      // the countdown effect template
     zs::GameObject* butShareVideo = nullptr;
-    zs::UiText *textSetting = nullptr, *textGoHome = nullptr, *textButUpVideo = nullptr, *textResume = nullptr,
-               *textTitle = nullptr;
+    zs::UiText *textSetting = nullptr, *textGoHome = nullptr, *textButUpVideo = nullptr;
     zs::UiText *collectedHearts = nullptr, *collectedCrowns = nullptr, *collectedCampanians = nullptr,
                *collectedMagicSticks = nullptr, *collectedCarrots = nullptr;
     zs::UiText *headerHeartTarget = nullptr, *headerCrownTarget = nullptr, *headerCampanianTarget = nullptr,

@@ -39,7 +39,7 @@ zs::GameObject* MessageSaveMe::Build(zs::GameObject* parent) {
     shade->GetComponent<zs::UiImage>()->cornerRadius = 0;
 
     zs::GameObject* box = ui::Panel(root, "Box", {0, 20}, {380, 470}, kBox, 24);
-    me->textSaveMe = ui::TextOf(ui::Text(box, "TextSaveMe", Tr("playSaveMe"), {0, 190}, {340, 50}, 38, kGold));
+    me->textSaveMe = ui::TextOf(ui::Text(box, "TextSaveMe", Tr(AllLanguages::playSaveMe), {0, 190}, {340, 50}, 38, kGold));
     me->textSaveMe->outline = true;
 
     zs::GameObject* ringBack = ui::Image(box, "RingBack", "ring", {0, 70}, {170, 170}, {1, 1, 1, 0.18f});
@@ -47,22 +47,21 @@ zs::GameObject* MessageSaveMe::Build(zs::GameObject* parent) {
     zs::GameObject* ring = ui::Image(box, "IconCooldown", "ring", {0, 70}, {170, 170}, kGreen);
     me->iconCooldown = ring->GetComponent<zs::UiImage>();
     me->iconCooldown->fill = zs::FillMethod::Radial360;
-    ui::Image(box, "IconKey", "key", {-26, 70}, {46, 46}, kGold);
-    me->textKey = ui::TextOf(ui::Text(box, "TextKey", "1", {22, 70}, {70, 50}, 40));
-    me->textKey->outline = true;
+    ui::Image(box, "IconKey", "key", {0, 70}, {80, 80}, kGold);
 
-    ui::Button(box, "ButtonSaveMe", "", {0, -70}, {300, 70}, kGreen, [] {
+    // Pay with keys: the key icon and this revive's price.
+    zs::GameObject* useKey = ui::Button(box, "ButtonSaveMe", "", {0, -70}, {300, 70}, kGreen, [] {
         if (Instance) Instance->ButtonSaveMeClick();
     });
-    zs::GameObject* useKey = box->Find("ButtonSaveMe");
-    ui::Image(useKey, "IconKey", "key", {-60, 0}, {40, 40}, kGold);
-    ui::Text(useKey, "Text", Tr("playUseKey"), {20, 0}, {200, 60}, 28)->GetComponent<zs::UiText>()->outline = true;
+    ui::Image(useKey, "IconKey", "key", {-40, 0}, {44, 44}, kGold);
+    me->textKey = ui::TextOf(ui::Text(useKey, "TextKey", "1", {30, 0}, {120, 60}, 38));
+    me->textKey->outline = true;
 
     me->butShareVideo = ui::Button(box, "ButShareVideo", "", {0, -150}, {300, 70}, kOrange, [] {
         if (Instance) Instance->ButtonReviveVideoClick();
     });
     ui::Image(me->butShareVideo, "IconVideo", "video", {-110, 0}, {44, 44});
-    me->textButUpVideo = ui::TextOf(ui::Text(me->butShareVideo, "Text", Tr("menuUpVideo"), {20, 0}, {220, 60}, 26));
+    me->textButUpVideo = ui::TextOf(ui::Text(me->butShareVideo, "Text", Tr(AllLanguages::menuUpVideo), {20, 0}, {220, 60}, 26));
     me->textButUpVideo->outline = true;
 
     zs::GameObject* pack = ui::Button(root, "KeysPackBuy", "", {0, -300}, {300, 64}, kBlue, [] {

@@ -1,6 +1,10 @@
-// Localized texts of the revive, pause and result screens. Until the language tables are
-// in, a key reads as itself, so the screens show which text goes where.
+// Localized texts of the revive, pause and result screens, in the current language.
 #pragma once
 #include <string>
 
-inline std::string Tr(const char* key) { return key; }
+#include "core/Modules.h"
+#include "localization/AllLanguages.h"
+
+inline const std::string& Tr(const AllLanguages::Texts& texts) {
+    return texts[static_cast<size_t>(Localization::SafeLanguageIndex(Modules::indexLanguage))];
+}

@@ -46,7 +46,7 @@ void UpdateCountTime::Remap(const zs::ObjectMap& map) {
 zs::GameObject* MessageTimeCount::Build(zs::GameObject* parent) {
     zs::GameObject* panel = ui::Stretch(parent, "CountTimeResume");
     auto* me = panel->AddComponent<MessageTimeCount>();
-    me->textStartIn = ui::TextOf(ui::Text(panel, "TextStartIn", Tr("playStartIn"), {0, 150}, {300, 50}, 32));
+    me->textStartIn = ui::TextOf(ui::Text(panel, "TextStartIn", Tr(AllLanguages::playStartIn), {0, 150}, {300, 50}, 32));
     me->textStartIn->outline = true;
 
     zs::GameObject* fx = ui::Rect(panel, "EffectCount", {0, 0}, {200, 200});

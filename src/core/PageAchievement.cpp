@@ -75,7 +75,7 @@ zs::GameObject* PageAchievement::Build(zs::Engine& engine) {
     ui::Text(me->mFreeCoin, "Text", "+200", {20, 0}, {200, 56}, 28)->GetComponent<zs::UiText>()->outline = true;
     me->mFreeSpin = ui::Button(root, "FreeSpin", "", {0, 100}, {300, 68}, kBlue, call(&PageAchievement::ButtonFreeSpinClick));
     ui::Image(me->mFreeSpin, "IconSpin", "spin", {-118, 0}, {44, 44});
-    ui::Text(me->mFreeSpin, "Text", "FREE SPIN", {20, 0}, {200, 56}, 28)->GetComponent<zs::UiText>()->outline = true;
+    ui::Text(me->mFreeSpin, "Text", Tr(AllLanguages::menuGetFree), {20, 0}, {200, 56}, 28)->GetComponent<zs::UiText>()->outline = true;
 
     // Leaderboard tabs with their lists; each list shows its loading panel until built.
     zs::GameObject* board = ui::Panel(root, "Leaderboard", {0, -120}, {440, 330}, kCard, 16);
@@ -120,8 +120,10 @@ zs::GameObject* PageAchievement::Build(zs::Engine& engine) {
     ui::Panel(me->mSpinWheelUnlockedPopUp, "Shade", {0, 0}, {480, 800}, kShade, 0)->GetComponent<zs::UiRect>()->stretch = true;
     zs::GameObject* pop = ui::Panel(me->mSpinWheelUnlockedPopUp, "Box", {0, 0}, {360, 320}, kBox, 24);
     ui::Image(pop, "IconSpin", "spin", {0, 50}, {130, 130}, kGold);
-    ui::Text(pop, "Text", "SPIN WHEEL UNLOCKED!", {0, -50}, {340, 44}, 28, kGold)->GetComponent<zs::UiText>()->outline = true;
-    ui::Button(pop, "ButtonSpin", "SPIN", {0, -115}, {200, 60}, kGreen, call(&PageAchievement::ButtonFreeSpinUnlockedPopUp));
+    ui::Image(pop, "IconUnlocked", "unlock", {0, -40}, {56, 56}, kGold);
+    zs::GameObject* spin = ui::Button(pop, "ButtonSpin", "", {0, -115}, {200, 60}, kGreen,
+                                      call(&PageAchievement::ButtonFreeSpinUnlockedPopUp));
+    ui::Text(spin, "Text", Tr(AllLanguages::menuGetFree), {0, 0}, {190, 54}, 26)->GetComponent<zs::UiText>()->outline = true;
     me->mSpinWheelUnlockedPopUp->SetActive(false);
 
     me->ChangeAllLanguage();
@@ -249,17 +251,18 @@ void PageAchievement::ChangeAllLanguage() {
     auto set = [](zs::UiText* t, const std::string& s) {
         if (t) t->text = s;
     };
-    set(textPlay, Tr("menuPlay"));
-    set(textScoreTitle, Tr("topScore"));
-    set(textDoubleCoin, Tr("topDoubleCoin"));
-    set(textNoName, Tr("topNoName"));
-    set(textTopFriend, Tr("topTopFriend"));
-    static const char* const titles[3] = {"topTopCountry", "topTopWorld", "topTopMultiplayer"};
-    for (size_t i = 0; i < textListTitles.size() && i < 3; ++i) set(textListTitles[i], Tr(titles[i]));
-    for (zs::UiText* t : textLoadings) set(t, Tr("topLoading"));
-    set(textLoginFacebook, Tr("topLoginFacebook"));
-    set(textNote, Tr("topNoteGetStart") + " 10000 " + Tr("topNoteGetEnd"));
-    set(textBestTitle, Tr("topScore"));
+    set(textPlay, Tr(AllLanguages::menuPlay));
+    set(textScoreTitle, Tr(AllLanguages::topScore));
+    set(textDoubleCoin, Tr(AllLanguages::topDoubleCoin));
+    set(textNoName, Tr(AllLanguages::topNoName));
+    set(textTopFriend, Tr(AllLanguages::topTopFriend));
+    const AllLanguages::Texts* titles[3] = {&AllLanguages::topTopCountry, &AllLanguages::topTopWorld,
+                                            &AllLanguages::topTopMultiplayer};
+    for (size_t i = 0; i < textListTitles.size() && i < 3; ++i) set(textListTitles[i], Tr(*titles[i]));
+    for (zs::UiText* t : textLoadings) set(t, Tr(AllLanguages::topLoading));
+    set(textLoginFacebook, Tr(AllLanguages::topLoginFacebook));
+    set(textNote, Tr(AllLanguages::topNoteGetStart) + " 10000 " + Tr(AllLanguages::topNoteGetEnd));
+    set(textBestTitle, Tr(AllLanguages::topScore));
 }
 
 // ------------------------------------------------------------------ rewards

@@ -117,8 +117,8 @@ void PageHighScore::MovePageOver() {
 }
 
 void PageHighScore::ChangeAllLanguage() {
-    if (textTitleHighScore) textTitleHighScore->text = Tr("otherNewHighScore");
-    if (textTapToContinue) textTapToContinue->text = Tr("otherTapContinue");
+    if (textTitleHighScore) textTitleHighScore->text = Tr(AllLanguages::otherNewHighScore);
+    if (textTapToContinue) textTapToContinue->text = Tr(AllLanguages::otherTapContinue);
 }
 
 // ------------------------------------------------------------- page hero models

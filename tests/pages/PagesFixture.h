@@ -10,6 +10,7 @@
 #include "core/MessageBonusFirst.h"
 #include "core/MessagePauseGame.h"
 #include "core/MessageSaveMe.h"
+#include "core/MessageTexts.h"
 #include "core/Modules.h"
 #include "core/PageAchievement.h"
 #include "core/PageHighScore.h"

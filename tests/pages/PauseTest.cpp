@@ -82,8 +82,8 @@ TEST_F(PagesTest, PauseShowsCollectablesOverTargetsAndItsLabels) {
     EXPECT_EQ(TextOf(pause->collectedHearts), "3 / 50");
     EXPECT_EQ(TextOf(pause->headerHeartTarget), "50");
     EXPECT_EQ(TextOf(pause->collectedCarrots), "7 / 100");
-    EXPECT_EQ(TextOf(pause->textGoHome), "playGoHome");
-    EXPECT_EQ(TextOf(pause->textSetting), "playSetting");
+    EXPECT_EQ(TextOf(pause->textGoHome), Tr(AllLanguages::playGoHome));
+    EXPECT_EQ(TextOf(pause->textSetting), Tr(AllLanguages::playSetting));
 }
 
 TEST_F(PagesTest, HomeFromPauseWithANewBestBanksScoreAndCoinsWithoutResultPages) {

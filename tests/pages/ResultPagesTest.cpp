@@ -96,7 +96,7 @@ TEST_F(PagesTest, ResultsFromTheRankingButtonShowBestAndTotalWithFreeCoins) {
     EXPECT_FALSE(Modules::topRunClicked);
     EXPECT_TRUE(record.FirstPlay); // only a finished run clears it
     for (zs::GameObject* loading : page->loadingPanels) EXPECT_TRUE(loading->activeSelf());
-    EXPECT_EQ(TextOf(page->textLoadings[0]), "topLoading");
+    EXPECT_EQ(TextOf(page->textLoadings[0]), Tr(AllLanguages::topLoading));
 
     page->FreeCoins();
     ASSERT_EQ(sdk.placements.back(), "ResultsFreeCoins");

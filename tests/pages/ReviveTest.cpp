@@ -104,7 +104,7 @@ TEST_F(PagesTest, FirstRunTimingOutGrantsTheWelcomeBonusOnce) {
     ASSERT_TRUE(Shown(Modules::bonusFirstBox));
     EXPECT_FALSE(Shown(Modules::containAchievement));
     auto* bonus = Modules::bonusFirstBox->GetComponent<MessageBonusFirst>();
-    EXPECT_EQ(TextOf(bonus->textTitle), "playBonusTitle");
+    EXPECT_EQ(TextOf(bonus->textTitle), Tr(AllLanguages::playBonusTitle));
     bonus->ButtonCloseBox();
     bonus->ButtonCloseBox();
     EXPECT_TRUE(Shown(Modules::containAchievement));
