@@ -13,6 +13,7 @@ zs::GameObject* MessageBonusFirst::Build(zs::GameObject* parent) {
     using namespace dialog;
     zs::GameObject* root = ui::Stretch(parent, "MessageBonusFirst");
     auto* me = root->AddComponent<MessageBonusFirst>();
+    me->languageSubscription.Subscribe([me] { me->UpdateLanguages(); });
     AddOpenClose(root, "HideMessage");
     zs::GameObject* shade = ui::Panel(root, "Shade", {0, 0}, {480, 800}, kShade, 0);
     shade->GetComponent<zs::UiRect>()->stretch = true;

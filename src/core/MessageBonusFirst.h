@@ -3,6 +3,7 @@
 #pragma once
 #include <string_view>
 
+#include "core/MessageTexts.h"
 #include "engine/Component.h"
 
 namespace zs {
@@ -22,4 +23,5 @@ public:
     void UpdateLanguages();
     void ButtonCloseBox();
     bool Call(std::string_view method) override;
+    LanguageSubscription languageSubscription; // texts follow language changes
 };

@@ -35,6 +35,7 @@ zs::GameObject* MessagePauseGame::Build(zs::GameObject* parent) {
     zs::GameObject* root = ui::Stretch(parent, "MessagePauseGame");
     auto* me = root->AddComponent<MessagePauseGame>();
     Instance = me;
+    me->languageSubscription.Subscribe([me] { me->UpdateLanguages(); });
     AddOpenClose(root, "HideMessage");
     zs::GameObject* shade = ui::Panel(root, "Shade", {0, 0}, {480, 800}, kShade, 0);
     shade->GetComponent<zs::UiRect>()->stretch = true;

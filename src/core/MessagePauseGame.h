@@ -3,6 +3,7 @@
 #pragma once
 #include <string_view>
 
+#include "core/MessageTexts.h"
 #include "engine/Component.h"
 
 namespace zs {
@@ -44,4 +45,5 @@ public:
     void Update(float dt) override;
     bool Call(std::string_view method) override;
     void OnDestroy() override;
+    LanguageSubscription languageSubscription; // texts follow language changes
 };

@@ -29,6 +29,10 @@ zs::GameObject* MessageSaveMe::Build(zs::GameObject* parent) {
     zs::GameObject* root = ui::Stretch(parent, "MessageSaveMe");
     auto* me = root->AddComponent<MessageSaveMe>();
     Instance = me;
+    me->languageSubscription.Subscribe([me] {
+        if (me->textSaveMe) me->textSaveMe->text = Tr(AllLanguages::playSaveMe);
+        if (me->textButUpVideo) me->textButUpVideo->text = Tr(AllLanguages::menuUpVideo);
+    });
     AddOpenClose(root, "HideMessage");
 
     // A tap on the shade around the box declines.

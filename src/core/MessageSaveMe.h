@@ -4,6 +4,7 @@
 #pragma once
 #include <string_view>
 
+#include "core/MessageTexts.h"
 #include "engine/Component.h"
 
 namespace zs {
@@ -62,4 +63,5 @@ private:
     void EndRun();
     void Hide();
     bool videoRequested_ = false; // a revive video was asked for by this offer
+    LanguageSubscription languageSubscription; // texts follow language changes
 };

@@ -68,6 +68,7 @@ zs::GameObject* MessageTimeCount::Build(zs::GameObject* parent) {
 
 UpdateCountTime* MessageTimeCount::StartCount() {
     if (!effectTimeShow) return nullptr;
+    if (textStartIn) textStartIn->text = Tr(AllLanguages::playStartIn);
     zs::GameObject* fx = engine().Instantiate(effectTimeShow, gameObject());
     fx->name = "EffectCountRun";
     if (auto* r = fx->GetComponent<zs::UiRect>()) r->anchoredPosition = pointShow;

@@ -44,6 +44,7 @@ zs::GameObject* PageAchievement::Build(zs::Engine& engine) {
     zs::GameObject* root = ui::Canvas(engine, "PageAchievement", 20);
     zs::GameObject* cam = ui::Stretch(root, "MainCamera");
     auto* me = cam->AddComponent<PageAchievement>();
+    me->languageSubscription.Subscribe([me] { me->ChangeAllLanguage(); });
     auto call = [me](void (PageAchievement::*fn)()) { return [me, fn] { (me->*fn)(); }; };
 
     zs::GameObject* bg = ui::Panel(root, "Background", {0, 0}, {480, 800}, kPage, 0);

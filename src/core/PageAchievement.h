@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/MessageTexts.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -102,4 +103,5 @@ private:
     bool shownThisVisit_ = false;
     bool doubleRequested_ = false, freeCoinRequested_ = false;
     bool blinking_ = false, blinkPhase_ = false;
+    LanguageSubscription languageSubscription; // texts follow language changes
 };

@@ -26,6 +26,7 @@ zs::GameObject* PageHighScore::Build(zs::Engine& engine) {
     zs::GameObject* root = ui::Canvas(engine, "PageHighScore", 20);
     zs::GameObject* cam = ui::Stretch(root, "MainCamera");
     auto* me = cam->AddComponent<PageHighScore>();
+    me->languageSubscription.Subscribe([me] { me->ChangeAllLanguage(); });
 
     zs::GameObject* bg = ui::Panel(root, "Background", {0, 0}, {480, 800}, {0.10f, 0.12f, 0.30f, 0.92f}, 0);
     bg->GetComponent<zs::UiRect>()->stretch = true;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/RunFlowHooks.h"
+#include "core/MessageTexts.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -38,6 +39,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Update(float dt) override;
+    LanguageSubscription languageSubscription; // texts follow language changes
 };
 
 namespace pagehero {

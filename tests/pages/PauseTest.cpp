@@ -107,3 +107,14 @@ TEST_F(PagesTest, HomeFromPauseWithANewBestBanksScoreAndCoinsWithoutResultPages)
     EXPECT_FALSE(Shown(pause->gameObject()));
     EXPECT_EQ(Modules::totalCoin, 47);
 }
+
+TEST_F(PagesTest, ScreensFollowALanguageChange) {
+    ASSERT_TRUE(Localization::ApplyLanguage(0));
+    EXPECT_EQ(TextOf(pause->textGoHome), AllLanguages::playGoHome[0]);
+    EXPECT_EQ(TextOf(saveMe->textSaveMe), AllLanguages::playSaveMe[0]);
+    EXPECT_EQ(TextOf(PageHighScore::Find()->textTitleHighScore), AllLanguages::otherNewHighScore[0]);
+    EXPECT_EQ(TextOf(results()->textLoadings[2]), AllLanguages::topLoading[0]);
+    ASSERT_TRUE(Localization::ApplyLanguage(2));
+    EXPECT_EQ(TextOf(results()->textNote),
+              AllLanguages::topNoteGetStart[2] + " 10000 " + AllLanguages::topNoteGetEnd[2]);
+}
