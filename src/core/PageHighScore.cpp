@@ -13,6 +13,7 @@
 #include "engine/Ui.h"
 #include "platform/PluginManager.h"
 #include "platform/SDKManager.h"
+#include "runner/HeroController.h"
 
 namespace {
 zs::Routine AutoContinue(PageHighScore* page) {
@@ -124,10 +125,40 @@ void PageHighScore::ChangeAllLanguage() {
 
 // ------------------------------------------------------------- page hero models
 namespace pagehero {
+namespace {
+// The scene's model of the hero in use (Modules::listHeroUse), or null.
+HeroController* HeroInUse() {
+    for (zs::GameObject* model : Modules::listHeroUse)
+        if (auto* hero = model ? model->GetComponent<HeroController>() : nullptr; hero && hero->idHero == Modules::codeHeroUse)
+            return hero;
+    return nullptr;
+}
+
+zs::GameObject* CopyOfHero(zs::GameObject* parent, PageHeroPose pose) {
+    HeroController* original = HeroInUse();
+    if (!original) return nullptr;
+    zs::Engine& engine = parent->engine();
+    if (pose == PageHeroPose::ResultsStunned && original->modelIdelStun)
+        return engine.Instantiate(original->modelIdelStun, parent);
+    zs::GameObject* copy = engine.Instantiate(original->gameObject(), parent);
+    copy->SetActive(true);
+    if (auto* hero = copy->GetComponent<HeroController>()) {
+        const bool run = pose == PageHeroPose::HighScoreRun;
+        hero->SetupShowMenu(run ? 1 : 2);
+        const ClipList& clips = run ? hero->aniRunNormal : hero->aniIdleMenu;
+        if (!clips.empty()) hero->CallAniMenu(hero->PickClip(clips), 1.0f, true);
+    }
+    return copy;
+}
+} // namespace
+
 zs::GameObject* Create(zs::GameObject* parent, PageHeroPose pose) {
     auto& hooks = RunFlowHooks::Get();
-    if (hooks.createPageHero)
+    if (hooks.createPageHero) {
         if (zs::GameObject* model = hooks.createPageHero(parent, pose)) return model;
+    } else if (zs::GameObject* model = CopyOfHero(parent, pose)) {
+        return model;
+    }
     zs::Engine& engine = parent->engine();
     const zs::Color coat = pose == PageHeroPose::ResultsStunned ? zs::Color::Hex(0xc9b8e8) : zs::Color::Hex(0xf4e9ff);
     zs::GameObject* model = engine.CreateObject("PageHero", parent);
@@ -147,6 +178,7 @@ zs::GameObject* Create(zs::GameObject* parent, PageHeroPose pose) {
 void Destroy(zs::GameObject*& model) {
     if (!model) return;
     if (auto& remove = RunFlowHooks::Get().removePageHeroShadow) remove(model);
+    else if (auto* hero = model->GetComponent<HeroController>()) hero->RemoveShadow();
     model->engine().Destroy(model);
     model = nullptr;
 }

@@ -14,6 +14,7 @@
 #include "platform/PluginManager.h"
 #include "runner/BarrierController.h"
 #include "runner/BarrierInformation.h"
+#include "runner/HeroController.h"
 #include "runner/ItemInformation.h"
 
 bool Modules::HandleReborn() {
@@ -25,16 +26,23 @@ bool Modules::HandleReborn() {
     return true;
 }
 
+namespace {
+HeroController* RunHero() { return Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr; }
+} // namespace
+
 void Modules::StartRebornGame() {
     auto& hooks = RunFlowHooks::Get();
     if (hooks.heroResetItemUse) hooks.heroResetItemUse();
+    else if (auto* hero = RunHero()) hero->ResetItemUse();
     RebornGame();
     if (hooks.heroReStart) hooks.heroReStart();
+    else if (auto* hero = RunHero()) hero->ReStart();
     if (parReborn)
         if (auto* par = parReborn->GetComponent<zs::ParticleEmitter>()) par->Play();
     PlayAudioClipFree(audioParReborn, false);
     DestroyObstacles();
     if (hooks.heroSetStatusRun) hooks.heroSetStatusRun();
+    else if (auto* hero = RunHero()) hero->statusHero = StatusHero::run;
 }
 
 void Modules::RebornGame() {

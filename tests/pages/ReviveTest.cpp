@@ -4,6 +4,9 @@
 #include "engine/physics/Physics.h"
 #include "persistence/SaveLoadData.h"
 #include "runner/BarrierInformation.h"
+#include "runner/CharacterData.h"
+#include "runner/HeroBuild.h"
+#include "runner/HeroController.h"
 #include "runner/ItemInformation.h"
 
 TEST(KeyPrice, DoublesPerReviveAndSaturates) {
@@ -167,4 +170,28 @@ TEST_F(PagesTest, ReviveClearsObstaclesAroundTheHero) {
     EXPECT_TRUE(ground->activeSelf());
     EXPECT_FALSE(coin->activeSelf());
     EXPECT_TRUE(gate->activeSelf());
+}
+
+TEST_F(PagesTest, PayingAKeyPutsTheRealHeroBackOnItsFeet) {
+    Modules::gameGuide = "NO";
+    HeroController* hero = CreateHero(engine, LoadCharacter("001"));
+    Modules::mainCharacter = hero->gameObject();
+    Modules::listHeroUse = {hero->gameObject()};
+    hero->ReStart();
+    Run(0.2);
+    Modules::useMagnet = true;
+    hero->statusHero = StatusHero::fallA;
+    Crash();
+    saveMe->ButtonSaveMeClick();
+    EXPECT_EQ(hero->statusHero, StatusHero::run);
+    EXPECT_FALSE(Modules::useMagnet);
+    EXPECT_EQ(Modules::statusGame, StatusGame::play);
+
+    // The results after the run show a copy of that hero, not the run's own model.
+    Modules::statusGame = StatusGame::over;
+    Modules::HandleGameOver();
+    zs::GameObject* shown = results()->mainCharacter;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(shown, hero->gameObject());
+    EXPECT_TRUE(shown->IsChildOf(Modules::containAchievement));
 }
