@@ -168,6 +168,11 @@ void PageAchievement::ResultsShown() {
         SetActive(mFreeCoin, false);
         Record().userPlayCount += 1;
         SaveRecord();
+        // The results after a run are the game-over panel of the ad hooks.
+        if (auto* sdk = SDKManager::Instance()) {
+            sdk->ShowBigNative();
+            sdk->ShowInters();
+        }
     }
     Modules::resultsShopBackClicked = false;
     SetActive(mSpinWheelUnlockedPopUp, false);

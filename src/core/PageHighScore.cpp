@@ -8,7 +8,9 @@
 #include "core/UiFactory.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Animation.h"
 #include "engine/Render.h"
+#include "engine/physics/Physics.h"
 #include "engine/Routine.h"
 #include "engine/Ui.h"
 #include "platform/PluginManager.h"
@@ -142,11 +144,23 @@ zs::GameObject* CopyOfHero(zs::GameObject* parent, PageHeroPose pose) {
         return engine.Instantiate(original->modelIdelStun, parent);
     zs::GameObject* copy = engine.Instantiate(original->gameObject(), parent);
     copy->SetActive(true);
+    const bool run = pose == PageHeroPose::HighScoreRun;
+    const ClipList& clips = run ? original->aniRunNormal : original->aniIdleMenu;
     if (auto* hero = copy->GetComponent<HeroController>()) {
-        const bool run = pose == PageHeroPose::HighScoreRun;
         hero->SetupShowMenu(run ? 1 : 2);
-        const ClipList& clips = run ? hero->aniRunNormal : hero->aniIdleMenu;
         if (!clips.empty()) hero->CallAniMenu(hero->PickClip(clips), 1.0f, true);
+        return copy;
+    }
+    // A display copy without the runner: no body and no shapes, just the looping clip.
+    std::vector<zs::Rigidbody*> bodies;
+    copy->GetComponentsInChildren<zs::Rigidbody>(bodies, true);
+    for (zs::Rigidbody* b : bodies) engine.Destroy(b);
+    std::vector<zs::Collider*> shapes;
+    copy->GetComponentsInChildren<zs::Collider>(shapes, true);
+    for (zs::Collider* c : shapes) engine.Destroy(c);
+    if (auto* player = copy->GetComponentInChildren<zs::ClipPlayer>(true); player && !clips.empty()) {
+        player->SetClipLoop(clips.front(), true);
+        player->Play(clips.front(), 1.0f);
     }
     return copy;
 }

@@ -181,3 +181,64 @@ TEST_F(PagesTest, ResultButtonsSendTheirMarks) {
     EXPECT_EQ(Modules::shopPageOpenedCount, 1);
     EXPECT_TRUE(Modules::autoTapPlay);
 }
+
+TEST_F(PagesTest, DoubleCoinsBlinksEveryHalfSecondUntilThePageCloses) {
+    Modules::statusGame = StatusGame::over;
+    Modules::coinPlayer = 5;
+    Modules::HandleGameOver();
+    auto* page = results();
+    auto* img = page->doubleCoin->GetComponent<zs::UiImage>();
+    const zs::Color first = img->color;
+    Run(0.55);
+    EXPECT_NE(img->color, first);
+    Run(0.5);
+    EXPECT_EQ(img->color, first);
+    page->ButtonGoHomeClick();
+    EXPECT_FALSE(page->blinking());
+}
+
+TEST_F(PagesTest, FloatingPointsShowPlusNAndGoAway) {
+    zs::GameObject* tpl = ui::Rect(canvas, "EffectAddPoint", {0, 0}, {100, 40});
+    ui::Text(tpl, "TextXPoint", "", {0, 0}, {100, 40}, 24);
+    tpl->SetActive(false);
+    Modules::panelEffectAddPoint = tpl;
+    zs::GameObject* holder = ui::Rect(canvas, "Holder", {0, 0}, {10, 10});
+    Modules::ShowPanelEffectAddPoint(3, zs::Vec3(5, 6, 0), holder, 1.0f);
+    ASSERT_EQ(holder->childCount(), 1);
+    zs::GameObject* copy = holder->GetChild(0);
+    EXPECT_EQ(copy->localPosition, zs::Vec3(5, 6, 0));
+    EXPECT_EQ(copy->FindDeep("TextXPoint")->GetComponent<zs::UiText>()->text, "+3");
+    Run(0.9);
+    EXPECT_EQ(holder->childCount(), 1);
+    Run(0.2);
+    EXPECT_EQ(holder->childCount(), 0);
+}
+
+// Without a window to look at: every button of every screen lies on the 480 × 800 canvas
+// and no two buttons of a screen overlap (full-screen tap areas aside).
+TEST_F(PagesTest, ScreenButtonsFitTheCanvasAndDoNotOverlap) {
+    results()->mFreeSpin->SetActive(false);
+    std::vector<zs::GameObject*> screens{Modules::mesSaveMeBox, Modules::bonusFirstBox, pause->gameObject(),
+                                         Modules::containHighScore, Modules::containAchievement};
+    for (zs::GameObject* screen : screens) {
+        std::vector<zs::UiButton*> buttons;
+        screen->GetComponentsInChildren<zs::UiButton>(buttons, true);
+        std::vector<zs::Vec4> rects;
+        for (zs::UiButton* b : buttons) {
+            zs::GameObject* o = b->gameObject();
+            if (o->GetComponent<zs::UiRect>()->stretch) continue;
+            if (o->name == "FreeCoin" || o->name == "FreeSpin" || o->IsChildOf(results()->mSpinWheelUnlockedPopUp))
+                continue; // shown in place of double coins, or over the page
+            const zs::Vec4 r = o->GetComponent<zs::UiRect>()->CanvasRect();
+            EXPECT_GE(r.x, -0.5f) << o->name;
+            EXPECT_GE(r.y, -0.5f) << o->name;
+            EXPECT_LE(r.x + r.z, 480.5f) << o->name;
+            EXPECT_LE(r.y + r.w, 800.5f) << o->name;
+            for (const zs::Vec4& q : rects) {
+                const bool apart = r.x + r.z <= q.x || q.x + q.z <= r.x || r.y + r.w <= q.y || q.y + q.w <= r.y;
+                EXPECT_TRUE(apart) << screen->name << ": " << o->name;
+            }
+            rects.push_back(r);
+        }
+    }
+}

@@ -195,3 +195,14 @@ TEST_F(PagesTest, PayingAKeyPutsTheRealHeroBackOnItsFeet) {
     EXPECT_NE(shown, hero->gameObject());
     EXPECT_TRUE(shown->IsChildOf(Modules::containAchievement));
 }
+
+TEST_F(PagesTest, AResetDuringTheOfferClosesItWithoutEndingTheRun) {
+    Modules::coinPlayer = 9;
+    Crash();
+    Run(1.0);
+    Modules::ResetGame(); // home from somewhere while the offer counts
+    Run(4.0);
+    EXPECT_FALSE(Shown(Modules::mesSaveMeBox));
+    EXPECT_FALSE(Shown(Modules::containAchievement));
+    EXPECT_EQ(Modules::totalCoin, 0);
+}
