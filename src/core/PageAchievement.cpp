@@ -353,8 +353,6 @@ void PageAchievement::ButtonGoHomeClick() {
     HideResults();
     if (Modules::statusGame == StatusGame::over)
         if (auto* page = PageMainGame::Instance()) page->ResetGame();
-    if (Modules::mOpenSpin)
-        if (auto& spin = RunFlowHooks::Get().openDailySpin) spin();
     MarkReachedPage("ResultPage_Home_Button");
 }
 

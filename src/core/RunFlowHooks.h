@@ -33,7 +33,6 @@ struct RunFlowHooks {
     std::function<void()> openMysteryBox;     // PageOpenMysteryBox.CallStart (root already shown)
     std::function<void()> openShop;           // PageShopItems.CallStart
     std::function<void()> openCharacterPage;  // PageConstructHero.CallStart
-    std::function<void()> openDailySpin;      // menu's daily-spin dialog
 
     // --- missions, remote configuration, reward clock, leaderboard
     std::function<void()> resetOneRunMissionData;  // Modules.ResetOneRunMissionData

@@ -194,6 +194,8 @@ TEST_F(PagesTest, PayingAKeyPutsTheRealHeroBackOnItsFeet) {
     ASSERT_NE(shown, nullptr);
     EXPECT_NE(shown, hero->gameObject());
     EXPECT_TRUE(shown->IsChildOf(Modules::containAchievement));
+    Run(0.05);
+    EXPECT_EQ(shown->GetComponentInChildren<zs::Rigidbody>(true), nullptr); // display only
 }
 
 TEST_F(PagesTest, AResetDuringTheOfferClosesItWithoutEndingTheRun) {
