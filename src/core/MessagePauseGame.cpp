@@ -7,7 +7,7 @@
 #include "core/MessageTimeCount.h"
 #include "core/Modules.h"
 #include "core/PageMainGame.h"
-#include "core/RunFlowHooks.h"
+#include "core/MessageHooks.h"
 #include "core/UiFactory.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -150,7 +150,7 @@ void MessagePauseGame::ButtonHomeClick() {
     gameObject()->SetActive(false);
     Modules::autoTapPlay = false;
     if (auto* page = PageMainGame::Instance()) page->ResetGame();
-    if (auto& reset = RunFlowHooks::Get().resetOneRunMissionData) reset();
+    if (auto& reset = RunEndHooks::Get().resetOneRunMissionData) reset();
     if (auto* p = PluginManager::Instance()) p->ShowPauseToHomeInterstitalAd();
 }
 

@@ -118,7 +118,7 @@ void MessageSaveMe::StartShowMessage() {
 }
 
 void MessageSaveMe::ButtonSaveMeClick() {
-    if (!mesShow || tunTime >= totalTime) return;
+    if (!mesShow || tunTime >= totalTime || Modules::statusGame != StatusGame::over) return;
     if (!Modules::HandleReborn()) {
         // Not enough keys: the button does nothing and the offer keeps counting. The first
         // such tap of an offer is what sends the player toward the key pack below.
@@ -158,8 +158,10 @@ void MessageSaveMe::ReviveVideoWatched() {
 }
 
 void MessageSaveMe::ReviveSuccess() {
-    // The success action and the facade's placement both land here for one video.
-    if (!mesShow || !videoRequested_) return;
+    // The success action and the facade's placement both land here for one video; a video
+    // that ends after its offer was closed or reset revives nothing.
+    if (!mesShow || !videoRequested_ || Modules::statusGame != StatusGame::over) return;
+    if (!gameObject()->activeInHierarchy()) return;
     videoRequested_ = false;
     if (auto* sdk = SDKManager::Instance()) {
         sdk->ShowBanner("0");

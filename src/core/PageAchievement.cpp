@@ -9,7 +9,7 @@
 #include "core/Modules.h"
 #include "core/PageHighScore.h"
 #include "core/PageMainGame.h"
-#include "core/RunFlowHooks.h"
+#include "core/MessageHooks.h"
 #include "core/UiFactory.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -187,7 +187,7 @@ void PageAchievement::CallStart() {
     if (afterRun) {
         shownScore = Modules::scorePlayer;
         shownCoins = Modules::coinPlayer;
-        if (auto& reset = RunFlowHooks::Get().resetOneRunMissionData) reset();
+        if (auto& reset = RunEndHooks::Get().resetOneRunMissionData) reset();
         Record().FirstPlay = false;
         SaveRecord();
     }
@@ -213,7 +213,7 @@ void PageAchievement::CallStart() {
     Modules::showScorePlay = false;
 
     for (size_t i = 0; i < loadingPanels.size(); ++i) SetActive(loadingPanels[i], !listBuilt[i]);
-    if (auto& lists = RunFlowHooks::Get().startLeaderboards) lists(root);
+    if (auto& lists = RunEndHooks::Get().startLeaderboards) lists(root);
 
     if (auto* games = GooglePlayGamesHandler::Instance()) games->ReportScore(std::llround(shownScore), leaderboardId);
     CheckAchievementUnlock(shownScore);
@@ -293,7 +293,7 @@ void PageAchievement::DoubleCoinsSuccess() {
             fx->StartEffect(static_cast<float>(Modules::coinPlayer));
     if (auto* b = ui::ButtonOf(doubleCoin)) b->interactable = false;
     StopBlink();
-    if (auto& due = RunFlowHooks::Get().isFreeSpinDue; due && due()) {
+    if (auto& due = RunEndHooks::Get().isFreeSpinDue; due && due()) {
         SetActive(mFreeSpin, true);
         SetActive(doubleCoin, false);
     }
@@ -385,7 +385,7 @@ void PageAchievement::ButtonShopClick() {
     ButtonSound();
     HideResults();
     SetActive(Modules::containShopItem, true);
-    if (auto& shop = RunFlowHooks::Get().openShop) shop();
+    if (auto& shop = RunEndHooks::Get().openShop) shop();
     Modules::shopPagePlacement = ShopPagePlacement::Results;
     MarkReachedPage("ResultPage_Store_Page");
 }
@@ -396,7 +396,7 @@ void PageAchievement::ButtonUnicornClick() {
     ButtonSound();
     HideResults();
     SetActive(Modules::containHeroConstruct, true);
-    if (auto& page = RunFlowHooks::Get().openCharacterPage) page();
+    if (auto& page = RunEndHooks::Get().openCharacterPage) page();
     MarkReachedPage("ResultPage_Upgrade_Button");
 }
 
@@ -416,7 +416,7 @@ void PageAchievement::RateBtnClick() {
     Record().isRated = true;
     SaveRecord();
     if (auto* p = PluginManager::Instance()) p->RateUS();
-    if (auto& coins = RunFlowHooks::Get().ratePopupCoins)
+    if (auto& coins = RunEndHooks::Get().ratePopupCoins)
         if (const int c = coins(); c > 0) Grant(c);
     MarkReachedPage("RatePopup_Rate_Button");
 }
@@ -429,7 +429,7 @@ void PageAchievement::RateCloseClick() {
 void PageAchievement::ShareBtnClick() {
     ButtonSound();
     if (auto* p = PluginManager::Instance()) p->NativeShare(ShareTarget::FACEBOOK);
-    if (auto& coins = RunFlowHooks::Get().sharePopupCoins)
+    if (auto& coins = RunEndHooks::Get().sharePopupCoins)
         if (const int c = coins(); c > 0) Grant(c);
     SetActive(Modules::sharePopup, false);
     MarkReachedPage("SharePopup_Share_Button");

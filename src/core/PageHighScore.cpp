@@ -105,7 +105,7 @@ void PageHighScore::TapToContinue() {
 }
 
 void PageHighScore::MovePageOver() {
-    auto& hooks = RunFlowHooks::Get();
+    auto& hooks = RunEndHooks::Get();
     if (Modules::totalMysteryBox > 0 && Modules::containOpenBox && hooks.openMysteryBox) {
         Modules::nextPageOpenBox = "ShowAchievement";
         Modules::containOpenBox->SetActive(true);
@@ -167,7 +167,7 @@ zs::GameObject* CopyOfHero(zs::GameObject* parent, PageHeroPose pose) {
 } // namespace
 
 zs::GameObject* Create(zs::GameObject* parent, PageHeroPose pose) {
-    auto& hooks = RunFlowHooks::Get();
+    auto& hooks = RunEndHooks::Get();
     if (hooks.createPageHero) {
         if (zs::GameObject* model = hooks.createPageHero(parent, pose)) return model;
     } else if (zs::GameObject* model = CopyOfHero(parent, pose)) {
@@ -191,7 +191,7 @@ zs::GameObject* Create(zs::GameObject* parent, PageHeroPose pose) {
 
 void Destroy(zs::GameObject*& model) {
     if (!model) return;
-    if (auto& remove = RunFlowHooks::Get().removePageHeroShadow) remove(model);
+    if (auto& remove = RunEndHooks::Get().removePageHeroShadow) remove(model);
     else if (auto* hero = model->GetComponent<HeroController>()) hero->RemoveShadow();
     model->engine().Destroy(model);
     model = nullptr;

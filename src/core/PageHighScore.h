@@ -3,7 +3,7 @@
 #pragma once
 #include <string_view>
 
-#include "core/RunFlowHooks.h"
+#include "core/MessageHooks.h"
 #include "core/MessageTexts.h"
 #include "engine/Component.h"
 #include "engine/Math.h"

@@ -6,7 +6,7 @@
 #include "core/MessageBonusFirst.h"
 #include "core/MessageSaveMe.h"
 #include "core/Modules.h"
-#include "core/RunFlowHooks.h"
+#include "core/MessageHooks.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Render.h"
@@ -31,7 +31,7 @@ HeroController* RunHero() { return Modules::mainCharacter ? Modules::mainCharact
 } // namespace
 
 void Modules::StartRebornGame() {
-    auto& hooks = RunFlowHooks::Get();
+    auto& hooks = RunEndHooks::Get();
     if (hooks.heroResetItemUse) hooks.heroResetItemUse();
     else if (auto* hero = RunHero()) hero->ResetItemUse();
     RebornGame();

@@ -14,7 +14,7 @@
 #include "core/Modules.h"
 #include "core/PageAchievement.h"
 #include "core/PageHighScore.h"
-#include "core/RunFlowHooks.h"
+#include "core/MessageHooks.h"
 #include "core/UiFactory.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
@@ -62,7 +62,7 @@ protected:
     void SetUp() override {
         Modules::ResetToDefaults();
         GameDataHandler::Instance().Reset();
-        RunFlowHooks::Get() = RunFlowHooks{};
+        RunEndHooks::Get() = RunEndHooks{};
         SDKManager::SetInstance(&sdk);
         PluginManager::SetInstance(&plugin);
         Modules::containMainGame = engine.CreateObject("MainGame");
@@ -78,7 +78,7 @@ protected:
     void TearDown() override {
         SDKManager::SetInstance(nullptr);
         PluginManager::SetInstance(nullptr);
-        RunFlowHooks::Get() = RunFlowHooks{};
+        RunEndHooks::Get() = RunEndHooks{};
         Modules::ResetToDefaults();
     }
 

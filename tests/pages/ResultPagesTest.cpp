@@ -152,6 +152,8 @@ TEST_F(PagesTest, FirstResultsShowTheSpinWheelPopUpThenTheOffersOnLaterVisits) {
     EXPECT_TRUE(Modules::mOpenSpin);
     EXPECT_FALSE(Shown(Modules::containAchievement));
 
+    Modules::ResetGame();
+    Modules::statusGame = StatusGame::over;
     Modules::HandleGameOver();
     Run(1.1);
     EXPECT_FALSE(Shown(page->mSpinWheelUnlockedPopUp));

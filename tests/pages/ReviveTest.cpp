@@ -208,3 +208,13 @@ TEST_F(PagesTest, AResetDuringTheOfferClosesItWithoutEndingTheRun) {
     EXPECT_FALSE(Shown(Modules::containAchievement));
     EXPECT_EQ(Modules::totalCoin, 0);
 }
+
+TEST_F(PagesTest, AVideoEndingAfterAResetRevivesNothing) {
+    Crash();
+    saveMe->ButtonReviveVideoClick();
+    Modules::ResetGame();
+    Modules::mesSaveMeBox->SetActive(false); // what the reset to the menu does with the dialog
+    sdk.FinishVideo();
+    EXPECT_EQ(Modules::statusGame, StatusGame::menu);
+    EXPECT_EQ(Modules::timeSaveMe, 0);
+}

@@ -17,7 +17,7 @@ enum class PageHeroPose {
     ResultsMenu,    // the hero itself in its menu idle (menu set-up 2, looping idle clip)
 };
 
-struct RunFlowHooks {
+struct RunEndHooks {
     // --- the run's hero (HeroController on Modules::mainCharacter)
     std::function<void()> heroResetItemUse;   // drop every active power-up
     std::function<void()> heroReStart;        // run again after a revive
@@ -41,8 +41,8 @@ struct RunFlowHooks {
     std::function<int()> sharePopupCoins;
     std::function<void(zs::GameObject* resultsRoot)> startLeaderboards; // score post, then lists
 
-    static RunFlowHooks& Get() {
-        static RunFlowHooks hooks;
+    static RunEndHooks& Get() {
+        static RunEndHooks hooks;
         return hooks;
     }
 };
