@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "core/Modules.h"
+
 namespace zs {
 class GameObject;
 }
@@ -29,6 +31,11 @@ struct RunEndHooks {
     // Removes the page model's shadow before the model is destroyed.
     std::function<void(zs::GameObject* model)> removePageHeroShadow;
 
+    // --- the main page (PageMainGame): back to the menu, and the play-again start.
+    // Unset: only the record's reset (Modules::ResetGame), and no start.
+    std::function<void()> resetMainPage;      // PageMainGame::ResetGame
+    std::function<void()> checkTapNow;        // PageMainGame::CheckTapNow
+
     // --- other pages
     std::function<void()> openMysteryBox;     // PageOpenMysteryBox.CallStart (root already shown)
     std::function<void()> openShop;           // PageShopItems.CallStart
@@ -44,5 +51,12 @@ struct RunEndHooks {
     static RunEndHooks& Get() {
         static RunEndHooks hooks;
         return hooks;
+    }
+    static void ResetMainPage() {
+        if (Get().resetMainPage) Get().resetMainPage();
+        else Modules::ResetGame();
+    }
+    static void CheckTapNow() {
+        if (Get().checkTapNow) Get().checkTapNow();
     }
 };

@@ -6,7 +6,6 @@
 #include "core/MessageTexts.h"
 #include "core/MessageTimeCount.h"
 #include "core/Modules.h"
-#include "core/PageMainGame.h"
 #include "core/MessageHooks.h"
 #include "core/UiFactory.h"
 #include "engine/Engine.h"
@@ -149,7 +148,7 @@ void MessagePauseGame::ButtonHomeClick() {
     Modules::SaveCoin();
     gameObject()->SetActive(false);
     Modules::autoTapPlay = false;
-    if (auto* page = PageMainGame::Instance()) page->ResetGame();
+    RunEndHooks::ResetMainPage();
     if (auto& reset = RunEndHooks::Get().resetOneRunMissionData) reset();
     if (auto* p = PluginManager::Instance()) p->ShowPauseToHomeInterstitalAd();
 }

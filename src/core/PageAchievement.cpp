@@ -8,7 +8,6 @@
 #include "core/MessageTexts.h"
 #include "core/Modules.h"
 #include "core/PageHighScore.h"
-#include "core/PageMainGame.h"
 #include "core/MessageHooks.h"
 #include "core/UiFactory.h"
 #include "engine/Engine.h"
@@ -352,7 +351,7 @@ void PageAchievement::ButtonGoHomeClick() {
     SetActive(Modules::containMainGame, true);
     HideResults();
     if (Modules::statusGame == StatusGame::over)
-        if (auto* page = PageMainGame::Instance()) page->ResetGame();
+        RunEndHooks::ResetMainPage();
     MarkReachedPage("ResultPage_Home_Button");
 }
 
@@ -372,10 +371,8 @@ void PageAchievement::ButtonPlayClick() {
     Modules::autoTapPlay = true;
     SetActive(Modules::containMainGame, true);
     HideResults();
-    if (auto* page = PageMainGame::Instance()) {
-        if (Modules::statusGame == StatusGame::over) page->ResetGame();
-        else page->CheckTapNow();
-    }
+    if (Modules::statusGame == StatusGame::over) RunEndHooks::ResetMainPage();
+    else RunEndHooks::CheckTapNow();
     MarkReachedPage("ResultPage_Play_Button");
     if (auto* sdk = SDKManager::Instance()) sdk->ShowHidenVideo([] {});
 }

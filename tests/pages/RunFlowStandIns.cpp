@@ -5,7 +5,6 @@
 #include "core/Modules.h"
 #include "core/PageAchievement.h"
 #include "core/PageHighScore.h"
-#include "core/PageMainGame.h"
 #include "engine/GameObject.h"
 
 void Modules::ResetGame() {
@@ -37,8 +36,4 @@ void Modules::HandleGameOver() {
     if (containMainGame) containMainGame->SetActive(false);
     PageAchievement::Find()->CallStart();
 }
-
-PageMainGame* PageMainGame::Instance() { return nullptr; }
-void PageMainGame::ResetGame() { Modules::ResetGame(); }
-void PageMainGame::CheckTapNow() {}
 #endif
