@@ -15,13 +15,12 @@ zs::GameObject* MessageBonusFirst::Build(zs::GameObject* parent) {
     auto* me = root->AddComponent<MessageBonusFirst>();
     me->languageSubscription.Subscribe([me] { me->UpdateLanguages(); });
     AddOpenClose(root, "HideMessage");
-    zs::GameObject* shade = ui::Panel(root, "Shade", {0, 0}, {480, 800}, kShade, 0);
-    shade->GetComponent<zs::UiRect>()->stretch = true;
+    ui::Panel(root, "Shade", {0, 0}, {kCoverW, kCoverH}, kShade, 0);
 
     zs::GameObject* box = ui::Panel(root, "Box", {0, 0}, {390, 460}, kBox, 24);
     me->textTitle = ui::TextOf(ui::Text(box, "TextTitle", "", {0, 180}, {350, 56}, 36, kGold));
     me->textTitle->outline = true;
-    ui::Image(box, "IconCoins", "coin", {-70, 70}, {80, 80}, kGold);
+    ui::Image(box, "IconCoins", "coin", {-70, 70}, {80, 80});
     ui::Text(box, "TextCoins", "5000", {40, 70}, {140, 60}, 40)->GetComponent<zs::UiText>()->outline = true;
     ui::Image(box, "IconBoard", "hoverboard", {0, -30}, {150, 70});
     me->textContent = ui::TextOf(ui::Text(box, "TextContent", "", {0, -105}, {350, 70}, 24));

@@ -20,6 +20,10 @@ constexpr zs::Color kBlue{0.20f, 0.52f, 0.92f, 1.0f};
 constexpr zs::Color kGrey{0.45f, 0.47f, 0.52f, 1.0f};
 constexpr zs::Color kGold{1.0f, 0.84f, 0.20f, 1.0f};
 
+// Larger than the canvas so a shade or page background also covers the bars a screen of
+// another aspect leaves around the 480 x 800 layout.
+constexpr float kCoverW = 1400.0f, kCoverH = 2000.0f;
+
 // Adds the animator: "TriOpen" plays "Open" (then holds "Shown"); "TriClose" plays "Close",
 // whose end sends `closedMethod` to the object (the dialog hides itself there).
 zs::Animator* AddOpenClose(zs::GameObject* root, const std::string& closedMethod);

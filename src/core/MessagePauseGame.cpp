@@ -36,18 +36,17 @@ zs::GameObject* MessagePauseGame::Build(zs::GameObject* parent) {
     Instance = me;
     me->languageSubscription.Subscribe([me] { me->UpdateLanguages(); });
     AddOpenClose(root, "HideMessage");
-    zs::GameObject* shade = ui::Panel(root, "Shade", {0, 0}, {480, 800}, kShade, 0);
-    shade->GetComponent<zs::UiRect>()->stretch = true;
+    ui::Panel(root, "Shade", {0, 0}, {kCoverW, kCoverH}, kShade, 0);
 
     zs::GameObject* box = ui::Panel(root, "Box", {0, 10}, {400, 520}, kBox, 24);
-    ui::Image(box, "IconPause", "pause", {0, 215}, {64, 64}, kGold);
+    ui::Image(box, "IconPause", "pause", {0, 215}, {64, 64});
 
     zs::GameObject* row = ui::Rect(box, "Collectables", {0, 110}, {380, 110});
-    me->collectedHearts = Counter(row, "Hearts", "heart", -148, me->headerHeartTarget);
+    me->collectedHearts = Counter(row, "Hearts", "hearts", -148, me->headerHeartTarget);
     me->collectedCrowns = Counter(row, "Crowns", "crown", -74, me->headerCrownTarget);
-    me->collectedCampanians = Counter(row, "Campanians", "campanian", 0, me->headerCampanianTarget);
+    me->collectedCampanians = Counter(row, "Campanians", "campanians", 0, me->headerCampanianTarget);
     me->collectedMagicSticks = Counter(row, "MagicSticks", "magicStick", 74, me->headerMagicStickTarget);
-    me->collectedCarrots = Counter(row, "Carrots", "carrot", 148, me->headerCarrotsTarget);
+    me->collectedCarrots = Counter(row, "Carrots", "carrots", 148, me->headerCarrotsTarget);
 
     zs::GameObject* resume = ui::Button(box, "ButtonResume", "", {0, -10}, {300, 72}, kGreen, [] {
         if (Instance) Instance->ButtonCloseClick();

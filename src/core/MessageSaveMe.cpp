@@ -36,28 +36,28 @@ zs::GameObject* MessageSaveMe::Build(zs::GameObject* parent) {
     AddOpenClose(root, "HideMessage");
 
     // A tap on the shade around the box declines.
-    zs::GameObject* shade = ui::Button(root, "PanelOutside", "", {0, 0}, {480, 800}, kShade, [] {
+    zs::GameObject* shade = ui::Button(root, "PanelOutside", "", {0, 0}, {kCoverW, kCoverH}, kShade, [] {
         if (Instance) Instance->PanelOutsideClick();
     });
-    shade->GetComponent<zs::UiRect>()->stretch = true;
     shade->GetComponent<zs::UiImage>()->cornerRadius = 0;
 
     zs::GameObject* box = ui::Panel(root, "Box", {0, 20}, {380, 470}, kBox, 24);
     me->textSaveMe = ui::TextOf(ui::Text(box, "TextSaveMe", Tr(AllLanguages::playSaveMe), {0, 190}, {340, 50}, 38, kGold));
     me->textSaveMe->outline = true;
 
-    zs::GameObject* ringBack = ui::Image(box, "RingBack", "ring", {0, 70}, {170, 170}, {1, 1, 1, 0.18f});
-    (void)ringBack;
-    zs::GameObject* ring = ui::Image(box, "IconCooldown", "ring", {0, 70}, {170, 170}, kGreen);
+    ui::Image(box, "RingBack", "", {0, 70}, {170, 170}, {1, 1, 1, 0.18f})->GetComponent<zs::UiImage>()->cornerRadius = 85;
+    zs::GameObject* ring = ui::Image(box, "IconCooldown", "", {0, 70}, {170, 170}, kGreen);
     me->iconCooldown = ring->GetComponent<zs::UiImage>();
     me->iconCooldown->fill = zs::FillMethod::Radial360;
-    ui::Image(box, "IconKey", "key", {0, 70}, {80, 80}, kGold);
+    me->iconCooldown->cornerRadius = 85;
+    ui::Image(box, "Hole", "", {0, 70}, {130, 130}, kBox)->GetComponent<zs::UiImage>()->cornerRadius = 65;
+    ui::Image(box, "IconKey", "key", {0, 70}, {86, 86});
 
     // Pay with keys: the key icon and this revive's price.
     zs::GameObject* useKey = ui::Button(box, "ButtonSaveMe", "", {0, -70}, {300, 70}, kGreen, [] {
         if (Instance) Instance->ButtonSaveMeClick();
     });
-    ui::Image(useKey, "IconKey", "key", {-40, 0}, {44, 44}, kGold);
+    ui::Image(useKey, "IconKey", "key", {-40, 0}, {44, 44});
     me->textKey = ui::TextOf(ui::Text(useKey, "TextKey", "1", {30, 0}, {120, 60}, 38));
     me->textKey->outline = true;
 
@@ -71,7 +71,7 @@ zs::GameObject* MessageSaveMe::Build(zs::GameObject* parent) {
     zs::GameObject* pack = ui::Button(root, "KeysPackBuy", "", {0, -300}, {300, 64}, kBlue, [] {
         if (Instance) Instance->KeysPackBuyBtnClick();
     });
-    ui::Image(pack, "IconKeys", "key", {-110, 0}, {40, 40}, kGold);
+    ui::Image(pack, "IconKeys", "key", {-110, 0}, {40, 40});
     ui::Text(pack, "Count", "x25", {-50, 0}, {70, 50}, 26);
     me->keysPackCost = ui::TextOf(ui::Text(pack, "KeysPackCost", "", {60, 0}, {140, 50}, 26));
 

@@ -5,12 +5,14 @@
 #include "core/MessageSaveMe.h"
 #include "core/PageAchievement.h"
 #include "core/PageHighScore.h"
+#include "core/UiFactory.h"
 
-RunEndScreens BuildRunEndScreens(zs::Engine& engine, zs::GameObject* inRunCanvas) {
+RunEndScreens BuildRunEndScreens(zs::Engine& engine) {
     RunEndScreens s;
-    s.mesSaveMeBox = MessageSaveMe::Build(inRunCanvas);
-    s.bonusFirstBox = MessageBonusFirst::Build(inRunCanvas);
-    s.mesPauseGame = MessagePauseGame::Build(inRunCanvas);
+    s.dialogCanvas = ui::Canvas(engine, "CanvasRunDialogs", kRunDialogSortOrder);
+    s.mesSaveMeBox = MessageSaveMe::Build(s.dialogCanvas);
+    s.bonusFirstBox = MessageBonusFirst::Build(s.dialogCanvas);
+    s.mesPauseGame = MessagePauseGame::Build(s.dialogCanvas);
     s.containHighScore = PageHighScore::Build(engine);
     s.containAchievement = PageAchievement::Build(engine);
     return s;

@@ -50,7 +50,7 @@ zs::GameObject* MessageTimeCount::Build(zs::GameObject* parent) {
     me->textStartIn->outline = true;
 
     zs::GameObject* fx = ui::Rect(panel, "EffectCount", {0, 0}, {200, 200});
-    ui::Image(fx, "Disc", "circle", {0, 0}, {170, 170}, {0, 0, 0, 0.45f});
+    ui::Image(fx, "Disc", "", {0, 0}, {170, 170}, {0, 0, 0, 0.45f})->GetComponent<zs::UiImage>()->cornerRadius = 85;
     zs::GameObject* number = ui::Text(fx, "Number", "3", {0, 0}, {180, 180}, 110, dialog::kGold);
     number->GetComponent<zs::UiText>()->outline = true;
     auto* count = fx->AddComponent<UpdateCountTime>();

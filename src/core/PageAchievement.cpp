@@ -18,7 +18,7 @@
 #include "platform/SDKManager.h"
 
 namespace {
-constexpr zs::Color kPage{0.09f, 0.14f, 0.32f, 0.95f};
+constexpr zs::Color kPage{0.09f, 0.14f, 0.32f, 1.0f};
 constexpr zs::Color kCard{1.0f, 1.0f, 1.0f, 0.10f};
 
 GameData& Record() { return GameDataHandler::Instance().GameData; }
@@ -46,8 +46,7 @@ zs::GameObject* PageAchievement::Build(zs::Engine& engine) {
     me->languageSubscription.Subscribe([me] { me->ChangeAllLanguage(); });
     auto call = [me](void (PageAchievement::*fn)()) { return [me, fn] { (me->*fn)(); }; };
 
-    zs::GameObject* bg = ui::Panel(root, "Background", {0, 0}, {480, 800}, kPage, 0);
-    bg->GetComponent<zs::UiRect>()->stretch = true;
+    ui::Panel(root, "Background", {0, 0}, {kCoverW, kCoverH}, kPage, 0);
 
     // Score card: the run's score, its coins, the best score.
     zs::GameObject* card = ui::Panel(root, "ScoreCard", {0, 255}, {440, 230}, kCard, 20);
@@ -56,13 +55,13 @@ zs::GameObject* PageAchievement::Build(zs::Engine& engine) {
     me->textHighScore = score->GetComponent<zs::UiText>();
     me->textHighScore->outline = true;
     score->AddComponent<EffectUpScore>();
-    ui::Image(card, "IconCoin", "coin", {-60, -35}, {44, 44}, kGold);
-    zs::GameObject* coins = ui::Text(card, "TextHighCoin", "0", {20, -35}, {160, 50}, 40, zs::Color::White(),
+    ui::Image(card, "IconCoin", "coin", {-60, -35}, {44, 44});
+    zs::GameObject* coins = ui::Text(card, "TextHighCoin", "0", {50, -35}, {150, 50}, 40, zs::Color::White(),
                                      zs::TextAlign::Left);
     me->textHighCoin = coins->GetComponent<zs::UiText>();
     coins->AddComponent<EffectUpScore>();
-    ui::Image(card, "IconBest", "crown", {-110, -88}, {34, 34}, kGold);
-    me->textBestTitle = ui::TextOf(ui::Text(card, "TextBestTitle", "", {-30, -88}, {120, 34}, 22));
+    ui::Image(card, "IconBest", "crown", {-120, -88}, {34, 34});
+    me->textBestTitle = ui::TextOf(ui::Text(card, "TextBestTitle", "", {-40, -88}, {120, 34}, 22));
     me->fbScore = ui::TextOf(ui::Text(card, "FbScore", "0", {80, -88}, {140, 34}, 26, kGold, zs::TextAlign::Left));
 
     // Reward buttons: double coins after a run, free coins from the menu, free spin.
@@ -74,7 +73,7 @@ zs::GameObject* PageAchievement::Build(zs::Engine& engine) {
     ui::Image(me->mFreeCoin, "IconVideo", "video", {-118, 0}, {40, 40});
     ui::Text(me->mFreeCoin, "Text", "+200", {20, 0}, {200, 56}, 28)->GetComponent<zs::UiText>()->outline = true;
     me->mFreeSpin = ui::Button(root, "FreeSpin", "", {0, 100}, {300, 68}, kBlue, call(&PageAchievement::ButtonFreeSpinClick));
-    ui::Image(me->mFreeSpin, "IconSpin", "spin", {-118, 0}, {44, 44});
+    ui::Image(me->mFreeSpin, "IconSpin", "gift", {-118, 0}, {44, 44});
     ui::Text(me->mFreeSpin, "Text", Tr(AllLanguages::menuGetFree), {20, 0}, {200, 56}, 28)->GetComponent<zs::UiText>()->outline = true;
 
     // Leaderboard tabs with their lists; each list shows its loading panel until built.
@@ -88,7 +87,10 @@ zs::GameObject* PageAchievement::Build(zs::Engine& engine) {
         zs::GameObject* list = ui::Rect(board, "List" + std::to_string(i), {0, -25}, {420, 260});
         me->listPanels.push_back(list);
         zs::GameObject* loading = ui::Panel(list, "Loading", {0, 0}, {420, 260}, {0, 0, 0, 0.25f}, 12);
-        ui::Image(loading, "Spinner", "ring", {0, 30}, {60, 60}, kGold);
+        zs::GameObject* spinner = ui::Image(loading, "Spinner", "", {0, 30}, {60, 60}, kGold);
+        spinner->GetComponent<zs::UiImage>()->cornerRadius = 30;
+        spinner->GetComponent<zs::UiImage>()->fill = zs::FillMethod::Radial360;
+        spinner->GetComponent<zs::UiImage>()->fillAmount = 0.75f;
         me->textLoadings.push_back(ui::TextOf(ui::Text(loading, "Text", "", {0, -30}, {380, 40}, 24)));
         me->loadingPanels.push_back(loading);
     }
@@ -111,16 +113,17 @@ zs::GameObject* PageAchievement::Build(zs::Engine& engine) {
     ui::Button(root, "ButtonUnicorn", "", {-190, 355}, {64, 64}, kBlue, call(&PageAchievement::ButtonUnicornClick));
     ui::Image(root->Find("ButtonUnicorn"), "Icon", "unicorn", {0, 0}, {44, 44});
     ui::Button(root, "ButtonMoreGames", "", {190, 355}, {64, 64}, kBlue, call(&PageAchievement::ButtonMoreGamesClick));
-    ui::Image(root->Find("ButtonMoreGames"), "Icon", "grid", {0, 0}, {40, 40});
-    ui::Button(root, "ButtonShare", "", {115, 355}, {64, 64}, kBlue, call(&PageAchievement::ShareClick));
-    ui::Image(root->Find("ButtonShare"), "Icon", "share", {0, 0}, {40, 40});
+    ui::Image(root->Find("ButtonMoreGames"), "Icon", "plus", {0, 0}, {40, 40});
+    zs::GameObject* share = ui::Button(root, "ButtonShare", "", {80, 355}, {130, 64}, kBlue, call(&PageAchievement::ShareClick));
+    me->textShare = ui::TextOf(ui::Text(share, "Text", "", {0, 0}, {124, 56}, 22));
+    me->textShare->outline = true;
 
     // First visit: the spin wheel has been unlocked.
     me->mSpinWheelUnlockedPopUp = ui::Stretch(root, "SpinWheelUnlockedPopUp");
     ui::Panel(me->mSpinWheelUnlockedPopUp, "Shade", {0, 0}, {480, 800}, kShade, 0)->GetComponent<zs::UiRect>()->stretch = true;
     zs::GameObject* pop = ui::Panel(me->mSpinWheelUnlockedPopUp, "Box", {0, 0}, {360, 320}, kBox, 24);
-    ui::Image(pop, "IconSpin", "spin", {0, 50}, {130, 130}, kGold);
-    ui::Image(pop, "IconUnlocked", "unlock", {0, -40}, {56, 56}, kGold);
+    ui::Image(pop, "IconSpin", "gift", {0, 50}, {130, 130});
+    ui::Image(pop, "IconUnlocked", "lock", {0, -40}, {56, 56});
     zs::GameObject* spin = ui::Button(pop, "ButtonSpin", "", {0, -115}, {200, 60}, kGreen,
                                       call(&PageAchievement::ButtonFreeSpinUnlockedPopUp));
     ui::Text(spin, "Text", Tr(AllLanguages::menuGetFree), {0, 0}, {190, 54}, 26)->GetComponent<zs::UiText>()->outline = true;
@@ -267,7 +270,8 @@ void PageAchievement::ChangeAllLanguage() {
     for (zs::UiText* t : textLoadings) set(t, Tr(AllLanguages::topLoading));
     set(textLoginFacebook, Tr(AllLanguages::topLoginFacebook));
     set(textNote, Tr(AllLanguages::topNoteGetStart) + " 10000 " + Tr(AllLanguages::topNoteGetEnd));
-    set(textBestTitle, Tr(AllLanguages::topScore));
+    set(textBestTitle, Tr(AllLanguages::playHighScore));
+    set(textShare, Tr(AllLanguages::menuShare));
 }
 
 // ------------------------------------------------------------------ rewards

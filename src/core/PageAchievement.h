@@ -43,7 +43,8 @@ public:
 
     // Labels refreshed on a language change.
     zs::UiText *textPlay = nullptr, *textScoreTitle = nullptr, *textDoubleCoin = nullptr, *textNoName = nullptr,
-               *textTopFriend = nullptr, *textLoginFacebook = nullptr, *textNote = nullptr, *textBestTitle = nullptr;
+               *textTopFriend = nullptr, *textLoginFacebook = nullptr, *textNote = nullptr, *textBestTitle = nullptr,
+               *textShare = nullptr;
     std::vector<zs::UiText*> textListTitles;   // country, world, multiplayer
     std::vector<zs::UiText*> textLoadings;
 

@@ -17,8 +17,8 @@ class UiText;
 class PageHighScore : public zs::Component {
 public:
     zs::UiText* textHighScore = nullptr; // carries an EffectUpScore
-    zs::Vec3 pointBeginHero{-4.0f, -1.2f, 9.0f};
-    zs::Vec3 pointShowHero{0.0f, -1.2f, 9.0f};
+    zs::Vec3 pointBeginHero{-5.0f, -3.6f, 9.0f};
+    zs::Vec3 pointShowHero{0.0f, -3.6f, 9.0f};
     zs::Vec3 angleBeginHero{0.0f, 90.0f, 0.0f};
     zs::Vec3 pointScaleHero{1.0f, 1.0f, 1.0f};
     float speedMove = 3.0f;

@@ -61,6 +61,7 @@ protected:
 
     void SetUp() override {
         Modules::ResetToDefaults();
+        Modules::ResetGame(); // also forgets a run the previous test banked
         GameDataHandler::Instance().Reset();
         RunEndHooks::Get() = RunEndHooks{};
         SDKManager::SetInstance(&sdk);

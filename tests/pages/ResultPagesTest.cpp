@@ -228,7 +228,8 @@ TEST_F(PagesTest, ScreenButtonsFitTheCanvasAndDoNotOverlap) {
         std::vector<zs::Vec4> rects;
         for (zs::UiButton* b : buttons) {
             zs::GameObject* o = b->gameObject();
-            if (o->GetComponent<zs::UiRect>()->stretch) continue;
+            const auto* rect = o->GetComponent<zs::UiRect>();
+            if (rect->stretch || (rect->size.x >= 480 && rect->size.y >= 800)) continue; // tap-anywhere areas
             if (o->name == "FreeCoin" || o->name == "FreeSpin" || o->IsChildOf(results()->mSpinWheelUnlockedPopUp))
                 continue; // shown in place of double coins, or over the page
             const zs::Vec4 r = o->GetComponent<zs::UiRect>()->CanvasRect();
