@@ -31,11 +31,7 @@ zs::GameObject* PageHighScore::Build(zs::Engine& engine) {
     auto* me = cam->AddComponent<PageHighScore>();
     me->languageSubscription.Subscribe([me] { me->ChangeAllLanguage(); });
 
-    // The page's own camera shows the hero walking in below the score.
-    auto* camera = cam->AddComponent<zs::Camera>();
-    camera->clearColor = zs::Color::Hex(0x3a2f7a);
-    camera->fog = false;
-    ui::Panel(root, "Band", {0, 250}, {dialog::kCoverW, 330}, {0.10f, 0.12f, 0.30f, 0.85f}, 0);
+    ui::Panel(root, "Background", {0, 0}, {dialog::kCoverW, dialog::kCoverH}, {0.10f, 0.12f, 0.30f, 1.0f}, 0);
     ui::Image(root, "Rays", "star", {0, 200}, {300, 300}, {1.0f, 0.85f, 0.2f, 0.35f});
     me->textTitleHighScore = ui::TextOf(ui::Text(root, "TextTitle", "", {0, 300}, {440, 70}, 46, dialog::kGold));
     me->textTitleHighScore->outline = true;
