@@ -1,13 +1,14 @@
 // Until the run life cycle is in the game, these stand in for it so the screens can be
 // driven alone: the reset to the menu and the game over, as the screens expect them.
-// They step aside by themselves once the main page's own source exists.
+// They step aside by themselves once the main page's own source exists (and are weak, so a
+// build that still holds them links beside the real ones).
 #if !__has_include("core/PageMainGame.cpp")
 #include "core/Modules.h"
 #include "core/PageAchievement.h"
 #include "core/PageHighScore.h"
 #include "engine/GameObject.h"
 
-void Modules::ResetGame() {
+[[gnu::weak]] void Modules::ResetGame() {
     statusGame = StatusGame::menu;
     coinPlayer = 0;
     scorePlayer = 0;
@@ -17,7 +18,7 @@ void Modules::ResetGame() {
     showScorePlay = false;
 }
 
-void Modules::HandleGameOver() {
+[[gnu::weak]] void Modules::HandleGameOver() {
     CheckShowAds();
     UpdateIndexRunTerrain();
     showScorePlay = true;
