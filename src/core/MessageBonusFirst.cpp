@@ -17,14 +17,15 @@ zs::GameObject* MessageBonusFirst::Build(zs::GameObject* parent) {
     AddOpenClose(root, "HideMessage");
     ui::Panel(root, "Shade", {0, 0}, {kCoverW, kCoverH}, kShade, 0);
 
-    zs::GameObject* box = ui::Panel(root, "Box", {0, 0}, {390, 460}, kBox, 24);
-    me->textTitle = ui::TextOf(ui::Text(box, "TextTitle", "", {0, 180}, {350, 56}, 36, kGold));
+    zs::GameObject* box = ui::Panel(root, "Box", {0, 0}, {400, 500}, kBox, 24);
+    me->textTitle = ui::TextOf(ui::Text(box, "TextTitle", "", {0, 200}, {370, 56}, 34, kGold));
     me->textTitle->outline = true;
-    ui::Image(box, "IconCoins", "coin", {-70, 70}, {80, 80});
-    ui::Text(box, "TextCoins", "5000", {40, 70}, {140, 60}, 40)->GetComponent<zs::UiText>()->outline = true;
-    ui::Image(box, "IconBoard", "hoverboard", {0, -30}, {150, 70});
-    me->textContent = ui::TextOf(ui::Text(box, "TextContent", "", {0, -105}, {350, 70}, 24));
-    zs::GameObject* claim = ui::Button(box, "ButtonClaim", "", {0, -180}, {240, 66}, kGreen, [me] { me->ButtonCloseBox(); });
+    ui::Image(box, "IconCoins", "coin", {-70, 115}, {70, 70});
+    ui::Text(box, "TextCoins", "5000", {40, 115}, {140, 60}, 40)->GetComponent<zs::UiText>()->outline = true;
+    ui::Image(box, "IconBoard", "hoverboard", {0, 40}, {140, 60});
+    me->textContent = ui::TextOf(ui::Text(box, "TextContent", "", {0, -70}, {360, 140}, 21));
+    me->textContent->rich = true;
+    zs::GameObject* claim = ui::Button(box, "ButtonClaim", "", {0, -200}, {240, 62}, kGreen, [me] { me->ButtonCloseBox(); });
     me->textButton = ui::TextOf(ui::Text(claim, "Text", "", {0, 0}, {220, 60}, 28));
     me->textButton->outline = true;
 

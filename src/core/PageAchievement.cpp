@@ -49,20 +49,21 @@ zs::GameObject* PageAchievement::Build(zs::Engine& engine) {
     ui::Panel(root, "Background", {0, 0}, {kCoverW, kCoverH}, kPage, 0);
 
     // Score card: the run's score, its coins, the best score.
-    zs::GameObject* card = ui::Panel(root, "ScoreCard", {0, 255}, {440, 230}, kCard, 20);
-    me->textScoreTitle = ui::TextOf(ui::Text(card, "TextScoreTitle", "", {0, 85}, {400, 40}, 28, kGold));
-    zs::GameObject* score = ui::Text(card, "TextHighScore", "0", {0, 30}, {400, 70}, 60);
+    zs::GameObject* card = ui::Panel(root, "ScoreCard", {0, 222}, {440, 200}, kCard, 20);
+    me->textScoreTitle = ui::TextOf(ui::Text(card, "TextScoreTitle", "", {0, 74}, {400, 36}, 26, kGold));
+    zs::GameObject* score = ui::Text(card, "TextHighScore", "0", {0, 25}, {400, 66}, 56);
     me->textHighScore = score->GetComponent<zs::UiText>();
     me->textHighScore->outline = true;
     score->AddComponent<EffectUpScore>();
-    ui::Image(card, "IconCoin", "coin", {-60, -35}, {44, 44});
-    zs::GameObject* coins = ui::Text(card, "TextHighCoin", "0", {50, -35}, {150, 50}, 40, zs::Color::White(),
+    ui::Image(card, "IconCoin", "coin", {-60, -32}, {42, 42});
+    zs::GameObject* coins = ui::Text(card, "TextHighCoin", "0", {50, -32}, {150, 48}, 38, zs::Color::White(),
                                      zs::TextAlign::Left);
     me->textHighCoin = coins->GetComponent<zs::UiText>();
     coins->AddComponent<EffectUpScore>();
-    ui::Image(card, "IconBest", "crown", {-120, -88}, {34, 34});
-    me->textBestTitle = ui::TextOf(ui::Text(card, "TextBestTitle", "", {-40, -88}, {120, 34}, 22));
-    me->fbScore = ui::TextOf(ui::Text(card, "FbScore", "0", {80, -88}, {140, 34}, 26, kGold, zs::TextAlign::Left));
+    ui::Image(card, "IconBest", "crown", {-160, -78}, {34, 34});
+    me->textBestTitle = ui::TextOf(
+        ui::Text(card, "TextBestTitle", "", {-55, -78}, {170, 34}, 22, zs::Color::White(), zs::TextAlign::Left));
+    me->fbScore = ui::TextOf(ui::Text(card, "FbScore", "0", {110, -78}, {140, 34}, 26, kGold, zs::TextAlign::Left));
 
     // Reward buttons: double coins after a run, free coins from the menu, free spin.
     me->doubleCoin = ui::Button(root, "DoubleCoin", "", {0, 100}, {300, 68}, zs::Color::White(), call(&PageAchievement::DoubleCoins));
@@ -110,11 +111,11 @@ zs::GameObject* PageAchievement::Build(zs::Engine& engine) {
     ui::Image(root->Find("ButtonHome"), "Icon", "home", {0, 0}, {44, 44});
     ui::Button(root, "ButtonShop", "", {175, -355}, {70, 70}, kOrange, call(&PageAchievement::ButtonShopClick));
     ui::Image(root->Find("ButtonShop"), "Icon", "cart", {0, 0}, {44, 44});
-    ui::Button(root, "ButtonUnicorn", "", {-190, 355}, {64, 64}, kBlue, call(&PageAchievement::ButtonUnicornClick));
+    ui::Button(root, "ButtonUnicorn", "", {-190, 364}, {56, 56}, kBlue, call(&PageAchievement::ButtonUnicornClick));
     ui::Image(root->Find("ButtonUnicorn"), "Icon", "unicorn", {0, 0}, {44, 44});
-    ui::Button(root, "ButtonMoreGames", "", {190, 355}, {64, 64}, kBlue, call(&PageAchievement::ButtonMoreGamesClick));
+    ui::Button(root, "ButtonMoreGames", "", {190, 364}, {56, 56}, kBlue, call(&PageAchievement::ButtonMoreGamesClick));
     ui::Image(root->Find("ButtonMoreGames"), "Icon", "plus", {0, 0}, {40, 40});
-    zs::GameObject* share = ui::Button(root, "ButtonShare", "", {80, 355}, {130, 64}, kBlue, call(&PageAchievement::ShareClick));
+    zs::GameObject* share = ui::Button(root, "ButtonShare", "", {80, 364}, {130, 56}, kBlue, call(&PageAchievement::ShareClick));
     me->textShare = ui::TextOf(ui::Text(share, "Text", "", {0, 0}, {124, 56}, 22));
     me->textShare->outline = true;
 
