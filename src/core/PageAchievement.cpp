@@ -49,31 +49,31 @@ zs::GameObject* PageAchievement::Build(zs::Engine& engine) {
     ui::Panel(root, "Background", {0, 0}, {kCoverW, kCoverH}, kPage, 0);
 
     // Score card: the run's score, its coins, the best score.
-    zs::GameObject* card = ui::Panel(root, "ScoreCard", {0, 222}, {440, 200}, kCard, 20);
-    me->textScoreTitle = ui::TextOf(ui::Text(card, "TextScoreTitle", "", {0, 74}, {400, 36}, 26, kGold));
-    zs::GameObject* score = ui::Text(card, "TextHighScore", "0", {0, 25}, {400, 66}, 56);
+    zs::GameObject* card = ui::Panel(root, "ScoreCard", {0, 232}, {440, 184}, kCard, 20);
+    me->textScoreTitle = ui::TextOf(ui::Text(card, "TextScoreTitle", "", {0, 68}, {400, 34}, 24, kGold));
+    zs::GameObject* score = ui::Text(card, "TextHighScore", "0", {0, 24}, {400, 60}, 52);
     me->textHighScore = score->GetComponent<zs::UiText>();
     me->textHighScore->outline = true;
     score->AddComponent<EffectUpScore>();
-    ui::Image(card, "IconCoin", "coin", {-60, -32}, {42, 42});
-    zs::GameObject* coins = ui::Text(card, "TextHighCoin", "0", {50, -32}, {150, 48}, 38, zs::Color::White(),
+    ui::Image(card, "IconCoin", "coin", {-60, -26}, {40, 40});
+    zs::GameObject* coins = ui::Text(card, "TextHighCoin", "0", {50, -26}, {150, 44}, 36, zs::Color::White(),
                                      zs::TextAlign::Left);
     me->textHighCoin = coins->GetComponent<zs::UiText>();
     coins->AddComponent<EffectUpScore>();
-    ui::Image(card, "IconBest", "crown", {-160, -78}, {34, 34});
+    ui::Image(card, "IconBest", "crown", {-160, -68}, {34, 34});
     me->textBestTitle = ui::TextOf(
-        ui::Text(card, "TextBestTitle", "", {-55, -78}, {170, 34}, 22, zs::Color::White(), zs::TextAlign::Left));
-    me->fbScore = ui::TextOf(ui::Text(card, "FbScore", "0", {110, -78}, {140, 34}, 26, kGold, zs::TextAlign::Left));
+        ui::Text(card, "TextBestTitle", "", {-55, -68}, {170, 34}, 22, zs::Color::White(), zs::TextAlign::Left));
+    me->fbScore = ui::TextOf(ui::Text(card, "FbScore", "0", {110, -68}, {140, 34}, 26, kGold, zs::TextAlign::Left));
 
     // Reward buttons: double coins after a run, free coins from the menu, free spin.
-    me->doubleCoin = ui::Button(root, "DoubleCoin", "", {0, 100}, {300, 68}, zs::Color::White(), call(&PageAchievement::DoubleCoins));
+    me->doubleCoin = ui::Button(root, "DoubleCoin", "", {0, 95}, {300, 68}, zs::Color::White(), call(&PageAchievement::DoubleCoins));
     ui::Image(me->doubleCoin, "IconVideo", "video", {-118, 0}, {40, 40});
     me->textDoubleCoin = ui::TextOf(ui::Text(me->doubleCoin, "Label", "", {-10, 0}, {170, 56}, 24, zs::Color::Black()));
     me->doubleCoinText = ui::TextOf(ui::Text(me->doubleCoin, "Text", "0", {105, 0}, {80, 56}, 28, zs::Color::Black()));
-    me->mFreeCoin = ui::Button(root, "FreeCoin", "", {0, 100}, {300, 68}, kOrange, call(&PageAchievement::FreeCoins));
+    me->mFreeCoin = ui::Button(root, "FreeCoin", "", {0, 95}, {300, 68}, kOrange, call(&PageAchievement::FreeCoins));
     ui::Image(me->mFreeCoin, "IconVideo", "video", {-118, 0}, {40, 40});
     ui::Text(me->mFreeCoin, "Text", "+200", {20, 0}, {200, 56}, 28)->GetComponent<zs::UiText>()->outline = true;
-    me->mFreeSpin = ui::Button(root, "FreeSpin", "", {0, 100}, {300, 68}, kBlue, call(&PageAchievement::ButtonFreeSpinClick));
+    me->mFreeSpin = ui::Button(root, "FreeSpin", "", {0, 95}, {300, 68}, kBlue, call(&PageAchievement::ButtonFreeSpinClick));
     ui::Image(me->mFreeSpin, "IconSpin", "gift", {-118, 0}, {44, 44});
     ui::Text(me->mFreeSpin, "Text", Tr(AllLanguages::menuGetFree), {20, 0}, {200, 56}, 28)->GetComponent<zs::UiText>()->outline = true;
 
