@@ -67,7 +67,7 @@ zs::GameObject* PageAchievement::Build(zs::Engine& engine) {
 
     // Reward buttons: double coins after a run, free coins from the menu, free spin.
     me->doubleCoin = ui::Button(root, "DoubleCoin", "", {0, 95}, {300, 68}, zs::Color::White(), call(&PageAchievement::DoubleCoins));
-    ui::Image(me->doubleCoin, "IconVideo", "video", {-118, 0}, {40, 40});
+    ui::Image(me->doubleCoin, "IconVideo", "video", {-118, 0}, {40, 40}, {0.15f, 0.15f, 0.2f, 1.0f}); // seen on both blink colours
     me->textDoubleCoin = ui::TextOf(ui::Text(me->doubleCoin, "Label", "", {-10, 0}, {170, 56}, 24, zs::Color::Black()));
     me->doubleCoinText = ui::TextOf(ui::Text(me->doubleCoin, "Text", "0", {105, 0}, {80, 56}, 28, zs::Color::Black()));
     me->mFreeCoin = ui::Button(root, "FreeCoin", "", {0, 95}, {300, 68}, kOrange, call(&PageAchievement::FreeCoins));
