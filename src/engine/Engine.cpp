@@ -217,6 +217,7 @@ void Engine::FixedStep() {
 }
 
 void Engine::Frame() {
+    time.inFrame = true;
     const double now = clock_->Seconds();
     const double real = std::max(0.0, now - lastClock_);
     lastClock_ = now;
@@ -248,6 +249,7 @@ void Engine::Frame() {
     audio_->Update();
     FlushDestroys();
     ++time.frameCount;
+    time.inFrame = false;
 }
 
 void Engine::Frame(double realSeconds) {

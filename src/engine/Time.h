@@ -19,6 +19,7 @@ struct Time {
     uint64_t frameCount = 0;
     uint64_t fixedStepCount = 0;
     bool inFixedStep = false;
+    bool inFrame = false;            // between the start and the end of Engine::Frame
 
     // Game time as seen by the code running now: inside a physics step, that step's time.
     double Now() const { return inFixedStep ? fixedTime : time; }
