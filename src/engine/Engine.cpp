@@ -106,10 +106,18 @@ GameObject* Engine::Instantiate(const GameObject* original, GameObject* parent) 
     ZS_ASSERT(original, "Instantiate of a null object");
     ObjectMap map;
     GameObject* root = CopyTree(original, parent, map);
-    // Components after the whole tree exists, so copies can be remapped into it.
-    std::vector<Component*> added;
-    for (auto& [src, dst] : map.objects_) {
-        (void)dst;
+    // Components after the whole tree exists, so copies can be remapped into it; in the
+    // original's depth-first order of objects and components (deterministic).
+    std::vector<const GameObject*> order;
+    std::vector<const GameObject*> stack{original};
+    while (!stack.empty()) {
+        const GameObject* o = stack.back();
+        stack.pop_back();
+        order.push_back(o);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+    }
+    std::vector<std::pair<GameObject*, std::unique_ptr<Component>>> copies;
+    for (const GameObject* src : order) {
         for (auto& c : src->components_) {
             auto copy = c->Clone();
             if (!copy) {
@@ -119,28 +127,16 @@ GameObject* Engine::Instantiate(const GameObject* original, GameObject* parent) 
             copy->started_ = false;
             copy->destroyed_ = false;
             map.components_[c.get()] = copy.get();
+            copies.emplace_back(map.objects_[src], std::move(copy));
         }
     }
-    // Attach in the original order of objects and components (deterministic).
-    std::vector<const GameObject*> order;
-    std::vector<const GameObject*> stack{original};
-    while (!stack.empty()) {
-        const GameObject* o = stack.back();
-        stack.pop_back();
-        order.push_back(o);
-        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
-    }
-    for (const GameObject* src : order) {
-        GameObject* dst = map.objects_[src];
-        for (auto& c : src->components_) {
-            auto it = map.components_.find(c.get());
-            if (it == map.components_.end()) continue;
-            Component* copy = it->second;
-            copy->owner_ = dst;
-            dst->components_.push_back(std::unique_ptr<Component>(copy));
-            RegisterComponent(copy);
-            added.push_back(copy);
-        }
+    std::vector<Component*> added;
+    for (auto& [dst, copy] : copies) {
+        Component* raw = copy.get();
+        raw->owner_ = dst;
+        dst->components_.push_back(std::move(copy));
+        RegisterComponent(raw);
+        added.push_back(raw);
     }
     for (Component* c : added) c->Remap(map);
     for (Component* c : added) c->Awake();

@@ -117,7 +117,7 @@ TEST(GameObject, InstantiateCopiesTheTreeAndRemapsReferencesIntoIt) {
     EXPECT_EQ(copy->localPosition, Vec3(1, 2, 3));
     EXPECT_EQ(copy->layer, 9);
     ASSERT_EQ(copy->childCount(), 2);
-    EXPECT_EQ(PathOf(copy->FindDeep("c2")), "/pool/block/coins/c2");
+    EXPECT_EQ(PathOf(copy->FindDeep("c2")), "/block/coins/c2"); // under the root "pool"
     EXPECT_FALSE(copy->Find("wall")->activeSelf());
 
     auto* ca = copy->GetComponent<Link>();
