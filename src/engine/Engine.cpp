@@ -17,6 +17,12 @@
 namespace zs {
 namespace {
 Engine* g_current = nullptr;
+// Every live engine, oldest first: the current one falls back to the newest survivor,
+// whatever order engines are destroyed in.
+std::vector<Engine*>& LiveEngines() {
+    static std::vector<Engine*> live;
+    return live;
+}
 enum Phase { PhaseFixed = 0, PhaseUpdate = 1, PhaseLate = 2 };
 
 // A template whose component cannot copy itself loses it in the copy: say so once per kind.
@@ -40,6 +46,7 @@ Engine::Engine(IClock* clock, uint64_t seed)
     }
     lastClock_ = clock_->Seconds();
     previous_ = g_current;
+    LiveEngines().push_back(this);
     g_current = this;
 }
 
@@ -61,7 +68,9 @@ Engine::~Engine() {
     components_.clear();
     objects_.clear();
     roots_.clear();
-    g_current = (keep == this) ? previous_ : keep;
+    auto& live = LiveEngines();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    g_current = (keep == this) ? (live.empty() ? nullptr : live.back()) : keep;
 }
 
 Engine& Engine::Get() {

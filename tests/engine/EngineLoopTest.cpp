@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "engine/Clock.h"
@@ -124,4 +125,18 @@ TEST(EngineLoop, InactiveAndDisabledComponentsDoNotRun) {
     EXPECT_EQ(a->frames, 1);
     EXPECT_EQ(b->frames, 0);
     EXPECT_TRUE(child->activeInHierarchy());
+}
+
+TEST(EngineLoop, TheCurrentEngineSurvivesOutOfOrderDestruction) {
+    SimClock clock;
+    auto a = std::make_unique<Engine>(&clock);
+    auto b = std::make_unique<Engine>(&clock);
+    EXPECT_EQ(&Engine::Get(), b.get());
+    a.reset(); // the older one goes first
+    EXPECT_EQ(Engine::TryGet(), b.get());
+    auto c = std::make_unique<Engine>(&clock);
+    c.reset();
+    EXPECT_EQ(Engine::TryGet(), b.get());
+    b.reset();
+    EXPECT_EQ(Engine::TryGet(), nullptr);
 }
