@@ -259,7 +259,9 @@ TEST_F(ModulesTest, OneShotSoundEdgeCases) {
         EXPECT_NEAR(p->pitch, c.expectPitch, 1e-6f);
         EXPECT_TRUE(p->isPlaying());
         // A sound that is not a coin leaves the coin chain alone.
-        if (!c.typeCoin) EXPECT_EQ(Modules::oldTimePlayCoin, playBefore);
+        if (!c.typeCoin) {
+            EXPECT_EQ(Modules::oldTimePlayCoin, playBefore);
+        }
     }
 }
 
