@@ -211,9 +211,13 @@ void Engine::RunComponents(int phase, float dt) {
     }
 }
 
+// Inside a step the game clock reads the step's own time and length, so code run by
+// physics (pick-ups, contacts) sees when its step happened, not when the frame began.
 void Engine::FixedStep() {
     time.inFixedStep = true;
     time.fixedTime += time.fixedDeltaTime;
+    time.time = time.fixedTime;
+    time.deltaTime = time.fixedDeltaTime;
     RunComponents(PhaseFixed, time.fixedDeltaTime);
     physics_->Step(time.fixedDeltaTime);
     ++time.fixedStepCount;
@@ -232,6 +236,7 @@ void Engine::Frame() {
     const float dt = clamped * time.timeScale;
 
     // Physics first, in whole steps of game time.
+    const double frameStart = time.time;
     accumulator_ += dt;
     const double step = time.fixedDeltaTime;
     while (accumulator_ + 1e-9 >= step) {
@@ -240,7 +245,7 @@ void Engine::Frame() {
     }
 
     time.deltaTime = dt;
-    time.time += dt;
+    time.time = frameStart + dt;
 
     input_->BeginFrame(time.frameCount);
     for (const auto& e : input_->frameEvents()) ui_->Dispatch(e, roots_);

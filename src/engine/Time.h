@@ -11,6 +11,7 @@ struct Time {
     // 0 freezes game time, physics steps, timed calls and game-time waits.
     float timeScale = 1.0f;
 
+    // Inside a physics step `time` is that step's time and `deltaTime` the step length.
     float deltaTime = 0.0f;          // game seconds of this frame (scaled)
     float unscaledDeltaTime = 0.0f;  // real seconds of this frame
     double time = 0.0;               // game seconds since start

@@ -59,6 +59,13 @@ Routine Sequence(Log* log, std::shared_ptr<WebRequest> req, bool* flag) {
     log->marks.push_back(5);
 }
 
+Routine Outer(Log* log, Component* owner) {
+    log->marks.push_back(1);
+    Log* inner = log;
+    co_await WaitRoutine(owner->StartRoutine(Waits(inner, 0, 0.1f)));
+    log->marks.push_back(2);
+}
+
 struct Fixture {
     SimClock clock;
     Engine e{&clock};
@@ -129,6 +136,17 @@ TEST(Routines, EachWaitKindInTurn) {
     f.e.Frame(0.02);
     EXPECT_EQ(log.marks, std::vector<int>({1, 2, 3, 4, 5}));
     EXPECT_FALSE(f.e.routines().Running(id));
+}
+
+TEST(Routines, WaitRoutineResumesWhenTheOtherEnds) {
+    Fixture f;
+    Log log;
+    f.host->StartRoutine(Outer(&log, f.host));
+    EXPECT_EQ(log.marks, std::vector<int>({1, 0}));
+    for (int i = 0; i < 4; ++i) f.e.Frame(0.02);
+    EXPECT_EQ(log.marks.size(), 2u);
+    for (int i = 0; i < 4; ++i) f.e.Frame(0.02);
+    EXPECT_EQ(log.marks, std::vector<int>({1, 0, 1, 2})); // inner done at 0.1 s, then outer
 }
 
 TEST(Routines, StoppingFromInsideWaitsForTheNextSuspension) {

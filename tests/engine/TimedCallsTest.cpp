@@ -120,7 +120,10 @@ TEST(TimedCalls, DelayCountsFromThePhysicsStepThatAsked) {
     struct Stepper : Component {
         double firedAt = -1;
         bool asked = false;
+        bool clockIsTheSteps = true;
         void FixedUpdate(float) override {
+            const Time& t = engine().time;
+            clockIsTheSteps = clockIsTheSteps && t.time == t.fixedTime && t.deltaTime == t.fixedDeltaTime;
             if (!asked) {
                 asked = true;
                 Invoke("x", 0.1f, [this] { firedAt = engine().time.time; });
@@ -132,4 +135,5 @@ TEST(TimedCalls, DelayCountsFromThePhysicsStepThatAsked) {
     // Frame 2 runs the steps at 0.06, 0.08 and 0.10 s while the frame's own time is still
     // 0.05 s: asked at 0.06 s, the call is due at 0.16 s, in the frame that ends at 0.20 s.
     EXPECT_NEAR(s->firedAt, 0.20, 1e-4);
+    EXPECT_TRUE(s->clockIsTheSteps); // inside a step, the clock reads the step's time
 }
