@@ -12,27 +12,27 @@ using namespace zs;
 
 namespace {
 // Builds a tree from "name(child child(grandchild))" so each case reads as its shape.
-GameObject* Build(Engine& e, const std::string& spec, size_t& i, GameObject* parent) {
+GameObject* Build(Engine& e, const std::string& shape, size_t& i, GameObject* parent) {
     std::string name;
-    while (i < spec.size() && spec[i] != '(' && spec[i] != ')' && spec[i] != ' ') name += spec[i++];
+    while (i < shape.size() && shape[i] != '(' && shape[i] != ')' && shape[i] != ' ') name += shape[i++];
     GameObject* o = e.CreateObject(name, parent);
     o->tag = std::to_string(e.objectCount()); // tells same-named objects apart
-    if (i < spec.size() && spec[i] == '(') {
+    if (i < shape.size() && shape[i] == '(') {
         ++i;
-        while (spec[i] != ')') {
-            if (spec[i] == ' ') {
+        while (shape[i] != ')') {
+            if (shape[i] == ' ') {
                 ++i;
                 continue;
             }
-            Build(e, spec, i, o);
+            Build(e, shape, i, o);
         }
         ++i;
     }
     return o;
 }
-GameObject* Build(Engine& e, const std::string& spec) {
+GameObject* Build(Engine& e, const std::string& shape) {
     size_t i = 0;
-    return Build(e, spec, i, nullptr);
+    return Build(e, shape, i, nullptr);
 }
 std::string PathOf(const GameObject* o) {
     std::string p;
