@@ -2,8 +2,13 @@
 // coin triggers), 4 blocks shown at a time, so about 4,000 colliders exist and 400 take
 // part. The shown blocks stream toward the hero as the track does; a block that passes
 // behind is hidden and the next pooled one is shown ahead, so registration churns too.
+// The counting operator new below pairs with its own delete; GCC cannot see that.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "engine/Clock.h"
@@ -11,6 +16,16 @@
 #include "engine/physics/Physics.h"
 
 using namespace zs;
+
+// Every allocation of the process is counted, to show a warmed-up step makes none.
+static std::atomic<long> g_allocations{0};
+void* operator new(std::size_t n) {
+    ++g_allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 constexpr int kBlocks = 40;
@@ -100,13 +115,20 @@ void BM_PhysicsStepPooledTrack(benchmark::State& state) {
         t.Advance(0.4f);
         w.Step(0.02f);
     }
+    long stepAllocations = 0, steps = 0;
     for (auto _ : state) {
         state.PauseTiming(); // the track's own work is not the physics' cost
         t.Advance(0.4f);
+        const long before = g_allocations.load();
         state.ResumeTiming();
         w.Step(0.02f);
+        state.PauseTiming();
+        stepAllocations += g_allocations.load() - before;
+        ++steps;
+        state.ResumeTiming();
     }
     state.counters["colliders"] = static_cast<double>(w.colliderCount());
+    state.counters["allocs/step"] = steps ? static_cast<double>(stepAllocations) / steps : 0.0;
 }
 BENCHMARK(BM_PhysicsStepPooledTrack);
 
