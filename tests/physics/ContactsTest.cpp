@@ -303,6 +303,12 @@ struct HideOnTrigger : Component {
 TEST_F(ContactsTest, PickUpHiddenInItsOwnNotificationIsTakenOnce) {
     Hero h = MakeHero({0, 0, 0});
     h.body->SetMode(BodyMode::Kinematic);
+    // A trigger volume as deep as the solid shape: both meet the coin in the same step.
+    GameObject* volume = engine.CreateObject("trigger", h.root);
+    volume->localPosition = {0, 0.5f, 0};
+    auto* vb = volume->AddComponent<BoxCollider>();
+    vb->size = {1.5f, 1, 1};
+    vb->isTrigger = true;
     GameObject* coin = Box("coin", {0, 0.5f, 3}, {0.5f, 0.5f, 0.5f});
     coin->GetComponent<BoxCollider>()->isTrigger = true;
     auto* pick = coin->AddComponent<HideOnTrigger>();
