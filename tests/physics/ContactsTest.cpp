@@ -324,3 +324,15 @@ TEST_F(ContactsTest, PickUpHiddenInItsOwnNotificationIsTakenOnce) {
     EXPECT_EQ(pick->taken, 2);
 }
 } // namespace
+
+namespace {
+TEST_F(ContactsTest, FastFallStopsOnAThinFloor) {
+    Box("thin", {0, -0.025f, 0}, {10, 0.05f, 10}, Layers::Terrain);
+    Hero h = MakeHero({0, 4, 0});
+    h.body->AddVelocityChange({0, -60, 0}); // 1.2 per step: far more than the floor is thick
+    Steps(10);
+    EXPECT_NEAR(h.root->position().y, 0.0f, 1e-4f);
+    ASSERT_EQ(h.rec->enters.size(), 1u);
+    EXPECT_NEAR(h.Local(0).y, -0.5f, 1e-3f);
+}
+} // namespace

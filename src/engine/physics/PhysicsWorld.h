@@ -123,6 +123,7 @@ struct PhysicsWorld::Impl {
     void ForEachCandidate(const Bounds& q, F&& f) const;
 
     // --- Contacts.cpp
+    void MoveBody(Rigidbody* b, const Vec3& d);
     void Integrate(float dt);
     void Detect();
     void Diff();
