@@ -1,6 +1,8 @@
-// The step: bodies move, dynamic bodies are pushed out of solid colliders, touching pairs
-// are compared with the last step's and the notifications go out. Deterministic: the order
-// of everything follows registration order and positions, never addresses or clocks.
+// The step: dynamic bodies move by their velocity, stopping at the first solid box in the
+// way and sliding on along it; then they are pushed out of whatever solid collider still
+// overlaps them (track pieces and code-driven moves jump between steps); touching pairs are
+// compared with the last step's and the notifications go out. Deterministic: the order of
+// everything follows registration order and positions, never addresses or clocks.
 //
 // Contact faces. For two boxes the contact lies on one face of the body's box, chosen so a
 // runner can tell a landing from a side hit from a head-on hit:
