@@ -95,6 +95,7 @@ struct PhysicsWorld::Impl {
     // Broad phase: colliders sorted by their lowest z, with long ones kept aside.
     std::vector<uint32_t> order;     // every live slot, kept nearly sorted between steps
     std::vector<uint8_t> seen;       // scratch of RebuildRegistration
+    size_t newcomers = 0;            // slots appended to `order` since the last sort
     std::vector<float> sortedMinZ;   // parallel to sortedSlots
     std::vector<uint32_t> sortedSlots;
     std::vector<uint32_t> longSlots; // extent along z above kLongExtent
