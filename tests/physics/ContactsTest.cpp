@@ -336,3 +336,21 @@ TEST_F(ContactsTest, FastFallStopsOnAThinFloor) {
     EXPECT_NEAR(h.Local(0).y, -0.5f, 1e-3f);
 }
 } // namespace
+
+namespace {
+TEST_F(ContactsTest, KinematicBodyPushesADynamicOne) {
+    Floor();
+    GameObject* pusher = Box("pusher", {-3, 1, 0}, {1, 2, 1}); // registered first
+    pusher->AddComponent<Rigidbody>()->SetMode(BodyMode::Kinematic);
+    auto* pusherRec = pusher->AddComponent<Recorder>();
+    pusher->AddComponent<Mover>()->perStep = {0.1f, 0, 0};
+    Hero h = MakeHero({0, 0, 0});
+    Steps(60);
+    EXPECT_GT(h.root->position().x, 1.0f);
+    EXPECT_GE(h.root->position().x - pusher->position().x, 1.0f - 1e-3f);
+    EXPECT_EQ(pusherRec->enters.size(), 2u); // the floor and the hero
+    int heroHits = 0;
+    for (const Collision& c : h.rec->enters) heroHits += c.gameObject == pusher;
+    EXPECT_EQ(heroHits, 1);
+}
+} // namespace

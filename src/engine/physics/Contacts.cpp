@@ -281,9 +281,12 @@ void PhysicsWorld::Impl::Detect() {
                 const phys::Slot& B = slots[o];
                 if (B.body == body) return;
                 if (B.body) {
-                    // A pair of two bodies is met once, in the pass of the earlier body.
-                    const auto it = std::find(bodies.begin(), bodies.end(), B.body);
-                    if (static_cast<size_t>(it - bodies.begin()) < bi) return;
+                    // A pair of two bodies is met once: in the pass of the one that can be
+                    // pushed, or of the earlier one when both or neither can.
+                    const size_t bj = static_cast<size_t>(std::find(bodies.begin(), bodies.end(), B.body) - bodies.begin());
+                    const bool dynA = !body->isKinematic, dynB = !B.body->isKinematic;
+                    const bool mine = dynA != dynB ? dynA : bi < bj;
+                    if (!mine) return;
                 }
                 if ((ignoreMask[A.layer] >> B.layer) & 1u) return;
                 candidates.push_back({s, o, phys::OverlapVolume(A.shape.box, B.shape.box)});
