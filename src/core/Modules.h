@@ -329,6 +329,7 @@ struct Modules {
     // ---- declared here, built with their flows (run lifecycle, revive, results, saves, ...)
     static void ResetGame();
     static void HandleGameOver();
+    static bool RunBanked(); // the current run was banked by HandleGameOver
     static void ShowMessageBonusRoad(int type);
     static void HandleReborn();
     static void StartRebornGame();

@@ -9,6 +9,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Routine.h"
 
 namespace zs {
 class GameObject;
@@ -89,4 +90,8 @@ public:
 
     bool Call(std::string_view method) override;
     void OnDestroy() override;
+
+private:
+    zs::Routine WaitStartGame();
+    bool goClicked_ = false; // ButtonGoClick runs once per shown target panel
 };
