@@ -136,10 +136,6 @@ MainPageScene BuildMainPageScene(zs::Engine& e) {
     page->targetBGButton->AddListener([page] { page->ButtonGoClick(); });
     playArea->GetComponent<zs::UiButton>()->AddListener([page] { page->ClickPlayGame(true); });
     pause->GetComponent<zs::UiButton>()->AddListener([page] { page->ButtonPauseGameClick(); });
-    auto* area = s.touchArea->GetComponent<zs::UiTouchArea>();
-    area->onDown = [page](zs::Vec2 p) { page->InputButtonDown(p); };
-    area->onDrag = [page](zs::Vec2 p) { page->InputButtonStay(p); };
-    area->onUp = [page](zs::Vec2 p) { page->InputButtonUp(p); };
-    page->SetupPage();
+    page->SetupPage(s.touchArea->GetComponent<zs::UiTouchArea>());
     return s;
 }

@@ -347,6 +347,12 @@ struct Modules {
     static void SaveScoreBooster();
     static void SaveHeadStart();
     static void UpdateIndexRunTerrain();
+    // Tutorial finished: saves gameGuide (saves).
+    static void SaveGameGuide();
+    // One mission event of the run (missions).
+    static void AddingMissionsData(Missions kind, int value);
+    // Locks or unlocks the in-run head-start button (board and head start).
+    static void SetAllowHoverbike(bool valueSet);
     static bool LoadOldDateTime(const std::string& prefix, DateTime& out);
     static void SaveNewDateTime(const std::string& prefix, const DateTime& value);
 

@@ -16,22 +16,13 @@
 #include "runner/HeroController.h"
 
 namespace {
-PageMainGame* g_page = nullptr;
-
 void ShowCollectedOverTarget(zs::UiText* t, int total, int target) {
     if (t) t->text = std::to_string(total) + " / " + std::to_string(target);
 }
 } // namespace
 
-PageMainGame* PageMainGame::Instance() { return g_page; }
-
-void PageMainGame::OnDestroy() {
-    if (g_page == this) g_page = nullptr;
-}
-
-bool PageMainGame::Call(std::string_view m) {
+bool PageMainGame::CallRun(std::string_view m) {
     if (m == "StartMainGame") { StartMainGame(); return true; }
-    if (m == "ResetDoubleTap") { ResetDoubleTap(); return true; }
     if (m == "CloseTargetBG") { CloseTargetBG(); return true; }
     if (m == "EnableTargetBGButton") { EnableTargetBGButton(); return true; }
     if (m == "Call_Ani_Intro_1") { Call_Ani_Intro_1(); return true; }
@@ -43,11 +34,9 @@ bool PageMainGame::Call(std::string_view m) {
     return false;
 }
 
-void PageMainGame::SetupPage() {
-    g_page = this;
-    originSwipeDistX = minSwipeDistX;
-    originSwipeDistY = minSwipeDistY;
-    Modules::UpdateValueSensitivity();
+void PageMainGame::SetupPage(zs::UiTouchArea* area) {
+    Instance = this;
+    SetupInput(area);
     ShowCollectedOverTarget(Modules::heartText, Modules::totalHearts, Modules::targetHeartsCount);
     ShowCollectedOverTarget(Modules::campaniansText, Modules::totalCampanians, Modules::targetCampaniansCount);
     ShowCollectedOverTarget(Modules::crownText, Modules::totalCrowns, Modules::targetCrownCount);
@@ -57,7 +46,6 @@ void PageMainGame::SetupPage() {
 }
 
 void PageMainGame::Start() {
-    if (!g_page) SetupPage();
     InvokeRepeating("RefreshMenuTotals", 2.0f, 2.0f, [this] { RunFlow::RefreshMenuTotals(*this); });
     ResetGame();
     Invoke("CheckDailyBonus", 0.15f, [] { RunFlow::CheckDailyBonus(); });
@@ -282,11 +270,7 @@ void PageMainGame::SetupCharacterPlay() {
     RunFlow::RestartChaser(true);
 }
 
-void PageMainGame::Update(float dt) {
-    if (engine().time.timeScale == 0.0f) {
-        OnPausedFrame();
-        return;
-    }
+void PageMainGame::UpdateRun(float dt) {
     if (mesAniStart) {
         zs::GameObject* hero = Modules::mainCharacter;
         if (runTimeAniStart < timeAniStart && hero) {
@@ -322,7 +306,6 @@ void PageMainGame::Update(float dt) {
             }
         }
     }
-    UpdateKeyboard();
 }
 
 void PageMainGame::ShowMissionsChallenge() {
