@@ -118,22 +118,22 @@ void PageMainGame::CreateCharacters() {
 
 void PageMainGame::Call_Ani_Intro_1() {
     if (!heroNowForIntro) return;
-    const float t = heroNowForIntro->CallAniMenu(heroNowForIntro->aniActionMenu_1, 1.0f, false);
+    const float t = heroNowForIntro->CallAniMenu(heroNowForIntro->PickClip(heroNowForIntro->aniActionMenu_1), 1.0f, false);
     Invoke("Call_Ani_Intro_2", t);
 }
 void PageMainGame::Call_Ani_Intro_2() {
     if (!heroNowForIntro) return;
-    const float t = heroNowForIntro->CallAniMenu(heroNowForIntro->aniActionMenu_2, 0.75f, false);
+    const float t = heroNowForIntro->CallAniMenu(heroNowForIntro->PickClip(heroNowForIntro->aniActionMenu_2), 0.75f, false);
     Invoke("Call_Ani_Intro_3", t + 0.5f);
 }
 void PageMainGame::Call_Ani_Intro_3() {
     if (!heroNowForIntro) return;
-    const float t = heroNowForIntro->CallAniMenu(heroNowForIntro->aniActionMenu_3, 1.0f, false);
+    const float t = heroNowForIntro->CallAniMenu(heroNowForIntro->PickClip(heroNowForIntro->aniActionMenu_3), 1.0f, false);
     Invoke("Call_Ani_Intro_4", t);
 }
 void PageMainGame::Call_Ani_Intro_4() {
     if (!heroNowForIntro) return;
-    const float t = heroNowForIntro->CallAniMenu(heroNowForIntro->aniActionMenu_4, 1.0f, false);
+    const float t = heroNowForIntro->CallAniMenu(heroNowForIntro->PickClip(heroNowForIntro->aniActionMenu_4), 1.0f, false);
     Invoke("Call_Ani_Intro_1", t);
 }
 void PageMainGame::CancelAllIntroAni() {
@@ -256,7 +256,7 @@ void PageMainGame::SetupCharacterStart() {
     pointHeroTarget.y = Modules::pointHeroTerrain;
     for (zs::GameObject* o : hc->listObjectHide)
         if (o) o->SetActive(false);
-    timeAniStart = hc->CallAniMenu(hc->aniOhNoMenu, 1.0f, false);
+    timeAniStart = hc->CallAniMenu(hc->PickClip(hc->aniOhNoMenu), 1.0f, false);
     runTimeAniStart = 0.0f;
     mesAniStart = true;
 }

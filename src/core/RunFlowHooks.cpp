@@ -71,3 +71,4 @@ void OpenResultsPage() { ShowPageRoot(Modules::containAchievement); }
 std::string Localized(const char* key) { return key; }
 zs::FontSlot LanguageFont() { return zs::FontSlot::A; }
 } // namespace RunFlow
+[[gnu::weak]] void PageMainGame::ButtonPauseGameClick() {}
