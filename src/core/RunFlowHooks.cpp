@@ -7,6 +7,7 @@
 #include "engine/Animation.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "runner/ButtonItemBuy.h"
 #include "runner/CameraController.h"
 #include "runner/ShadowFixed.h"
 
@@ -36,7 +37,9 @@ void ResetMissionsAndChallenge() {}
 void HideAllSkyItems() {}
 void RestartChaser(bool) {}
 void RemoveModelUseItem(zs::GameObject*, const std::string&) {}
-void CallButtonItemBuy(const std::string&, const std::string&, int, float) {}
+void CallButtonItemBuy(const std::string& codeItem, const std::string& icon, int count, float y) {
+    ButtonItemBuy::Create(Modules::containButtonBuy, codeItem, icon, count, y);
+}
 
 void SetAllowHoverbike(bool allow) { Modules::allowUseHoverbike = allow; }
 
@@ -72,3 +75,5 @@ std::string Localized(const char* key) { return key; }
 zs::FontSlot LanguageFont() { return zs::FontSlot::A; }
 } // namespace RunFlow
 [[gnu::weak]] void PageMainGame::ButtonPauseGameClick() {}
+
+[[gnu::weak]] void ButtonItemBuy::ClickButton() {}
