@@ -367,6 +367,49 @@ struct Modules {
     static void SetAllowHoverbike(bool valueSet);
     static bool LoadOldDateTime(const std::string& prefix, DateTime& out);
     static void SaveNewDateTime(const std::string& prefix, const DateTime& value);
+    // The rest of the save family (src/persistence/ModulesSave.cpp): each formats its field
+    // and stores it with its enciphered copy.
+    static void SaveNewDateTime(const std::string& prefix); // the current local date-time
+    static void SaveBodyHero();
+    static void SaveSkisHero();
+    static void SaveLevelRocket();
+    static void SaveLevelPower();
+    static void SaveLevelMagnet();
+    static void SaveLevelXPoint();
+    static void SaveLevelCable();
+    static void SaveLevelSkis();
+    static void SaveHearts();
+    static void SaveCrowns();
+    static void SaveCampanians();
+    static void SaveMagicSticks();
+    static void SaveCarrots();
+    static void SaveTargetHearts();
+    static void SaveTargetCrowns();
+    static void SaveTargetCampanians();
+    static void SaveTargetMagicSticks();
+    static void SaveTargetCarrots();
+    static void SaveListHeroUnlock();
+    static void SaveListSkisUnlock();
+    static void SaveGameGuide();
+    static void SaveDataMissions();
+    static void SaveDataChallenge();
+    static void SaveDataMissionsOld();
+    static void SaveDataChallengeOld();
+    static void SaveRateGame();
+    static void SaveCheckLanguage();
+    static void SaveCheckInviteFB();
+    static void SaveNetworkNamePlay();
+    static void SaveNetworkNameRoom();
+    static void SaveBonusFacebook();
+    static void SaveBonusWinFirst();
+    static void SaveIndexTypeTerrain();
+    static void SaveIndexRunTerrain();
+    static void SavePointRunTerrain();
+    static void SavePointHeroTerrain();
+    static void SaveCodeRunTerrain();
+    static void SavePromoCodeCount();
+    static void SaveListPromoCodesUnlock();
+    static void SaveListPromoCodesDate();
 
     // Back to the defaults of a fresh process (tests, and a new game); the server
     // endpoints are rebuilt from the current settings.

@@ -16,7 +16,8 @@ struct GameSettings {
     std::string timeServiceUrl = "http://127.0.0.1:8765/time";
     // Remote configuration records.
     std::string remoteConfigUrl = "http://127.0.0.1:8765/config";
-    // The cipher key the saves start from, before the device part is appended.
+    // The cipher key of the guarded saves until the start-up load replaces it with the
+    // first 5 characters of this install's identifier.
     std::string initialCipherKey = "zanthor";
     // Where saves live ("" = $XDG_DATA_HOME/zanthor-squad-run, else ~/.local/share/zanthor-squad-run).
     std::string dataDir;
