@@ -4,6 +4,7 @@
 #include "core/Settings.h"
 #include "engine/Engine.h"
 #include "persistence/Persistence.h"
+#include "track/TrackSetup.h"
 
 Game::Game(zs::Engine& engine, const AppOptions& options) : engine_(engine), options_(options) {}
 Game::~Game() = default;
@@ -13,6 +14,9 @@ bool Game::Start(std::string& error) {
     Modules::ApplySettings();
     // The saves: prefs.db, the install identifier, the start-up load and GameData.dat.
     if (!Persistence::Start(engine_, options_.dataDir, error)) return false;
+    // The track: content, block pool and generator (the pool fills over the first steps).
+    TrackWorld track;
+    if (!BuildTrackWorld(engine_, GameSettings::Get().contentDir, track, error)) return false;
     return true;
 }
 
