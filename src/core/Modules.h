@@ -359,8 +359,6 @@ struct Modules {
     static void SaveScoreBooster();
     static void SaveHeadStart();
     static void UpdateIndexRunTerrain();
-    // Tutorial finished: saves gameGuide (saves).
-    static void SaveGameGuide();
     // One mission event of the run (missions).
     static void AddingMissionsData(Missions kind, int value);
     // Locks or unlocks the in-run head-start button (board and head start).
