@@ -201,6 +201,7 @@ void PageMainGame::ButtonGoClick() {
     // The panel keeps its button during the slide-out: a second tap must not start twice.
     if (goClicked_) return;
     goClicked_ = true;
+    ++goClicks;
     if (targetBGButton) targetBGButton->interactable = false;
     if (cor) {
         StopRoutine(cor);
@@ -243,11 +244,11 @@ void PageMainGame::StartMainGame() {
 
 void PageMainGame::SetupCharacterStart() {
     Modules::PlayAudioClipFree(Modules::audioSurprise, false);
+    if (Modules::pointHeroTerrain < 0.0f) Modules::pointHeroTerrain = 0.0f;
     zs::GameObject* hero = Modules::mainCharacter;
     if (!hero) return;
     RunFlow::RemoveModelUseItem(hero, "Skis");
     pointHeroTarget = hero->localPosition;
-    if (Modules::pointHeroTerrain < 0.0f) Modules::pointHeroTerrain = 0.0f;
     auto* hc = hero->GetComponent<HeroController>();
     if (!hc) return;
     zs::Vec3 show = hc->pointShowHero ? hc->pointShowHero->position() : hero->position();

@@ -48,6 +48,7 @@ public:
     float runTimeAniStart = 0.0f;
     zs::RoutineId cor = 0;
     int oldValueSkis = 0, oldValueKeys = 0;
+    int goClicks = 0; // runs started from the target panel (diagnostics, tests)
 
     // ================= touch input =================
     // Thresholds in reference pixels of a 480 × 800 screen; origin* keep the configured ones.

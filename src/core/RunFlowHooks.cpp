@@ -10,6 +10,7 @@
 #include "runner/ButtonItemBuy.h"
 #include "runner/CameraController.h"
 #include "runner/ShadowFixed.h"
+#include "track/TerrainController.h"
 
 namespace RunFlow {
 namespace {
@@ -49,6 +50,7 @@ void RefreshMenuTotals(PageMainGame& page) {
 }
 
 void ResetTrackCameraFog() {
+    if (TerrainController::Instance) TerrainController::Instance->ResetTerrain();
     if (CameraController* cam = Camera()) cam->CallStart();
 }
 

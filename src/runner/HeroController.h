@@ -9,12 +9,14 @@
 // power-ups, hoverboard, camera and bonus road; minimal bodies until those land).
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/Enums.h"
 #include "engine/Component.h"
+#include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "runner/CharacterData.h"
 
@@ -145,6 +147,10 @@ public:
     void RemoveShadow();
 
     // ================= engine callbacks =================
+    // The run's hero is a copy of the character's model: the copy keeps every value and
+    // points at its own parts.
+    std::unique_ptr<zs::Component> Clone() const override { return std::make_unique<HeroController>(*this); }
+    void Remap(const zs::ObjectMap& map) override;
     void Awake() override;
     void Update(float dt) override;
     void OnCollisionEnter(const zs::Collision& c) override; // HeroPending.cpp (collisions)
