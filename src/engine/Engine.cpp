@@ -100,7 +100,8 @@ GameObject* Engine::Instantiate(const GameObject* original, GameObject* parent) 
             if (!copy) continue;
             copy->started_ = false;
             copy->destroyed_ = false;
-            map.components_[c.get()] = copy.get();
+            // Owned again below, when it is attached to its object.
+            map.components_[c.get()] = copy.release();
         }
     }
     // Attach in the original order of objects and components (deterministic).
