@@ -6,6 +6,7 @@
 
 #include "TrackFixture.h"
 #include "engine/KeyValueStore.h"
+#include "engine/Ui.h"
 #include "track/TrackSave.h"
 
 namespace {
@@ -312,4 +313,86 @@ TEST(TerrainController, GameOverPushesTheTrackBackTwelveFrames) {
     }
     EXPECT_EQ(frames, 13); // 0.25 a frame until more than 3 beyond the start
     EXPECT_NEAR(f.track->listShowTerrain.front()->gameObject()->localPosition.z - z0, 3.25f, 1e-4f);
+}
+
+// Which block the menu may come back to: the first shown one when it (and the next, unless
+// that is far ahead) may sit under the hero, else the nearest earlier code that may.
+TEST(TerrainController, ResumePointPicksABlockTheMenuSupports) {
+    struct Case {
+        std::string noMenu; // codes that do not support the menu
+        int start;          // code position of the first shown block
+        float y, z;         // expected code position and block z
+        bool codes;         // the shown codes are kept for replay
+    };
+    const Case cases[] = {
+        {"", 2, 2, 0.0f, true},    // both support it: the place itself
+        {"D", 2, 2, 0.0f, true},   // second does not and is near: same code, z 0, no hero height
+        {"CB", 2, 0, 0.0f, false}, // first does not: back to A
+        {"CBA", 2, -1, 0.0f, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<BlockSpec> blocks;
+        for (char ch : std::string("ABCDEF")) blocks.push_back({std::string(1, ch), 10.0f, {}, 0, c.noMenu.find(ch) == std::string::npos});
+        TrackFixture f(blocks, {Codes("ABCDEF")}, {0}, {}, 2);
+        TrackHooks::Get().heroGroundHeight = [] { return 1.5f; };
+        Modules::indexRunTerrain = c.start;
+        f.track->ResetTerrain();
+        const zs::Vec4 p = f.track->GetPointRunTerrain();
+        EXPECT_FLOAT_EQ(p.y, c.y) << c.noMenu;
+        EXPECT_FLOAT_EQ(p.z, c.z) << c.noMenu;
+        EXPECT_FLOAT_EQ(p.w, c.noMenu.empty() ? 1.5f : 0.0f) << c.noMenu;
+        EXPECT_EQ(f.track->listCodeTerrain.empty(), !c.codes) << c.noMenu;
+        // A negative position is never stored: the previous saved point stays.
+        Modules::indexRunTerrain = 4;
+        Modules::UpdateIndexRunTerrain();
+        EXPECT_EQ(Modules::indexRunTerrain, c.y < 0 ? 4 : static_cast<int>(c.y)) << c.noMenu;
+    }
+}
+
+TEST(TerrainController, NextScorePanelWalksTheLeaderboardBackwards) {
+    TrackFixture f(Letters("ABCDEF"), {Codes("ABCDEF")}, {0});
+    auto* panel = f.engine.CreateObject("PanelHighScoreNow");
+    auto* avatar = f.engine.CreateObject("Avatar", panel)->AddComponent<zs::UiImage>();
+    auto* label = f.engine.CreateObject("TextHighScore", panel)->AddComponent<zs::UiText>();
+    auto* diff = f.engine.CreateObject("Diff")->AddComponent<zs::UiText>();
+    Modules::panelHighScoreNow = panel;
+    Modules::textHighScore = diff;
+    avatar->icon = "me";
+    Modules::fbHighScore = {300.0f, 100.0f};
+    Modules::fbNameEnemy = {"zoe", "ann"};
+    Modules::fbAvatarEnemy = {"Null", "Null"};
+    Modules::totalScoreNow = 100.0f;
+    Modules::scorePlayer = 40.0f;
+    f.track->ResetTerrain();
+    Modules::statusGame = StatusGame::play;
+    f.Frames(1);
+    EXPECT_EQ(diff->text, std::to_string(std::lround(100.0f - Modules::scorePlayer)));
+    Modules::scorePlayer = 100.0f;
+    f.Frames(1);
+    EXPECT_EQ(label->text, "ZOE");
+    EXPECT_FLOAT_EQ(Modules::totalScoreNow, 300.0f);
+    EXPECT_EQ(avatar->icon, Modules::iconAvatarNull);
+    EXPECT_EQ(Modules::fbHighScore.size(), 1u);
+    Modules::scorePlayer = 300.0f;
+    f.Frames(1);
+    EXPECT_FALSE(panel->activeSelf()); // the last entry: the panel goes
+    EXPECT_TRUE(Modules::fbHighScore.empty());
+    Modules::fbHighScore.clear();
+    Modules::fbNameEnemy.clear();
+    Modules::fbAvatarEnemy.clear();
+    Modules::panelHighScoreNow = nullptr;
+    Modules::textHighScore = nullptr;
+}
+
+TEST(TerrainController, SurpriseGiftIsFlaggedAtItsScore) {
+    TrackFixture f(Letters("ABCDEF"), {Codes("ABCDEF")}, {0});
+    Modules::surpriseGiftValue = 2;
+    f.track->ResetTerrain();
+    Modules::statusGame = StatusGame::play;
+    Modules::scorePlayer = 4999.0f;
+    f.Frames(1);
+    EXPECT_FALSE(Modules::showingSurpriseGift);
+    Modules::scorePlayer = 5000.0f;
+    f.Frames(1);
+    EXPECT_TRUE(Modules::showingSurpriseGift);
 }
