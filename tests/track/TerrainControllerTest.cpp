@@ -396,3 +396,24 @@ TEST(TerrainController, SurpriseGiftIsFlaggedAtItsScore) {
     f.Frames(1);
     EXPECT_TRUE(Modules::showingSurpriseGift);
 }
+
+// A replacement may take an instance from earlier in the list; when the order comes round to
+// that instance while it is still on the track, it is not torn away: a hidden one stands in.
+TEST(TerrainController, AnInstanceStillOnShowIsNeverMovedToTheEnd) {
+    auto blocks = Letters("ABCD");
+    blocks.push_back({"E", 10.0f, {"A"}, 100});
+    TrackFixture f(blocks, {Codes("ABCDE")}, {0}, {}, 2);
+    Modules::indexRunTerrain = 2;
+    f.track->ResetTerrain(); // C D
+    f.track->listShowTerrain.front()->gameObject()->SetActive(false);
+    f.track->listShowTerrain.erase(f.track->listShowTerrain.begin());
+    f.track->AddNewTerrain(false); // code 4 (E) replaced by the hidden A at 0
+    EXPECT_EQ(f.ShownCodes(), (std::vector<std::string>{"D", "A"}));
+    f.track->AddNewTerrain(false); // code 0 is A, still on show
+    const auto& shown = f.track->listShowTerrain;
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_NE(shown[2], shown[1]);
+    EXPECT_EQ(shown[2]->codeTerrain, "B");
+    for (size_t i = 1; i < shown.size(); ++i)
+        EXPECT_FLOAT_EQ(shown[i]->gameObject()->localPosition.z - shown[i - 1]->gameObject()->localPosition.z, 10.0f);
+}
