@@ -648,8 +648,9 @@ GameObject* BuildBlock(zs::Engine& engine, const TrackBlock& blk, const std::map
             GameObject* f = b.Obj(root, "Floor", Vec3(0, -0.5f, localZ((a + c) * 0.5f)), zs::Layers::Terrain);
             b.Look(f, Shape::Box, Vec3(0.0f), Vec3(kTrackHalfWidth * 2, 1, c - a), "ground");
             b.Box(f, Vec3(0.0f), Vec3(kTrackHalfWidth * 2, 1, c - a));
-            for (int lane = -1; lane <= 1; ++lane) {
-                GameObject* rail = b.Obj(f, "Rail", Vec3(lane * kLaneSpacing, 0.51f, 0));
+            // Lane markings between the lanes.
+            for (float side : {-0.5f, 0.5f}) {
+                GameObject* rail = b.Obj(f, "Rail", Vec3(side * kLaneSpacing, 0.51f, 0));
                 b.Look(rail, Shape::Box, Vec3(0.0f), Vec3(0.25f, 0.02f, c - a), "rail");
             }
         };
