@@ -42,7 +42,6 @@ inline void ResetTrackModules() {
     Modules::surpriseGiftValue = 1;
     Modules::showingSurpriseGift = false;
     Modules::timeShowChest = 1.5f;
-    TrackHooks::Get() = TrackHooks{};
 }
 
 struct TrackFixture {
