@@ -15,6 +15,7 @@
 #include "core/Settings.h"
 #include "engine/physics/Physics.h"
 #include "runner/BarrierInformation.h"
+#include "runner/ItemInformation.h"
 #include "track/TrackContent.h"
 
 namespace fs = std::filesystem;
@@ -134,7 +135,7 @@ TEST(TrackContent, ShippedContentHoldsWhatTheGameNeeds) {
             alternatives |= p.alternative;
         }
     for (const char* k : {"low", "high", "full", "parkedTrain", "movingTrain", "rampTrain", "skisTrain", "tunnel",
-                          "water", "slow", "ramp", "deck", "coinsline", "coinsarc", "coinsroof", "item", "box"})
+                          "bridge", "water", "slow", "ramp", "deck", "coinsline", "coinsarc", "coinsroof", "item", "box"})
         EXPECT_TRUE(kinds.count(k)) << k;
     for (const char* k : {"key", "magnet", "jetpack", "sneaker", "hoverboard", "roadBonus"}) EXPECT_TRUE(items.count(k)) << k;
     EXPECT_TRUE(alternatives);
@@ -253,6 +254,16 @@ TEST(TrackContent, BuiltBlocksCarryWallsCollidersAndLayers) {
             EXPECT_EQ(ch->layer, zs::Layers::Terrain);
         }
     EXPECT_EQ(floors, 2);
+    // Tunnels and bridges carry their hoverbike markers among the block's displays.
+    for (const char* code : {"G05", "W02"}) {
+        auto* t = templates[static_cast<size_t>(std::find_if(c.blocks.begin(), c.blocks.end(), [code](const TrackBlock& b) {
+                                                    return b.code == code;
+                                                }) - c.blocks.begin())];
+        ASSERT_TRUE(t->Find("TunnelStart") && t->Find("TunnelEnd")) << code;
+        EXPECT_EQ(t->Find("TunnelStart")->GetComponent<ItemInformation>()->typeItem, TypeItems::startTunner);
+        EXPECT_EQ(t->Find("TunnelEnd")->GetComponent<ItemInformation>()->typeItem, TypeItems::endTunner);
+        EXPECT_TRUE(t->Find("TunnelStart")->GetComponent<zs::BoxCollider>()->isTrigger);
+    }
 }
 
 // A content fault stops start-up with the file, line and entry named.
