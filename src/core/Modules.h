@@ -346,6 +346,7 @@ struct Modules {
     // ---- declared here, built with their flows (run lifecycle, revive, results, saves, ...)
     static void ResetGame();
     static void HandleGameOver();
+    static bool RunBanked(); // the current run was banked by HandleGameOver
     static void ShowMessageBonusRoad(int type);
     static void HandleReborn();
     static void StartRebornGame();
@@ -363,6 +364,10 @@ struct Modules {
     static void SaveScoreBooster();
     static void SaveHeadStart();
     static void UpdateIndexRunTerrain();
+    // One mission event of the run (missions).
+    static void AddingMissionsData(Missions kind, int value);
+    // Locks or unlocks the in-run head-start button (board and head start).
+    static void SetAllowHoverbike(bool valueSet);
     static bool LoadOldDateTime(const std::string& prefix, DateTime& out);
     static void SaveNewDateTime(const std::string& prefix, const DateTime& value);
     // The rest of the save family (src/persistence/ModulesSave.cpp): each formats its field
