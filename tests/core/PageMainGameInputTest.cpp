@@ -174,3 +174,20 @@ TEST(PageMainGameInput, ArrowKeysMoveAndAFrozenGameForgetsTheSwipe) {
     s.area->onDrag({500, 1500}); // the press begun before the pause sends nothing
     EXPECT_FALSE(s.hero->mesStartJump);
 }
+
+TEST(PageMainGameInput, PointerEventsThroughAFullScreenTouchAreaSteerTheHero) {
+    InputScene s;
+    zs::GameObject* canvas = s.engine.CreateObject("Canvas");
+    canvas->AddComponent<zs::UiCanvas>();
+    canvas->AddComponent<zs::UiRect>()->stretch = true;
+    s.engine.ui().SetScreenSize(1080, 1920);
+    auto* area = canvas->AddComponent<zs::UiTouchArea>();
+    s.page->BindTouchArea(area);
+    using T = zs::InputEvent::Type;
+    s.engine.input().Push({T::PointerDown, 0, 540, 900, zs::Key::None});
+    s.engine.input().Push({T::PointerMove, 0, 300, 900, zs::Key::None});
+    s.engine.input().Push({T::PointerUp, 0, 300, 900, zs::Key::None});
+    s.engine.Frame(1.0 / 60.0);
+    EXPECT_EQ(s.Sent(), "left");
+    EXPECT_EQ(s.page->oldSwipe, "");
+}
