@@ -123,6 +123,21 @@ void HeroController::RemoveGuide() {
     if (PageMainGame* page = PageMainGame::Instance()) page->ShowMissionsChallenge();
 }
 
+std::unique_ptr<zs::Component> HeroController::Clone() const {
+    auto c = std::make_unique<HeroController>(*this);
+    c->listCollCheck.clear();
+    c->cameraObject_.Reset();
+    return c;
+}
+
+void HeroController::Remap(const zs::ObjectMap& map) {
+    aniHero = map.MapComponent(aniHero);
+    for (zs::GameObject** o : {&pointCheckRay, &myCollider, &mySkis, &myWings, &pointShowHero, &skisHide,
+                               &modelIdelStun, &modelIdelWin, &modelIdelLose})
+        *o = map.Map(*o);
+    for (auto*& o : listObjectHide) o = map.Map(o);
+}
+
 bool HeroController::Call(std::string_view method) {
     if (method == "UpdateFarEnemy") UpdateFarEnemy();
     else if (method == "CheckCeintBlock") CheckCeintBlock();

@@ -9,6 +9,7 @@
 // power-ups, hoverboard, camera and bonus road; minimal bodies until those land).
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -153,6 +154,9 @@ public:
     void OnCollisionEnter(const zs::Collision& c) override; // HeroPending.cpp (collisions)
     void OnCollisionExit(const zs::Collision& c) override;  // HeroPending.cpp (collisions)
     bool Call(std::string_view method) override;
+    // Copies of a character (display pages) keep their own references.
+    std::unique_ptr<zs::Component> Clone() const override;
+    void Remap(const zs::ObjectMap& map) override;
 
     // Tuning and clips of a character file; the clips go into aniHero.
     void ApplyCharacter(const CharacterData& data);
