@@ -9,7 +9,7 @@
 #include "engine/physics/Physics.h"
 #include "runner/HeroController.h"
 
-// ---------------------------------------------------------------- board (hoverboard issue)
+// ---------------------------------------------------------------- hoverboard
 void HeroController::UseSkis() {}
 void HeroController::RebornSkis() {}
 
