@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/Settings.h"
 #include "engine/Log.h"
 
 #define ZS_TUNE(f) {#f, &HeroTuning::f}
@@ -221,6 +222,8 @@ int LoadCharacterFile(const std::string& path, CharacterData& out) {
 }
 
 std::string CharacterDataDir() {
+    const std::string& content = GameSettings::Get().contentDir;
+    if (!content.empty()) return content + "/characters";
 #ifdef ZANTHOR_DATA_DIR
     return std::string(ZANTHOR_DATA_DIR) + "/characters";
 #else
