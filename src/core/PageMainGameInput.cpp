@@ -34,7 +34,7 @@ void PageMainGame::ApplySensitivity(int valueSensitivity) {
 }
 
 void Modules::UpdateValueSensitivity() {
-    if (PageMainGame* page = PageMainGame::Instance()) page->ApplySensitivity(valueSensitivity);
+    if (PageMainGame::Instance) PageMainGame::Instance->ApplySensitivity(valueSensitivity);
 }
 
 void PageMainGame::SetupInput(zs::UiTouchArea* area) {
@@ -48,7 +48,7 @@ void PageMainGame::BindTouchArea(zs::UiTouchArea* area) {
     if (!area) return;
     area->onDown = [this](zs::Vec2 p) { InputButtonDown(p); };
     area->onDrag = [this](zs::Vec2 p) { InputButtonStay(p); };
-    area->onUp = [this](zs::Vec2 p) { InputButtonUp(p); };
+    area->onUp = [this](zs::Vec2) { InputButtonUp(); };
 }
 
 void PageMainGame::InputButtonDown(zs::Vec2 p) {
@@ -59,7 +59,7 @@ void PageMainGame::InputButtonDown(zs::Vec2 p) {
     } else {
         oldTap = p;
         // Earlier pending resets are left alone: each fires in turn.
-        Invoke("ResetDoubleTap", kDoubleTapWindow, [this] { ResetDoubleTap(); });
+        Invoke("ResetDoubleTap", kDoubleTapWindow);
     }
     startPos = p;
     firstSwipe = true;
@@ -95,28 +95,27 @@ void PageMainGame::InputButtonStay(zs::Vec2 p) {
     firstSwipe = false;
 }
 
-void PageMainGame::InputButtonUp(zs::Vec2) {
+void PageMainGame::InputButtonUp() {
     firstSwipe = false;
     oldSwipe.clear();
 }
 
 void PageMainGame::ResetDoubleTap() { oldTap = kNoTap; }
 
-void PageMainGame::OnPausedFrame() {
-    // A swipe begun before a pause must not complete after it.
-    firstSwipe = false;
-    oldSwipe.clear();
-}
-
-void PageMainGame::UpdateKeyboard() {
+bool PageMainGame::UpdateInput() {
     zs::Engine& e = engine();
+    if (e.time.timeScale == 0.0f) {
+        // A swipe begun before a pause must not complete after it.
+        firstSwipe = false;
+        oldSwipe.clear();
+        return false;
+    }
     HeroController* hero = Runner();
     struct KeyMove {
         zs::Key key;
         const char* dir;
         void (HeroController::*move)(bool);
     };
-    // Tested in this order: several keys in one frame each send their move.
     static const KeyMove keys[] = {{zs::Key::Up, "up", &HeroController::MoveUp},
                                    {zs::Key::Down, "down", &HeroController::MoveDown},
                                    {zs::Key::Left, "left", &HeroController::MoveLeft},
@@ -128,21 +127,11 @@ void PageMainGame::UpdateKeyboard() {
         oldSwipe = k.dir;
         firstSwipe = false;
     }
+    return true;
 }
 
-// ---- Until the page's life cycle lands (PageMainGame.cpp): the least that lets the page
-// steer a run. Weak, so the life cycle's own definitions replace these at link time.
-namespace {
-PageMainGame* g_page = nullptr;
+bool PageMainGame::CallInput(std::string_view method) {
+    if (method != "ResetDoubleTap") return false;
+    ResetDoubleTap();
+    return true;
 }
-[[gnu::weak]] PageMainGame* PageMainGame::Instance() { return g_page; }
-[[gnu::weak]] void PageMainGame::Start() { g_page = this; }
-[[gnu::weak]] void PageMainGame::Update(float) {
-    if (engine().time.timeScale == 0.0f) OnPausedFrame();
-    else UpdateKeyboard();
-}
-[[gnu::weak]] bool PageMainGame::Call(std::string_view) { return false; }
-[[gnu::weak]] void PageMainGame::OnDestroy() {
-    if (g_page == this) g_page = nullptr;
-}
-[[gnu::weak]] void PageMainGame::ShowMissionsChallenge() {}

@@ -149,15 +149,15 @@ public:
     CameraController* RunCamera(); // the scene's run camera (found once, then kept)
 
     // ================= engine callbacks =================
+    // The run's hero is a copy of the character's model: the copy keeps every value and
+    // points at its own parts.
+    std::unique_ptr<zs::Component> Clone() const override { return std::make_unique<HeroController>(*this); }
+    void Remap(const zs::ObjectMap& map) override;
     void Awake() override;
     void Update(float dt) override;
     void OnCollisionEnter(const zs::Collision& c) override; // HeroPending.cpp (collisions)
     void OnCollisionExit(const zs::Collision& c) override;  // HeroPending.cpp (collisions)
     bool Call(std::string_view method) override;
-    // Copies of a character (display pages) keep their own references.
-    std::unique_ptr<zs::Component> Clone() const override;
-    void Remap(const zs::ObjectMap& map) override;
-
     // Tuning and clips of a character file; the clips go into aniHero.
     void ApplyCharacter(const CharacterData& data);
 

@@ -34,13 +34,16 @@ struct InputScene {
         floor->layer = zs::Layers::Terrain;
         floor->AddComponent<zs::BoxCollider>()->size = zs::Vec3(40, 1, 400);
         hero = CreateHero(engine, LoadCharacter("001"));
-        Modules::mainCharacter = hero->gameObject();
-        hero->ReStart();
+        Modules::mainCharacter = nullptr; // the page's start would replace it
         zs::GameObject* root = engine.CreateObject("PageMainGame");
         page = root->AddComponent<PageMainGame>();
         area = root->AddComponent<zs::UiTouchArea>();
         page->SetupInput(area);
-        engine.Frame(1.0 / 60.0);
+        engine.Frame(1.0 / 60.0); // the page starts (back to the menu state)
+        Modules::statusGame = StatusGame::play;
+        Modules::gameGuide = "NO";
+        Modules::mainCharacter = hero->gameObject();
+        hero->ReStart();
     }
     ~InputScene() {
         Modules::mainCharacter = nullptr;
