@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/physics/Physics.h"
+#include "runner/BarrierInformation.h"
 #include "runner/HeroController.h"
 
 namespace {
@@ -14,7 +15,6 @@ namespace {
 constexpr uint32_t kRayMask = zs::Layers::All & ~zs::Layers::Bit(zs::Layers::Hero);
 constexpr float kNearGround = 5.5f;   // every caller of CheckNearGround uses this height
 constexpr float kCeilingRoom = 3.6f;  // head room a sneaker jump needs above its apex
-constexpr TypeFalling kFallBackScene = static_cast<TypeFalling>(2);
 bool IsPlay() { return Modules::statusGame == StatusGame::play; }
 bool Guide() { return Modules::gameGuide == "YES"; }
 } // namespace
@@ -442,7 +442,7 @@ void HeroController::RunBackHero(float dt) {
         if (Modules::useSkis) {
             RebornSkis();
         } else {
-            ColliderWithBarrier(kFallBackScene);
+            ColliderWithBarrier(TypeFalling::backScene);
             mesStartBack = false;
             return;
         }
@@ -472,6 +472,11 @@ void HeroController::SetDoneBackHero() {
 }
 
 // ---------------------------------------------------------------- rays
+
+const BarrierInformation* HeroController::ObstacleData(zs::GameObject* obj) const {
+    return obj ? obj->GetComponent<BarrierInformation>() : nullptr;
+}
+bool HeroController::ObstacleNeverDestroy(const BarrierInformation* info) const { return info && info->neverDestroy; }
 
 bool HeroController::CheckNearGround(float heightCheck) {
     const zs::Vec3 o = RayOrigin();

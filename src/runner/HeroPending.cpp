@@ -29,8 +29,6 @@ void HeroController::GetCollWhenBack() {
     for (auto* c : found)
         if (c->gameObject() && c->gameObject()->layer == zs::Layers::Barrier) listCollCheck.push_back(c);
 }
-const BarrierInformation* HeroController::ObstacleData(zs::GameObject*) const { return nullptr; }
-bool HeroController::ObstacleNeverDestroy(const BarrierInformation*) const { return false; }
 
 // Minimal landing: a contact whose normal points up while coming down is a landing; the
 // ground last landed on is remembered so leaving it can start a fall.
