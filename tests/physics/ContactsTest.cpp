@@ -82,6 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FaceCase{"front", {0, 1, 8}, {0, 0, 0}, {0, 0, -0.3f}, 2, 1.0f},
                       // a fast box: deeper in along z than the body is wide along x
                       FaceCase{"front fast", {0, 1, 8}, {0, 0, 0}, {0, 0, -1.3f}, 2, 1.0f},
+                      // a beam just below the top of the body's head: still head-on
+                      FaceCase{"front low beam", {0, 1.97f, 8}, {0, 0, 0}, {0, 0, -0.3f}, 2, 1.0f},
                       FaceCase{"front off centre", {0.3f, 1, 8}, {0, 0, 0}, {0, 0, -0.3f}, 2, 1.0f}),
     [](const auto& info) {
         std::string s = info.param.name;
@@ -256,5 +258,34 @@ TEST_F(ContactsTest, SameSceneSameResults) {
     run(a);
     run(b);
     EXPECT_EQ(a, b);
+}
+} // namespace
+
+namespace {
+TEST_F(ContactsTest, SpheresRestOnBoxesAndStopBoxes) {
+    Floor();
+    GameObject* ball = engine.CreateObject("ball");
+    ball->localPosition = {0, 3, 0};
+    ball->AddComponent<SphereCollider>()->radius = 0.5f;
+    ball->AddComponent<Rigidbody>();
+    auto* rec = ball->AddComponent<Recorder>();
+    Steps(100);
+    EXPECT_NEAR(ball->position().y, 0.5f, 0.01f);
+    ASSERT_EQ(rec->enters.size(), 1u);
+    EXPECT_NEAR(rec->enters[0].contacts[0].point.y, ball->position().y - 0.5f, 0.01f);
+    EXPECT_NEAR(rec->enters[0].contacts[0].normal.y, 1.0f, 1e-4f);
+
+    // A box body driven into a resting sphere stops at it.
+    GameObject* post = engine.CreateObject("post");
+    post->localPosition = {4, 1, 0};
+    post->AddComponent<SphereCollider>()->radius = 1.0f;
+    Hero h = MakeHero({1.5f, 0, 0});
+    h.root->AddComponent<Mover>()->perStep = {0.1f, 0, 0};
+    Steps(40);
+    EXPECT_NEAR(h.root->position().x, 2.5f, 0.11f);
+    bool hitPost = false;
+    for (const Collision& c : h.rec->enters)
+        if (c.gameObject == post) hitPost = c.contacts[0].normal.x < -0.9f;
+    EXPECT_TRUE(hitPost);
 }
 } // namespace
