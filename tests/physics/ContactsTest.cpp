@@ -289,3 +289,38 @@ TEST_F(ContactsTest, SpheresRestOnBoxesAndStopBoxes) {
     EXPECT_TRUE(hitPost);
 }
 } // namespace
+
+namespace {
+// A pick-up hides itself when taken, inside the step that found it.
+struct HideOnTrigger : Component {
+    int taken = 0;
+    void OnTriggerEnter(Collider*) override {
+        ++taken;
+        gameObject()->SetActive(false);
+    }
+};
+
+TEST_F(ContactsTest, PickUpHiddenInItsOwnNotificationIsTakenOnce) {
+    Hero h = MakeHero({0, 0, 0});
+    h.body->SetMode(BodyMode::Kinematic);
+    // A trigger volume as deep as the solid shape: both meet the coin in the same step.
+    GameObject* volume = engine.CreateObject("trigger", h.root);
+    volume->localPosition = {0, 0.5f, 0};
+    auto* vb = volume->AddComponent<BoxCollider>();
+    vb->size = {1.5f, 1, 1};
+    vb->isTrigger = true;
+    GameObject* coin = Box("coin", {0, 0.5f, 3}, {0.5f, 0.5f, 0.5f});
+    coin->GetComponent<BoxCollider>()->isTrigger = true;
+    auto* pick = coin->AddComponent<HideOnTrigger>();
+    coin->AddComponent<Mover>()->perStep = {0, 0, -0.2f};
+    Steps(30);
+    EXPECT_EQ(pick->taken, 1);
+    EXPECT_EQ(h.rec->triggerEnters.size(), 1u);
+    EXPECT_EQ(h.rec->triggerExits.size(), 1u); // the hidden coin's contact ends at the next step
+    EXPECT_FALSE(coin->activeSelf());
+    coin->localPosition = {0, 0.5f, 3};
+    coin->SetActive(true); // shown again by its block: it can be taken again
+    Steps(30);
+    EXPECT_EQ(pick->taken, 2);
+}
+} // namespace

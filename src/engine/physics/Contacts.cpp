@@ -340,6 +340,18 @@ void PhysicsWorld::Impl::Deliver() {
         GameObject* bodyObjA = e.bodyA ? e.bodyA->gameObject() : nullptr;
         GameObject* bodyObjB = e.bodyB ? e.bodyB->gameObject() : nullptr;
         const bool enter = e.kind == phys::EventKind::CollisionEnter || e.kind == phys::EventKind::TriggerEnter;
+        if (enter && (!e.a->isActiveAndEnabled() || !e.b->isActiveAndEnabled())) {
+            // Switched off by an earlier notification of this step (a pick-up that hid
+            // itself when taken): it is not met again, and its pair ends unheard.
+            const phys::EventKind exitKind = e.kind == phys::EventKind::TriggerEnter ? phys::EventKind::TriggerExit
+                                                                                     : phys::EventKind::CollisionExit;
+            for (size_t k = 0; k < pending.size(); ++k)
+                if (pending[k].kind == exitKind && pending[k].a == e.a && pending[k].b == e.b) {
+                    pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(k));
+                    break;
+                }
+            continue;
+        }
         if (e.kind == phys::EventKind::TriggerEnter || e.kind == phys::EventKind::TriggerExit) {
             ToObjects(objA, bodyObjA, [&](GameObject* o) {
                 ToComponents(o, [&](Component* c) { enter ? c->OnTriggerEnter(e.b) : c->OnTriggerExit(e.b); });
