@@ -25,6 +25,7 @@ bool Game::Start(std::string& error) {
 
 void Game::OpenMainScene() {
     mainSceneOpen_ = true;
+    BuildCharacterModels(engine_);
     BuildMainPageScene(engine_);
 }
 

@@ -1,5 +1,8 @@
 #include "core/MainPageScene.h"
 
+#include <cstdio>
+#include <filesystem>
+
 #include "core/Modules.h"
 #include "core/PageMainGame.h"
 #include "core/UiFactory.h"
@@ -9,6 +12,9 @@
 #include "engine/Render.h"
 #include "engine/Ui.h"
 #include "runner/CameraController.h"
+#include "runner/CharacterData.h"
+#include "runner/HeroBuild.h"
+#include "runner/HeroController.h"
 
 namespace {
 const zs::Color kPanel = zs::Color::Hex(0x2b2350, 0.85f);
@@ -138,4 +144,19 @@ MainPageScene BuildMainPageScene(zs::Engine& e) {
     pause->GetComponent<zs::UiButton>()->AddListener([page] { page->ButtonPauseGameClick(); });
     page->SetupPage(s.touchArea->GetComponent<zs::UiTouchArea>());
     return s;
+}
+
+int BuildCharacterModels(zs::Engine& e) {
+    zs::GameObject* holder = e.CreateObject("ListHeroUse");
+    holder->SetActive(false);
+    Modules::listHeroUse.clear();
+    // Every shipped character; one that fails to load is left out with a log line.
+    for (int i = 1; i <= 13; ++i) {
+        char code[8];
+        std::snprintf(code, sizeof code, "%03d", i);
+        if (!std::filesystem::exists(CharacterDataDir() + "/" + code + ".txt")) continue;
+        CharacterData data = LoadCharacter(code);
+        if (HeroController* h = CreateHero(e, data, holder)) Modules::listHeroUse.push_back(h->gameObject());
+    }
+    return static_cast<int>(Modules::listHeroUse.size());
 }

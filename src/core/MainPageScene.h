@@ -21,3 +21,7 @@ struct MainPageScene {
 };
 
 MainPageScene BuildMainPageScene(zs::Engine& engine);
+
+// The models of every character (Modules::listHeroUse), kept hidden under one holder; a run
+// copies the selected one. Returns how many were made.
+int BuildCharacterModels(zs::Engine& engine);

@@ -7,6 +7,7 @@
 #include "engine/Animation.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "localization/AllLanguages.h"
 #include "runner/ButtonItemBuy.h"
 #include "runner/CameraController.h"
 #include "runner/EnemyController.h"
@@ -81,7 +82,12 @@ void OpenHighScorePage() { ShowPageRoot(Modules::containHighScore); }
 void OpenMysteryBoxPage() { ShowPageRoot(Modules::containOpenBox); }
 void OpenResultsPage() { ShowPageRoot(Modules::containAchievement); }
 
-std::string Localized(const char* key) { return key; }
+std::string Localized(const char* key) {
+    const int lang = Localization::SafeLanguageIndex(Modules::indexLanguage);
+    for (const auto& k : AllLanguages::keys)
+        if (k.name == key && k.texts) return (*k.texts)[static_cast<size_t>(lang)];
+    return key;
+}
 zs::FontSlot LanguageFont() { return zs::FontSlot::A; }
 } // namespace RunFlow
 [[gnu::weak]] void PageMainGame::ButtonPauseGameClick() {}

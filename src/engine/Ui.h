@@ -45,6 +45,9 @@ public:
     Color color = Color::White();
     float fontSize = 28;
     FontSlot font = FontSlot::A;
+    // A named face that overrides the slot (a row showing another language in its own
+    // script); "" = the renderer's face for `font` in the current language.
+    std::string fontName;
     bool outline = false;
     Color outlineColor = Color::Black();
     TextAlign align = TextAlign::Center;

@@ -8,6 +8,7 @@
 
 #include "core/Modules.h"
 #include "core/Settings.h"
+#include "localization/LanguageSettings.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
@@ -105,6 +106,9 @@ bool Open(zs::Engine& engine, const std::string& dataDirOption, std::string& err
 
 bool Start(zs::Engine& engine, const std::string& dataDirOption, std::string& error) {
     if (!Open(engine, dataDirOption, error)) return false;
+    // A language picked in the list is saved as the start-up load reads it: guarded.
+    Localization::LanguageSaves::Install({[] { return SaveLoadData::LoadData("SaveSetLanguage", true); },
+                            [] { Modules::SaveCheckLanguage(); }, [] { Modules::SaveSettingValue(); }});
     LoadDataGame();
     auto& handler = GameDataHandler::Instance();
     handler.SetDataDir(S().dataDir);

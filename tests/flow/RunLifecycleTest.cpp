@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Ui.h"
+#include "runner/HeroController.h"
 
 using namespace zs;
 
@@ -28,6 +29,7 @@ struct RunFlowTest : ::testing::Test {
         for (int i = 0; i < 3; ++i) Modules::audioSource.push_back(sound->AddComponent<SoundPlayer>());
         engine.input().SetScreenSize(480, 800);
         engine.ui().SetScreenSize(480, 800);
+        BuildCharacterModels(engine);
         scene = BuildMainPageScene(engine);
         page = scene.page;
         Step(0.1f); // page start: back to the menu
@@ -105,6 +107,21 @@ TEST_F(RunFlowTest, NegativeHeroHeightIsRaisedToZeroAtTheIntro) {
     page->StartMainGame();
     EXPECT_EQ(Modules::statusGame, StatusGame::start);
     EXPECT_EQ(Modules::pointHeroTerrain, 0.0f);
+    Step(3.0f);
+    EXPECT_EQ(Modules::pointHeroTerrain, 0.0f);
+}
+
+TEST_F(RunFlowTest, TheRunsHeroIsACopyOfTheSelectedModel) {
+    ASSERT_FALSE(Modules::listHeroUse.empty());
+    ASSERT_NE(Modules::mainCharacter, nullptr);
+    EXPECT_NE(Modules::mainCharacter, Modules::listHeroUse.front());
+    EXPECT_NE(Modules::mainCharacter->GetComponent<HeroController>(), nullptr);
+    // A saved character no model carries falls back to the first one.
+    Modules::codeHeroUse = "013";
+    page->ResetGame();
+    EXPECT_EQ(Modules::codeHeroUse, "001");
+    ASSERT_NE(Modules::mainCharacter, nullptr);
+    EXPECT_EQ(Modules::mainCharacter->GetComponent<HeroController>()->idHero, "001");
 }
 
 TEST_F(RunFlowTest, InRunItemButtons) {
@@ -160,8 +177,11 @@ TEST_F(RunFlowTest, GameOverOpensTheRightPageAndBanksOnce) {
         Modules::HandleGameOver(); // a second caller must not bank again
         EXPECT_EQ(Modules::totalCoin, 17);
         EXPECT_TRUE(c.page->activeSelf()) << c.score;
-        for (GameObject* p : {high, box, results})
-            if (p != c.page) EXPECT_FALSE(p->activeSelf());
+        for (GameObject* p : {high, box, results}) {
+            if (p != c.page) {
+                EXPECT_FALSE(p->activeSelf());
+            }
+        }
         EXPECT_EQ(Modules::totalScore, std::max(c.score, c.best));
     }
 }
