@@ -229,3 +229,32 @@ TEST(Crash, CrackedScreenComesFromTheHardCrashClips) {
     EXPECT_EQ(Modules::statusGame, StatusGame::over); // no clip stops the run
     Modules::panelCrackGlass = nullptr;
 }
+
+TEST(WallRide, BoardRidesUpASupportingWallAndRefusesSwipesIntoIt) {
+    for (bool magnet : {false, true}) {
+        CollideScene s;
+        Modules::useSkis = true;
+        Modules::useMagnet = magnet;
+        Modules::distanceEnemy = 1; // a stumble now would cost the board
+        zs::GameObject* train = s.Obstacle("Train", zs::Vec3(5, 0, 0), zs::Vec3(4, 5, 40), 2.5f,
+                                           [](BarrierInformation& b) { b.supportSkis = true; });
+        HitTheTrain(s, train);
+        EXPECT_EQ(s.hero->handleJumpSkisWall, 2);
+        EXPECT_EQ(s.hero->mesAniRunNow, magnet ? TypeAniRun::wallRightSkisMagnet : TypeAniRun::wallRightSkis);
+        EXPECT_TRUE(s.hero->mesStartJump);
+        EXPECT_TRUE(s.hero->stopMoveLeftRight);
+        EXPECT_TRUE(Modules::useSkis);
+        EXPECT_EQ(Modules::distanceEnemy, 1);
+        const float x = s.pos().x;
+        s.hero->MoveRight(true); // into the wall: refused
+        s.Run(0.1f);
+        EXPECT_EQ(s.hero->numberLaneNew, s.hero->numberLaneOld);
+        EXPECT_NEAR(s.pos().x, x, 1e-4f);
+        EXPECT_GT(s.pos().y, 0.5f);
+        // The ride ends at the top of the rise with a bounce back into the old lane.
+        ASSERT_TRUE(s.RunUntil([&] { return s.hero->handleJumpSkisWall == 0; }, 2.0f));
+        ASSERT_TRUE(s.RunUntil([&] { return s.hero->doneBackHero; }, 1.0f));
+        EXPECT_EQ(s.pos().x, 0.0f);
+        EXPECT_EQ(Modules::statusGame, StatusGame::play);
+    }
+}
