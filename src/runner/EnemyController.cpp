@@ -82,8 +82,14 @@ void EnemyController::ReStart(bool firstStart) {
     SetNearFarPoint(true);
     if (HeroController* h = hero()) detalPoint = h->Position() - gameObject()->position();
     else detalPoint = zs::Vec3(0.0f) - gameObject()->position();
-    mesRunAniNow = mesRunAniOld = StatusHero::run;
-    if (!firstStart) CallAniNew(aniRun, StatusHero::run, true, 1.0f, Modules::moreSpeedAni, Modules::maxSpeedAni);
+    if (firstStart) {
+        // Waits in its idle clip until the hero's first recorded running step reaches it.
+        CallAniNew(aniIdleStart, StatusHero::idle, true, 1.0f, 0.0f, -1.0f);
+        mesRunAniOld = StatusHero::idle;
+    } else {
+        CallAniNew(aniRun, StatusHero::run, true, 1.0f, Modules::moreSpeedAni, Modules::maxSpeedAni);
+        mesRunAniOld = StatusHero::run;
+    }
 }
 
 // ---------------------------------------------------------------- steps

@@ -12,7 +12,18 @@ TEST(Chaser, RepeatsALaneChangeExactlyTimeDelayFollowStepsLate) {
         EnemyController* chaser = CreateChaser(s.engine, nullptr);
         chaser->timeDelayFollow = delay;
         chaser->ReStart(true);
-        auto step = [&] { s.engine.Frame(s.engine.time.fixedDeltaTime); }; // one physics step a frame
+        // Frames until exactly one more physics step has run.
+        auto step = [&] {
+            const uint64_t n = s.engine.time.fixedStepCount;
+            while (s.engine.time.fixedStepCount == n) s.engine.Frame(s.engine.time.fixedDeltaTime * 0.5);
+            ASSERT_EQ(s.engine.time.fixedStepCount, n + 1);
+        };
+        // It waits in its idle clip until the hero's first running step reaches it.
+        EXPECT_EQ(chaser->aniEnemy->current(), chaser->aniIdleStart);
+        for (int i = 0; i < delay; ++i) step();
+        EXPECT_EQ(chaser->aniEnemy->current(), chaser->aniIdleStart);
+        step();
+        EXPECT_EQ(chaser->aniEnemy->current(), chaser->aniRun);
         for (int i = 0; i < 30; ++i) step();
         s.hero->MoveRight(true);
         int heroStep = -1, chaserStep = -1;
