@@ -5,7 +5,8 @@
 //
 // Split by concern: HeroController.cpp (life cycle, per-frame step, ReStart, display mode),
 // HeroMovement.cpp (lanes, rise, apex, roll, bounce back, ground queries), HeroAnimation.cpp
-// (clip tables), HeroPending.cpp (operations whose behaviour lives with the collisions,
+// (clip tables), HeroCollision.cpp (contact faces and what each leads to), HeroCrash.cpp
+// (stumble, crash, revive offer, board break), HeroPending.cpp (operations whose behaviour lives with the collisions,
 // power-ups, hoverboard, camera and bonus road; minimal bodies until those land).
 #pragma once
 #include <cstdint>
