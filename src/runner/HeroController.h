@@ -29,6 +29,7 @@ class Collider;
 class GameObject;
 } // namespace zs
 class BarrierInformation;
+class CameraController;
 enum class TypeFalling : int; // front 0, back 1, backScene 2, policeCatch 3 (obstacles)
 
 class HeroController : public zs::Component, public HeroTuning, public HeroClipSet {
@@ -155,6 +156,7 @@ public:
     void SetCameraFollow(float timeFollow);
     void TiltCameraDown(float degreesPerSecond, float dt);
     void RemoveShadow();
+    CameraController* RunCamera(); // the scene's run camera (found once, then kept)
 
     // ================= contacts and crashes (HeroCollision.cpp, HeroCrash.cpp) =================
     TypeCollider ClassifyContact(const zs::Collision& c); // also remembers the ground and obstacle
@@ -179,7 +181,6 @@ public:
     void OnCollisionEnter(const zs::Collision& c) override; // HeroCollision.cpp
     void OnCollisionExit(const zs::Collision& c) override;  // HeroCollision.cpp
     bool Call(std::string_view method) override;
-
     // Tuning and clips of a character file; the clips go into aniHero.
     void ApplyCharacter(const CharacterData& data);
 
@@ -206,4 +207,5 @@ private:
     void RemoveGuide();
     void SetGuide(const char* text, float arrowAngle);
     zs::Vec3 RayOrigin() const;
+    zs::ObjectHandle cameraObject_;
 };
