@@ -13,6 +13,7 @@
 #include "engine/Animation.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
+#include "runner/BarrierInformation.h"
 #include "runner/EnemyController.h"
 #include "runner/HeroController.h"
 
@@ -51,7 +52,19 @@ TEST(FullRun, AnUnsteeredRunEndsInACrashAndTheRunIsBanked) {
         auto* hero = Modules::mainCharacter->GetComponent<HeroController>();
         const TypeAniRun clip = hero->mesAniRunNow;
         EXPECT_GE(static_cast<int>(clip), static_cast<int>(TypeAniRun::dieFront)) << static_cast<int>(clip);
-        EXPECT_GE(static_cast<int>(hero->statusHero), static_cast<int>(StatusHero::fallA));
+        // The clip belongs to the crash: by the state, and for a head-on crash by the obstacle.
+        switch (hero->statusHero) {
+        case StatusHero::fallA: {
+            const zs::GameObject* hit = hero->myBarrier.Get();
+            ASSERT_NE(hit, nullptr);
+            const auto* bi = hit->GetComponent<BarrierInformation>();
+            EXPECT_EQ(clip, bi->typeFalling == TypeFalling::front ? TypeAniRun::dieFront : TypeAniRun::dieBack);
+            break;
+        }
+        case StatusHero::fallB: EXPECT_EQ(clip, TypeAniRun::dieBackScene); break;
+        case StatusHero::fallC: EXPECT_EQ(clip, TypeAniRun::dieCatch); break;
+        default: ADD_FAILURE() << "not a crash state: " << static_cast<int>(hero->statusHero);
+        }
         EnemyController* chaser = EnemyController::Find(engine);
         ASSERT_NE(chaser, nullptr);
         EXPECT_EQ(chaser->hero(), hero);
