@@ -258,3 +258,27 @@ TEST(WallRide, BoardRidesUpASupportingWallAndRefusesSwipesIntoIt) {
         EXPECT_EQ(Modules::statusGame, StatusGame::play);
     }
 }
+
+TEST(Crash, ARunEndsOnceAndAWatchedRunEndsWithoutAnOffer) {
+    {
+        CollideScene s;
+        s.hero->ColliderWithBarrier(TypeFalling::front);
+        s.Run(0.5f);
+        s.hero->ColliderWithBarrier(TypeFalling::policeCatch); // thrown into something else
+        EXPECT_EQ(s.hero->mesAniRunNow, TypeAniRun::dieFront);
+        EXPECT_NE(Modules::distanceEnemy, 0);
+        s.Run(0.6f);
+        EXPECT_EQ(s.offers, 1); // still 1.0 s after the first hit, and once
+        s.Run(2.0f);
+        EXPECT_EQ(s.offers, 1);
+    }
+    {
+        CollideScene s;
+        Modules::startViewOnline = true;
+        s.hero->ColliderWithBarrier(TypeFalling::front);
+        s.Run(1.1f);
+        EXPECT_EQ(s.offers, 0);
+        EXPECT_TRUE(Modules::RunBanked());
+        Modules::startViewOnline = false;
+    }
+}
