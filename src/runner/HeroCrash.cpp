@@ -144,7 +144,7 @@ void HeroController::ShowBoxSaveMe() {
 
 void HeroController::SetBackObjectFollow() {
     ResetCameraFollow();
-    if (CameraController* cam = CameraController::Find(engine())) cam->SetObjectFollow(Modules::mainCharacter);
+    if (CameraController* cam = RunCamera()) cam->SetObjectFollow(Modules::mainCharacter);
     if (zs::GameObject* o = itemCamera.Get()) engine().Destroy(o);
     itemCamera.Reset();
 }
