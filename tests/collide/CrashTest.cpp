@@ -4,6 +4,7 @@
 
 #include "CollideScene.h"
 #include "engine/KeyValueStore.h"
+#include "runner/CameraController.h"
 #include "engine/Render.h"
 
 namespace {
@@ -281,4 +282,22 @@ TEST(Crash, ARunEndsOnceAndAWatchedRunEndsWithoutAnOffer) {
         EXPECT_TRUE(Modules::RunBanked());
         Modules::startViewOnline = false;
     }
+}
+
+TEST(Crash, CameraComesBackToTheHeroAndAPickUpsCameraTargetGoes) {
+    CollideScene s;
+    zs::GameObject* rig = s.engine.CreateObject("CameraRig");
+    zs::GameObject* camObj = CameraController::CreateMainCamera(s.engine, rig, CameraTuning{});
+    auto* cam = camObj->GetComponent<CameraController>();
+    s.Run(0.1f);
+    zs::GameObject* target = s.engine.CreateObject("GateCamera");
+    s.hero->itemCamera = target;
+    cam->SetObjectFollow(target);
+    cam->timeFollow = 3.0f;
+    s.hero->ColliderWithBarrier(TypeFalling::backScene);
+    EXPECT_EQ(cam->objectFollow.Get(), s.hero->gameObject());
+    EXPECT_EQ(cam->timeFollow, 0.01f); // thrown back: the camera holds still
+    s.Run(0.05f);
+    EXPECT_EQ(s.engine.FindById(target->id()), nullptr);
+    EXPECT_FALSE(s.hero->itemCamera);
 }
