@@ -48,8 +48,14 @@ void HeroController::GetCollWhenBack() {
     listCollCheck.clear();
     std::vector<zs::Collider*> found;
     engine().physics().OverlapSphere(Position(), kCollectRadius, found, zs::Layers::Bit(zs::Layers::Barrier));
-    for (zs::Collider* c : found)
-        if (c->gameObject() && c->gameObject()->layer == zs::Layers::Barrier) listCollCheck.push_back(c);
+    for (zs::Collider* c : found) {
+        zs::GameObject* o = c->gameObject();
+        if (!o || o->layer != zs::Layers::Barrier) continue;
+        // The roof the hero runs on holds its feet on its top face, inside its bounds: it is
+        // ground, not something a bounce back can throw the hero into.
+        if (o->id() == checkEnterExitCol) continue;
+        listCollCheck.push_back(c);
+    }
 }
 
 // ---------------------------------------------------------------- stumble and the chaser

@@ -301,3 +301,22 @@ TEST(Crash, CameraComesBackToTheHeroAndAPickUpsCameraTargetGoes) {
     EXPECT_EQ(s.engine.FindById(target->id()), nullptr);
     EXPECT_FALSE(s.hero->itemCamera);
 }
+
+TEST(Stumble, OnATrainRoofTheRoofIsNotSomethingToBeThrownInto) {
+    CollideScene s;
+    s.Run(5.2f); // the chaser has fallen back
+    zs::GameObject* roof = s.Obstacle("RoofTrain", zs::Vec3(0, 0, 0), zs::Vec3(4, 5, 60), 2.5f);
+    zs::GameObject* tall = s.Obstacle("TallTrain", zs::Vec3(5, 0, 0), zs::Vec3(4, 9, 60), 4.5f);
+    s.hero->SetPosition(zs::Vec3(0, 5.5f, 0));
+    s.hero->checkFalling = true;
+    s.hero->SetRigibodyNormal();
+    ASSERT_TRUE(s.RunUntil([&] { return s.Touched(roof); }));
+    s.Run(0.2f);
+    EXPECT_EQ(s.hero->checkEnterExitCol, roof->id());
+    HitTheTrain(s, tall);
+    EXPECT_EQ(s.hero->typeCollider, TypeCollider::right);
+    ASSERT_TRUE(s.RunUntil([&] { return s.hero->doneBackHero; }, 1.0f));
+    EXPECT_EQ(Modules::statusGame, StatusGame::play);
+    EXPECT_EQ(s.pos().x, 0.0f);
+    EXPECT_NEAR(s.pos().y, 5.0f, 0.05f);
+}
