@@ -16,6 +16,7 @@
 
 namespace {
 constexpr float kCollectRadius = 15.0f; // obstacles a bounce back may be thrown into
+constexpr float kOnTop = 0.01f;         // feet this close above a top stand on it
 
 bool Guide() { return Modules::gameGuide == "YES"; }
 
@@ -46,14 +47,15 @@ CrashRow RowOf(TypeFalling t) {
 
 void HeroController::GetCollWhenBack() {
     listCollCheck.clear();
+    const float feet = Position().y;
     std::vector<zs::Collider*> found;
     engine().physics().OverlapSphere(Position(), kCollectRadius, found, zs::Layers::Bit(zs::Layers::Barrier));
     for (zs::Collider* c : found) {
         zs::GameObject* o = c->gameObject();
         if (!o || o->layer != zs::Layers::Barrier) continue;
-        // The roof the hero runs on holds its feet on its top face, inside its bounds: it is
-        // ground, not something a bounce back can throw the hero into.
-        if (o->id() == checkEnterExitCol) continue;
+        // A bounce back is sideways. What the hero stands on (a roof, a slab) holds its feet
+        // on its top face, inside its bounds: ground, not something it can be thrown into.
+        if (o->id() == checkEnterExitCol || c->bounds().max.y <= feet + kOnTop) continue;
         listCollCheck.push_back(c);
     }
 }

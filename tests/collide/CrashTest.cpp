@@ -320,3 +320,20 @@ TEST(Stumble, OnATrainRoofTheRoofIsNotSomethingToBeThrownInto) {
     EXPECT_EQ(s.pos().x, 0.0f);
     EXPECT_NEAR(s.pos().y, 5.0f, 0.05f);
 }
+
+TEST(Stumble, StandingOnASlowSlabTheSlabIsNotSomethingToBeThrownInto) {
+    CollideScene s;
+    s.Run(5.2f);
+    s.Obstacle("Slab", zs::Vec3(0, 0, 0), zs::Vec3(5.5f, 0.2f, 40), 0.1f,
+               [](BarrierInformation& b) { b.typeBarrier = TypeBarrier::slowSpeed; });
+    s.hero->SetPosition(zs::Vec3(0, 0.5f, 0));
+    s.Run(0.5f);
+    ASSERT_NEAR(s.pos().y, 0.2f, 0.02f);
+    Modules::speedAddMoreUse = 1.0f;
+    Modules::distanceEnemy = 2;
+    zs::GameObject* train = TrainInLane1(s);
+    HitTheTrain(s, train);
+    ASSERT_TRUE(s.RunUntil([&] { return s.hero->doneBackHero; }, 1.0f));
+    EXPECT_EQ(Modules::statusGame, StatusGame::play);
+    EXPECT_EQ(s.pos().x, 0.0f);
+}
