@@ -140,7 +140,9 @@ void HeroController::OnCollisionEnter(const zs::Collision& c) {
     }
 
     case TypeCollider::front:
-        if (Modules::useSkis) {
+        // A board takes a head-on blow, but not a drowning: saved in the water, the hero
+        // would be left in the gap under the track's edge with nothing to end the run.
+        if (Modules::useSkis && !(info && info->isWater)) {
             RebornSkis();
             return;
         }

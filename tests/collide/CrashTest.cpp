@@ -180,22 +180,25 @@ TEST(Crash, WithoutAReviveDialogTheRunEndsAfterTheDelay) {
 }
 
 TEST(Crash, WaterEndsTheRunAtOnceAndTheTrackStartsAgainFromZero) {
-    CollideScene s(false);
-    Modules::indexRunTerrain = 7;
-    zs::GameObject* water = s.Obstacle("Water", zs::Vec3(0, 0, 0), zs::Vec3(15, 1, 40), -1.5f, [](BarrierInformation& b) {
-        b.isWater = true;
-        b.typeBarrier = TypeBarrier::alwaysFall;
-        b.typeFalling = TypeFalling::front;
-        b.neverDestroy = true;
-    });
-    ASSERT_TRUE(s.RunUntil([&] { return s.Touched(water); }));
-    EXPECT_EQ(Modules::statusGame, StatusGame::over);
-    EXPECT_EQ(s.hero->mesAniRunNow, TypeAniRun::dieFront);
-    EXPECT_TRUE(Modules::RunBanked());
-    EXPECT_EQ(Modules::indexRunTerrain, 0);
-    EXPECT_EQ(s.engine.store().GetString("SaveIndexRunTerrain"), "0");
-    s.Run(2.0f);
-    EXPECT_EQ(s.offers, 0);
+    for (bool board : {false, true}) {
+        CollideScene s(false);
+        Modules::useSkis = board; // a board does not save a drowning hero
+        Modules::indexRunTerrain = 7;
+        zs::GameObject* water = s.Obstacle("Water", zs::Vec3(0, 0, 0), zs::Vec3(15, 1, 40), -1.5f, [](BarrierInformation& b) {
+            b.isWater = true;
+            b.typeBarrier = TypeBarrier::alwaysFall;
+            b.typeFalling = TypeFalling::front;
+            b.neverDestroy = true;
+        });
+        ASSERT_TRUE(s.RunUntil([&] { return s.Touched(water); }));
+        EXPECT_EQ(Modules::statusGame, StatusGame::over);
+        EXPECT_EQ(s.hero->mesAniRunNow, TypeAniRun::dieFront);
+        EXPECT_TRUE(Modules::RunBanked());
+        EXPECT_EQ(Modules::indexRunTerrain, 0);
+        EXPECT_EQ(s.engine.store().GetString("SaveIndexRunTerrain"), "0");
+        s.Run(2.0f);
+        EXPECT_EQ(s.offers, 0);
+    }
 }
 
 TEST(Crash, IgnoredWhileTheRunIsStopped) {
