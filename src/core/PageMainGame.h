@@ -1,14 +1,16 @@
 // The main page: menu panel, tap-to-play target panel and the in-run interface, the run's
 // life cycle from menu to game over, and the touch/keyboard steering of the runner.
-// One instance, on the main camera. Its behaviour is split by concern:
-//   PageMainGame.cpp       set-up, reset, characters, tap to play, start, per-frame step
+// One instance, on the main camera. Split by concern:
+//   PageMainGame.cpp       set-up, reset, characters, tap to play, start, the run's frame step
 //   PageMainGameInput.cpp  swipes, double tap, arrow keys
 //   PageMainGamePause.cpp  the pause button
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Routine.h"
 
 namespace zs {
 class GameObject;
@@ -16,14 +18,14 @@ class UiText;
 class UiButton;
 class UiTouchArea;
 } // namespace zs
-
 class HeroController;
 
 class PageMainGame : public zs::Component {
 public:
-    static PageMainGame* Instance();
+    // The page on the main camera (one per game scene).
+    inline static PageMainGame* Instance = nullptr;
 
-    // --- scene references (built by the page's scene code)
+    // ================= scene references (built by the page's scene code) =================
     zs::GameObject *containUIMenu = nullptr, *containUIPlay = nullptr, *containUITarget = nullptr;
     zs::GameObject *containDailyBonus = nullptr, *containProfileItem = nullptr, *rateBox = nullptr,
                    *mesPauseGame = nullptr, *mesSaveMeBox = nullptr, *buttonPause = nullptr,
@@ -46,19 +48,34 @@ public:
     float runTimeAniStart = 0.0f;
     zs::RoutineId cor = 0;
     int oldValueSkis = 0, oldValueKeys = 0;
+    int goClicks = 0; // runs started from the target panel (diagnostics, tests)
 
-    // --- input state (touch and keys)
-    float minSwipeDistX = 50, minSwipeDistY = 50;
-    float originSwipeDistX = 50, originSwipeDistY = 50;
-    zs::Vec2 startPos{0.0f, 0.0f};
-    zs::Vec2 oldTap{-1000.0f, -1000.0f};
-    bool firstSwipe = false;
-    std::string oldSwipe;
+    // ================= touch input =================
+    // Thresholds in reference pixels of a 480 × 800 screen; origin* keep the configured ones.
+    float minSwipeDistX = 50.0f, minSwipeDistY = 50.0f;
+    float originSwipeDistX = 50.0f, originSwipeDistY = 50.0f;
+    zs::Vec2 startPos{0.0f};
+    zs::Vec2 oldTap{-1000.0f, -1000.0f}; // last single tap still waiting for a second; (-1000, -1000) none
+    bool firstSwipe = false;             // a press is active and has not yet produced a move
+    std::string oldSwipe;                // "", "up", "down", "left", "right"
 
-    // --- life cycle
-    void SetupPage();                       // page set-up: before the first frame
-    void Start() override;                  // page start
-    void Update(float dt) override;         // per-frame step
+    // Copies the configured thresholds, applies the sensitivity and binds the touch area.
+    void SetupInput(zs::UiTouchArea* area);
+    void BindTouchArea(zs::UiTouchArea* area);
+    void InputButtonDown(zs::Vec2 p);
+    void InputButtonStay(zs::Vec2 p);
+    void InputButtonUp();
+    void ResetDoubleTap();
+    // Thresholds from a sensitivity 0…100 (Modules::UpdateValueSensitivity applies the saved one).
+    void ApplySensitivity(int valueSensitivity);
+    static int SensitivityShift(int valueSensitivity);
+    // Keyboard arrows and the frozen-time rule; false while game time is frozen.
+    bool UpdateInput();
+    HeroController* Runner() const;
+
+    // ================= run life =================
+    void SetupPage(zs::UiTouchArea* area); // page set-up: before the first frame
+    void Start() override;                 // page start
     void ResetGame();
     void CreateCharacters();
     void CheckTapNow();
@@ -79,22 +96,21 @@ public:
     void Call_Ani_Intro_4();
     void AudoHideChallenge();
     void ButtonPauseGameClick();
+    void UpdateRun(float dt);
+    bool CallRun(std::string_view method);
 
-    // --- input
-    void InputButtonDown(zs::Vec2 screen);
-    void InputButtonStay(zs::Vec2 screen);
-    void InputButtonUp(zs::Vec2 screen);
-    void ResetDoubleTap();
-    void UpdateKeyboard();                  // arrow keys, in the per-frame step
-    void OnPausedFrame();                   // time frozen: a pending swipe is forgotten
-    // Page set-up of the input: keeps the configured thresholds, applies the saved
-    // sensitivity and binds the touch area's press, drag and release to the three handlers.
-    void SetupInput(zs::UiTouchArea* area);
-    void BindTouchArea(zs::UiTouchArea* area);
-    void ApplySensitivity(int valueSensitivity); // thresholds = configured + shift
-    static int SensitivityShift(int valueSensitivity);
-    HeroController* Runner() const;          // the hero of Modules::mainCharacter
+    // ================= engine callbacks =================
+    void Awake() override { Instance = this; }
+    void OnDestroy() override {
+        if (Instance == this) Instance = nullptr;
+    }
+    void Update(float dt) override {
+        if (UpdateInput()) UpdateRun(dt);
+    }
+    bool Call(std::string_view method) override { return CallInput(method) || CallRun(method); }
 
-    bool Call(std::string_view method) override;
-    void OnDestroy() override;
+private:
+    bool CallInput(std::string_view method);
+    zs::Routine WaitStartGame();
+    bool goClicked_ = false; // ButtonGoClick runs once per shown target panel
 };

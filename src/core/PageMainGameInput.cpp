@@ -12,8 +12,6 @@
 #include "runner/HeroController.h"
 
 namespace {
-constexpr float kRefWidth = 480.0f;  // Modules::KTCScenes
-constexpr float kRefHeight = 800.0f;
 constexpr float kDoubleTapRef = 10.0f; // reference pixels between the two taps of a double tap
 constexpr float kDoubleTapWindow = 0.25f;
 const zs::Vec2 kNoTap{-1000.0f, -1000.0f};
@@ -36,7 +34,7 @@ void PageMainGame::ApplySensitivity(int valueSensitivity) {
 }
 
 void Modules::UpdateValueSensitivity() {
-    if (PageMainGame* page = PageMainGame::Instance()) page->ApplySensitivity(valueSensitivity);
+    if (PageMainGame::Instance) PageMainGame::Instance->ApplySensitivity(valueSensitivity);
 }
 
 void PageMainGame::SetupInput(zs::UiTouchArea* area) {
@@ -50,18 +48,18 @@ void PageMainGame::BindTouchArea(zs::UiTouchArea* area) {
     if (!area) return;
     area->onDown = [this](zs::Vec2 p) { InputButtonDown(p); };
     area->onDrag = [this](zs::Vec2 p) { InputButtonStay(p); };
-    area->onUp = [this](zs::Vec2 p) { InputButtonUp(p); };
+    area->onUp = [this](zs::Vec2) { InputButtonUp(); };
 }
 
 void PageMainGame::InputButtonDown(zs::Vec2 p) {
     const float width = static_cast<float>(engine().input().screenWidth());
-    if (glm::distance(oldTap, p) <= width / kRefWidth * kDoubleTapRef) {
+    if (glm::distance(oldTap, p) <= width / Modules::KTCScenes.x * kDoubleTapRef) {
         if (HeroController* hero = Runner()) hero->UseSkis();
         oldTap = kNoTap;
     } else {
         oldTap = p;
         // Earlier pending resets are left alone: each fires in turn.
-        Invoke("ResetDoubleTap", kDoubleTapWindow, [this] { ResetDoubleTap(); });
+        Invoke("ResetDoubleTap", kDoubleTapWindow);
     }
     startPos = p;
     firstSwipe = true;
@@ -76,7 +74,7 @@ void PageMainGame::InputButtonStay(zs::Vec2 p) {
     HeroController* hero = Runner();
     const bool checkMoreMove = oldSwipe.empty(); // before oldSwipe is overwritten
     if (std::fabs(dx) > std::fabs(dy)) {
-        if (!(std::fabs(dx) > minSwipeDistX * width / kRefWidth)) return;
+        if (!(std::fabs(dx) > minSwipeDistX * width / Modules::KTCScenes.x)) return;
         if (dx > 0) {
             oldSwipe = "right";
             if (hero) hero->MoveRight(checkMoreMove);
@@ -85,7 +83,7 @@ void PageMainGame::InputButtonStay(zs::Vec2 p) {
             if (hero) hero->MoveLeft(checkMoreMove);
         }
     } else {
-        if (!(std::fabs(dy) > minSwipeDistY * height / kRefHeight)) return;
+        if (!(std::fabs(dy) > minSwipeDistY * height / Modules::KTCScenes.y)) return;
         if (dy > 0) {
             oldSwipe = "up";
             if (hero) hero->MoveUp(checkMoreMove);
@@ -97,28 +95,27 @@ void PageMainGame::InputButtonStay(zs::Vec2 p) {
     firstSwipe = false;
 }
 
-void PageMainGame::InputButtonUp(zs::Vec2) {
+void PageMainGame::InputButtonUp() {
     firstSwipe = false;
     oldSwipe.clear();
 }
 
 void PageMainGame::ResetDoubleTap() { oldTap = kNoTap; }
 
-void PageMainGame::OnPausedFrame() {
-    // A swipe begun before a pause must not complete after it.
-    firstSwipe = false;
-    oldSwipe.clear();
-}
-
-void PageMainGame::UpdateKeyboard() {
+bool PageMainGame::UpdateInput() {
     zs::Engine& e = engine();
+    if (e.time.timeScale == 0.0f) {
+        // A swipe begun before a pause must not complete after it.
+        firstSwipe = false;
+        oldSwipe.clear();
+        return false;
+    }
     HeroController* hero = Runner();
     struct KeyMove {
         zs::Key key;
         const char* dir;
         void (HeroController::*move)(bool);
     };
-    // Tested in this order: several keys in one frame each send their move.
     static const KeyMove keys[] = {{zs::Key::Up, "up", &HeroController::MoveUp},
                                    {zs::Key::Down, "down", &HeroController::MoveDown},
                                    {zs::Key::Left, "left", &HeroController::MoveLeft},
@@ -130,21 +127,11 @@ void PageMainGame::UpdateKeyboard() {
         oldSwipe = k.dir;
         firstSwipe = false;
     }
+    return true;
 }
 
-// ---- Until the page's life cycle lands (PageMainGame.cpp): the least that lets the page
-// steer a run. Weak, so the life cycle's own definitions replace these at link time.
-namespace {
-PageMainGame* g_page = nullptr;
+bool PageMainGame::CallInput(std::string_view method) {
+    if (method != "ResetDoubleTap") return false;
+    ResetDoubleTap();
+    return true;
 }
-[[gnu::weak]] PageMainGame* PageMainGame::Instance() { return g_page; }
-[[gnu::weak]] void PageMainGame::Start() { g_page = this; }
-[[gnu::weak]] void PageMainGame::Update(float) {
-    if (engine().time.timeScale == 0.0f) OnPausedFrame();
-    else UpdateKeyboard();
-}
-[[gnu::weak]] bool PageMainGame::Call(std::string_view) { return false; }
-[[gnu::weak]] void PageMainGame::OnDestroy() {
-    if (g_page == this) g_page = nullptr;
-}
-[[gnu::weak]] void PageMainGame::ShowMissionsChallenge() {}

@@ -5,6 +5,10 @@
 #include <string>
 
 namespace zs {
+// A stored text read as an integer: the whole text must be a decimal int, otherwise (empty,
+// trailing characters, out of range) `def`. Shared by the stores so they read alike.
+int ParseStoredInt(const std::string& text, int def);
+
 class IKeyValueStore {
 public:
     virtual ~IKeyValueStore() = default;

@@ -11,6 +11,10 @@ int IndexOfShortCode(std::string_view shortCode) {
     return -1;
 }
 
+bool IsSupportedLanguage(int index) {
+    return index >= 0 && index < AllLanguages::kLanguageCount && AllLanguages::listSupport[static_cast<size_t>(index)];
+}
+
 int SafeLanguageIndex(int index) { return index >= 0 && index < AllLanguages::kLanguageCount ? index : 0; }
 
 std::string FlagIconName(int languageIndex) {

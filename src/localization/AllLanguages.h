@@ -11,6 +11,8 @@
 namespace Localization {
 // Index of a short code ("EN" ... "VN") in AllLanguages::listLangShort, or -1.
 int IndexOfShortCode(std::string_view shortCode);
+// Whether an index is a language of the table marked supported in AllLanguages::listSupport.
+bool IsSupportedLanguage(int index);
 // A valid language index for any input: out-of-range values give English (0).
 int SafeLanguageIndex(int index);
 // The procedural icon name a page puts on a UiImage to show a language's flag

@@ -25,8 +25,6 @@ Listeners& ChangeListeners() {
     static Listeners l;
     return l;
 }
-
-bool Supported(int i) { return i >= 0 && i < AllLanguages::kLanguageCount && AllLanguages::listSupport[static_cast<size_t>(i)]; }
 } // namespace
 
 StartLanguage ChooseStartLanguage(int current, int autoCheckLang, std::string_view systemLanguage,
@@ -35,7 +33,7 @@ StartLanguage ChooseStartLanguage(int current, int autoCheckLang, std::string_vi
     bool chosen = false;
     if (autoCheckLang == 1) {
         const int i = IndexOfShortCode(CountryCodeOfLanguage(systemLanguage));
-        if (Supported(i)) {
+        if (IsSupportedLanguage(i)) {
             out = {i, true};
             chosen = true;
         }
@@ -44,7 +42,7 @@ StartLanguage ChooseStartLanguage(int current, int autoCheckLang, std::string_vi
         const std::string_view code = savedShortCode.empty() ? std::string_view(kDefaultShortCode) : savedShortCode;
         const int found = IndexOfShortCode(code);
         const int i = found < 0 ? 0 : found;
-        if (Supported(i)) out.index = i;
+        if (IsSupportedLanguage(i)) out.index = i;
     }
     if (out.index < 0) out.index = 0;
     return out;
@@ -73,7 +71,7 @@ void LoadStartLanguage(std::string_view systemLanguage) {
     std::string saved;
     // The saved code is read only when detection does not decide.
     const bool detectable = Modules::autoCheckLang == 1 &&
-                            Supported(IndexOfShortCode(CountryCodeOfLanguage(systemLanguage)));
+                            IsSupportedLanguage(IndexOfShortCode(CountryCodeOfLanguage(systemLanguage)));
     if (!detectable && saves.loadSetLanguage) saved = saves.loadSetLanguage();
     const StartLanguage choice = ChooseStartLanguage(Modules::indexLanguage, Modules::autoCheckLang, systemLanguage, saved);
     Modules::indexLanguage = choice.index;

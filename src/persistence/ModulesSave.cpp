@@ -7,11 +7,11 @@
 #include "core/Modules.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
+#include "localization/AllLanguages.h"
+#include "localization/SystemLanguage.h"
 #include "persistence/DateTimeText.h"
-#include "persistence/Languages.h"
 #include "persistence/Persistence.h"
 #include "persistence/SaveLoadData.h"
-#include "persistence/SystemLanguage.h"
 
 namespace {
 zs::IKeyValueStore& Store() { return zs::Engine::Get().store(); }
@@ -123,8 +123,8 @@ void Modules::SaveListPromoCodesUnlock() { Save("SavePromoCodeUnlock", Join(list
 void Modules::SaveListPromoCodesDate() { Save("SaveListPromoCodesDate", Join(listPromoCodesDate)); }
 
 void Modules::SaveSettingValue() {
-    const char* code = zs::languages::ShortCode(indexLanguage);
-    Save("SaveSetLanguage", std::string(code[0] ? code : zs::languages::ShortCode(0)));
+    // An index outside the table is saved as English.
+    Save("SaveSetLanguage", AllLanguages::listLangShort[static_cast<size_t>(Localization::SafeLanguageIndex(indexLanguage))]);
     Save("SaveSetVolumeBG", volumeBackground);
     Save("SaveSetVolumeAT", volumeAction);
     Save("SaveReducedEffect", reducedEffect);
@@ -220,20 +220,20 @@ void Modules::LoadDataSave() {
     // 3. The language: the system's on the first start, else the saved one.
     bool detected = false;
     if (autoCheckLang == 1) {
-        const int i = zs::languages::IndexOfShortCode(zs::SystemLanguageCode());
-        if (zs::languages::Supported(i)) {
+        const int i = Localization::IndexOfShortCode(Localization::CountryCodeOfLanguage(Localization::SystemLanguageName()));
+        if (Localization::IsSupportedLanguage(i)) {
             indexLanguage = i;
             autoCheckLang = 0;
             detected = true;
         }
     }
     if (!detected) {
-        int i = zs::languages::IndexOfShortCode(Load("SaveSetLanguage", "EN"));
+        int i = Localization::IndexOfShortCode(Load("SaveSetLanguage", "EN"));
         if (i < 0) i = 0;
-        if (zs::languages::Supported(i)) indexLanguage = i;
+        if (Localization::IsSupportedLanguage(i)) indexLanguage = i;
     }
     if (indexLanguage < 0) indexLanguage = 0;
-    if (fbName == "Null") fbName = zs::languages::NoNameText(indexLanguage);
+    if (fbName == "Null") fbName = AllLanguages::topNoName[static_cast<size_t>(Localization::SafeLanguageIndex(indexLanguage))];
 
     volumeBackground = LoadInt("SaveSetVolumeBG", "1");
     volumeAction = LoadInt("SaveSetVolumeAT", "1");

@@ -2,10 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-
 #include "engine/Log.h"
 #include "persistence/Files.h"
 
@@ -148,12 +144,7 @@ SqliteStore::~SqliteStore() {
 
 int SqliteStore::GetInt(const std::string& key, int def) const {
     auto it = values_.find(key);
-    if (it == values_.end()) return def;
-    errno = 0;
-    char* end = nullptr;
-    const long v = std::strtol(it->second.c_str(), &end, 10);
-    if (errno != 0 || end == it->second.c_str() || *end != '\0' || v < INT_MIN || v > INT_MAX) return def;
-    return static_cast<int>(v);
+    return it == values_.end() ? def : ParseStoredInt(it->second, def);
 }
 
 std::string SqliteStore::GetString(const std::string& key, const std::string& def) const {

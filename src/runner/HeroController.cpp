@@ -16,6 +16,15 @@ zs::Rigidbody* HeroController::body() const { return gameObject()->GetComponent<
 
 bool HeroController::FlightActive() const { return Modules::useJumper || Modules::useRocket || Modules::useCable; }
 
+void HeroController::Remap(const zs::ObjectMap& map) {
+    aniHero = map.MapComponent(aniHero);
+    for (zs::GameObject** o : {&pointCheckRay, &myCollider, &mySkis, &myWings, &pointShowHero, &skisHide,
+                               &modelIdelStun, &modelIdelWin, &modelIdelLose})
+        *o = map.Map(*o);
+    for (auto& o : listObjectHide) o = map.Map(o);
+    listCollCheck.clear();
+}
+
 void HeroController::Awake() {
     if (!aniHero) aniHero = gameObject()->GetComponent<zs::ClipPlayer>();
     // The standing collision shape is what a roll squashes and its end restores.
@@ -120,13 +129,13 @@ void HeroController::SetGuide(const char* text, float arrowAngle) {
 
 void HeroController::RemoveGuide() {
     if (Modules::panelGameGuide) Modules::panelGameGuide->SetActive(false);
-    if (PageMainGame* page = PageMainGame::Instance()) page->ShowMissionsChallenge();
+    if (PageMainGame::Instance) PageMainGame::Instance->ShowMissionsChallenge();
 }
 
 bool HeroController::Call(std::string_view method) {
     if (method == "UpdateFarEnemy") UpdateFarEnemy();
     else if (method == "CheckCeintBlock") CheckCeintBlock();
     else if (method == "RemoveGuide") RemoveGuide();
-    else return false;
+    else return CallCrash(method);
     return true;
 }

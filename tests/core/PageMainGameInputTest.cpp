@@ -34,13 +34,16 @@ struct InputScene {
         floor->layer = zs::Layers::Terrain;
         floor->AddComponent<zs::BoxCollider>()->size = zs::Vec3(40, 1, 400);
         hero = CreateHero(engine, LoadCharacter("001"));
-        Modules::mainCharacter = hero->gameObject();
-        hero->ReStart();
+        Modules::mainCharacter = nullptr; // the page's start would replace it
         zs::GameObject* root = engine.CreateObject("PageMainGame");
         page = root->AddComponent<PageMainGame>();
         area = root->AddComponent<zs::UiTouchArea>();
         page->SetupInput(area);
-        engine.Frame(1.0 / 60.0);
+        engine.Frame(1.0 / 60.0); // the page starts (back to the menu state)
+        Modules::statusGame = StatusGame::play;
+        Modules::gameGuide = "NO";
+        Modules::mainCharacter = hero->gameObject();
+        hero->ReStart();
     }
     ~InputScene() {
         Modules::mainCharacter = nullptr;
@@ -173,4 +176,21 @@ TEST(PageMainGameInput, ArrowKeysMoveAndAFrozenGameForgetsTheSwipe) {
     EXPECT_FALSE(s.hero->mesStartJump);
     s.area->onDrag({500, 1500}); // the press begun before the pause sends nothing
     EXPECT_FALSE(s.hero->mesStartJump);
+}
+
+TEST(PageMainGameInput, PointerEventsThroughAFullScreenTouchAreaSteerTheHero) {
+    InputScene s;
+    zs::GameObject* canvas = s.engine.CreateObject("Canvas");
+    canvas->AddComponent<zs::UiCanvas>();
+    canvas->AddComponent<zs::UiRect>()->stretch = true;
+    s.engine.ui().SetScreenSize(1080, 1920);
+    auto* area = canvas->AddComponent<zs::UiTouchArea>();
+    s.page->BindTouchArea(area);
+    using T = zs::InputEvent::Type;
+    s.engine.input().Push({T::PointerDown, 0, 540, 900, zs::Key::None});
+    s.engine.input().Push({T::PointerMove, 0, 300, 900, zs::Key::None});
+    s.engine.input().Push({T::PointerUp, 0, 300, 900, zs::Key::None});
+    s.engine.Frame(1.0 / 60.0);
+    EXPECT_EQ(s.Sent(), "left");
+    EXPECT_EQ(s.page->oldSwipe, "");
 }

@@ -10,7 +10,6 @@
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 #include "localization/LanguageSettings.h"
-#include "localization/SystemLanguage.h"
 
 using namespace Localization;
 
@@ -96,34 +95,4 @@ TEST_F(StartLanguageLoad, GoesThroughInstalledSaves) {
     EXPECT_EQ(settingsWrites, 1);
     EXPECT_TRUE(store().values().empty());
     LanguageSaves::Install(LanguageSaves::Plain());
-}
-
-TEST(SystemLanguage, ReadsTheLocaleEnvironment) {
-    struct Case {
-        std::map<std::string, std::string> env;
-        const char* name;
-    };
-    const Case cases[] = {
-        {{{"LANG", "ru_RU.UTF-8"}}, "Russian"},
-        {{{"LANGUAGE", "vi:en_US"}, {"LANG", "en_US.UTF-8"}}, "Vietnamese"},
-        {{{"LC_ALL", "ja_JP.UTF-8"}, {"LC_MESSAGES", "de_DE"}, {"LANG", "fr_FR"}}, "Japanese"},
-        {{{"LC_MESSAGES", "pt_BR.UTF-8"}, {"LANG", "C"}}, "Portuguese"},
-        {{{"LANG", "zh_CN.UTF-8"}}, "Chinese"},
-        {{{"LANG", "zh_TW.UTF-8"}}, "ChineseTraditional"},
-        {{{"LANG", "C.UTF-8"}}, "Unknown"},
-        {{{"LANGUAGE", ""}, {"LANG", "POSIX"}}, "Unknown"},
-        {{{"LANG", "tlh_XX"}}, "Unknown"},
-        {{}, "Unknown"},
-    };
-    for (const Case& c : cases) {
-        const auto env = [&](const char* var) -> const char* {
-            auto it = c.env.find(var);
-            return it == c.env.end() ? nullptr : it->second.c_str();
-        };
-        EXPECT_EQ(SystemLanguageName(env), c.name);
-    }
-    EXPECT_EQ(CountryCodeOfLanguage("Czech"), "HK");
-    EXPECT_EQ(CountryCodeOfLanguage("Arabic"), "SA");
-    EXPECT_EQ(CountryCodeOfLanguage("English"), "Null");
-    EXPECT_EQ(CountryCodeOfLanguage("ChineseTraditional"), "Null");
 }

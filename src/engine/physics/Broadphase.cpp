@@ -21,6 +21,7 @@ void PhysicsWorld::Impl::RebuildRegistration() {
     order.resize(n);
     for (uint32_t s = 0; s < slots.size(); ++s)
         if (slots[s].collider && !seen[s]) order.push_back(s);
+    newcomers += order.size() - n;
 
     bodySlots.clear();
     for (Rigidbody* b : bodies)
@@ -31,13 +32,19 @@ void PhysicsWorld::Impl::RebuildRegistration() {
 
 void PhysicsWorld::Impl::Sync() {
     if (registrationDirty) RebuildRegistration();
-    for (uint32_t s : order) ReadShape(slots[s]);
+    phys::ParentCache cache;
+    for (uint32_t s : order) ReadShape(slots[s], cache);
 
     // Insertion sort by (lowest z, slot): deterministic and linear when little moved.
     auto less = [this](uint32_t a, uint32_t b) {
         const float za = slots[a].shape.box.min.z, zb = slots[b].shape.box.min.z;
         return za < zb || (za == zb && a < b);
     };
+    if (newcomers > 64) {
+        // Many at once (a level being built): a full sort beats shifting each into place.
+        std::sort(order.begin(), order.end(), less);
+    }
+    newcomers = 0;
     for (size_t i = 1; i < order.size(); ++i) {
         const uint32_t v = order[i];
         size_t j = i;

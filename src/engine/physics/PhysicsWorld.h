@@ -18,6 +18,13 @@ struct Affine {
     Vec3 Apply(const Vec3& p) const { return m * p + t; }
 };
 Affine WorldAffine(const GameObject* o);
+// The same, remembering the last parent met: neighbours in the broad phase usually share
+// their block, so a pass over all colliders composes each block's transform about once.
+struct ParentCache {
+    const GameObject* parent = nullptr;
+    Affine world;
+};
+Affine WorldAffine(const GameObject* o, ParentCache& cache);
 Bounds BoxBounds(const Affine& a, const Vec3& center, const Vec3& size);
 void SphereWorld(const Affine& a, const Vec3& center, float radius, Vec3& outCenter, float& outRadius);
 
@@ -31,6 +38,8 @@ struct Shape {
 
 struct Slot {
     Collider* collider = nullptr; // null while the slot is free
+    const BoxCollider* asBox = nullptr;       // the collider's kind, found once
+    const SphereCollider* asSphere = nullptr;
     Rigidbody* body = nullptr;    // attached body, if any
     uint32_t layerBit = 1;
     int layer = 0;
@@ -86,6 +95,7 @@ struct PhysicsWorld::Impl {
     // Broad phase: colliders sorted by their lowest z, with long ones kept aside.
     std::vector<uint32_t> order;     // every live slot, kept nearly sorted between steps
     std::vector<uint8_t> seen;       // scratch of RebuildRegistration
+    size_t newcomers = 0;            // slots appended to `order` since the last sort
     std::vector<float> sortedMinZ;   // parallel to sortedSlots
     std::vector<uint32_t> sortedSlots;
     std::vector<uint32_t> longSlots; // extent along z above kLongExtent
@@ -105,7 +115,7 @@ struct PhysicsWorld::Impl {
     void DropPairsOf(Collider* c, bool queueExits);
     void DropPairsOfBody(Rigidbody* b);
     void Purge(const void* gone);
-    void ReadShape(phys::Slot& s);
+    void ReadShape(phys::Slot& s, phys::ParentCache& cache);
 
     // --- Broadphase.cpp
     void Sync();
@@ -114,6 +124,7 @@ struct PhysicsWorld::Impl {
     void ForEachCandidate(const Bounds& q, F&& f) const;
 
     // --- Contacts.cpp
+    void MoveBody(Rigidbody* b, const Vec3& d);
     void Integrate(float dt);
     void Detect();
     void Diff();
