@@ -43,6 +43,8 @@ zs::GameObject* PageAchievement::Build(zs::Engine& engine) {
     zs::GameObject* root = ui::Canvas(engine, "PageAchievement", 20);
     zs::GameObject* cam = ui::Stretch(root, "MainCamera");
     auto* me = cam->AddComponent<PageAchievement>();
+    // The model lives under a holder of its own: it is made while the root is being shown.
+    me->heroHolder = engine.CreateObject("HeroHolder", root);
     me->languageSubscription.Subscribe([me] { me->ChangeAllLanguage(); });
     auto call = [me](void (PageAchievement::*fn)()) { return [me, fn] { (me->*fn)(); }; };
 
@@ -145,14 +147,18 @@ PageAchievement* PageAchievement::Find() {
 
 // ---------------------------------------------------------------- shown and start
 void PageAchievement::OnEnable() {
-    // Only the bound page counts its visits (not the page being built).
-    if (Modules::containAchievement && gameObject()->parent() == Modules::containAchievement) ResultsShown();
+    // Only the bound page counts its visits (not the page being built). Showing the root is
+    // what opens the page, so whoever shows it gets the shown step and then the start.
+    if (!Modules::containAchievement || gameObject()->parent() != Modules::containAchievement) return;
+    ResultsShown();
+    CallStart();
 }
 
 void PageAchievement::OnDisable() {
     CancelInvoke();
     blinking_ = false;
     shownThisVisit_ = false;
+    startedThisVisit_ = false;
     doubleRequested_ = freeCoinRequested_ = false;
 }
 
@@ -182,6 +188,10 @@ void PageAchievement::ResultsShown() {
 }
 
 void PageAchievement::CallStart() {
+    // Once per visit: the root being shown starts the page, and an opener that also calls
+    // CallStart must not count the run twice.
+    if (startedThisVisit_) return;
+    startedThisVisit_ = true;
     // The shown step belongs before the start, whoever opened the page.
     ResultsShown();
     const bool afterRun = Modules::showScorePlay;
@@ -203,7 +213,8 @@ void PageAchievement::CallStart() {
 
     pagehero::Destroy(mainCharacter);
     zs::GameObject* root = gameObject()->parent() ? gameObject()->parent() : gameObject();
-    mainCharacter = pagehero::Create(root, afterRun ? PageHeroPose::ResultsStunned : PageHeroPose::ResultsMenu);
+    mainCharacter =
+        pagehero::Create(heroHolder ? heroHolder : gameObject(), afterRun ? PageHeroPose::ResultsStunned : PageHeroPose::ResultsMenu);
     if (mainCharacter) {
         mainCharacter->localPosition = pointShowHero;
         mainCharacter->localScale = scaleShowHero;

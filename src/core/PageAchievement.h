@@ -30,6 +30,7 @@ public:
     zs::Vec3 scaleShowHero{1.0f, 1.0f, 1.0f};
     std::vector<zs::Vec3> mainCharacterRotations{{0, 150, 0}, {0, 180, 0}, {0, 210, 0}};
     zs::GameObject* mainCharacter = nullptr;
+    zs::GameObject* heroHolder = nullptr; // parent of mainCharacter under the page root
     zs::Color colorBlinkCoinA = zs::Color::White();
     zs::Color colorBlinkCoinB{0.20f, 0.78f, 0.30f, 1.0f};
     zs::Color colorBlinkTextA = zs::Color::Black();
@@ -101,7 +102,7 @@ public:
 private:
     void SetDoubleCoinLook(bool phaseB);
     void HideResults();
-    bool shownThisVisit_ = false;
+    bool shownThisVisit_ = false, startedThisVisit_ = false;
     bool doubleRequested_ = false, freeCoinRequested_ = false;
     bool blinking_ = false, blinkPhase_ = false;
     LanguageSubscription languageSubscription; // texts follow language changes

@@ -29,6 +29,8 @@ zs::GameObject* PageHighScore::Build(zs::Engine& engine) {
     zs::GameObject* root = ui::Canvas(engine, "PageHighScore", 20);
     zs::GameObject* cam = ui::Stretch(root, "MainCamera");
     auto* me = cam->AddComponent<PageHighScore>();
+    // The model lives under a holder of its own: it is made while the root is being shown.
+    me->heroHolder = engine.CreateObject("HeroHolder", root);
     me->languageSubscription.Subscribe([me] { me->ChangeAllLanguage(); });
 
     ui::Panel(root, "Background", {0, 0}, {dialog::kCoverW, dialog::kCoverH}, {0.10f, 0.12f, 0.30f, 1.0f}, 0);
@@ -57,11 +59,12 @@ PageHighScore* PageHighScore::Find() {
 }
 
 void PageHighScore::CallStart() {
+    if (startedThisVisit_) return; // once per visit, whoever asks
+    startedThisVisit_ = true;
     if (textHighScore)
         if (auto* fx = textHighScore->gameObject()->GetComponent<EffectUpScore>()) fx->StartEffect(Modules::totalScore);
     pagehero::Destroy(myHero);
-    zs::GameObject* root = gameObject()->parent() ? gameObject()->parent() : gameObject();
-    myHero = pagehero::Create(root, PageHeroPose::HighScoreRun);
+    myHero = pagehero::Create(heroHolder ? heroHolder : gameObject(), PageHeroPose::HighScoreRun);
     if (myHero) {
         myHero->localPosition = pointBeginHero;
         myHero->localEulerAngles = angleBeginHero;
@@ -79,11 +82,13 @@ void PageHighScore::OnEnable() {
     }
     if (cor) StopRoutine(cor);
     cor = StartRoutine(AutoContinue(this));
+    CallStart(); // showing the root opens the page
 }
 
 void PageHighScore::OnDisable() {
     if (cor) StopRoutine(cor);
     cor = 0;
+    startedThisVisit_ = false;
 }
 
 void PageHighScore::Update(float dt) {

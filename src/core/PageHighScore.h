@@ -23,6 +23,7 @@ public:
     zs::Vec3 pointScaleHero{1.0f, 1.0f, 1.0f};
     float speedMove = 3.0f;
     zs::GameObject* myHero = nullptr;
+    zs::GameObject* heroHolder = nullptr; // parent of myHero under the page root
     zs::RoutineId cor = 0;
     zs::UiText *textTitleHighScore = nullptr, *textTapToContinue = nullptr;
 
@@ -40,6 +41,9 @@ public:
     void OnDisable() override;
     void Update(float dt) override;
     LanguageSubscription languageSubscription; // texts follow language changes
+
+private:
+    bool startedThisVisit_ = false;
 };
 
 namespace pagehero {
