@@ -6,8 +6,6 @@
 #include <functional>
 #include <string>
 
-#include "core/Modules.h"
-
 namespace zs {
 class GameObject;
 }
@@ -31,8 +29,8 @@ struct RunEndHooks {
     // Removes the page model's shadow before the model is destroyed.
     std::function<void(zs::GameObject* model)> removePageHeroShadow;
 
-    // --- the main page (PageMainGame): back to the menu, and the play-again start.
-    // Unset: only the record's reset (Modules::ResetGame), and no start.
+    // --- the main page: back to the menu, and the play-again start. Unset: the main page's
+    // own ResetGame / CheckTapNow (or, without a main page, the record's reset alone).
     std::function<void()> resetMainPage;      // PageMainGame::ResetGame
     std::function<void()> checkTapNow;        // PageMainGame::CheckTapNow
 
@@ -52,11 +50,6 @@ struct RunEndHooks {
         static RunEndHooks hooks;
         return hooks;
     }
-    static void ResetMainPage() {
-        if (Get().resetMainPage) Get().resetMainPage();
-        else Modules::ResetGame();
-    }
-    static void CheckTapNow() {
-        if (Get().checkTapNow) Get().checkTapNow();
-    }
+    static void ResetMainPage();
+    static void CheckTapNow();
 };

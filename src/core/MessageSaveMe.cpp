@@ -11,6 +11,7 @@
 #include "engine/Ui.h"
 #include "platform/PluginManager.h"
 #include "platform/SDKManager.h"
+#include "runner/HeroController.h"
 
 MessageSaveMe* MessageSaveMe::Instance = nullptr;
 
@@ -77,6 +78,8 @@ zs::GameObject* MessageSaveMe::Build(zs::GameObject* parent) {
 
     root->SetActive(false);
     Modules::mesSaveMeBox = root;
+    // The hero opens the offer a moment after a crash.
+    HeroController::reviveOffer = [] { MessageSaveMe::ShowBoxSaveMe(); };
     return root;
 }
 
@@ -223,5 +226,7 @@ bool MessageSaveMe::Call(std::string_view method) {
 }
 
 void MessageSaveMe::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    if (Instance != this) return;
+    Instance = nullptr;
+    HeroController::reviveOffer = nullptr;
 }

@@ -181,7 +181,9 @@ TEST_F(PagesTest, PayingAKeyPutsTheRealHeroBackOnItsFeet) {
     Run(0.2);
     Modules::useMagnet = true;
     hero->statusHero = StatusHero::fallA;
-    Crash();
+    Modules::statusGame = StatusGame::over;
+    hero->ShowBoxSaveMe(); // the hero's timed call after the crash
+    ASSERT_TRUE(Shown(Modules::mesSaveMeBox));
     saveMe->ButtonSaveMeClick();
     EXPECT_EQ(hero->statusHero, StatusHero::run);
     EXPECT_FALSE(Modules::useMagnet);
