@@ -1,7 +1,7 @@
 // What the revive, pause and result screens need from parts of the game that are built
 // elsewhere (the hero, the mystery-box, shop and character pages, missions, the remote
-// configuration, the leaderboard), as replaceable functions. Each defaults to a safe
-// "nothing there" so the screens run alone in tests and before everything is wired.
+// configuration, the leaderboard), as replaceable functions. Each defaults to what is in the
+// game now, or to a safe "nothing there", so the screens also run alone in tests.
 #pragma once
 #include <functional>
 #include <string>
@@ -18,15 +18,17 @@ enum class PageHeroPose {
 };
 
 struct RunEndHooks {
-    // --- the run's hero (HeroController on Modules::mainCharacter)
+    // --- the run's hero. Unset: the HeroController on Modules::mainCharacter.
     std::function<void()> heroResetItemUse;   // drop every active power-up
     std::function<void()> heroReStart;        // run again after a revive
     std::function<void()> heroSetStatusRun;   // statusHero = run
 
     // A model of the hero `Modules::codeHeroUse` for a page, created under `parent`; null
-    // when there is none. Unset: a plain stand-in shape.
+    // when there is none. Unset: a display copy of its model in Modules::listHeroUse, or a
+    // plain stand-in shape when there is no such model.
     std::function<zs::GameObject*(zs::GameObject* parent, PageHeroPose pose)> createPageHero;
-    // Removes the page model's shadow before the model is destroyed.
+    // Removes the page model's shadow before the model is destroyed. Unset: the model's
+    // HeroController::RemoveShadow when it has one.
     std::function<void(zs::GameObject* model)> removePageHeroShadow;
 
     // --- the main page: back to the menu, and the play-again start. Unset: the main page's
