@@ -27,11 +27,16 @@
 // Plays every rewarded video "to the end" when the test says so.
 struct FakeSdk : SDKManager {
     std::vector<std::string> placements;
-    std::function<void()> pendingSuccess;
+    std::function<void()> pendingSuccess, pendingClosed;
     void ShowReward(const std::string& placement, std::function<void()> onSuccess,
-                    std::function<void()> /*onClosed*/) override {
+                    std::function<void()> onClosed) override {
         placements.push_back(placement);
         pendingSuccess = std::move(onSuccess);
+        pendingClosed = std::move(onClosed);
+    }
+    void CloseVideoEarly() {
+        auto fn = pendingClosed;
+        if (fn) fn();
     }
     void FinishVideo() {
         auto fn = pendingSuccess;

@@ -108,8 +108,10 @@ TEST_F(PagesTest, FirstRunTimingOutGrantsTheWelcomeBonusOnce) {
     EXPECT_FALSE(Shown(Modules::containAchievement));
     auto* bonus = Modules::bonusFirstBox->GetComponent<MessageBonusFirst>();
     EXPECT_EQ(TextOf(bonus->textTitle), Tr(AllLanguages::playBonusTitle));
+    EXPECT_EQ(plugin.Count("Bonus_Page"), 1);
     bonus->ButtonCloseBox();
     bonus->ButtonCloseBox();
+    EXPECT_EQ(plugin.Count("Bonus_Page_Claim_Button"), 1);
     EXPECT_TRUE(Shown(Modules::containAchievement));
     EXPECT_EQ(Modules::totalCoin, 5003);
 
@@ -219,4 +221,29 @@ TEST_F(PagesTest, AVideoEndingAfterAResetRevivesNothing) {
     sdk.FinishVideo();
     EXPECT_EQ(Modules::statusGame, StatusGame::menu);
     EXPECT_EQ(Modules::timeSaveMe, 0);
+}
+
+TEST_F(PagesTest, TheCountdownHoldsWhileAReviveVideoPlaysAndGoesOnWhenItIsClosedEarly) {
+    Crash();
+    Run(1.0);
+    saveMe->ButtonReviveVideoClick();
+    Modules::stopSaveMeTimer = true; // the facade freezes the offer while the video plays
+    Run(5.0);
+    EXPECT_TRUE(saveMe->mesShow);
+    EXPECT_FALSE(Shown(Modules::containAchievement));
+    sdk.CloseVideoEarly();
+    EXPECT_FALSE(Modules::stopSaveMeTimer);
+    Run(1.9);
+    EXPECT_TRUE(saveMe->mesShow);
+    Run(0.3);
+    EXPECT_FALSE(saveMe->mesShow);
+    EXPECT_TRUE(Shown(Modules::containAchievement));
+    EXPECT_EQ(Modules::timeSaveMe, 0);
+}
+
+TEST_F(PagesTest, KeyPackButtonSendsItsMark) {
+    Crash();
+    saveMe->KeysPackBuyBtnClick();
+    EXPECT_EQ(plugin.Count("SaveMe_Keys_25_Button_Buy_Button"), 1);
+    EXPECT_TRUE(saveMe->mesShow);
 }
