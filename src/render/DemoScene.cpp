@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Modules.h"
+#include "engine/Audio.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Render.h"
@@ -291,6 +292,13 @@ GameObject* BuildDemoScene(Engine& e) {
     burst->color = Color::Hex(0xffd740);
     sparkle->AddComponent<DemoSparkle>()->emitter = burst;
     BuildCanvas(e, root);
+    if (Modules::audioBackgrond) { // the menu tune, so the mixer is heard too
+        auto* music = root->AddComponent<SoundPlayer>();
+        music->clip = Modules::audioBackgrond;
+        music->loop = true;
+        music->volume = 0.5f;
+        music->Play();
+    }
     return root;
 }
 } // namespace zs::render

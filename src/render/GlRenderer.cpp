@@ -75,7 +75,7 @@ void main() {
         vec3 n = normalize(vNormal);
         float diff = max(dot(n, -uLightDir), 0.0);
         float sky = 0.5 + 0.5 * n.y; // a touch of sky light from above keeps shaded sides colourful
-        c *= uAmbient * (0.75 + 0.25 * sky) + (1.0 - uAmbient) * diff * uLightColor;
+        c *= uAmbient * (0.85 + 0.3 * sky) + (1.0 - uAmbient) * 1.15 * diff * uLightColor;
     } else if (vMode == 2) {
         a *= smoothstep(0.5, 0.1, length(vLocal));
     }
