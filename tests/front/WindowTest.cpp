@@ -14,7 +14,10 @@ using namespace zs::render;
 namespace {
 // The windowed game under a private virtual X server with Mesa's software renderer.
 std::string RunUnderXvfb(const std::string& args, int& status) {
-    const std::string cmd = "xvfb-run -a -s '-screen 0 1280x1024x24' env LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy " +
+    // -a finds a free display; starting the search at a per-process number keeps parallel
+    // test processes from racing for the same one.
+    const std::string cmd = "xvfb-run -a -n " + std::to_string(100 + getpid() % 800) +
+                            " -s '-screen 0 1280x1024x24' env LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy " +
                             std::string(ZANTHOR_BIN) + " " + args + " 2>&1";
     std::string out;
     FILE* p = popen(cmd.c_str(), "r");
