@@ -9,7 +9,8 @@ void Mixer::Sync(const std::vector<SoundPlayer*>& players) {
     std::vector<Voice> next;
     next.reserve(players.size());
     for (const SoundPlayer* p : players) {
-        if (!p || !p->clip || !p->isPlaying()) continue;
+        // A player on an inactive object is silent, as when its object is switched off.
+        if (!p || !p->clip || !p->isActiveAndEnabled() || !p->isPlaying()) continue;
         auto it = std::find_if(voices_.begin(), voices_.end(), [p](const Voice& v) { return v.player == p; });
         Voice v;
         if (it != voices_.end() && it->playCount == p->playCount() && it->clip == p->clip) {

@@ -92,10 +92,16 @@ TEST(Mixer, PitchVolumeLoopAndPause) {
     EXPECT_GT(Fixture::Energy(f.Mix(64)), 0.0f);
 }
 
-TEST(Mixer, APlayerThatIsGoneStopsItsVoice) {
+TEST(Mixer, APlayerThatIsGoneOrSwitchedOffIsSilent) {
     Fixture f;
     f.player->loop = true;
     f.player->Play();
+    f.Sync();
+    EXPECT_EQ(f.mixer.activeVoices(), 1);
+    f.player->gameObject()->SetActive(false);
+    f.Sync();
+    EXPECT_EQ(f.mixer.activeVoices(), 0);
+    f.player->gameObject()->SetActive(true);
     f.Sync();
     EXPECT_EQ(f.mixer.activeVoices(), 1);
     f.mixer.Sync({});

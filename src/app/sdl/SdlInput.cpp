@@ -60,6 +60,22 @@ void SdlInput::BeginFrame(Input& input) {
                    delayed_.end());
 }
 
+void SdlInput::ReleaseAll(Input& input) {
+    if (mouseDown_) {
+        InputEvent e;
+        e.type = InputEvent::Type::PointerUp;
+        e.x = lastX_;
+        e.y = lastY_;
+        input.Push(e);
+        mouseDown_ = false;
+        SDL_CaptureMouse(SDL_FALSE);
+    }
+    if (stickX_) PushKey(input, stickX_ < 0 ? Key::Left : Key::Right, false);
+    if (stickY_) PushKey(input, stickY_ < 0 ? Key::Up : Key::Down, false);
+    stickX_ = stickY_ = 0;
+    delayed_.clear();
+}
+
 bool SdlInput::Translate(const SDL_Event& ev, Input& input) {
     const float sx = static_cast<float>(drawW_) / windowW_, sy = static_cast<float>(drawH_) / windowH_;
     InputEvent e;
@@ -68,16 +84,17 @@ bool SdlInput::Translate(const SDL_Event& ev, Input& input) {
     case SDL_MOUSEBUTTONUP:
         if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) return false;
         mouseDown_ = ev.type == SDL_MOUSEBUTTONDOWN;
+        SDL_CaptureMouse(mouseDown_ ? SDL_TRUE : SDL_FALSE); // a swipe may leave the window
         e.type = mouseDown_ ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp;
-        e.x = ev.button.x * sx;
-        e.y = (windowH_ - ev.button.y) * sy;
+        e.x = lastX_ = ev.button.x * sx;
+        e.y = lastY_ = (windowH_ - ev.button.y) * sy;
         input.Push(e);
         return true;
     case SDL_MOUSEMOTION:
         if (ev.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return false;
         e.type = InputEvent::Type::PointerMove;
-        e.x = ev.motion.x * sx;
-        e.y = (windowH_ - ev.motion.y) * sy;
+        e.x = lastX_ = ev.motion.x * sx;
+        e.y = lastY_ = (windowH_ - ev.motion.y) * sy;
         input.Push(e);
         return true;
     case SDL_FINGERDOWN:

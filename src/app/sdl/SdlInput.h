@@ -17,6 +17,8 @@ public:
     bool Translate(const SDL_Event& e, Input& input);
     // Releases queued, frame-delayed events (the taps of a synthesized double tap).
     void BeginFrame(Input& input);
+    // Lifts a held mouse button and stick (the app went to the background mid-drag).
+    void ReleaseAll(Input& input);
     ~SdlInput();
 
 private:
@@ -30,6 +32,7 @@ private:
     std::vector<SDL_GameController*> pads_;
     int windowW_ = 540, windowH_ = 960, drawW_ = 540, drawH_ = 960;
     bool mouseDown_ = false;
+    float lastX_ = 0, lastY_ = 0;
     int stickX_ = 0, stickY_ = 0; // -1, 0, 1 after the dead zone
 };
 } // namespace zs::app

@@ -136,6 +136,8 @@ int RunInWindow(const AppOptions& o) {
                     const bool back = we == SDL_WINDOWEVENT_FOCUS_GAINED || we == SDL_WINDOWEVENT_RESTORED;
                     if (away && !background && !benchmark) {
                         background = true;
+                        input.ReleaseAll(engine.input());
+                        game.Frame(); // one last frame delivers the release before the pause
                         audio.SetPaused(true);
                         game.OnBackground();
                     } else if (back && background) {
