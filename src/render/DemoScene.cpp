@@ -43,6 +43,10 @@ struct DemoTrack : Component {
     }
 };
 
+struct UiSpin : Component {
+    void Update(float dt) override { gameObject()->localEulerAngles.z -= 90.0f * dt; }
+};
+
 struct Spin : Component {
     float speed = 180.0f;
     void Update(float dt) override { gameObject()->localEulerAngles.y += speed * dt; }
@@ -254,6 +258,12 @@ void BuildCanvas(Engine& e, GameObject* root) {
     auto* timer = Image(e, canvasObj, "Timer", "", Vec2(1, 1), Vec2(-36, -160), Vec2(44, 44), Color::Hex(0x29b6f6), 22);
     timer->fill = FillMethod::Radial360;
     timer->fillAmount = 0.7f;
+    // A turning badge with a label on it: rotation carries the children along.
+    auto* badge = Image(e, canvasObj, "Badge", "star", Vec2(0.5f, 1), Vec2(170, -245), Vec2(70, 70));
+    badge->gameObject()->AddComponent<UiSpin>();
+    auto* badgeText = Text(e, badge->gameObject(), "Text", "NEW", 16, Vec2(0.5f), Vec2(0, -2), Vec2(50, 24));
+    badgeText->outline = true;
+    badgeText->outlineColor = Color::Hex(0xbf360c);
 }
 } // namespace
 

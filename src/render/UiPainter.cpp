@@ -232,7 +232,7 @@ void UiPainter::AddText(UiBatch& b, const std::string& text, const TextStyle& st
     q.uv[3] = e->v1;
 }
 
-void UiPainter::DrawNode(GameObject* o, const UiCanvas& canvas, Engine& engine, UiBatch& b, Press press) {
+void UiPainter::DrawNode(GameObject* o, const UiCanvas& canvas, Engine& engine, UiBatch& b, Xf xf) {
     if (!o->activeInHierarchy()) return;
     if (o->GetComponent<UiCanvas>() && o->GetComponent<UiCanvas>() != &canvas) return; // drawn as its own canvas
     UiSystem& ui = engine.ui();
@@ -245,14 +245,11 @@ void UiPainter::DrawNode(GameObject* o, const UiCanvas& canvas, Engine& engine, 
         const float alpha = rect->EffectiveAlpha();
         const auto* button = o->GetComponent<UiButton>();
         const bool pressed = button && button->pressed && button->interactable;
-        if (pressed) { // a held button sinks a little and darkens, children with it
-            if (press.scale == 1.0f) {
-                press.centre = Vec2(r.x + r.z * 0.5f, r.y + r.w * 0.5f);
-                press.scale = 0.94f;
-            }
-        }
-        r = press.Apply(r);
-        const float s = scale * press.scale;
+        if (pressed) xf = xf.Then(Vec2(r.x + r.z * 0.5f, r.y + r.w * 0.5f), 0.0f, 0.94f);
+        if (o->localEulerAngles.z != 0.0f)
+            xf = xf.Then(Vec2(r.x + r.z * rect->pivot.x, r.y + r.w * rect->pivot.y), glm::radians(o->localEulerAngles.z), 1.0f);
+        const size_t firstQuad = b.quads.size();
+        const float s = scale;
         const float shade = pressed ? 0.78f : (button && !button->interactable ? 0.6f : 1.0f);
 
         if (auto* img = o->GetComponent<UiImage>(); img && img->enabled()) {
@@ -315,8 +312,21 @@ void UiPainter::DrawNode(GameObject* o, const UiCanvas& canvas, Engine& engine, 
             tint.a *= alpha;
             AddText(b, tx->text, st, r, tint, tx->align);
         }
+        if (!xf.identity())
+            for (size_t i = firstQuad; i < b.quads.size(); ++i) {
+                UiQuad& q = b.quads[i];
+                const Vec2 c = xf.Apply(Vec2(q.rect[0] + q.rect[2] * 0.5f, q.rect[1] + q.rect[3] * 0.5f));
+                q.rect[2] *= xf.k;
+                q.rect[3] *= xf.k;
+                q.rect[0] = c.x - q.rect[2] * 0.5f;
+                q.rect[1] = c.y - q.rect[3] * 0.5f;
+                q.p0[0] *= xf.k;
+                q.p1[0] += xf.angle;
+                const int kind = static_cast<int>(q.p0[1]);
+                if (kind == static_cast<int>(UiKind::Ring) || kind == static_cast<int>(UiKind::Border)) q.p1[1] *= xf.k;
+            }
     }
-    for (GameObject* ch : o->children()) DrawNode(ch, canvas, engine, b, press);
+    for (GameObject* ch : o->children()) DrawNode(ch, canvas, engine, b, xf);
 }
 
 void UiPainter::Build(Engine& engine, UiBatch& b) {
@@ -324,7 +334,7 @@ void UiPainter::Build(Engine& engine, UiBatch& b) {
     for (GameObject* root : engine.roots()) CollectCanvases(root, canvases);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const auto& a, const auto& c) { return a.second->sortOrder < c.second->sortOrder; });
-    for (auto& [obj, canvas] : canvases) DrawNode(obj, *canvas, engine, b, Press{});
+    for (auto& [obj, canvas] : canvases) DrawNode(obj, *canvas, engine, b, Xf{});
 }
 
 void UiPainter::Draw(Engine& engine, int width, int height, FrameStats& stats) {

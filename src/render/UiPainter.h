@@ -4,6 +4,7 @@
 #pragma once
 #include <epoxy/gl.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -54,17 +55,30 @@ private:
         float u0, v0, u1, v1;
         int w, h;
     };
-    struct Press {
-        Vec2 centre{0, 0};
-        float scale = 1.0f;
-        Vec4 Apply(Vec4 r) const {
-            if (scale == 1.0f) return r;
-            return Vec4(centre.x + (r.x - centre.x) * scale, centre.y + (r.y - centre.y) * scale, r.z * scale, r.w * scale);
+    // Screen-space similarity applied to a node and its subtree: held buttons sink about
+    // their centre, rotated objects (a spinning wheel) turn about their pivot.
+    struct Xf {
+        float angle = 0.0f, k = 1.0f;
+        Vec2 t{0, 0};
+        Vec2 Apply(Vec2 p) const {
+            const float c = std::cos(angle), s = std::sin(angle);
+            return k * Vec2(c * p.x - s * p.y, s * p.x + c * p.y) + t;
         }
+        // This transform after a rotation by `a` and scaling by `scale` about point q.
+        Xf Then(Vec2 q, float a, float scale) const {
+            Xf r;
+            r.angle = angle + a;
+            r.k = k * scale;
+            const float c = std::cos(a), s = std::sin(a);
+            const Vec2 inner = q - scale * Vec2(c * q.x - s * q.y, s * q.x + c * q.y);
+            r.t = Apply(inner);
+            return r;
+        }
+        bool identity() const { return angle == 0.0f && k == 1.0f && t == Vec2(0, 0); }
     };
     const TextEntry* Text(const std::string& text, const TextStyle& style);
     void AddText(UiBatch& b, const std::string& text, const TextStyle& style, Vec4 rect, Color tint, TextAlign align);
-    void DrawNode(GameObject* o, const UiCanvas& canvas, Engine& engine, UiBatch& b, Press press);
+    void DrawNode(GameObject* o, const UiCanvas& canvas, Engine& engine, UiBatch& b, Xf xf);
     void Build(Engine& engine, UiBatch& b);
 
     TextShaper* text_ = nullptr;
