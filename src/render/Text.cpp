@@ -54,6 +54,17 @@ bool IsMark(char32_t c) { // combining marks stay with their base letter's font
            (c >= 0x20d0 && c <= 0x20ff);
 }
 
+// Letters of scripts written without spaces: a line may break before any of them.
+bool IsBreakableCjk(char32_t c) {
+    return (c >= 0x3040 && c <= 0x30ff) || (c >= 0x3400 && c <= 0x4dbf) || (c >= 0x4e00 && c <= 0x9fff);
+}
+
+// Marks that never start a line (CJK and ASCII closing punctuation).
+bool IsCjkClosing(char32_t c) {
+    return (c >= 0x3000 && c <= 0x303f) || c == 0x30fc || (c >= 0xff01 && c <= 0xff0f) || c == 0xff1f || c == '.' ||
+           c == ',' || c == '!' || c == '?' || c == ')' || c == 0x2026;
+}
+
 // Four-letter script tag HarfBuzz shapes with.
 const char* ScriptOf(char32_t c) {
     if (c >= 0x600 && c <= 0x6ff) return "Arab";
@@ -303,6 +314,24 @@ std::vector<TextRun> TextShaper::Layout(const std::u32string& rawLine, const Tex
         line = rawLine;
         colors.assign(line.size(), style.color);
     }
+    return LayoutPlain(line, colors, style);
+}
+
+int TextShaper::Measure(const std::u32string& line, const std::vector<Color>& colors, const TextStyle& style,
+                        int size) const {
+    int width = 0;
+    for (const TextRun& run : LayoutPlain(line, colors, style)) {
+        TTF_Font* f = Open(run.font, size, 0);
+        if (!f) continue;
+        TTF_SetFontDirection(f, run.rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(f, EncodeUtf8(run.text).c_str(), &w, &h) == 0) width += w;
+    }
+    return width;
+}
+
+std::vector<TextRun> TextShaper::LayoutPlain(const std::u32string& line, const std::vector<Color>& colors,
+                                             const TextStyle& style) const {
     std::vector<TextRun> runs;
     const int n = static_cast<int>(line.size());
     if (n == 0 || files_.empty()) return runs;
@@ -373,7 +402,57 @@ TextBitmap TextShaper::Render(const std::string& utf8, const TextStyle& style) {
     if (files_.empty()) return out;
     const int size = std::clamp(style.pixelSize, 4, 256);
     const int outline = style.outline ? std::max(1, size / 12) : 0;
-    const std::u32string all = Utf8To32(utf8);
+    std::u32string all = Utf8To32(utf8);
+    std::vector<Color> allColors;
+    if (style.rich) all = StripRich(std::u32string(all), style.color, allColors);
+    else allColors.assign(all.size(), style.color);
+
+    // Lines: the text's own breaks, then greedy wrapping to the width when asked.
+    std::vector<std::pair<size_t, size_t>> spans; // [start, end) into `all`
+    for (size_t p = 0; p <= all.size();) {
+        size_t nl = all.find(U'\n', p);
+        if (nl == std::u32string::npos) nl = all.size();
+        if (style.wrapWidth <= 0) {
+            spans.emplace_back(p, nl);
+        } else {
+            size_t start = p;
+            while (true) {
+                auto fits = [&](size_t end) {
+                    size_t e = end;
+                    while (e > start && all[e - 1] == U' ') --e; // trailing spaces hang
+                    return Measure(all.substr(start, e - start),
+                                   std::vector<Color>(allColors.begin() + static_cast<long>(start),
+                                                      allColors.begin() + static_cast<long>(e)),
+                                   style, size) <= style.wrapWidth;
+                };
+                if (fits(nl)) {
+                    spans.emplace_back(start, nl);
+                    break;
+                }
+                size_t best = 0;
+                for (size_t i = start + 1; i < nl; ++i) {
+                    const bool opportunity = (all[i - 1] == U' ' && all[i] != U' ') || IsBreakableCjk(all[i]) ||
+                                             (IsBreakableCjk(all[i - 1]) && !IsCjkClosing(all[i]));
+                    if (!opportunity || IsCjkClosing(all[i])) continue;
+                    if (!fits(i)) break;
+                    best = i;
+                }
+                if (best == 0) { // one word too wide: take it whole, shrinking is the painter's call
+                    best = start + 1;
+                    while (best < nl && !(all[best - 1] == U' ' && all[best] != U' ')) ++best;
+                    if (best >= nl) {
+                        spans.emplace_back(start, nl);
+                        break;
+                    }
+                }
+                size_t end = best;
+                while (end > start && all[end - 1] == U' ') --end;
+                spans.emplace_back(start, end);
+                start = best;
+            }
+        }
+        p = nl + 1;
+    }
 
     struct Piece {
         SDL_Surface* fill = nullptr;
@@ -385,17 +464,16 @@ TextBitmap TextShaper::Render(const std::string& utf8, const TextStyle& style) {
         int width = 0, ascent = 0, descent = 0;
     };
     std::vector<Line> lines;
-    size_t startPos = 0;
-    while (startPos <= all.size()) {
-        size_t nl = all.find(U'\n', startPos);
-        if (nl == std::u32string::npos) nl = all.size();
+    for (const auto& [spanStart, spanEnd] : spans) {
         Line L;
         TTF_Font* first = Open(Chain(style)[0], size, 0);
         if (first) {
             L.ascent = TTF_FontAscent(first);
             L.descent = -TTF_FontDescent(first);
         }
-        for (const TextRun& run : Layout(all.substr(startPos, nl - startPos), style)) {
+        const std::vector<Color> lineColors(allColors.begin() + static_cast<long>(spanStart),
+                                            allColors.begin() + static_cast<long>(spanEnd));
+        for (const TextRun& run : LayoutPlain(all.substr(spanStart, spanEnd - spanStart), lineColors, style)) {
             TTF_Font* f = Open(run.font, size, 0);
             if (!f) continue;
             const char* script = nullptr;
@@ -424,7 +502,6 @@ TextBitmap TextShaper::Render(const std::string& utf8, const TextStyle& style) {
             L.pieces.push_back(p);
         }
         lines.push_back(std::move(L));
-        startPos = nl + 1;
     }
     int width = 0, height = 0;
     for (auto& L : lines) {

@@ -27,6 +27,7 @@ struct TextStyle {
     Color outlineColor = Color::Black();
     bool rich = false;
     TextAlign align = TextAlign::Center; // of the lines of a multi-line text
+    int wrapWidth = 0; // pixels; longer lines break at spaces (anywhere between CJK letters); 0 = never
 };
 
 struct TextBitmap {
@@ -59,6 +60,9 @@ public:
     std::string FontFor(char32_t cp, const TextStyle& style) const;
 
 private:
+    std::vector<TextRun> LayoutPlain(const std::u32string& line, const std::vector<Color>& colors,
+                                     const TextStyle& style) const;
+    int Measure(const std::u32string& line, const std::vector<Color>& colors, const TextStyle& style, int size) const;
     struct FontFile {
         std::string path;
         int face = 0;

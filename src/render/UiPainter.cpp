@@ -179,8 +179,8 @@ bool UiPainter::Init(TextShaper* text) {
 const UiPainter::TextEntry* UiPainter::Text(const std::string& text, const TextStyle& s) {
     if (!text_ || !text_->ready() || text.empty()) return nullptr;
     char key[160];
-    std::snprintf(key, sizeof key, "%d|%d|%d|%d|%d|%d|%.3f,%.3f,%.3f|%.3f,%.3f,%.3f|", s.language, static_cast<int>(s.slot),
-                  s.pixelSize, s.outline, s.rich, static_cast<int>(s.align), s.color.r, s.color.g, s.color.b,
+    std::snprintf(key, sizeof key, "%d|%d|%d|%d|%d|%d|%d|%.3f,%.3f,%.3f|%.3f,%.3f,%.3f|", s.language, static_cast<int>(s.slot),
+                  s.pixelSize, s.outline, s.rich, static_cast<int>(s.align), s.wrapWidth, s.color.r, s.color.g, s.color.b,
                   s.outlineColor.r, s.outlineColor.g, s.outlineColor.b);
     std::string k = key + text;
     if (auto it = cache_.find(k); it != cache_.end()) return &it->second;
@@ -304,6 +304,8 @@ void UiPainter::DrawNode(GameObject* o, const UiCanvas& canvas, Engine& engine, 
             st.outlineColor = tx->outlineColor;
             st.rich = tx->rich;
             st.align = tx->align;
+            // Boxes with room for two lines wrap; single-line boxes shrink a long text instead.
+            if (r.w >= 2.2f * static_cast<float>(st.pixelSize)) st.wrapWidth = static_cast<int>(r.z);
             // Plain texts are cached white and tinted; outlines and markup bake their colours.
             const bool bake = tx->outline || tx->rich;
             st.color = bake ? tx->color : Color::White();

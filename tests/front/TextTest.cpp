@@ -106,3 +106,25 @@ TEST(Text, OutlineGrowsTheBitmap) {
     EXPECT_GT(edged.width, plain.width);
     EXPECT_GT(Ink(edged), Ink(plain));
 }
+
+TEST(Text, LongLinesWrapToTheWidthInEveryScript) {
+    const struct {
+        int language;
+        const char* text;
+    } cases[] = {{0, "Collect the letters of the word to win a daily reward"},
+                 {6, "اجمع حروف الكلمة للفوز بمكافأة يومية 100"},
+                 {9, "收集单词的字母以赢得每日奖励收集单词的字母"},
+                 {7, "ことばの文字を集めて毎日のごほうびをもらおう"}};
+    for (const auto& c : cases) {
+        TextStyle st = Style(c.language, FontSlot::B);
+        const TextBitmap one = Shaper().Render(c.text, st);
+        st.wrapWidth = one.width / 3 + 10;
+        const TextBitmap wrapped = Shaper().Render(c.text, st);
+        EXPECT_LE(wrapped.width, st.wrapWidth) << c.text;
+        EXPECT_GE(wrapped.height, one.height * 3) << c.text << ": at least three lines";
+        EXPECT_GT(Ink(wrapped), Ink(one) * 8 / 10) << c.text << ": nothing lost";
+    }
+    TextStyle st = Style(0);
+    st.wrapWidth = 10; // one word wider than the box stays whole on its line
+    EXPECT_GT(Shaper().Render("Unbreakable", st).width, 10);
+}
