@@ -125,6 +125,15 @@ bool SdlInput::Translate(const SDL_Event& ev, Input& input) {
     case SDL_CONTROLLERDEVICEADDED:
         if (SDL_GameController* pad = SDL_GameControllerOpen(ev.cdevice.which)) pads_.push_back(pad);
         return true;
+    case SDL_CONTROLLERDEVICEREMOVED: {
+        SDL_GameController* pad = SDL_GameControllerFromInstanceID(ev.cdevice.which);
+        if (auto it = std::find(pads_.begin(), pads_.end(), pad); pad && it != pads_.end()) {
+            SDL_GameControllerClose(pad);
+            pads_.erase(it);
+        }
+        ReleaseAll(input); // a pad pulled out mid-press must not leave an arrow held
+        return true;
+    }
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
         const bool down = ev.type == SDL_CONTROLLERBUTTONDOWN;
