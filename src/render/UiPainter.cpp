@@ -186,8 +186,16 @@ const UiPainter::TextEntry* UiPainter::Text(const std::string& text, const TextS
     if (auto it = cache_.find(k); it != cache_.end()) return &it->second;
     TextBitmap bmp = text_->Render(text, s);
     TextEntry e{0, 0, 0, 0, bmp.width, bmp.height};
-    if (bmp.width > 0 && bmp.height > 0) {
+    if (bmp.width + 2 > kAtlasSize || bmp.height + 2 > kAtlasSize) {
+        // Larger than the atlas (a long line on a big screen): store it smaller, draw it full size.
+        const float f = 0.95f * std::min(static_cast<float>(kAtlasSize) / bmp.width, static_cast<float>(kAtlasSize) / bmp.height);
+        TextStyle small = s;
+        small.pixelSize = std::max(4, static_cast<int>(s.pixelSize * f));
+        small.wrapWidth = static_cast<int>(s.wrapWidth * f);
+        bmp = text_->Render(text, small);
         if (bmp.width + 2 > kAtlasSize || bmp.height + 2 > kAtlasSize) return nullptr;
+    }
+    if (bmp.width > 0 && bmp.height > 0) {
         if (atlasX_ + bmp.width + 1 > kAtlasSize) {
             atlasX_ = 0;
             atlasY_ += shelfH_ + 1;
