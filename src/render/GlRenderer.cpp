@@ -392,6 +392,11 @@ void GlRenderer::Render(Engine& engine) {
     ui_->Draw(engine, width_, height_, stats_);
     glBindVertexArray(0);
 
+    if (!checkedErrors_) { // once: a driver that rejects a call says so in the log, not in silence
+        checkedErrors_ = true;
+        for (GLenum err; (err = glGetError()) != GL_NO_ERROR;) ZS_LOG_ERROR("render: OpenGL error 0x%x in the first frame", err);
+    }
+
     if (keepFrames_) {
         lastFrame_.width = width_;
         lastFrame_.height = height_;
