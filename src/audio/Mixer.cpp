@@ -9,17 +9,25 @@ void Mixer::Sync(const std::vector<SoundPlayer*>& players) {
     std::vector<Voice> next;
     next.reserve(players.size());
     for (const SoundPlayer* p : players) {
-        // A player on an inactive object is silent, as when its object is switched off.
-        if (!p || !p->clip || !p->isActiveAndEnabled() || !p->isPlaying()) continue;
         auto it = std::find_if(voices_.begin(), voices_.end(), [p](const Voice& v) { return v.player == p; });
+        // A player on an inactive object is silent, as when its object is switched off.
+        if (!p || !p->clip || !p->isActiveAndEnabled() || !p->isPlaying()) {
+            if (it != voices_.end() && !it->finished) { // fade out what was sounding
+                Voice v = *it;
+                if (v.release < 0) v.release = kReleaseSamples;
+                next.push_back(v);
+            }
+            continue;
+        }
         Voice v;
-        if (it != voices_.end() && it->playCount == p->playCount() && it->clip == p->clip) {
+        if (it != voices_.end() && it->playCount == p->playCount() && it->clip == p->clip && it->release < 0) {
             v = *it;
         } else {
             v.player = p;
             v.clip = p->clip;
             v.playCount = p->playCount();
         }
+        v.release = -1;
         v.pitch = std::clamp(p->pitch, 0.05f, 4.0f);
         v.volume = std::clamp(p->volume, 0.0f, 1.0f);
         v.loop = p->loop;
@@ -35,7 +43,8 @@ void Mixer::SetPaused(bool paused) {
 
 int Mixer::activeVoices() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.finished; }));
+    return static_cast<int>(
+        std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.finished && v.release < 0; }));
 }
 
 void Mixer::Mix(float* out, int frames, int channels) {
@@ -59,7 +68,15 @@ void Mixer::Mix(float* out, int frames, int channels) {
             const size_t i = static_cast<size_t>(v.pos);
             const float frac = static_cast<float>(v.pos - static_cast<double>(i));
             const size_t j = i + 1 < s.size() ? i + 1 : (v.loop ? 0 : i);
-            const float value = (s[i] + (s[j] - s[i]) * frac) * v.volume;
+            float gain = v.volume;
+            if (v.release >= 0) {
+                if (v.release == 0) {
+                    v.finished = true;
+                    break;
+                }
+                gain *= static_cast<float>(v.release--) / kReleaseSamples;
+            }
+            const float value = (s[i] + (s[j] - s[i]) * frac) * gain;
             for (int c = 0; c < channels; ++c) out[static_cast<size_t>(f) * channels + c] += value;
             v.pos += step;
         }

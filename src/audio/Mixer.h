@@ -33,7 +33,9 @@ private:
         float pitch = 1.0f, volume = 1.0f;
         bool loop = false;
         bool finished = false; // ran off the end; kept so the same play is not restarted
+        int release = -1;      // samples of fade left after a stop (-1: not stopping)
     };
+    static constexpr int kReleaseSamples = 256; // ~6 ms: a stopped sound fades instead of clicking
     mutable std::mutex mutex_;
     std::vector<Voice> voices_;
     int deviceRate_;

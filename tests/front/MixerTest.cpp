@@ -53,9 +53,16 @@ TEST(Mixer, FollowsPlayStopAndRestart) {
     f.player->Play(); // a restart: the play count moves, so the voice starts over
     f.Sync();
     EXPECT_FLOAT_EQ(f.Mix(1)[0], 0.001f);
+    f.player->loop = true;
+    f.Mix(200);
     f.player->Stop();
     f.Sync();
+    const auto fade = f.Mix(300); // a stop fades out over a few milliseconds instead of clicking
+    EXPECT_GT(std::fabs(fade[0]), 0.0f);
+    EXPECT_LT(std::fabs(fade[2 * 200]), std::fabs(fade[0]));
+    EXPECT_EQ(fade[2 * 299], 0.0f);
     EXPECT_EQ(Fixture::Energy(f.Mix(64)), 0.0f);
+    EXPECT_EQ(f.mixer.activeVoices(), 0);
 }
 
 TEST(Mixer, PitchVolumeLoopAndPause) {
