@@ -1,23 +1,47 @@
 #include "core/Game.h"
 
 #include "core/AudioClips.h"
+#include "core/MainPageScene.h"
 #include "core/Modules.h"
 #include "core/Settings.h"
 #include "engine/Audio.h"
 #include "engine/Engine.h"
+#include "persistence/Persistence.h"
+#include "track/CreatePoolTerrains.h"
+#include "track/TrackSetup.h"
 
 Game::Game(zs::Engine& engine, const AppOptions& options) : engine_(engine), options_(options) {}
 Game::~Game() = default;
 
-bool Game::Start(std::string& /*error*/) {
+bool Game::Start(std::string& error) {
+    if (!options_.dataDir.empty()) GameSettings::Get().dataDir = options_.dataDir;
     Modules::ApplySettings();
     // Samples only when a device will play them; headless runs need the lengths alone.
     const std::string& content = GameSettings::Get().contentDir;
     LoadAudioClips(engine_, content.empty() ? std::string(ZANTHOR_DATA_DIR) : content,
                    engine_.audio().output() != nullptr);
+    // The saves: prefs.db, the install identifier, the start-up load and GameData.dat.
+    if (!Persistence::Start(engine_, options_.dataDir, error)) return false;
+    // The track: content, block pool and generator (the pool fills over the first steps,
+    // as a loading screen would show it).
+    track_ = std::make_unique<TrackWorld>();
+    if (!BuildTrackWorld(engine_, GameSettings::Get().contentDir, *track_, error)) return false;
     return true;
 }
 
-void Game::Frame() { engine_.Frame(); }
-void Game::OnBackground() {}
-void Game::OnQuit() {}
+void Game::OpenMainScene() {
+    mainSceneOpen_ = true;
+    BuildCharacterModels(engine_);
+    BuildMainPageScene(engine_);
+}
+
+void Game::Frame() {
+    engine_.Frame();
+    // The main page opens once the pool is complete, like the scene after the loading screen.
+    if (!mainSceneOpen_ && track_ && track_->pool && track_->pool->gameObject()->GetComponent<TrackPoolLoader>() &&
+        track_->pool->gameObject()->GetComponent<TrackPoolLoader>()->finished)
+        OpenMainScene();
+}
+
+void Game::OnBackground() { Persistence::SaveAll(); }
+void Game::OnQuit() { Persistence::SaveAll(); }

@@ -21,11 +21,17 @@ public:
     void OnBackground();        // the app was sent to the background (saves)
     void OnQuit();              // the app is closing (saves)
     bool WantsQuit() const { return quit_; }
+    // The loading is over: the track's pool is full and the main page is built.
+    bool MainSceneOpen() const { return mainSceneOpen_; }
     void RequestQuit() { quit_ = true; }
     zs::Engine& engine() { return engine_; }
 
 private:
+    void OpenMainScene();
+
     zs::Engine& engine_;
     AppOptions options_;
     bool quit_ = false;
+    std::unique_ptr<struct TrackWorld> track_;
+    bool mainSceneOpen_ = false;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Enums.h"
+#include "core/Settings.h"
 #include "engine/Math.h"
 
 namespace zs {
@@ -142,12 +143,20 @@ struct Modules {
     inline static zs::Color colorListLine{235 / 255.0f, 235 / 255.0f, 235 / 255.0f, 1};
     inline static int coinBonusInvite = 300;
     inline static int coinMaxInvite = 5000;
-    inline static std::string linkPost, linkGet, linkGetCountry, linkGetDataMultiplayer, linkGetMissions;
-    inline static std::string linkGetChallenge;
+    // Server endpoints: the settings' base addresses followed by the service's page
+    // (ApplySettings rebuilds them once the settings are final).
+    inline static std::string linkPost = GameSettings::Get().leaderboardBase + "PostScoreBS.php";
+    inline static std::string linkGet = GameSettings::Get().leaderboardBase + "GetScoreBS.php";
+    inline static std::string linkGetCountry = GameSettings::Get().leaderboardBase + "GetScoreCountryBS.php";
+    inline static std::string linkGetDataMultiplayer = GameSettings::Get().leaderboardBase + "GetDataMultiplayerBS.php";
+    inline static std::string linkGetMissions = GameSettings::Get().leaderboardBase + "GetMissions.php";
+    inline static std::string linkGetChallenge = GameSettings::Get().challengeBase + "gamedownload/unicorn/GetChallenge.php";
     inline static float requestTime = 0.1f;
     inline static float maxTime = 10.0f;
     inline static std::string linkStoreGame = "?index=0";
-    inline static std::string linkIconGame, linkChange, linkShortFB;
+    inline static std::string linkIconGame = GameSettings::Get().assetsBase + "Others/Icons/IconZanthor.png";
+    inline static std::string linkChange = GameSettings::Get().assetsBase + "Others/ChangeLink.php";
+    inline static std::string linkShortFB = GameSettings::Get().shortShareLink;
     inline static std::string userFBName, userFBPic;
     inline static zs::UiText* menuFbStatusText = nullptr;
 
@@ -289,9 +298,12 @@ struct Modules {
     static constexpr const char* MenuOfferTimer = "MenuOfferTimer";
 
     // --- change notification: coin and key totals changed (raised by SaveCoin / SaveKey)
+    // Subscribers are called in subscription order; one that unsubscribes while the
+    // notification runs is not called after that. A subscriber must unsubscribe when it
+    // is hidden and when it is destroyed: DataUpdaterSubscription does the latter itself.
     using Subscriber = std::pair<int, std::function<void()>>;
     inline static std::vector<Subscriber> DataUpdaterEvent;
-    static int SubscribeDataUpdater(std::function<void()> fn);   // returns a token
+    static int SubscribeDataUpdater(std::function<void()> fn);   // returns a token (never 0)
     static void UnsubscribeDataUpdater(int token);
     static void DataUpdater();
 
@@ -329,6 +341,7 @@ struct Modules {
     // ---- declared here, built with their flows (run lifecycle, revive, results, saves, ...)
     static void ResetGame();
     static void HandleGameOver();
+    static bool RunBanked(); // the current run was banked by HandleGameOver
     static void ShowMessageBonusRoad(int type);
     static void HandleReborn();
     static void StartRebornGame();
@@ -346,9 +359,97 @@ struct Modules {
     static void SaveScoreBooster();
     static void SaveHeadStart();
     static void UpdateIndexRunTerrain();
+    // One mission event of the run (missions).
+    static void AddingMissionsData(Missions kind, int value);
+    // Locks or unlocks the in-run head-start button (board and head start).
+    static void SetAllowHoverbike(bool valueSet);
     static bool LoadOldDateTime(const std::string& prefix, DateTime& out);
     static void SaveNewDateTime(const std::string& prefix, const DateTime& value);
+    // The rest of the save family (src/persistence/ModulesSave.cpp): each formats its field
+    // and stores it with its enciphered copy.
+    static void SaveNewDateTime(const std::string& prefix); // the current local date-time
+    // Date-times kept as one text under a plain key ("DailyBonusCurrentTime", "UnicornTimer",
+    // "MenuOfferTimer", "SpinUsedTime", ...): ISO 8601 local time, "2026-12-22T19:44:10".
+    // Load gives false (and leaves `out` alone) when the key is absent or does not parse.
+    static void SaveDateTimeText(const std::string& key, const DateTime& value);
+    static bool LoadDateTimeText(const std::string& key, DateTime& out);
+    static void SaveBodyHero();
+    static void SaveSkisHero();
+    static void SaveLevelRocket();
+    static void SaveLevelPower();
+    static void SaveLevelMagnet();
+    static void SaveLevelXPoint();
+    static void SaveLevelCable();
+    static void SaveLevelSkis();
+    static void SaveHearts();
+    static void SaveCrowns();
+    static void SaveCampanians();
+    static void SaveMagicSticks();
+    static void SaveCarrots();
+    static void SaveTargetHearts();
+    static void SaveTargetCrowns();
+    static void SaveTargetCampanians();
+    static void SaveTargetMagicSticks();
+    static void SaveTargetCarrots();
+    static void SaveListHeroUnlock();
+    static void SaveListSkisUnlock();
+    static void SaveGameGuide();
+    static void SaveDataMissions();
+    static void SaveDataChallenge();
+    static void SaveDataMissionsOld();
+    static void SaveDataChallengeOld();
+    static void SaveRateGame();
+    static void SaveCheckLanguage();
+    static void SaveCheckInviteFB();
+    static void SaveNetworkNamePlay();
+    static void SaveNetworkNameRoom();
+    static void SaveBonusFacebook();
+    static void SaveBonusWinFirst();
+    static void SaveIndexTypeTerrain();
+    static void SaveIndexRunTerrain();
+    static void SavePointRunTerrain();
+    static void SavePointHeroTerrain();
+    static void SaveCodeRunTerrain();
+    static void SavePromoCodeCount();
+    static void SaveListPromoCodesUnlock();
+    static void SaveListPromoCodesDate();
 
-    // Back to the defaults of a fresh process (tests, and a new game).
+    // Back to the defaults of a fresh process (tests, and a new game); the server
+    // endpoints are rebuilt from the current settings.
     static void ResetToDefaults();
+    // Names of every field ResetToDefaults restores (a test holds it against this header).
+    static const std::vector<const char*>& ResetFieldNames();
+};
+
+// A DataUpdaterEvent subscription that ends when it is destroyed or Reset, so a text field
+// that holds one cannot be notified after it is gone.
+class DataUpdaterSubscription {
+public:
+    DataUpdaterSubscription() = default;
+    explicit DataUpdaterSubscription(std::function<void()> fn) : token_(Modules::SubscribeDataUpdater(std::move(fn))) {}
+    ~DataUpdaterSubscription() { Reset(); }
+    DataUpdaterSubscription(DataUpdaterSubscription&& o) noexcept : token_(o.token_) { o.token_ = 0; }
+    DataUpdaterSubscription& operator=(DataUpdaterSubscription&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            token_ = o.token_;
+            o.token_ = 0;
+        }
+        return *this;
+    }
+    DataUpdaterSubscription(const DataUpdaterSubscription&) = delete;
+    DataUpdaterSubscription& operator=(const DataUpdaterSubscription&) = delete;
+    // Subscribes `fn` in place of any earlier one.
+    void Subscribe(std::function<void()> fn) {
+        Reset();
+        token_ = Modules::SubscribeDataUpdater(std::move(fn));
+    }
+    void Reset() {
+        if (token_) Modules::UnsubscribeDataUpdater(token_);
+        token_ = 0;
+    }
+    bool active() const { return token_ != 0; }
+
+private:
+    int token_ = 0;
 };

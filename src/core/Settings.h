@@ -1,6 +1,6 @@
 // Build and install settings that the game must not scatter as literals: server base
-// addresses, the cipher's initial key, the data directory. Defaults here; the command line
-// and the environment may override them at start-up.
+// addresses, the cipher's initial key, the data directory, the store channel of the build.
+// Defaults here; the command line overrides the data directory at start-up.
 #pragma once
 #include <string>
 
@@ -16,7 +16,8 @@ struct GameSettings {
     std::string timeServiceUrl = "http://127.0.0.1:8765/time";
     // Remote configuration records.
     std::string remoteConfigUrl = "http://127.0.0.1:8765/config";
-    // The cipher key the saves start from, before the device part is appended.
+    // The cipher key of the guarded saves until the start-up load replaces it with the
+    // first 5 characters of this install's identifier.
     std::string initialCipherKey = "zanthor";
     // Where saves live ("" = $XDG_DATA_HOME/zanthor-squad-run, else ~/.local/share/zanthor-squad-run).
     std::string dataDir;
@@ -24,4 +25,39 @@ struct GameSettings {
     std::string contentDir;
 
     static GameSettings& Get();
+    // The folder saves go to: dataDir when set, else the XDG default (not created here).
+    std::string ResolvedDataDir() const;
+};
+
+// The store channel the build is made for; only the ad facade reads it. The desktop build
+// has no channel SDK, hence NoAd.
+struct GameSetting {
+    enum class ChannelType : int { XiaoMi = 0, Oppo = 1, Vivo = 2, TikTaok = 3, _233 = 4, Ios = 5, Huawei = 6, HuaweiTest = 7, NoAd = 8 };
+    inline static ChannelType appChannelType = ChannelType::NoAd;
+
+    static bool IsXiaoMi() { return appChannelType == ChannelType::XiaoMi; }
+    static bool IsOppo() { return appChannelType == ChannelType::Oppo; }
+    static bool IsVivo() { return appChannelType == ChannelType::Vivo; }
+    static bool IsTiTaok() { return appChannelType == ChannelType::TikTaok; }
+    static bool Is_233() { return appChannelType == ChannelType::_233; }
+    static bool IsIos() { return appChannelType == ChannelType::Ios; }
+    static bool IsHuawei() { return appChannelType == ChannelType::Huawei; }
+    static bool IsHuaweiTest() { return appChannelType == ChannelType::HuaweiTest; }
+    static bool IsNoAd() { return appChannelType == ChannelType::NoAd; }
+};
+
+// Names of saved keys and files shared by the platform code and the saves.
+struct GameConstants_QuillMark {
+    // The structured game-data file in the data folder.
+    static std::string LocalGameDataPath() { return GameSettings::Get().ResolvedDataDir() + "/GameData.dat"; }
+    static constexpr const char* MENUAD_DOWNLOADED = "last_download_time";
+    static constexpr const char* INSTALLCOUNT_INCREASE = "CountIncreasedOnInstall";
+    static constexpr const char* QuillMarkAd = "quillmark_ad";
+    static constexpr const char* PreviousAdPkg = "previous_pkg";
+    static constexpr const char* NOTIFICATION_IDS = "NotificationIds";
+    // The world-time service address (a setting).
+    static std::string DATE_TIME_URL() { return GameSettings::Get().timeServiceUrl; }
+    static constexpr const char* LANGUAGE_INDEX = "LanguageIndex";
+    static constexpr const char* RATED = "RATED";
+    static constexpr const char* NOADS = "NOADS";
 };

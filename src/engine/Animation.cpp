@@ -38,13 +38,27 @@ bool ClipPlayer::Play(const std::string& name, float speed) {
     time_ = 0.0f;
     speed_ = speed;
     playing_ = true;
-    FireEvents(gameObject(), c->events, 0.0f, 0.0f, true);
+    ++serial_;
+    const std::vector<ClipEvent> events = c->events; // an event may change the clips
+    FireEvents(gameObject(), events, 0.0f, 0.0f, true);
     return true;
+}
+
+bool ClipPlayer::SetClipLoop(const std::string& name, bool loop) {
+    for (auto& c : clips_)
+        if (c.name == name) {
+            c.loop = loop;
+            return true;
+        }
+    return false;
 }
 
 bool ClipPlayer::CrossFade(const std::string& name, float, float speed) { return Play(name, speed); }
 
-void ClipPlayer::Stop() { playing_ = false; }
+void ClipPlayer::Stop() {
+    playing_ = false;
+    ++serial_;
+}
 
 float ClipPlayer::ClipLength(const std::string& name) const {
     const ClipDef* c = FindClip(name);
@@ -58,31 +72,37 @@ float ClipPlayer::normalizedTime() const {
 
 void ClipPlayer::Update(float gameDt) {
     if (!playing_) return;
-    const ClipDef* c = FindClip(current_);
-    if (!c) {
+    const ClipDef* found = FindClip(current_);
+    if (!found) {
         playing_ = false;
         return;
     }
     const float dt = (useRealTime ? engine().time.unscaledDeltaTime : gameDt) * speed_;
     if (dt <= 0.0f) return;
-    const std::string playing = current_;
+    // Events run game code, which may play another clip, stop this one or add clips: work
+    // on a copy and end the pass as soon as the player was restarted or stopped.
+    const ClipDef c = *found;
+    const uint64_t serial = serial_;
+    auto still = [&] { return serial_ == serial; };
     const float before = time_;
     float after = before + dt;
-    if (c->loop && c->length > 0.0f) {
-        while (after > c->length) {
-            FireEvents(gameObject(), c->events, before, c->length, false);
-            if (current_ != playing || !playing_) return;
-            after -= c->length;
-            FireEvents(gameObject(), c->events, 0.0f, 0.0f, true);
-            if (current_ != playing || !playing_) return;
+    if (c.loop && c.length > 0.0f) {
+        float from = before;
+        while (after > c.length) {
+            FireEvents(gameObject(), c.events, from, c.length, false);
+            if (!still()) return;
+            after -= c.length;
+            from = 0.0f;
+            FireEvents(gameObject(), c.events, 0.0f, 0.0f, true); // the clip starts over
+            if (!still()) return;
         }
-        FireEvents(gameObject(), c->events, before > after ? 0.0f : before, after, false);
-        if (current_ == playing) time_ = after;
+        FireEvents(gameObject(), c.events, from, after, false);
+        if (still()) time_ = after;
     } else {
-        after = std::min(after, c->length);
+        after = std::min(after, c.length);
         time_ = after;
-        FireEvents(gameObject(), c->events, before, after, false);
-        if (current_ == playing && time_ >= c->length) playing_ = false;
+        FireEvents(gameObject(), c.events, before, after, false);
+        if (still() && time_ >= c.length) playing_ = false;
     }
 }
 
@@ -110,8 +130,18 @@ float Animator::normalizedTime() const {
 }
 
 void Animator::OnEnable() {
-    // Re-entering the default state on activation, as a freshly shown panel does.
+    // Re-entering the default state on activation, as a freshly shown panel does; a
+    // trigger set while it was off then takes it on from there.
     if (!default_.empty()) Enter(default_);
+    ApplyTriggers();
+}
+
+// Triggers nobody consumed before the object went away are forgotten, or a stale
+// "TriClose" would shut a panel the moment it is shown again.
+void Animator::OnDisable() { triggers_.clear(); }
+
+bool Animator::IsTriggerSet(const std::string& trigger) const {
+    return std::find(triggers_.begin(), triggers_.end(), trigger) != triggers_.end();
 }
 
 const AnimatorState* Animator::Find(const std::string& name) const {
@@ -123,16 +153,22 @@ const AnimatorState* Animator::Find(const std::string& name) const {
 void Animator::Enter(const std::string& state) {
     current_ = state;
     time_ = 0.0f;
-    if (const AnimatorState* s = Find(state)) FireEvents(gameObject(), s->events, 0.0f, 0.0f, true);
+    if (const AnimatorState* s = Find(state)) {
+        const std::vector<ClipEvent> events = s->events; // an event may add states
+        FireEvents(gameObject(), events, 0.0f, 0.0f, true);
+    }
 }
 
+// One transition per call, the first set trigger that has one from the current state;
+// a trigger with none waits (until it is reset or the animator is switched off).
 void Animator::ApplyTriggers() {
     for (size_t i = 0; i < triggers_.size(); ++i) {
         for (const auto& t : transitions_) {
             if (t.trigger != triggers_[i]) continue;
             if (!t.from.empty() && t.from != current_) continue;
             triggers_.erase(triggers_.begin() + static_cast<long>(i));
-            Enter(t.to);
+            const std::string to = t.to; // entering runs events that may add transitions
+            Enter(to);
             return;
         }
     }
@@ -141,16 +177,16 @@ void Animator::ApplyTriggers() {
 void Animator::Update(float gameDt) {
     const float dt = (useRealTime ? engine().time.unscaledDeltaTime : gameDt) * speed;
     ApplyTriggers();
-    const AnimatorState* s = Find(current_);
-    if (!s || dt <= 0.0f) return;
+    const AnimatorState* found = Find(current_);
+    if (!found || dt <= 0.0f) return;
+    const AnimatorState s = *found; // events may change the states
     const float before = time_;
     time_ += dt;
-    if (s->length > 0.0f) {
-        const std::string state = current_;
-        FireEvents(gameObject(), s->events, before, std::min(time_, s->length), false);
-        if (current_ != state) return;
-        if (time_ >= s->length && !s->next.empty()) Enter(s->next);
-        else if (time_ >= s->length) time_ = s->length;
+    if (s.length > 0.0f) {
+        FireEvents(gameObject(), s.events, before, std::min(time_, s.length), false);
+        if (current_ != s.name) return;
+        if (time_ >= s.length && !s.next.empty()) Enter(s.next);
+        else if (time_ >= s.length) time_ = s.length;
     }
 }
 } // namespace zs

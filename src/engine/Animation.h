@@ -40,6 +40,9 @@ public:
     float speed() const { return speed_; }
     void SetSpeed(float s) { speed_ = s; }
     void SetTime(float t) { time_ = t; }
+    // Wrap mode of a clip: loop, or once (stops at its end); false when the clip is unknown.
+    bool SetClipLoop(const std::string& name, bool loop);
+    const std::vector<ClipDef>& clips() const { return clips_; }
     bool useRealTime = false;
 
     void Update(float dt) override;
@@ -50,6 +53,7 @@ private:
     float time_ = 0.0f;
     float speed_ = 1.0f;
     bool playing_ = false;
+    uint64_t serial_ = 0; // bumps on Play and Stop: an event that restarts the player ends the pass
 };
 
 // A small state machine: named states with lengths, transitions fired by named triggers
@@ -75,6 +79,8 @@ public:
     void ResetTrigger(const std::string& trigger);
     void Play(const std::string& state);
     bool IsInState(const std::string& name) const { return current_ == name; }
+    bool HasState(const std::string& name) const { return Find(name) != nullptr; }
+    bool IsTriggerSet(const std::string& trigger) const;
     const std::string& currentState() const { return current_; }
     float stateTime() const { return time_; }
     float normalizedTime() const;
@@ -82,6 +88,7 @@ public:
     bool useRealTime = false;
 
     void OnEnable() override;
+    void OnDisable() override;
     void Update(float dt) override;
 
 private:

@@ -38,7 +38,7 @@ AudioClip* AudioSystem::FindClip(const std::string& name) const {
 
 void AudioSystem::Register(SoundPlayer* p) { players_.push_back(p); }
 void AudioSystem::Unregister(SoundPlayer* p) { players_.erase(std::remove(players_.begin(), players_.end(), p), players_.end()); }
-double AudioSystem::Now() const { return Engine::Get().time.realtimeSinceStartup; }
+double AudioSystem::Now() const { return (engine_ ? *engine_ : Engine::Get()).time.realtimeSinceStartup; }
 void AudioSystem::Update() {
     if (output_) output_->Sync(players_);
 }

@@ -49,6 +49,7 @@ public:
 
 class AudioSystem {
 public:
+    explicit AudioSystem(Engine* engine = nullptr) : engine_(engine) {}
     AudioClip* AddClip(AudioClip clip);
     AudioClip* FindClip(const std::string& name) const;
     const std::unordered_map<std::string, std::unique_ptr<AudioClip>>& clips() const { return clips_; }
@@ -64,5 +65,6 @@ private:
     std::unordered_map<std::string, std::unique_ptr<AudioClip>> clips_;
     std::vector<SoundPlayer*> players_;
     IAudioOutput* output_ = nullptr;
+    Engine* engine_;
 };
 } // namespace zs

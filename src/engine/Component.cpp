@@ -19,7 +19,7 @@ void Component::Invoke(const std::string& method, float delay) {
 
 void Component::Invoke(const std::string& method, float delay, std::function<void()> fn) {
     auto& e = engine();
-    e.timedCalls().Add(this, method, e.time.time + delay, -1.0f, std::move(fn));
+    e.timedCalls().Add(this, method, e.time.Now() + delay, -1.0f, std::move(fn));
 }
 
 void Component::InvokeRepeating(const std::string& method, float first, float every) {
@@ -28,7 +28,8 @@ void Component::InvokeRepeating(const std::string& method, float first, float ev
 
 void Component::InvokeRepeating(const std::string& method, float first, float every, std::function<void()> fn) {
     auto& e = engine();
-    e.timedCalls().Add(this, method, e.time.time + first, every > 0.0f ? every : 0.0001f, std::move(fn));
+    // A rate of 0 or less repeats once a frame.
+    e.timedCalls().Add(this, method, e.time.Now() + first, every > 0.0f ? every : 0.0f, std::move(fn));
 }
 
 void Component::CancelInvoke(const std::string& method) { engine().timedCalls().Cancel(this, method); }

@@ -1,6 +1,8 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <typeinfo>
+#include <unordered_set>
 
 #include "engine/Animation.h"
 #include "engine/Audio.h"
@@ -16,11 +18,20 @@ namespace zs {
 namespace {
 Engine* g_current = nullptr;
 enum Phase { PhaseFixed = 0, PhaseUpdate = 1, PhaseLate = 2 };
+
+// A template whose component cannot copy itself loses it in the copy: say so once per kind.
+void WarnNotCopied(const Component& c, const GameObject& owner) {
+    static std::unordered_set<std::string> told;
+    const std::string kind = typeid(c).name();
+    if (told.insert(kind).second)
+        ZS_LOG_WARN("Instantiate: a component of '%s' (%s) has no Clone and is left out of the copy",
+                    owner.name.c_str(), kind.c_str());
+}
 } // namespace
 
 Engine::Engine(IClock* clock, uint64_t seed)
-    : random(seed), clock_(clock), tweens_(std::make_unique<Tweens>()), input_(std::make_unique<Input>()),
-      ui_(std::make_unique<UiSystem>()), audio_(std::make_unique<AudioSystem>()),
+    : random(seed), clock_(clock), tweens_(std::make_unique<Tweens>(this)), input_(std::make_unique<Input>()),
+      ui_(std::make_unique<UiSystem>(this)), audio_(std::make_unique<AudioSystem>(this)),
       physics_(std::make_unique<PhysicsWorld>()), store_(std::make_unique<MemoryStore>()),
       web_(std::make_unique<NullWebClient>()) {
     if (!clock_) {
@@ -36,13 +47,17 @@ Engine::~Engine() {
     // Components may still reach the engine while they are torn down.
     Engine* keep = g_current;
     g_current = this;
-    for (auto& [id, obj] : objects_) {
-        obj->destroyed_ = true;
-        for (auto& c : obj->components_) {
-            c->destroyed_ = true;
-            c->OnDestroy();
-        }
+    // Routine frames go first, while the objects their locals point at still exist.
+    routines_.Clear();
+    timedCalls_.Clear();
+    for (auto& [id, obj] : objects_) obj->destroyed_ = true;
+    for (size_t i = 0; i < components_.size(); ++i) { // creation order
+        Component* c = components_[i];
+        if (!c || c->destroyed_) continue;
+        c->destroyed_ = true;
+        c->OnDestroy();
     }
+    routines_.Clear(); // anything OnDestroy started
     components_.clear();
     objects_.clear();
     roots_.clear();
@@ -97,10 +112,14 @@ GameObject* Engine::Instantiate(const GameObject* original, GameObject* parent) 
         (void)dst;
         for (auto& c : src->components_) {
             auto copy = c->Clone();
-            if (!copy) continue;
+            if (!copy) {
+                WarnNotCopied(*c, *src);
+                continue;
+            }
             copy->started_ = false;
             copy->destroyed_ = false;
-            map.components_[c.get()] = copy.get();
+            // Owned again below, when it is attached to its object.
+            map.components_[c.get()] = copy.release();
         }
     }
     // Attach in the original order of objects and components (deterministic).
@@ -248,10 +267,10 @@ void Engine::DestroyNow(GameObject* obj) {
         c->OnDestroy();
         timedCalls_.CancelAll(c.get());
         routines_.StopAll(c.get());
-        tweens_->Cancel(obj);
         auto it = std::find(components_.begin(), components_.end(), c.get());
         if (it != components_.end()) *it = nullptr;
     }
+    tweens_->Cancel(obj);
     compactComponents_ = true;
     obj->DetachFromParent();
     objects_.erase(obj->id_);

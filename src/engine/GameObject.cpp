@@ -24,14 +24,18 @@ void GameObject::DetachFromParent() {
 void GameObject::SetParent(GameObject* p, bool worldPositionStays) {
     if (p == parent_ || p == this) return;
     for (GameObject* a = p; a; a = a->parent_) ZS_ASSERT(a != this, "SetParent would make a cycle");
-    Mat4 world = LocalToWorld();
+    const Vec3 worldPos = position();
+    const Quat worldRot = rotation();
+    const Vec3 worldScale = lossyScale();
     DetachFromParent();
     parent_ = p;
     if (p) p->children_.push_back(this);
     else engine_.roots_.push_back(this);
     if (worldPositionStays) {
-        const Mat4 local = (p ? p->WorldToLocal() : Mat4(1.0f)) * world;
-        localPosition = Vec3(local[3]);
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        const Vec3 ps = p ? p->lossyScale() : Vec3(1.0f);
+        for (int i = 0; i < 3; ++i) localScale[i] = ps[i] != 0.0f ? worldScale[i] / ps[i] : worldScale[i];
     }
     UpdateActiveInHierarchy(p ? p->activeInHierarchy_ : true);
 }
@@ -135,6 +139,23 @@ Quat GameObject::rotation() const {
     Quat q = QuatFromEuler(localEulerAngles);
     for (const GameObject* p = parent_; p; p = p->parent_) q = QuatFromEuler(p->localEulerAngles) * q;
     return q;
+}
+
+void GameObject::SetRotation(const Quat& world) {
+    const Quat parentRot = parent_ ? parent_->rotation() : Quat(1, 0, 0, 0);
+    localEulerAngles = EulerFromQuat(glm::inverse(parentRot) * world);
+}
+
+bool GameObject::IsChildOf(const GameObject* ancestor) const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (o == ancestor) return true;
+    return false;
+}
+
+bool GameObject::BroadcastMessage(std::string_view method) {
+    bool any = SendMessage(method);
+    for (size_t i = 0; i < children_.size(); ++i) any = children_[i]->BroadcastMessage(method) || any;
+    return any;
 }
 
 Vec3 GameObject::lossyScale() const {

@@ -50,15 +50,17 @@ public:
     const std::vector<GameObject*>& children() const { return children_; }
     int childCount() const { return static_cast<int>(children_.size()); }
     GameObject* GetChild(int i) const { return children_.at(static_cast<size_t>(i)); }
-    // worldPositionStays keeps the world position; otherwise the local values are kept.
+    // worldPositionStays keeps the world position, rotation and scale; otherwise the local
+    // values are kept.
     void SetParent(GameObject* p, bool worldPositionStays = false);
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsLastSibling();
     // Direct child by name, or a path of names joined by '/'.
     GameObject* Find(const std::string& path) const;
-    // Depth-first search of the descendants in child order: a direct child with the name
-    // wins over a deeper one; otherwise each child's subtree in turn.
+    // Depth-first search of the descendants in child order: each child is checked by name,
+    // then, if it has children, searched in turn before its next sibling is looked at (so a
+    // grandchild under an earlier child wins over a later direct child).
     GameObject* FindDeep(const std::string& name) const;
 
     // --- activity
@@ -78,6 +80,8 @@ public:
     Vec3 position() const;
     void SetPosition(const Vec3& world);
     Quat rotation() const;
+    void SetRotation(const Quat& world);
+    Vec3 eulerAngles() const { return EulerFromQuat(rotation()); }
     Vec3 lossyScale() const;
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
@@ -118,6 +122,25 @@ public:
 
     // Calls Call(method) on every component of this object; true when one took it.
     bool SendMessage(std::string_view method);
+    // Same on this object and every descendant, active or not, depth-first.
+    bool BroadcastMessage(std::string_view method);
+    // Every component of type T on this object, in the order they were added.
+    template <typename T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    // Walks up the parents; null when none carries a T.
+    template <typename T>
+    T* GetComponentInParent() const {
+        for (const GameObject* o = this; o; o = o->parent_)
+            if (auto* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    // True when `ancestor` is this object or one of its parents.
+    bool IsChildOf(const GameObject* ancestor) const;
 
 private:
     friend class Engine;

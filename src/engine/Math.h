@@ -1,6 +1,8 @@
 // Vector and transform maths for the whole game: glm under short names.
 // Angles in the game's data and objects are Euler degrees, applied Z, X, Y (roll, pitch, yaw).
 #pragma once
+#include <cmath>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -31,6 +33,26 @@ inline Quat QuatFromEuler(const Vec3& deg) {
     const Vec3 r = glm::radians(deg);
     return glm::angleAxis(r.y, Vec3(0, 1, 0)) * glm::angleAxis(r.x, Vec3(1, 0, 0)) *
            glm::angleAxis(r.z, Vec3(0, 0, 1));
+}
+
+// Euler degrees (each in [0, 360)) of a rotation, the inverse of QuatFromEuler.
+inline Vec3 EulerFromQuat(const Quat& q) {
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(q)); // m[column][row]
+    const float sx = glm::clamp(-m[2][1], -1.0f, 1.0f);
+    float x = std::asin(sx), y, z;
+    if (std::abs(sx) < 0.99999f) {
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else { // looking straight up or down: roll folds into yaw
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0.0f;
+    }
+    Vec3 deg = glm::degrees(Vec3(x, y, z));
+    for (int i = 0; i < 3; ++i) {
+        deg[i] = std::fmod(deg[i], 360.0f);
+        if (deg[i] < 0.0f) deg[i] += 360.0f;
+    }
+    return deg;
 }
 
 inline float MoveTowards(float current, float target, float maxDelta) {

@@ -19,5 +19,8 @@ struct Time {
     uint64_t frameCount = 0;
     uint64_t fixedStepCount = 0;
     bool inFixedStep = false;
+
+    // Game time as seen by the code running now: inside a physics step, that step's time.
+    double Now() const { return inFixedStep ? fixedTime : time; }
 };
 } // namespace zs

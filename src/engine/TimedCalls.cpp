@@ -1,12 +1,13 @@
 #include "engine/TimedCalls.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Component.h"
 
 namespace zs {
 void TimedCalls::Add(Component* owner, const std::string& name, double due, float repeat, std::function<void()> fn) {
-    calls_.push_back(Call{owner, name, due, repeat, std::move(fn), seq_++, false});
+    calls_.push_back(Call{owner, name, due, repeat, std::move(fn), seq_++, running_ ? batch_ : 0, false});
 }
 
 void TimedCalls::Cancel(const Component* owner, const std::string& name) {
@@ -19,19 +20,32 @@ void TimedCalls::CancelAll(const Component* owner) {
         if (c.owner == owner) c.dead = true;
 }
 
+void TimedCalls::Clear() {
+    for (auto& c : calls_) c.dead = true;
+    if (!running_) calls_.clear();
+}
+
 bool TimedCalls::Has(const Component* owner, const std::string& name) const {
     for (auto& c : calls_)
         if (!c.dead && c.owner == owner && c.name == name) return true;
     return false;
 }
 
+size_t TimedCalls::size() const {
+    size_t n = 0;
+    for (auto& c : calls_) n += c.dead ? 0 : 1;
+    return n;
+}
+
 void TimedCalls::Run(double now) {
+    ++batch_;
+    running_ = true;
     for (;;) {
         // Earliest due call; ties go to the one scheduled first.
         size_t best = SIZE_MAX;
         for (size_t i = 0; i < calls_.size(); ++i) {
             const Call& c = calls_[i];
-            if (c.dead || c.due > now) continue;
+            if (c.dead || c.due > now || c.batch == batch_) continue;
             if (best == SIZE_MAX || c.due < calls_[best].due ||
                 (c.due == calls_[best].due && c.seq < calls_[best].seq))
                 best = i;
@@ -40,9 +54,13 @@ void TimedCalls::Run(double now) {
         Call& c = calls_[best];
         Component* owner = c.owner;
         std::string name = c.name;
-        std::function<void()> fn = c.fn;
-        if (c.repeat >= 0.0f) {
+        std::function<void()> fn = c.fn; // the call may add calls and move the vector
+        if (c.repeat > 0.0f) {
             c.due += c.repeat;
+            c.seq = seq_++;
+        } else if (c.repeat == 0.0f) {
+            c.batch = batch_; // once a frame, and never while game time stands still
+            c.due = std::nextafter(now, HUGE_VAL);
             c.seq = seq_++;
         } else {
             c.dead = true;
@@ -50,6 +68,7 @@ void TimedCalls::Run(double now) {
         if (fn) fn();
         else if (owner) owner->Call(name);
     }
+    running_ = false;
     calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.dead; }), calls_.end());
 }
 } // namespace zs

@@ -109,8 +109,21 @@ TweenId Tweens::Add(Item it) {
     it.elapsed = 0;
     it.started = false;
     it.dead = false;
-    tweens_.push_back(std::move(it));
-    return tweens_.back().id;
+    const TweenId id = it.id;
+    (updating_ ? added_ : tweens_).push_back(std::move(it));
+    return id;
+}
+
+GameObject* Tweens::Find(uint64_t id) const {
+    Engine* e = engine_ ? engine_ : Engine::TryGet();
+    return (e && id) ? e->FindById(id) : nullptr;
+}
+
+size_t Tweens::size() const {
+    size_t n = 0;
+    for (auto* list : {&tweens_, &added_})
+        for (auto& t : *list) n += t.dead ? 0 : 1;
+    return n;
 }
 
 
@@ -179,32 +192,40 @@ TweenId Tweens::Value(float from, float to, float seconds, std::function<void(fl
 }
 
 void Tweens::Cancel(TweenId id, bool callComplete) {
-    for (auto& t : tweens_)
-        if (t.id == id && !t.dead) {
-            t.dead = true;
-            if (callComplete && t.opt.onComplete) t.opt.onComplete();
-        }
+    std::vector<std::function<void()>> done;
+    for (auto* list : {&tweens_, &added_})
+        for (auto& t : *list)
+            if (t.id == id && !t.dead) {
+                t.dead = true;
+                if (callComplete && t.opt.onComplete) done.push_back(t.opt.onComplete);
+            }
+    for (auto& fn : done) fn(); // after the walk: a callback may start tweens
 }
 
 void Tweens::Cancel(const GameObject* obj, bool callComplete) {
     if (!obj) return;
-    for (auto& t : tweens_)
-        if (t.object == obj->id() && !t.dead) {
-            t.dead = true;
-            if (callComplete && t.opt.onComplete) t.opt.onComplete();
-        }
+    std::vector<std::function<void()>> done;
+    for (auto* list : {&tweens_, &added_})
+        for (auto& t : *list)
+            if (t.object == obj->id() && !t.dead) {
+                t.dead = true;
+                if (callComplete && t.opt.onComplete) done.push_back(t.opt.onComplete);
+            }
+    for (auto& fn : done) fn();
 }
 
 bool Tweens::IsTweening(const GameObject* obj) const {
     if (!obj) return false;
-    for (auto& t : tweens_)
-        if (t.object == obj->id() && !t.dead) return true;
+    for (auto* list : {&tweens_, &added_})
+        for (auto& t : *list)
+            if (t.object == obj->id() && !t.dead) return true;
     return false;
 }
 
 bool Tweens::IsRunning(TweenId id) const {
-    for (auto& t : tweens_)
-        if (t.id == id && !t.dead) return true;
+    for (auto* list : {&tweens_, &added_})
+        for (auto& t : *list)
+            if (t.id == id && !t.dead) return true;
     return false;
 }
 
@@ -213,7 +234,7 @@ void Tweens::Apply(Item& it, float k) {
         if (it.setter) it.setter(it.from.x + (it.to.x - it.from.x) * k);
         return;
     }
-    GameObject* obj = Engine::Get().FindById(it.object);
+    GameObject* obj = Find(it.object);
     if (!obj || obj->destroyed()) {
         it.dead = true;
         return;
@@ -237,6 +258,7 @@ void Tweens::Apply(Item& it, float k) {
 }
 
 void Tweens::Update(float gameDt, float realDt) {
+    updating_ = true;
     const size_t n = tweens_.size();
     for (size_t i = 0; i < n; ++i) {
         if (tweens_[i].dead) continue;
@@ -246,7 +268,7 @@ void Tweens::Update(float gameDt, float realDt) {
         if (it->elapsed < it->opt.delay) continue;
         if (!it->started) {
             it->started = true;
-            GameObject* obj = it->object ? Engine::Get().FindById(it->object) : nullptr;
+            GameObject* obj = Find(it->object);
             if (it->object && !obj) {
                 it->dead = true;
                 continue;
@@ -270,12 +292,15 @@ void Tweens::Update(float gameDt, float realDt) {
         const float k = it->kind == Kind::Punch ? Evaluate(Ease::Punch, std::min(t, 1.0f))
                                                 : Evaluate(it->opt.ease, std::min(t, 1.0f));
         Apply(*it, t >= 1.0f && it->kind != Kind::Punch ? 1.0f : k);
-        if (t >= 1.0f && !tweens_[i].dead) {
-            tweens_[i].dead = true;
-            auto done = tweens_[i].opt.onComplete; // may add tweens: copy before the vector moves
+        if (t >= 1.0f && !it->dead) {
+            it->dead = true;
+            auto done = it->opt.onComplete; // a callback may cancel or start tweens
             if (done) done();
         }
     }
+    updating_ = false;
+    for (auto& t : added_) tweens_.push_back(std::move(t));
+    added_.clear();
     tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const Item& t) { return t.dead; }), tweens_.end());
 }
 } // namespace zs

@@ -10,6 +10,7 @@
 
 namespace zs {
 class GameObject;
+class Engine;
 
 enum class Ease {
     Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, InQuart, OutQuart, InOutQuart,
@@ -37,6 +38,7 @@ enum Axis : unsigned { AxisX = 1, AxisY = 2, AxisZ = 4, AxisAll = 7 };
 
 class Tweens {
 public:
+    explicit Tweens(Engine* engine = nullptr) : engine_(engine) {}
     TweenId MoveLocal(GameObject* obj, Vec3 to, float seconds, TweenOptions o = {}, unsigned axes = AxisAll);
     TweenId MoveLocalX(GameObject* obj, float x, float seconds, TweenOptions o = {});
     TweenId MoveLocalY(GameObject* obj, float y, float seconds, TweenOptions o = {});
@@ -54,7 +56,7 @@ public:
     void Cancel(const GameObject* obj, bool callComplete = false);
     bool IsTweening(const GameObject* obj) const;
     bool IsRunning(TweenId id) const;
-    size_t size() const { return tweens_.size(); }
+    size_t size() const;
 
     // Driven by the Engine once per frame.
     void Update(float gameDt, float realDt);
@@ -75,7 +77,11 @@ private:
     };
     TweenId Add(Item it);
     void Apply(Item& it, float k);
+    GameObject* Find(uint64_t id) const;
+    Engine* engine_;
     std::vector<Item> tweens_;
+    std::vector<Item> added_; // started while the tweens update; they join after the pass
+    bool updating_ = false;
     TweenId next_ = 1;
 };
 } // namespace zs

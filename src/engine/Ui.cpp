@@ -14,25 +14,61 @@ const UiCanvas* CanvasOf(const GameObject* o) {
 }
 } // namespace
 
-Vec4 UiRect::CanvasRect() const {
-    const GameObject* o = gameObject();
-    Vec4 parentRect(0, 0, 480, 800);
-    const GameObject* p = o->parent();
-    const UiRect* pr = p ? p->GetComponent<UiRect>() : nullptr;
-    if (pr) {
-        parentRect = pr->CanvasRect();
+namespace {
+// Where a rect sits: its layout rectangle in its parent's units (scale not applied), and
+// the map from its own units to the canvas (every scale above and its own, each about
+// its rect's pivot), so a scaled panel scales what is inside it too.
+struct RectPlacement {
+    Vec4 layout;       // x, y of the lower-left corner, width, height
+    Vec2 scale{1, 1};  // canvas = local * scale + offset
+    Vec2 offset{0, 0};
+};
+
+const UiRect* ParentRect(const GameObject* o) {
+    for (const GameObject* p = o->parent(); p; p = p->parent())
+        if (auto* r = p->GetComponent<UiRect>()) return r;
+    return nullptr;
+}
+
+RectPlacement Place(const UiRect& r) {
+    const GameObject* o = r.gameObject();
+    RectPlacement parent;
+    if (const UiRect* pr = ParentRect(o)) {
+        parent = Place(*pr);
     } else {
+        parent.layout = Vec4(0, 0, 480, 800);
         for (const GameObject* a = o; a; a = a->parent())
             if (auto* c = a->GetComponent<UiCanvas>()) {
-                parentRect = Vec4(0, 0, c->referenceSize.x, c->referenceSize.y);
+                parent.layout = Vec4(0, 0, c->referenceSize.x, c->referenceSize.y);
                 break;
             }
     }
-    if (stretch) return parentRect;
-    const Vec2 anchorPt(parentRect.x + parentRect.z * anchor.x, parentRect.y + parentRect.w * anchor.y);
-    const Vec2 s = size * Vec2(o->localScale);
-    const Vec2 corner = anchorPt + anchoredPosition + Vec2(o->localPosition) - pivot * s;
-    return Vec4(corner.x, corner.y, s.x, s.y);
+    RectPlacement me;
+    Vec2 pivotPos;
+    if (r.stretch) {
+        me.layout = parent.layout;
+        pivotPos = Vec2(me.layout.x + me.layout.z * r.pivot.x, me.layout.y + me.layout.w * r.pivot.y);
+    } else {
+        const Vec2 anchorPt(parent.layout.x + parent.layout.z * r.anchor.x,
+                            parent.layout.y + parent.layout.w * r.anchor.y);
+        pivotPos = anchorPt + r.anchoredPosition + Vec2(o->localPosition);
+        const Vec2 corner = pivotPos - r.pivot * r.size;
+        me.layout = Vec4(corner.x, corner.y, r.size.x, r.size.y);
+    }
+    // Own scale about the pivot, then the parent's map.
+    const Vec2 s(o->localScale);
+    me.scale = parent.scale * s;
+    me.offset = parent.offset + parent.scale * (pivotPos - pivotPos * s);
+    return me;
+}
+} // namespace
+
+Vec4 UiRect::CanvasRect() const {
+    const RectPlacement p = Place(*this);
+    const Vec2 a = Vec2(p.layout.x, p.layout.y) * p.scale + p.offset;
+    const Vec2 b = Vec2(p.layout.x + p.layout.z, p.layout.y + p.layout.w) * p.scale + p.offset;
+    const Vec2 lo = glm::min(a, b), hi = glm::max(a, b);
+    return Vec4(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
 }
 
 float UiRect::EffectiveAlpha() const {
@@ -146,8 +182,19 @@ GameObject* UiSystem::HitTest(Vec2 screen, const std::vector<GameObject*>& roots
     return nullptr;
 }
 
+// A slider follows the pointer along its width.
+void UiSystem::SlideTo(UiSlider& slider, const GameObject& obj, Vec2 screen) const {
+    const UiRect* r = obj.GetComponent<UiRect>();
+    const UiCanvas* c = CanvasOf(&obj);
+    if (!r || !c) return;
+    const Vec4 rc = r->CanvasRect();
+    if (rc.z <= 0.0f) return;
+    const Vec2 cp = ScreenToCanvas(*c, screen);
+    slider.SetValue(slider.minValue + (slider.maxValue - slider.minValue) * std::clamp((cp.x - rc.x) / rc.z, 0.0f, 1.0f));
+}
+
 void UiSystem::Dispatch(const InputEvent& e, const std::vector<GameObject*>& roots) {
-    Engine& engine = Engine::Get();
+    Engine& engine = engine_ ? *engine_ : Engine::Get();
     const Vec2 p(e.x, e.y);
     switch (e.type) {
     case InputEvent::Type::Resize: SetScreenSize(static_cast<int>(e.x), static_cast<int>(e.y)); break;
@@ -167,10 +214,7 @@ void UiSystem::Dispatch(const InputEvent& e, const std::vector<GameObject*>& roo
         } else if (auto* s = hit->GetComponent<UiSlider>()) {
             pressedObject_ = hit->id();
             if (s->interactable) {
-                const Vec4 rc = hit->GetComponent<UiRect>()->CanvasRect();
-                const UiCanvas* c = CanvasOf(hit);
-                const Vec2 cp = ScreenToCanvas(*c, p);
-                s->SetValue(s->minValue + (s->maxValue - s->minValue) * std::clamp((cp.x - rc.x) / rc.z, 0.0f, 1.0f));
+                SlideTo(*s, *hit, p);
             }
         } else if (auto* tg = hit->GetComponent<UiToggle>()) {
             pressedObject_ = hit->id();
@@ -186,9 +230,7 @@ void UiSystem::Dispatch(const InputEvent& e, const std::vector<GameObject*>& roo
         if (GameObject* s = engine.FindById(pressedObject_)) {
             auto* sl = s->GetComponent<UiSlider>();
             if (sl && sl->interactable && s->activeInHierarchy()) {
-                const Vec4 rc = s->GetComponent<UiRect>()->CanvasRect();
-                const Vec2 cp = ScreenToCanvas(*CanvasOf(s), p);
-                sl->SetValue(sl->minValue + (sl->maxValue - sl->minValue) * std::clamp((cp.x - rc.x) / rc.z, 0.0f, 1.0f));
+                SlideTo(*sl, *s, p);
             }
         }
         break;

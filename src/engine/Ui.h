@@ -11,6 +11,7 @@
 
 namespace zs {
 class GameObject;
+class Engine;
 struct InputEvent;
 
 // Root of a UI tree. Reference resolution of the layouts; the canvas is scaled to the
@@ -44,6 +45,9 @@ public:
     Color color = Color::White();
     float fontSize = 28;
     FontSlot font = FontSlot::A;
+    // A named face that overrides the slot (a row showing another language in its own
+    // script); "" = the renderer's face for `font` in the current language.
+    std::string fontName;
     bool outline = false;
     Color outlineColor = Color::Black();
     TextAlign align = TextAlign::Center;
@@ -102,6 +106,7 @@ public:
 
 class UiSystem {
 public:
+    explicit UiSystem(Engine* engine = nullptr) : engine_(engine) {}
     // Screen pixels (y up) to the canvas's reference units, and back.
     Vec2 ScreenToCanvas(const UiCanvas& c, Vec2 screen) const;
     Vec2 CanvasToScreen(const UiCanvas& c, Vec2 canvas) const;
@@ -118,6 +123,8 @@ public:
     GameObject* HitTest(Vec2 screen, const std::vector<GameObject*>& roots) const;
 
 private:
+    void SlideTo(UiSlider& slider, const GameObject& obj, Vec2 screen) const;
+    Engine* engine_;
     int width_ = 540, height_ = 960;
     uint64_t pressedObject_ = 0;
     uint64_t touchObject_ = 0;

@@ -1,0 +1,87 @@
+// The run flow's reach into the rest of the game. Parts that are not in the scene are
+// skipped, so a page or a test without them still runs the flow.
+#include "core/RunFlowHooks.h"
+
+#include "core/Modules.h"
+#include "core/PageMainGame.h"
+#include "engine/Animation.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "localization/AllLanguages.h"
+#include "runner/ButtonItemBuy.h"
+#include "runner/CameraController.h"
+#include "runner/ShadowFixed.h"
+#include "track/TerrainController.h"
+
+namespace RunFlow {
+namespace {
+CameraController* Camera() { return zs::Engine::TryGet() ? CameraController::Find(zs::Engine::Get()) : nullptr; }
+
+// Every result page carries its page component on the child "MainCamera" of its root.
+void ShowPageRoot(zs::GameObject* root) {
+    if (!root) return;
+    root->SetActive(true);
+    if (Modules::containMainGame) Modules::containMainGame->SetActive(false);
+}
+} // namespace
+
+void HideBannerAds() {}
+void ShowRunBanner() {}
+void MarkReachedPage(const std::string&) {}
+void ChallengeStartShowMessage(bool) {}
+void SetCanShowGiftBtn(bool) {}
+void CheckAvatarEnemy() {}
+void CheckDailyBonus() {}
+void UpdateValueMissions() {}
+void UpdateValueChallenge() {}
+void ShowLevelFailedInterstitial() {}
+void ResetMissionsAndChallenge() {}
+void HideAllSkyItems() {}
+void RestartChaser(bool) {}
+void RemoveModelUseItem(zs::GameObject*, const std::string&) {}
+void CallButtonItemBuy(const std::string& codeItem, const std::string& icon, int count, float y) {
+    ButtonItemBuy::Create(Modules::containButtonBuy, codeItem, icon, count, y);
+}
+
+void SetAllowHoverbike(bool allow) { Modules::allowUseHoverbike = allow; }
+
+void RefreshMenuTotals(PageMainGame& page) {
+    if (page.textTotalSkis) page.textTotalSkis->text = std::to_string(Modules::totalSkis);
+    if (page.textTotalKeys) page.textTotalKeys->text = std::to_string(Modules::totalKey);
+}
+
+void ResetTrackCameraFog() {
+    if (TerrainController::Instance) TerrainController::Instance->ResetTerrain();
+    if (CameraController* cam = Camera()) cam->CallStart();
+}
+
+void TriggerPlayTransition(PageMainGame& page) {
+    if (auto* anim = page.gameObject()->GetComponent<zs::Animator>()) {
+        anim->SetEnabled(true);
+        anim->SetTrigger("TriPlay");
+        return;
+    }
+    // Without a play transition the run starts at once.
+    page.StartMainGame();
+}
+
+void RemoveShadow(zs::GameObject* hero) {
+    if (!hero) return;
+    if (auto* s = hero->GetComponent<ShadowFixed>()) s->RemoveShadow();
+}
+
+void OpenHighScorePage() { ShowPageRoot(Modules::containHighScore); }
+void OpenMysteryBoxPage() { ShowPageRoot(Modules::containOpenBox); }
+void OpenResultsPage() { ShowPageRoot(Modules::containAchievement); }
+
+std::string Localized(const char* key) {
+    const int lang = Localization::SafeLanguageIndex(Modules::indexLanguage);
+    for (const auto& k : AllLanguages::keys)
+        if (k.name == key && k.texts) return (*k.texts)[static_cast<size_t>(lang)];
+    return key;
+}
+zs::FontSlot LanguageFont() { return zs::FontSlot::A; }
+} // namespace RunFlow
+[[gnu::weak]] void PageMainGame::ButtonPauseGameClick() {}
+
+[[gnu::weak]] void ButtonItemBuy::ClickButton() {}

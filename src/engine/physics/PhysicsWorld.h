@@ -1,0 +1,154 @@
+// The physics world's own machinery: collider slots, the broad phase, contact pairs and the
+// queue of notifications. Game code includes Physics.h only. Everything here is reused from
+// step to step: once the vectors have grown, a step allocates nothing.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/physics/Physics.h"
+
+namespace zs {
+namespace phys {
+constexpr uint32_t kNone = UINT32_MAX;
+
+// World transform of an object as a 3x3 linear part and a translation.
+struct Affine {
+    glm::mat3 m{1.0f};
+    Vec3 t{0.0f};
+    Vec3 Apply(const Vec3& p) const { return m * p + t; }
+};
+Affine WorldAffine(const GameObject* o);
+// The same, remembering the last parent met: neighbours in the broad phase usually share
+// their block, so a pass over all colliders composes each block's transform about once.
+struct ParentCache {
+    const GameObject* parent = nullptr;
+    Affine world;
+};
+Affine WorldAffine(const GameObject* o, ParentCache& cache);
+Bounds BoxBounds(const Affine& a, const Vec3& center, const Vec3& size);
+void SphereWorld(const Affine& a, const Vec3& center, float radius, Vec3& outCenter, float& outRadius);
+
+// The shape of one collider as the step sees it.
+struct Shape {
+    bool sphere = false;
+    Bounds box;        // world bounds (the whole shape for boxes)
+    Vec3 c{0.0f};      // sphere centre
+    float r = 0.0f;    // sphere radius
+};
+
+struct Slot {
+    Collider* collider = nullptr; // null while the slot is free
+    const BoxCollider* asBox = nullptr;       // the collider's kind, found once
+    const SphereCollider* asSphere = nullptr;
+    Rigidbody* body = nullptr;    // attached body, if any
+    uint32_t layerBit = 1;
+    int layer = 0;
+    bool trigger = false;
+    bool hasPrev = false; // prevBounds holds last step's place
+    Shape shape;
+    Bounds prevBounds;
+};
+
+// A touching pair: `a` always belongs to a body; `b` is the other collider.
+struct Pair {
+    uint32_t a = kNone, b = kNone;
+    Collider* ca = nullptr;
+    Collider* cb = nullptr;
+    Rigidbody* bodyA = nullptr;
+    Rigidbody* bodyB = nullptr;
+    bool trigger = false;
+    int axis = -1;       // box-box contacts: the face axis, with `sign` the side of `a`
+    float sign = 1.0f;
+    ContactPoint point;  // on a's surface, normal from b toward a
+    uint64_t key() const { return (uint64_t(a) << 32) | b; }
+};
+
+enum class EventKind : uint8_t { CollisionEnter, CollisionExit, TriggerEnter, TriggerExit };
+struct Event {
+    EventKind kind;
+    Collider* a;
+    Collider* b;
+    Rigidbody* bodyA;
+    Rigidbody* bodyB;
+    ContactPoint point;
+};
+
+// A candidate met by the body pass: body collider slot, other slot, and how much they
+// overlap (the largest overlap is resolved first, so a block's seam does not catch a body
+// that already stands on the block before it).
+struct Candidate {
+    uint32_t a, b;
+    float volume;
+};
+} // namespace phys
+
+struct PhysicsWorld::Impl {
+    PhysicsWorld* world = nullptr;
+    std::vector<phys::Slot> slots;
+    std::vector<uint32_t> freeSlots;
+    size_t liveColliders = 0;
+    std::vector<Rigidbody*> bodies; // registration order
+    std::vector<uint32_t> bodySlots; // slots attached to a body, rebuilt when registration changes
+    bool registrationDirty = true;   // order / bodySlots need a rebuild
+    bool boundsDirty = true;         // a collider was added since the last sync
+
+    // Broad phase: colliders sorted by their lowest z, with long ones kept aside.
+    std::vector<uint32_t> order;     // every live slot, kept nearly sorted between steps
+    std::vector<uint8_t> seen;       // scratch of RebuildRegistration
+    size_t newcomers = 0;            // slots appended to `order` since the last sort
+    std::vector<float> sortedMinZ;   // parallel to sortedSlots
+    std::vector<uint32_t> sortedSlots;
+    std::vector<uint32_t> longSlots; // extent along z above kLongExtent
+    float maxShortExtent = 0.0f;
+    Bounds everything;               // union of all bounds
+
+    uint32_t ignoreMask[32];         // bit j of ignoreMask[i]: layers i and j do not interact
+
+    std::vector<phys::Pair> pairs, prevPairs;
+    std::vector<phys::Candidate> candidates;
+    std::vector<phys::Event> events, pending;
+
+    // --- Bodies.cpp
+    uint32_t AllocSlot();
+    Rigidbody* FindBody(const GameObject* o) const;
+    void Reattach();
+    void DropPairsOf(Collider* c, bool queueExits);
+    void DropPairsOfBody(Rigidbody* b);
+    void Purge(const void* gone);
+    void ReadShape(phys::Slot& s, phys::ParentCache& cache);
+
+    // --- Broadphase.cpp
+    void Sync();
+    void RebuildRegistration();
+    template <typename F>
+    void ForEachCandidate(const Bounds& q, F&& f) const;
+
+    // --- Contacts.cpp
+    void MoveBody(Rigidbody* b, const Vec3& d);
+    void Integrate(float dt);
+    void Detect();
+    void Diff();
+    void Deliver();
+};
+
+constexpr float kLongExtent = 24.0f;
+
+template <typename F>
+void PhysicsWorld::Impl::ForEachCandidate(const Bounds& q, F&& f) const {
+    // First short collider whose lowest z can still reach the query, then forward until the
+    // lowest z passes the query's far end.
+    const float from = q.min.z - maxShortExtent;
+    size_t lo = 0, hi = sortedMinZ.size();
+    while (lo < hi) {
+        const size_t mid = (lo + hi) / 2;
+        if (sortedMinZ[mid] < from) lo = mid + 1;
+        else hi = mid;
+    }
+    for (size_t i = lo; i < sortedMinZ.size() && sortedMinZ[i] <= q.max.z; ++i) {
+        const uint32_t s = sortedSlots[i];
+        if (slots[s].collider && slots[s].shape.box.Intersects(q)) f(s);
+    }
+    for (uint32_t s : longSlots)
+        if (slots[s].collider && slots[s].shape.box.Intersects(q)) f(s);
+}
+} // namespace zs

@@ -1,0 +1,54 @@
+// Choosing the game's language at start-up and keeping the choice. The choice itself is a
+// pure function; where the setting is stored goes through LanguageSaves, so the plain
+// engine store can be swapped for the enciphered saves without touching the callers.
+// Main thread only.
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace Localization {
+struct StartLanguage {
+    int index = 0;         // the language to use
+    bool detected = false; // taken from the system language: detection goes off for later starts
+};
+
+// The start-up rule. With detection on (autoCheckLang 1) the system language's country code
+// selects a supported language when it is in the list. Otherwise the saved short code does
+// ("EN" when never saved): a code not in the list means English, an unsupported language
+// keeps `current`. A negative result becomes 0.
+StartLanguage ChooseStartLanguage(int current, int autoCheckLang, std::string_view systemLanguage,
+                                  std::string_view savedShortCode);
+
+// How the language setting reaches the saves. Plain() uses the engine store with the
+// plain keys "SaveCheckLanguage" and "SaveSetLanguage"; the save code installs functions
+// of its own (enciphered copies, all settings at once) with Install().
+struct LanguageSaves {
+    std::function<std::string()> loadSetLanguage; // saved short code; "" when never saved
+    std::function<void()> saveCheckLanguage;      // writes Modules::autoCheckLang
+    std::function<void()> saveSettings;           // writes the settings, the language as its short code
+
+    static LanguageSaves Plain();
+    static LanguageSaves& Current();
+    static void Install(LanguageSaves saves);
+};
+
+// The language step of the start-up load: applies ChooseStartLanguage to Modules
+// (indexLanguage, autoCheckLang), saves when the system language was taken, and gives a
+// player without a name the localized "no name". Keeps the chosen index: nothing after
+// this resets it.
+void LoadStartLanguage(std::string_view systemLanguage);
+
+// Applies a language the player picked: Modules::indexLanguage, saved, then every
+// listener of LanguageChanged. An index outside the table is refused (logged) and changes
+// nothing; returns whether the language was applied.
+bool ApplyLanguage(int index);
+
+// Pages that show texts refresh them when the language changes. Listeners are called in
+// the order they subscribed; a listener may unsubscribe while being called.
+struct LanguageChanged {
+    static int Subscribe(std::function<void()> fn); // returns a token
+    static void Unsubscribe(int token);
+    static void Raise();
+};
+} // namespace Localization

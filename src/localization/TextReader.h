@@ -1,0 +1,38 @@
+// Resource texts of the shared-library pages: a tab-separated table read once at start
+// ("MultiLanguageData": a header row naming the languages, then key, text, text, ...),
+// held as one dictionary per language. Bad rows are logged and skipped or shortened, never
+// fatal. Main thread only.
+#pragma once
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Component.h"
+
+namespace Localization {
+struct Language {
+    std::string name; // upper-cased and trimmed header cell
+    std::unordered_map<std::string, std::string> keyValuePair;
+};
+
+class TextReader : public zs::Component {
+public:
+    inline static TextReader* Instance = nullptr;
+    inline static int numberOfLanguages = 0;
+
+    std::string resourceFileName = "MultiLanguageData";
+    std::vector<Language> allLanguages; // in column order
+
+    // The one reader loads its resource when it is created; a second one stays empty.
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Reads data/<name>.tsv (or the content directory's). False, with a log line, when the
+    // file cannot be read; the reader is then empty and every lookup gives "".
+    bool Load(const std::string& resourceName);
+    // Parses the table text; `source` names it in log lines.
+    void LoadText(std::string_view text, std::string_view source);
+    static std::string ResourcePath(const std::string& resourceName);
+};
+} // namespace Localization

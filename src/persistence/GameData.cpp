@@ -1,0 +1,233 @@
+#include "persistence/GameData.h"
+
+#include <climits>
+#include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
+#include "persistence/Files.h"
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+// Each field of the record once, in declaration order, for both directions.
+// (D is GameData or const GameData.)
+template <typename D, typename Visitor>
+void VisitFields(D& d, Visitor&& v) {
+    v("NoadsPurchased", d.NoadsPurchased);
+    v("isPromoCodeApplied", d.isPromoCodeApplied);
+    v("isRated", d.isRated);
+    v("allUnicornsUnlocked", d.allUnicornsUnlocked);
+    v("userPlayCount", d.userPlayCount);
+    v("unlockedUnicornCount", d.unlockedUnicornCount);
+    v("MissionAchievedStatus", d.MissionAchievedStatus);
+    v("PreviousMissionData", d.PreviousMissionData);
+    v("MissionsCollectedTimes", d.MissionsCollectedTimes);
+    v("MissionsCollectingData", d.MissionsCollectingData);
+    v("MissionsTargets", d.MissionsTargets);
+    v("MissionsRewards", d.MissionsRewards);
+    v("MissionsType", d.MissionsType);
+    v("MissionsData", d.MissionsData);
+    v("MissionSkipButtonData", d.MissionSkipButtonData);
+    v("MissionSkipButtonShowData", d.MissionSkipButtonShowData);
+    v("MissionCompleted", d.MissionCompleted);
+    v("FirstPlay", d.FirstPlay);
+    v("MissionsAlloted", d.MissionsAlloted);
+    v("RandomGift", d.RandomGift);
+    v("RandomGiftAvailable", d.RandomGiftAvailable);
+    v("mSpinWheelUnlocked", d.mSpinWheelUnlocked);
+    v("PurchasedNonConsumableProducts", d.PurchasedNonConsumableProducts);
+    v("IsSubscription50Purchased", d.IsSubscription50Purchased);
+    v("SubScriptionExpiryDate", d.SubScriptionExpiryDate);
+    v("GoldSubScriptionExpiryDate", d.GoldSubScriptionExpiryDate);
+    v("DiamondSubScriptionExpiryDate", d.DiamondSubScriptionExpiryDate);
+    v("PlatinumSubScriptionExpiryDate", d.PlatinumSubScriptionExpiryDate);
+    v("lastBenfitGivenDate", d.lastBenfitGivenDate);
+    v("GoldlastBenfitGivenDate", d.GoldlastBenfitGivenDate);
+    v("DiamondlastBenfitGivenDate", d.DiamondlastBenfitGivenDate);
+    v("PlatinumlastBenfitGivenDate", d.PlatinumlastBenfitGivenDate);
+    v("SubscriptionType", d.SubscriptionType);
+    v("miniMoregames", d.miniMoregames);
+    v("miniMoregamesVersion", d.miniMoregamesVersion);
+}
+
+bool IsInt32(const Json& j) {
+    if (j.is_number_unsigned()) return j.get<unsigned long long>() <= static_cast<unsigned long long>(INT_MAX);
+    if (j.is_number_integer()) {
+        const long long v = j.get<long long>();
+        return v >= INT_MIN && v <= INT_MAX;
+    }
+    return false;
+}
+
+bool Read(const Json& j, bool& out) {
+    if (!j.is_boolean()) return false;
+    out = j.get<bool>();
+    return true;
+}
+bool Read(const Json& j, int& out) {
+    if (!IsInt32(j)) return false;
+    out = static_cast<int>(j.get<long long>());
+    return true;
+}
+// "None" texts and lists are written as null.
+bool Read(const Json& j, std::string& out) {
+    if (j.is_null()) {
+        out.clear();
+        return true;
+    }
+    if (!j.is_string()) return false;
+    out = j.get<std::string>();
+    return true;
+}
+bool Read(const Json& j, std::vector<int>& out) {
+    if (!j.is_array()) return false;
+    std::vector<int> v;
+    for (const auto& e : j) {
+        if (!IsInt32(e)) return false;
+        v.push_back(static_cast<int>(e.get<long long>()));
+    }
+    out = std::move(v);
+    return true;
+}
+bool Read(const Json& j, std::vector<std::string>& out) {
+    if (j.is_null()) {
+        out.clear();
+        return true;
+    }
+    if (!j.is_array()) return false;
+    std::vector<std::string> v;
+    for (const auto& e : j) {
+        if (!e.is_string()) return false;
+        v.push_back(e.get<std::string>());
+    }
+    out = std::move(v);
+    return true;
+}
+
+Json Write(bool v) { return v; }
+Json Write(int v) { return v; }
+Json Write(const std::string& v) { return v; }
+Json Write(const std::vector<int>& v) { return v; }
+Json Write(const std::vector<std::string>& v) { return v; }
+
+void FixLength(std::vector<int>& a, size_t length, int fill, const char* name, const std::string& path) {
+    if (a.size() == length) return;
+    ZS_LOG_WARN("%s: %s had %zu entries instead of %zu; reset", path.c_str(), name, a.size(), length);
+    a.assign(length, fill);
+}
+} // namespace
+
+std::string GameData::ToJson() const {
+    Json j = Json::object();
+    VisitFields(*this, [&](const char* name, const auto& field) { j[name] = Write(field); });
+    return j.dump(1, '\t') + "\n";
+}
+
+bool GameData::FromJson(const std::string& text, GameData& out, std::vector<std::string>& problems) {
+    const Json j = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (j.is_discarded() || !j.is_object()) return false;
+    GameData d;
+    VisitFields(d, [&](const char* name, auto& field) {
+        auto it = j.find(name);
+        if (it == j.end()) {
+            problems.push_back(std::string(name) + " missing");
+        } else if (!Read(*it, field)) {
+            problems.push_back(std::string(name) + " has the wrong type");
+        }
+    });
+    out = std::move(d);
+    return true;
+}
+
+GameDataHandler& GameDataHandler::Instance() {
+    static GameDataHandler instance;
+    return instance;
+}
+
+void GameDataHandler::SetDataDir(const std::string& dir) { path_ = zs::files::Join(dir, "GameData.dat"); }
+
+void GameDataHandler::Reset() {
+    GameData = ::GameData{};
+    path_.clear();
+    loaded_ = false;
+    writeBlocked_ = false;
+}
+
+void GameDataHandler::NoInternetLoadGameData() {
+    loaded_ = true;
+    if (path_.empty()) {
+        ZS_LOG_ERROR("game data: no data directory; progress of this session will not be kept");
+        GameData = ::GameData{};
+        writeBlocked_ = true;
+        return;
+    }
+    if (!zs::files::Exists(path_)) {
+        GameData = ::GameData{};
+        GameData.lastBenfitGivenDate = "";
+        SetLocalData(path_, GameData);
+        return;
+    }
+    std::string text, error;
+    if (!zs::files::ReadFile(path_, text, error)) {
+        // Never written over: a file we could not read may still hold the player's record.
+        ZS_LOG_ERROR("game data %s cannot be read (%s); using a fresh record and leaving the file untouched",
+                     path_.c_str(), error.c_str());
+        GameData = ::GameData{};
+        writeBlocked_ = true;
+        return;
+    }
+    ::GameData record;
+    std::vector<std::string> problems;
+    if (!::GameData::FromJson(text, record, problems)) {
+        const std::string aside = zs::files::MoveAside(path_, error);
+        GameData = ::GameData{};
+        if (aside.empty()) {
+            ZS_LOG_ERROR("game data %s does not parse and could not be moved aside (%s); using a fresh record and "
+                         "leaving the file untouched",
+                         path_.c_str(), error.c_str());
+            writeBlocked_ = true;
+            return;
+        }
+        ZS_LOG_ERROR("game data %s does not parse; kept it as %s and started a fresh record", path_.c_str(),
+                     aside.c_str());
+        writeBlocked_ = false;
+        SetLocalData(path_, GameData);
+        return;
+    }
+    for (const auto& p : problems) ZS_LOG_WARN("game data %s: %s; using its initial value", path_.c_str(), p.c_str());
+    writeBlocked_ = false;
+    GameData = std::move(record);
+    CheckInItSave();
+}
+
+void GameDataHandler::CheckInItSave() {
+    auto& d = GameData;
+    const std::pair<const char*, std::vector<int>*> slots[] = {
+        {"MissionAchievedStatus", &d.MissionAchievedStatus},
+        {"MissionsCollectedTimes", &d.MissionsCollectedTimes},
+        {"MissionsCollectingData", &d.MissionsCollectingData},
+        {"MissionsTargets", &d.MissionsTargets},
+        {"MissionsRewards", &d.MissionsRewards},
+        {"MissionsType", &d.MissionsType},
+        {"MissionsData", &d.MissionsData},
+        {"MissionSkipButtonData", &d.MissionSkipButtonData},
+        {"MissionSkipButtonShowData", &d.MissionSkipButtonShowData},
+    };
+    for (const auto& [name, a] : slots) FixLength(*a, ::GameData::kMissionSlots, 0, name, path_);
+    FixLength(d.PreviousMissionData, ::GameData::kPreviousMissions, -1, "PreviousMissionData", path_);
+    // A missing lastBenfitGivenDate is already "" in this record.
+    SetLocalData(path_, GameData);
+}
+
+bool GameDataHandler::SetLocalData(const std::string& path, const ::GameData& record) {
+    if (!loaded_) return false;
+    if (writeBlocked_ || path.empty()) return false;
+    std::string error;
+    if (!zs::files::WriteFileAtomic(path, record.ToJson(), error)) {
+        ZS_LOG_ERROR("game data: %s", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool GameDataHandler::Save() { return SetLocalData(path_, GameData); }

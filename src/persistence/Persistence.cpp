@@ -1,0 +1,180 @@
+#include "persistence/Persistence.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cmath>
+#include <random>
+
+#include "core/Modules.h"
+#include "core/Settings.h"
+#include "localization/LanguageSettings.h"
+#include "track/TrackSave.h"
+#include "engine/Engine.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "persistence/Files.h"
+#include "persistence/GameData.h"
+#include "persistence/SaveLoadData.h"
+#include "persistence/SqliteStore.h"
+
+namespace {
+struct State {
+    std::string dataDir;
+    std::string deviceId;
+    bool started = false;
+};
+State& S() {
+    static State s;
+    return s;
+}
+
+// Launches are counted up to this many; beyond it the count no longer matters.
+constexpr int kMaxLaunchCount = 1000;
+
+bool ValidInstallId(const std::string& id) {
+    // At least the 5 characters the cipher key takes, all printable and without spaces.
+    if (id.size() < 5) return false;
+    return std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isgraph(c) != 0; });
+}
+
+std::string NewInstallId() {
+    // A random (version 4) UUID. The operating system's entropy, not the game's seeded
+    // generator: two installs must not share an identifier.
+    std::random_device rd;
+    unsigned char b[16];
+    for (auto& x : b) x = static_cast<unsigned char>(rd() & 0xff);
+    b[6] = static_cast<unsigned char>((b[6] & 0x0f) | 0x40);
+    b[8] = static_cast<unsigned char>((b[8] & 0x3f) | 0x80);
+    char out[37];
+    std::snprintf(out, sizeof out, "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", b[0],
+                  b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
+    return out;
+}
+} // namespace
+
+namespace Persistence {
+const std::string& DataDir() { return S().dataDir; }
+const std::string& DeviceId() { return S().deviceId; }
+
+void Reset() { S() = State{}; }
+
+void SetDeviceIdForTests(const std::string& id) { S().deviceId = id; }
+
+std::string LoadOrCreateInstallId(const std::string& dataDir, std::string& error) {
+    const std::string path = zs::files::Join(dataDir, "install-id");
+    if (zs::files::Exists(path)) {
+        std::string text;
+        if (!zs::files::ReadFile(path, text, error)) {
+            error = "cannot read " + path + ": " + error;
+            return "";
+        }
+        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+        if (ValidInstallId(text)) return text;
+        // The saves enciphered under the lost identifier will read as absent; keep the
+        // file so that it can be looked at.
+        std::string moveError;
+        const std::string aside = zs::files::MoveAside(path, moveError);
+        if (aside.empty()) {
+            error = path + " is damaged and " + moveError;
+            return "";
+        }
+        ZS_LOG_ERROR("install identifier %s is damaged; kept it as %s and made a new one", path.c_str(),
+                     aside.c_str());
+    }
+    const std::string id = NewInstallId();
+    if (!zs::files::WriteFileAtomic(path, id + "\n", error)) return "";
+    return id;
+}
+
+bool Open(zs::Engine& engine, const std::string& dataDirOption, std::string& error) {
+    const std::string& fromSettings = GameSettings::Get().dataDir;
+    const std::string dir = zs::files::ResolveDataDir(!dataDirOption.empty() ? dataDirOption : fromSettings);
+    if (dir.empty()) {
+        error = "no data directory: give --data-dir, or set XDG_DATA_HOME or HOME";
+        return false;
+    }
+    if (!zs::files::EnsureDir(dir, error)) return false;
+    std::string id = LoadOrCreateInstallId(dir, error);
+    if (id.empty()) return false;
+    auto store = zs::SqliteStore::Open(zs::files::Join(dir, "prefs.db"), error);
+    if (!store) return false;
+    engine.SetStore(std::move(store));
+    S().dataDir = dir;
+    S().deviceId = std::move(id);
+    return true;
+}
+
+bool Start(zs::Engine& engine, const std::string& dataDirOption, std::string& error) {
+    if (!Open(engine, dataDirOption, error)) return false;
+    // A language picked in the list is saved as the start-up load reads it: guarded.
+    Localization::LanguageSaves::Install({[] { return SaveLoadData::LoadData("SaveSetLanguage", true); },
+                            [] { Modules::SaveCheckLanguage(); }, [] { Modules::SaveSettingValue(); }});
+    // The track's resume point is read back guarded at start-up, so it is written guarded.
+    TrackSave::Store() = {[](const std::string& key, const std::string& text) { SaveLoadData::SaveData(key, text, true); },
+                          [](const std::string& key) { return SaveLoadData::LoadData(key, true); }};
+    LoadDataGame();
+    auto& handler = GameDataHandler::Instance();
+    handler.SetDataDir(S().dataDir);
+    handler.NoInternetLoadGameData();
+    S().started = true;
+    return true;
+}
+
+void LoadDataGame() {
+    auto& engine = zs::Engine::Get();
+    auto& store = engine.store();
+    engine.time.timeScale = 1.0f;
+    Modules::indexLanguage = 9;
+
+    Modules::totalUseGame = std::max(0, store.GetInt("SaveTotalUseGame", 0));
+    if (Modules::totalUseGame == 0) {
+        // First launch: the free hoverboard and free key timers start now.
+        Modules::SaveNewDateTime("GetSkis");
+        Modules::SaveNewDateTime("GetKey");
+    }
+    Modules::totalUseGame = std::min(Modules::totalUseGame + 1, kMaxLaunchCount);
+    store.SetInt("SaveTotalUseGame", Modules::totalUseGame);
+    store.Flush();
+
+    Modules::LoadDataSave();
+
+    if (!store.HasKey(Modules::UnlocKedUnicornCount)) store.SetInt(Modules::UnlocKedUnicornCount, 1);
+    auto own = [](const std::string& code) {
+        auto& list = Modules::listHeroUnlock;
+        if (std::find(list.begin(), list.end(), code) == list.end()) list.push_back(code);
+    };
+    // The all-characters pack adds the ten pack characters to those already owned; it
+    // never takes away a character earned another way.
+    if (store.GetString(Modules::AllUnicornsUnlocked, "false") == "true")
+        for (int i = 1; i <= 10; ++i) {
+            char code[8];
+            std::snprintf(code, sizeof code, "%03d", i);
+            own(code);
+        }
+    if (store.GetString(Modules::UnlockedUnicorn_2, "false") == "true") own("002");
+    if (store.GetString(Modules::UnlockedUnicorn_5, "false") == "true") {
+        Modules::Unicorn5Unlocked = true;
+        own("005");
+    }
+
+    if (!store.HasKey(Modules::SurpriseGiftValue)) store.SetInt(Modules::SurpriseGiftValue, 1);
+    Modules::surpriseGiftValue = store.GetInt(Modules::SurpriseGiftValue, 1);
+    store.Flush();
+}
+
+void SaveAll() {
+    if (!S().started) return;
+    // The inventory totals once more, in one flush: each change saved them already, this
+    // only guards against a caller that changed a total without saving.
+    auto i = [](int v) { return std::to_string(v); };
+    SaveLoadData::PutData("SaveScore", std::to_string(std::llround(Modules::totalScore)), true);
+    SaveLoadData::PutData("SaveCoin", i(Modules::totalCoin), true);
+    SaveLoadData::PutData("SaveKey", i(Modules::totalKey), true);
+    SaveLoadData::PutData("SaveSkis", i(Modules::totalSkis), true);
+    SaveLoadData::PutData("SaveHeadStart", i(Modules::totalHeadStart), true);
+    SaveLoadData::PutData("SaveScoreBooster", i(Modules::totalScoreBooster), true);
+    zs::Engine::Get().store().Flush();
+    GameDataHandler::Instance().Save();
+}
+} // namespace Persistence

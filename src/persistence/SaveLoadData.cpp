@@ -1,0 +1,117 @@
+#include "persistence/SaveLoadData.h"
+
+#include "core/Settings.h"
+#include "engine/Engine.h"
+#include "engine/KeyValueStore.h"
+
+// The cipher's symbol table. Its order defines every enciphered copy already saved on a
+// player's disk: it must NEVER change, or every guarded value reads as absent after an
+// update. (Digits, lower-case letters, the capitals without 'Q', and "/-.,;".)
+const std::array<char, 66> SaveLoadData::banKyTu = {
+    'j', 'v', 'A', 'H', 'p', 'W', 'B', 'V', '8', 'D', 'c', 'w', 'z', 'O', 'P', '/', 'f',
+    'n', 'Y', 'L', 'm', 's', '3', 'g', 'q', '1', 't', 'U', 'i', '0', 'X', '4', 'E', 'h',
+    'k', 'K', 'M', '7', ';', 'J', 'T', 'r', '2', '5', 'I', 'e', 'Z', 'S', 'R', 'N', 'C',
+    'l', 'a', 'G', '6', ',', 'F', '9', 'y', '-', 'u', 'd', 'x', 'b', 'o', '.',
+};
+
+std::string SaveLoadData::khoaBiMat = GameSettings::Get().initialCipherKey;
+
+namespace {
+constexpr int kN = 66;
+
+struct IndexTable {
+    std::array<signed char, 256> index{};
+    IndexTable() {
+        index.fill(-1);
+        for (int i = 0; i < kN; ++i)
+            index[static_cast<unsigned char>(SaveLoadData::banKyTu[i])] = static_cast<signed char>(i);
+    }
+};
+
+const IndexTable& Table() {
+    static const IndexTable t;
+    return t;
+}
+
+zs::IKeyValueStore& Store() { return zs::Engine::Get().store(); }
+} // namespace
+
+int SaveLoadData::IndexOf(char c) { return Table().index[static_cast<unsigned char>(c)]; }
+
+void SaveLoadData::ResetKey() { khoaBiMat = GameSettings::Get().initialCipherKey; }
+
+std::vector<int> SaveLoadData::ViTriPhanTuKhoa(std::string_view chuoi, std::string_view khoa) {
+    const size_t n = chuoi.size();
+    std::vector<int> p(n, 0);
+    if (khoa.empty()) return p;
+    // The key stretched (or cut) to the text's length; only its table symbols take a
+    // position, so a key symbol outside the table shifts the later ones up and leaves
+    // the tail at 0.
+    size_t next = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const int j = IndexOf(khoa[i % khoa.size()]);
+        if (j >= 0) p[next++] = j;
+    }
+    return p;
+}
+
+// A character outside the table passes through unchanged in both directions, so any text
+// survives the round trip; values made only of table symbols encipher as they always did.
+std::string SaveLoadData::MaHoaVigenere(std::string_view banro, std::string_view khoa) {
+    const std::vector<int> p = ViTriPhanTuKhoa(banro, khoa);
+    std::string out;
+    out.reserve(banro.size());
+    for (size_t i = 0; i < banro.size(); ++i) {
+        const int j = IndexOf(banro[i]);
+        out += j < 0 ? banro[i] : banKyTu[(j + p[i]) % kN];
+    }
+    return out;
+}
+
+std::string SaveLoadData::GiaiMaVigenere(std::string_view banma, std::string_view khoa) {
+    const std::vector<int> p = ViTriPhanTuKhoa(banma, khoa);
+    std::string out;
+    out.reserve(banma.size());
+    for (size_t i = 0; i < banma.size(); ++i) {
+        const int j = IndexOf(banma[i]);
+        if (j < 0) {
+            out += banma[i];
+            continue;
+        }
+        const int k = j - p[i];
+        out += banKyTu[k >= 0 ? k : k + kN];
+    }
+    return out;
+}
+
+void SaveLoadData::PutData(const std::string& varName, const std::string& data, bool MaHoa) {
+    auto& store = Store();
+    store.SetString(varName, data);
+    if (MaHoa) store.SetString(varName + "mh", MaHoaVigenere(data, khoaBiMat));
+}
+
+void SaveLoadData::SaveData(const std::string& varName, const std::string& data, bool MaHoa) {
+    PutData(varName, data, MaHoa);
+    Store().Flush();
+}
+
+std::string SaveLoadData::LoadData(const std::string& varName, bool MaHoa) {
+    auto& store = Store();
+    const std::string plain = store.GetString(varName, "");
+    if (!MaHoa) return plain;
+    const std::string copy = store.GetString(varName + "mh", "");
+    if (plain.empty() || copy.empty()) return "";
+    return GiaiMaVigenere(copy, khoaBiMat) == plain ? plain : "";
+}
+
+void SaveLoadData::DeleteVar(const std::string& varName) {
+    auto& store = Store();
+    store.DeleteKey(varName);
+    store.DeleteKey(varName + "mh");
+    store.Flush();
+}
+
+void SaveLoadData::DeleteAllVar(const std::string& /*varName*/) {
+    Store().DeleteAll();
+    Store().Flush();
+}

@@ -1,0 +1,54 @@
+// The device store on disk: one SQLite file, table prefs(key, value). Reads come from an
+// in-memory copy loaded when the file is opened; writes change that copy and reach the
+// file only at Flush(), which is one committed transaction, so a crash or a power cut
+// leaves either the previous flush or this one on disk, never half of it.
+// A file that is not a readable store is renamed aside, never overwritten.
+#pragma once
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/KeyValueStore.h"
+
+struct sqlite3;
+
+namespace zs {
+class SqliteStore final : public IKeyValueStore {
+public:
+    // Opens (or creates) the store at `path`. A damaged file is moved to "<path>.bad"
+    // (or "<path>.bad.N") with a log line and a new store is made in its place. Returns
+    // null with `error` set when the file can be neither opened nor moved aside.
+    static std::unique_ptr<SqliteStore> Open(const std::string& path, std::string& error);
+    ~SqliteStore() override;
+
+    bool HasKey(const std::string& key) const override { return values_.count(key) != 0; }
+    int GetInt(const std::string& key, int def = 0) const override;
+    std::string GetString(const std::string& key, const std::string& def = "") const override;
+    void SetInt(const std::string& key, int value) override { SetString(key, std::to_string(value)); }
+    void SetString(const std::string& key, const std::string& value) override;
+    void DeleteKey(const std::string& key) override;
+    void DeleteAll() override;
+    bool Flush() override;
+
+    const std::string& path() const { return path_; }
+    // Where a damaged file was moved at open ("" when none was).
+    const std::string& movedAside() const { return movedAside_; }
+    size_t size() const { return values_.size(); }
+
+private:
+    SqliteStore() = default;
+    enum class OpenResult { Ok, Damaged, Failed };
+    OpenResult TryOpen(std::string& error);
+    void Close();
+
+    std::string path_;
+    std::string movedAside_;
+    sqlite3* db_ = nullptr;
+    std::map<std::string, std::string> values_;
+    // Changes since the last successful flush.
+    std::set<std::string> dirty_;    // keys to write from values_
+    std::set<std::string> deleted_;  // keys to remove
+    bool clearAll_ = false;
+};
+} // namespace zs

@@ -1,0 +1,350 @@
+#include "runner/CameraController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "core/Modules.h"
+#include "core/Settings.h"
+#include "engine/Animation.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Render.h"
+
+namespace {
+// Euler degrees (pitch, yaw, roll) of a rotation built as Y * X * Z, the objects' order.
+zs::Vec3 EulerFromQuat(const zs::Quat& q) {
+    const zs::Mat4 m = glm::mat4_cast(q); // m[column][row]
+    const float sx = std::clamp(-m[2][1], -1.0f, 1.0f);
+    const float pitch = std::asin(sx);
+    float yaw, roll;
+    if (std::abs(sx) < 0.9999f) {
+        yaw = std::atan2(m[2][0], m[2][2]);
+        roll = std::atan2(m[0][1], m[1][1]);
+    } else { // looking straight up or down: roll folds into yaw
+        yaw = std::atan2(-m[0][2], m[0][0]);
+        roll = 0.0f;
+    }
+    return glm::degrees(zs::Vec3(pitch, yaw, roll));
+}
+
+// World Euler angles of an object. Under unrotated parents (the usual case: the hero under
+// the page root) the object's own numbers are used as they stand.
+zs::Vec3 WorldEuler(const zs::GameObject& obj) {
+    for (const zs::GameObject* p = obj.parent(); p; p = p->parent())
+        if (p->localEulerAngles != zs::Vec3(0.0f)) return EulerFromQuat(obj.rotation());
+    return obj.localEulerAngles;
+}
+
+bool ReadVec3(std::istringstream& in, zs::Vec3& out) {
+    zs::Vec3 v;
+    if (!(in >> v.x >> v.y >> v.z)) return false;
+    out = v;
+    return true;
+}
+} // namespace
+
+// ---------------------------------------------------------------- tuning file
+
+std::string CameraTuning::DefaultPath() {
+    const std::string& dir = GameSettings::Get().contentDir;
+    return (dir.empty() ? std::string(ZANTHOR_DATA_DIR) : dir) + "/camera.txt";
+}
+
+CameraTuning CameraTuning::Load(const std::string& path, bool* ok) {
+    CameraTuning t;
+    bool allGood = true;
+    std::ifstream file(path);
+    if (!file) {
+        ZS_LOG_WARN("camera: cannot read %s; using the built-in camera tuning", path.c_str());
+        if (ok) *ok = false;
+        return t;
+    }
+    const CameraTuning defaults;
+    bool keysFromFile = false;
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(file, line)) {
+        ++lineNo;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream in(line);
+        std::string name;
+        if (!(in >> name)) continue;
+        bool good = true;
+        auto readFloat = [&](float& field, bool positive) {
+            float v;
+            good = static_cast<bool>(in >> v) && std::isfinite(v) && (!positive || v > 0.0f);
+            if (good) field = v;
+        };
+        if (name == "timeFollow") readFloat(t.timeFollow, true);
+        else if (name == "heightBasic") readFloat(t.heightBasic, false);
+        else if (name == "heightUnder") readFloat(t.heightUnder, false);
+        else if (name == "numConver") readFloat(t.numConver, true); // divides: never 0
+        else if (name == "heightMaxAllow") readFloat(t.heightMaxAllow, false);
+        else if (name == "menuMoveDuration") readFloat(t.menuMoveDuration, true);
+        else if (name == "fieldOfView") readFloat(t.fieldOfView, true);
+        else if (name == "fogStart") readFloat(t.fogStart, false);
+        else if (name == "fogEnd") readFloat(t.fogEnd, true);
+        else if (name == "originPoint") good = ReadVec3(in, t.originPoint);
+        else if (name == "originAngle") good = ReadVec3(in, t.originAngle);
+        else if (name == "menuMoveEase") {
+            std::string ease;
+            good = (in >> ease) && zs::EaseFromName(ease, t.menuMoveEase);
+        } else if (name == "menuMoveEndEvent") {
+            std::string ev;
+            good = static_cast<bool>(in >> ev);
+            if (good) t.menuMoveEndEvent = ev;
+        } else if (name == "key") {
+            CameraKey k;
+            good = (in >> k.time) && ReadVec3(in, k.point) && ReadVec3(in, k.angle) && k.time >= 0.0f;
+            // Poses come in time order; a key out of order would make the move jump back.
+            if (good && keysFromFile && k.time <= t.menuKeys.back().time) good = false;
+            if (good) {
+                if (!keysFromFile) t.menuKeys.clear();
+                keysFromFile = true;
+                t.menuKeys.push_back(k);
+            }
+        } else {
+            ZS_LOG_WARN("camera: %s:%d: unknown entry \"%s\" ignored", path.c_str(), lineNo, name.c_str());
+            allGood = false;
+            continue;
+        }
+        if (!good) {
+            ZS_LOG_WARN("camera: %s:%d: bad value for \"%s\"; keeping the default", path.c_str(), lineNo,
+                        name.c_str());
+            allGood = false;
+        }
+    }
+    // The move must end after its last authored pose, or the run shot would never be reached smoothly.
+    if (!t.menuKeys.empty() && t.menuKeys.back().time >= t.menuMoveDuration) {
+        ZS_LOG_WARN("camera: %s: the last key lies at or past menuMoveDuration %.2f; using the built-in move",
+                    path.c_str(), t.menuMoveDuration);
+        t.menuKeys = defaults.menuKeys;
+        t.menuMoveDuration = defaults.menuMoveDuration;
+        allGood = false;
+    }
+    if (t.fogStart >= t.fogEnd) {
+        ZS_LOG_WARN("camera: %s: fogStart %.1f is not before fogEnd %.1f; using the built-in fog", path.c_str(),
+                    t.fogStart, t.fogEnd);
+        t.fogStart = defaults.fogStart;
+        t.fogEnd = defaults.fogEnd;
+        allGood = false;
+    }
+    if (ok) *ok = allGood;
+    return t;
+}
+
+// ---------------------------------------------------------------- set-up
+
+void CameraController::Apply(const CameraTuning& t) {
+    timeFollow = originTimeFollow = t.timeFollow;
+    originPoint = t.originPoint;
+    originAngle = t.originAngle;
+    heightBasic = t.heightBasic;
+    heightUnder = t.heightUnder;
+    numConver = t.numConver;
+    heightMaxAllow = t.heightMaxAllow;
+    menuKeys = t.menuKeys;
+    menuMoveDuration = t.menuMoveDuration;
+    menuMoveEase = t.menuMoveEase;
+}
+
+void CameraController::BuildMenuAnimator(zs::Animator& animator, const CameraTuning& t) {
+    animator.AddState({kStateMenu, 0.0f, "", {}});
+    zs::AnimatorState move{kStateMove, t.menuMoveDuration, kStateRun, {}};
+    if (!t.menuMoveEndEvent.empty()) move.events.push_back({t.menuMoveDuration, t.menuMoveEndEvent});
+    animator.AddState(move);
+    animator.AddState({kStateRun, 0.0f, "", {}});
+    animator.AddTransition({"", kTriggerReset, kStateMenu});
+    // Only from the menu shot: a second tap during the move must not start it again.
+    animator.AddTransition({kStateMenu, kTriggerPlay, kStateMove});
+    animator.SetDefaultState(kStateMenu);
+}
+
+zs::GameObject* CameraController::CreateMainCamera(zs::Engine& engine, zs::GameObject* rig, const CameraTuning& t) {
+    zs::GameObject* obj = engine.CreateObject("MainCamera", rig);
+    auto* cam = obj->AddComponent<zs::Camera>();
+    cam->fieldOfView = t.fieldOfView;
+    cam->fog = true;
+    cam->fogStart = t.fogStart;
+    cam->fogEnd = t.fogEnd;
+    BuildMenuAnimator(*obj->AddComponent<zs::Animator>(), t);
+    auto* ctl = obj->AddComponent<CameraController>();
+    ctl->Apply(t);
+    zs::Vec3 p, a;
+    if (ctl->MenuPose(kStateMenu, 0.0f, p, a)) {
+        obj->localPosition = p;
+        obj->localEulerAngles = a;
+    }
+    return obj;
+}
+
+CameraController* CameraController::Find(zs::Engine& engine) {
+    for (zs::GameObject* r : engine.roots())
+        if (auto* c = r->GetComponentInChildren<CameraController>(true)) return c;
+    return nullptr;
+}
+
+zs::Animator* CameraController::animator() const { return gameObject()->GetComponent<zs::Animator>(); }
+
+// ---------------------------------------------------------------- life cycle
+
+void CameraController::Start() {
+    originTimeFollow = timeFollow;
+    allowFollow = true;
+}
+
+void CameraController::OnEnable() {
+    CancelInvoke();
+    Invoke("CheckDoneAnimation", kCheckEvery);
+}
+
+void CameraController::OnDisable() { CancelInvoke(); }
+
+bool CameraController::Call(std::string_view method) {
+    if (method == "CheckDoneAnimation") CheckDoneAnimation();
+    else if (method == "StartAllowFollow") StartAllowFollow();
+    else if (method == "CallStart") CallStart();
+    else if (method == "ResetPointAngle") ResetPointAngle();
+    else if (method == "ResetTimeFollow") ResetTimeFollow();
+    else if (method == "ResetDeltaPoint") ResetDeltaPoint();
+    else return false;
+    return true;
+}
+
+// ---------------------------------------------------------------- operations
+
+void CameraController::CallStart() {
+    CancelInvoke();
+    deltaPoint = zs::Vec3(0.0f);
+    deltaAngle = zs::Vec3(0.0f);
+    allowFollow = true;
+    ResetPointAngle();
+    timeFollow = originTimeFollow;
+    // Back to waiting for the menu move: the last run's target is gone or about to be, and
+    // its smoothing speeds mean nothing for the next hand-over.
+    mesStartFollow = false;
+    velocityPoint = velocityRotate = zs::Vec3(0.0f);
+    // A play trigger left over from the last run would start the move on its own.
+    if (auto* a = animator()) a->ResetTrigger(kTriggerPlay);
+    Invoke("CheckDoneAnimation", kCheckEvery);
+}
+
+void CameraController::CheckDoneAnimation() {
+    zs::Animator* a = animator();
+    if (!a || !a->IsInState(kStateRun)) {
+        // No animator: nothing to wait for but nothing to hand over from either; keep looking,
+        // the page may add it later.
+        Invoke("CheckDoneAnimation", kCheckEvery);
+        return;
+    }
+    objectFollow = Modules::mainCharacter;
+    a->SetEnabled(false);
+    deltaPoint = originDeltaPoint = originPoint;
+    deltaAngle = originAngle;
+    mesStartFollow = true;
+}
+
+void CameraController::SetPointAngle(const zs::Vec3& newPoint, const zs::Vec3& newAngle, float timeStay,
+                                     float newTimeFollow) {
+    timeFollow = newTimeFollow;
+    allowFollow = false;
+    gameObject()->localPosition = newPoint;
+    gameObject()->localEulerAngles = newAngle;
+    // The camera jumped: speeds from before the shot would throw it when following resumes.
+    velocityPoint = velocityRotate = zs::Vec3(0.0f);
+    CancelInvoke("StartAllowFollow");
+    Invoke("StartAllowFollow", timeStay);
+}
+
+void CameraController::ResetPointAngle() {
+    gameObject()->localPosition = originPoint;
+    gameObject()->localEulerAngles = originAngle;
+}
+
+// ---------------------------------------------------------------- per frame
+
+zs::Vec3 CameraController::FollowOffset(const zs::GameObject& followed) const {
+    zs::Vec3 o = deltaPoint;
+    const bool flying = Modules::useJumper || Modules::useRocket || Modules::useCable ||
+                        Modules::statusGame == StatusGame::flyScene;
+    const bool isHero = &followed == Modules::mainCharacter;
+    // allowUseHoverbike is cleared by the ceiling check: a roof or tunnel is overhead.
+    if (!flying && isHero && !(heroMeshHidden && heroMeshHidden(followed)) && !Modules::allowUseHoverbike) {
+        const float y = followed.position().y;
+        const float h = y < heightBasic ? heightUnder : heightBasic;
+        if (y < h + heightMaxAllow) o.y = deltaPoint.y - (y - h) / numConver;
+    }
+    return o;
+}
+
+zs::Vec3 CameraController::FollowTarget(const zs::GameObject& followed) const {
+    return followed.position() + FollowOffset(followed);
+}
+
+bool CameraController::MenuPose(std::string_view state, float stateTime, zs::Vec3& point, zs::Vec3& angle) const {
+    if (state != kStateMenu && state != kStateMove && state != kStateRun) return false;
+    if (state == kStateRun || menuKeys.empty()) { // no authored move: the menu shot is the run shot
+        point = originPoint;
+        angle = originAngle;
+        return true;
+    }
+    const float t = state == kStateMenu ? 0.0f : stateTime;
+    if (t <= menuKeys.front().time) {
+        point = menuKeys.front().point;
+        angle = menuKeys.front().angle;
+        return true;
+    }
+    // Segments between the authored keys, then the last key to the run shot.
+    for (size_t i = 0; i < menuKeys.size(); ++i) {
+        const CameraKey& from = menuKeys[i];
+        const bool last = i + 1 == menuKeys.size();
+        const float toTime = last ? menuMoveDuration : menuKeys[i + 1].time;
+        if (t >= toTime && !last) continue;
+        const zs::Vec3 toPoint = last ? originPoint : menuKeys[i + 1].point;
+        const zs::Vec3 toAngle = last ? originAngle : menuKeys[i + 1].angle;
+        const float span = toTime - from.time;
+        const float u = span > 0.0f ? std::clamp((t - from.time) / span, 0.0f, 1.0f) : 1.0f;
+        const float k = zs::Evaluate(menuMoveEase, u);
+        point = glm::mix(from.point, toPoint, k);
+        angle = glm::mix(from.angle, toAngle, k);
+        return true;
+    }
+    point = originPoint;
+    angle = originAngle;
+    return true;
+}
+
+void CameraController::LateUpdate(float dt) {
+    // While the menu animator runs it owns the shot.
+    if (zs::Animator* a = animator(); a && a->enabled()) {
+        zs::Vec3 p, ang;
+        if (MenuPose(a->currentState(), a->stateTime(), p, ang)) {
+            gameObject()->localPosition = p;
+            gameObject()->localEulerAngles = ang;
+        }
+        return;
+    }
+    if (!mesStartFollow || !allowFollow) return;
+    zs::GameObject* followed = objectFollow.Get();
+    if (!followed) return;
+    Follow(*followed, dt);
+}
+
+void CameraController::Follow(zs::GameObject& followed, float dt) {
+    zs::GameObject& self = *gameObject();
+
+    const zs::Vec3 target = FollowTarget(followed);
+    zs::Vec3 pos = self.position();
+    for (int i = 0; i < 3; ++i) pos[i] = zs::SmoothDamp(pos[i], target[i], velocityPoint[i], timeFollow, dt);
+    self.SetPosition(pos);
+
+    // Angles are smoothed along the short way round: -1 and 359 are the same heading.
+    zs::Vec3 targetAngle = WorldEuler(followed) + deltaAngle;
+    if (const zs::GameObject* parent = self.parent(); parent && parent->rotation() != zs::Quat(1, 0, 0, 0))
+        targetAngle = EulerFromQuat(glm::inverse(parent->rotation()) * zs::QuatFromEuler(targetAngle));
+    zs::Vec3& ang = self.localEulerAngles;
+    for (int i = 0; i < 3; ++i)
+        ang[i] = zs::SmoothDampAngle(ang[i], targetAngle[i], velocityRotate[i], timeFollow, dt);
+}

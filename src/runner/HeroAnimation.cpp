@@ -1,0 +1,146 @@
+// Which clip the hero plays: the run, side, jump, roll and fall tables by run flavour, the
+// return to the run clip when an action clip ends, and the clip check of the frame step.
+// A missing clip, or a flavour without a clip in a table, leaves the current clip playing.
+#include "core/Modules.h"
+#include "engine/Animation.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "runner/HeroController.h"
+
+const std::string& HeroController::PickClip(const ClipList& clips) {
+    static const std::string none;
+    if (clips.empty()) return none;
+    if (clips.size() == 1) return clips[0]; // no draw: the seeded sequence stays the same
+    return clips[static_cast<size_t>(engine().random.Range(0, static_cast<int>(clips.size())))];
+}
+
+void HeroController::CallAniNew(const std::string& clip, TypeAniRun typeAni, bool loopAni, float speedMore,
+                                float speedAdd, float maxSpeed) {
+    if (!aniHero || clip.empty()) return;
+    const zs::ClipDef* def = aniHero->FindClip(clip);
+    if (!def) return;
+    mesAniRunNow = typeAni;
+    float speed = numSpeedAni * speedMore + speedAdd;
+    if (maxSpeed != -1.0f && speed > maxSpeed) speed = maxSpeed;
+    // The wrap mode is the clip state's own and stays as last set, as the player keeps it.
+    if (def->loop != loopAni) {
+        zs::ClipDef wrapped = *def;
+        wrapped.loop = loopAni;
+        aniHero->AddClip(wrapped);
+    }
+    aniHero->Play(clip, speed);
+}
+
+void HeroController::CallAniNew(const ClipList& clips, TypeAniRun typeAni, bool loopAni, float speedMore,
+                                float speedAdd, float maxSpeed) {
+    CallAniNew(PickClip(clips), typeAni, loopAni, speedMore, speedAdd, maxSpeed);
+}
+
+void HeroController::PlaySideClip(int direction) {
+    const bool risingOnFoot = !doneJumpHero && !FlightActive();
+    if (risingOnFoot || checkFalling) return;
+    const bool left = direction < 0;
+    const ClipList* clip = nullptr;
+    TypeAniRun kind = TypeAniRun::none;
+    switch (typeAniRun) {
+    case TypeAniRun::runNormal:
+        clip = left ? &aniLeftNormal : &aniRightNormal;
+        kind = left ? TypeAniRun::moveNormalLeft : TypeAniRun::moveNormalRight;
+        break;
+    case TypeAniRun::runMagnet:
+        clip = left ? &aniLeftMagnet : &aniRightMagnet;
+        kind = left ? TypeAniRun::moveMagnetLeft : TypeAniRun::moveMagnetRight;
+        break;
+    case TypeAniRun::runSkis:
+        clip = left ? &aniLeftSkis : &aniRightSkis;
+        kind = left ? TypeAniRun::moveSkisLeft : TypeAniRun::moveSkisRight;
+        break;
+    case TypeAniRun::runSkisMagnet:
+        clip = left ? &aniLeftSkisMagnet : &aniRightSkisMagnet;
+        kind = left ? TypeAniRun::moveSkisMagnetLeft : TypeAniRun::moveSkisMagnetRight;
+        break;
+    case TypeAniRun::runRocket:
+        clip = left ? &aniLeftRocket : &aniRightRocket;
+        kind = left ? TypeAniRun::moveRocketLeft : TypeAniRun::moveRocketRight;
+        break;
+    case TypeAniRun::runRocketMagnet:
+        clip = left ? &aniLeftRocketMagnet : &aniRightRocketMagnet;
+        kind = left ? TypeAniRun::moveRocketMagnetLeft : TypeAniRun::moveRocketMagnetRight;
+        break;
+    case TypeAniRun::runCable:
+        clip = left ? &aniLeftCable : &aniRightCable;
+        kind = left ? TypeAniRun::moveCableLeft : TypeAniRun::moveCableRight;
+        break;
+    case TypeAniRun::runCableMagnet:
+        clip = left ? &aniLeftCableMagnet : &aniRightCableMagnet;
+        kind = left ? TypeAniRun::moveCableMagnetLeft : TypeAniRun::moveCableMagnetRight;
+        break;
+    default: return; // the trampoline and bonus flavours have no side clip
+    }
+    CallAniNew(*clip, kind, false, 0.75f, 0.0f, -1.0f);
+}
+
+namespace {
+const ClipList* RunClip(const HeroController& h, TypeAniRun flavour) {
+    switch (flavour) {
+    case TypeAniRun::runNormal: return &h.aniRunNormal;
+    case TypeAniRun::runMagnet: return &h.aniRunMagnet;
+    case TypeAniRun::runSkis: return &h.aniRunSkis;
+    case TypeAniRun::runSkisMagnet: return &h.aniRunSkisMagnet;
+    case TypeAniRun::runRocket: return &h.aniRunRocket;
+    case TypeAniRun::runRocketMagnet: return &h.aniRunRocketMagnet;
+    case TypeAniRun::runCable: return &h.aniRunCable;
+    case TypeAniRun::runCableMagnet: return &h.aniRunCableMagnet;
+    case TypeAniRun::runJumper: return &h.aniRunJumper;
+    default: return nullptr;
+    }
+}
+} // namespace
+
+void HeroController::SetReturnRunBasic(bool autoReturn) {
+    if (ResetDown(true, true)) return;
+    if (overBonusRoad) return;
+    if (autoReturn && IsJumpOrFallClip(mesAniRunNow)) return;
+    const bool skis = typeAniRun == TypeAniRun::runSkis || typeAniRun == TypeAniRun::runSkisMagnet;
+    if (mesAniRunNow == TypeAniRun::callSkis) {
+        if (skis)
+            CallAniNew(*RunClip(*this, typeAniRun), typeAniRun, true, 1.0f, Modules::moreSpeedAni, Modules::maxSpeedAni);
+        LiftSlowDown();
+        statusHero = StatusHero::run;
+        return;
+    }
+    if (const ClipList* clip = RunClip(*this, typeAniRun))
+        CallAniNew(*clip, typeAniRun, true, 1.0f, Modules::moreSpeedAni, Modules::maxSpeedAni);
+    if (skis && skisHide) skisHide->SetActive(true);
+    statusHero = StatusHero::run;
+    AutoControlLast();
+}
+
+void HeroController::SetAniFalling() {
+    switch (typeAniRun) {
+    case TypeAniRun::runNormal: CallAniNew(aniFallNormal, TypeAniRun::fallNormal, false, 0.75f, 0.0f, -1.0f); break;
+    case TypeAniRun::runMagnet: CallAniNew(aniFallMagnet, TypeAniRun::fallMagnet, false, 0.75f, 0.0f, -1.0f); break;
+    case TypeAniRun::runSkis: CallAniNew(aniFallSkis, TypeAniRun::fallSkis, false, 0.75f, 0.0f, -1.0f); break;
+    case TypeAniRun::runSkisMagnet:
+        CallAniNew(aniFallSkisMagnet, TypeAniRun::fallSkisMagnet, false, 0.75f, 0.0f, -1.0f);
+        break;
+    default: break;
+    }
+    statusHero = StatusHero::fall;
+}
+
+void HeroController::SetAniAfterFall() {
+    if (Modules::useSkis && Modules::useMagnet) typeAniRun = TypeAniRun::runSkisMagnet;
+    else if (Modules::useSkis) typeAniRun = TypeAniRun::runSkis;
+    else if (Modules::useMagnet) typeAniRun = TypeAniRun::runMagnet;
+    else typeAniRun = TypeAniRun::runNormal;
+}
+
+void HeroController::ReturnRunBasic() {
+    if (Modules::statusGame == StatusGame::flyScene) {
+        CheckBalloonClips();
+        return;
+    }
+    if (Modules::statusGame != StatusGame::play || !aniHero) return;
+    if (!IsRunClip(mesAniRunNow) && !aniHero->IsPlaying()) SetReturnRunBasic(true);
+}

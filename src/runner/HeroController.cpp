@@ -1,0 +1,139 @@
+// Life cycle of the hero: creation, the per-frame step in its fixed order, run start and
+// revive, display mode, the tutorial texts and the named operations of timed calls.
+#include "runner/HeroController.h"
+
+#include "core/Modules.h"
+#include "core/PageMainGame.h"
+#include "engine/Animation.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Ui.h"
+#include "engine/physics/Physics.h"
+
+zs::Vec3 HeroController::Position() const { return gameObject()->position(); }
+void HeroController::SetPosition(const zs::Vec3& p) { gameObject()->SetPosition(p); }
+zs::Rigidbody* HeroController::body() const { return gameObject()->GetComponent<zs::Rigidbody>(); }
+
+bool HeroController::FlightActive() const { return Modules::useJumper || Modules::useRocket || Modules::useCable; }
+
+void HeroController::Remap(const zs::ObjectMap& map) {
+    aniHero = map.MapComponent(aniHero);
+    for (zs::GameObject** o : {&pointCheckRay, &myCollider, &mySkis, &myWings, &pointShowHero, &skisHide,
+                               &modelIdelStun, &modelIdelWin, &modelIdelLose})
+        *o = map.Map(*o);
+    for (auto& o : listObjectHide) o = map.Map(o);
+    listCollCheck.clear();
+}
+
+void HeroController::Awake() {
+    if (!aniHero) aniHero = gameObject()->GetComponent<zs::ClipPlayer>();
+    // The standing collision shape is what a roll squashes and its end restores.
+    if (myCollider) {
+        originScaleX = myCollider->localScale.x;
+        originScaleY = myCollider->localScale.y;
+        originPointY = myCollider->localPosition.y;
+    }
+}
+
+void HeroController::ApplyCharacter(const CharacterData& data) {
+    static_cast<HeroTuning&>(*this) = data.tuning;
+    static_cast<HeroClipSet&>(*this) = data.clips;
+    idHero = data.code;
+    codeBody = data.codeBody;
+    if (!aniHero) aniHero = gameObject()->GetComponent<zs::ClipPlayer>();
+    if (aniHero)
+        for (const auto& c : data.clipDefs) aniHero->AddClip(c);
+}
+
+void HeroController::Update(float dt) {
+    if (onlyShowMenu > 0 || Modules::statusGame == StatusGame::stop) return;
+    ReturnRunBasic();
+    RunMoveHero(dt);
+    RunJumpHero(dt);
+    RunBackHero(dt);
+    if (auto* b = body(); b && b->IsSleeping()) b->WakeUp();
+    if (Modules::statusGame != StatusGame::play) return;
+    const zs::Vec3 p = Position();
+    if (Modules::useBonus && p.y < -5.0f) {
+        SetDownBonusRoad(0);
+        return;
+    }
+    // Lane -2 lies at exactly -10 with the lane spacing of 5: that is still inside.
+    if (p.y < -50.0f || p.x > 10.0f || p.x < -10.0f) {
+        Modules::startViewOnline = false;
+        Modules::statusGame = StatusGame::over;
+        Modules::HandleGameOver();
+    }
+}
+
+void HeroController::ResetStatus() {
+    mesStartMove = mesStartJump = mesStartBack = false;
+    doneMoveLeftRight = doneJumpHero = doneBackHero = true;
+}
+
+void HeroController::ReStart() {
+    if (onlyShowMenu > 0) return;
+    ResetCameraFollow();
+    ResetStatus();
+    ResetDown(false, false);
+    handleJumpSkisWall = 0;
+    numberLaneOld = numberLaneNew = 0;
+    addMoreMove = 0;
+    const zs::Vec3 p = Position();
+    SetPosition(zs::Vec3(0.0f, p.y, 0.0f));
+    oldPointBefore = Position();
+    overBonusRoad = false;
+    checkFalling = false;
+    AddForceHero(7.0f);
+    statusHero = StatusHero::run;
+    typeAniRun = TypeAniRun::runNormal;
+    CallAniNew(aniRunNormal, TypeAniRun::runNormal, true, 1.0f, Modules::moreSpeedAni, Modules::maxSpeedAni);
+    // Cancel first: a revive must not leave the previous run's chaser or ceiling calls behind.
+    CancelInvoke();
+    Invoke("UpdateFarEnemy", static_cast<float>(Modules::timeFarEnemy));
+    InvokeRepeating("CheckCeintBlock", 0.5f, 0.5f);
+}
+
+void HeroController::SetupShowMenu(int indexValue) {
+    onlyShowMenu = indexValue;
+    if (indexValue >= 1) {
+        if (auto* b = body()) engine().Destroy(b);
+        if (myCollider) {
+            engine().Destroy(myCollider);
+            myCollider = nullptr;
+        }
+    }
+    if (indexValue >= 2) RemoveShadow();
+}
+
+float HeroController::CallAniMenu(const std::string& clip, float speedAni, bool loopAni) {
+    if (!aniHero) return 0.0f;
+    const zs::ClipDef* def = aniHero->FindClip(clip);
+    if (!def || speedAni <= 0.0f) return 0.0f;
+    zs::ClipDef wrapped = *def;
+    wrapped.loop = loopAni;
+    aniHero->AddClip(wrapped);
+    aniHero->Play(clip, speedAni);
+    return wrapped.length / speedAni;
+}
+
+void HeroController::SetGuide(const char* text, float arrowAngle) {
+    zs::GameObject* panel = Modules::panelGameGuide;
+    if (!panel) return;
+    if (auto* t = panel->FindDeep("TextGuide"))
+        if (auto* ui = t->GetComponent<zs::UiText>()) ui->text = text;
+    if (auto* a = panel->FindDeep("ArrowGuide")) a->localEulerAngles = zs::Vec3(0.0f, 0.0f, arrowAngle);
+}
+
+void HeroController::RemoveGuide() {
+    if (Modules::panelGameGuide) Modules::panelGameGuide->SetActive(false);
+    if (PageMainGame::Instance) PageMainGame::Instance->ShowMissionsChallenge();
+}
+
+bool HeroController::Call(std::string_view method) {
+    if (method == "UpdateFarEnemy") UpdateFarEnemy();
+    else if (method == "CheckCeintBlock") CheckCeintBlock();
+    else if (method == "RemoveGuide") RemoveGuide();
+    else return false;
+    return true;
+}

@@ -1,0 +1,186 @@
+// The hero of a run: three lanes at x = moveLeftRight × lane, jumps, falls, rolls and the
+// bounce back after a side hit, the queue of one swipe, and the choice of clip. The hero
+// never moves forward (the track streams past at z = 0). Code-driven moves advance toward a
+// target and never pass it; falls are left to gravity after a downward velocity change.
+//
+// Split by concern: HeroController.cpp (life cycle, per-frame step, ReStart, display mode),
+// HeroMovement.cpp (lanes, rise, apex, roll, bounce back, ground queries), HeroAnimation.cpp
+// (clip tables), HeroPending.cpp (operations whose behaviour lives with the collisions,
+// power-ups, hoverboard, camera and bonus road; minimal bodies until those land).
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Enums.h"
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "runner/CharacterData.h"
+
+namespace zs {
+class ClipPlayer;
+class Rigidbody;
+class Collider;
+class GameObject;
+} // namespace zs
+class BarrierInformation;
+enum class TypeFalling : int; // front 0, back 1, backScene 2, policeCatch 3 (obstacles)
+
+class HeroController : public zs::Component, public HeroTuning, public HeroClipSet {
+public:
+    // --- references (set when the character is built)
+    zs::ClipPlayer* aniHero = nullptr;
+    zs::GameObject* pointCheckRay = nullptr; // at the feet: ground and ceiling rays start here
+    zs::GameObject* myCollider = nullptr;    // holds the collision shape; squashed while rolling
+    zs::GameObject* mySkis = nullptr;        // board model hung on the hero when a board is ridden
+    zs::GameObject* myWings = nullptr;
+    zs::GameObject* pointShowHero = nullptr;
+    zs::GameObject* skisHide = nullptr;      // board shown with the hoverboard run clips, when set
+    zs::GameObject *modelIdelStun = nullptr, *modelIdelWin = nullptr, *modelIdelLose = nullptr;
+    std::vector<zs::GameObject*> listObjectHide;
+
+    // --- shop data of the character
+    std::string idHero = "001";
+    std::string codeBody = "N01";
+    int costHero = 10000;
+    std::string noteHero, iconSale;
+
+    // --- motion state
+    int numberLaneOld = 0;         // lane the hero is in (-1, 0, 1)
+    int numberLaneNew = 0;         // lane being moved to; -2 or 2 against the outer wall
+    bool doneMoveLeftRight = true; // no lane change in progress
+    bool mesStartMove = false;     // a lane change is being animated
+    bool stopMoveLeftRight = false;
+    int sightCheckMove = 1;
+    float speedMove = 1.0f;
+    int addMoreMove = 0;           // queued swipe: 0 none, 1 left, 2 right, 3 up, 4 down
+    bool doneJumpHero = true;      // no jump in progress (cleared at take-off, set on landing or roll)
+    bool mesStartJump = false;     // a rise is being animated
+    float speedJump = 1.0f;
+    float maxHeightJump = 100.0f;
+    float timeBeginJump = 1.0f;    // divisor of the rise speed: 1.0 at take-off, grows to 1.5
+    float timeLerpJump = 100.0f;
+    float countTimeFallNormal = 0, countTimeFallPower = 0, countTimeFallJumper = 0;
+    float timeFallNormal = 0.2f, timeFallPower = 0.3f, timeFallJumper = 2.0f;
+    bool checkFalling = false;     // airborne after an apex or a ledge: the next ground contact lands
+    bool isDown = false;           // rolling
+    float originScaleX = 1, originScaleY = 1, originPointY = 0.5f;
+    bool doneBackHero = true;
+    bool mesStartBack = false;
+    float speedBack = 1.0f;
+    int sightCheckBack = 1;
+    zs::Vec3 oldPointBefore{0.0f}; // last safe position; its x is where a bounce back returns
+    int handleJumpSkisWall = 0;    // board wall ride: 0 none, 1 wall at the left, 2 at the right
+    StatusHero statusHero = StatusHero::run;
+    TypeAniRun typeAniRun = TypeAniRun::runNormal;   // run flavour: which clip family is used
+    TypeAniRun mesAniRunNow = TypeAniRun::runNormal; // kind of the clip now playing
+    int onlyShowMenu = 0;          // 0 run; 1 display without body; 2 also without shadow
+    bool overBonusRoad = false, hideMeshBonus = false;
+
+    // --- contact state kept by the collision side
+    uint64_t checkEnterExitCol = 0;            // identity of the ground object last landed on
+    std::vector<zs::Collider*> listCollCheck;  // obstacles near a side hit (bounce-back check)
+
+    // ================= commands (touch input and the queue) =================
+    void MoveLeft(bool checkMoreMove);
+    void MoveRight(bool checkMoreMove);
+    void MoveUp(bool checkMoreMove);
+    void MoveDown(bool checkMoreMove);
+    void AutoControlLast();
+
+    // ================= run life =================
+    void ReStart();
+    void ResetStatus();
+    void SetupShowMenu(int indexValue);
+    float CallAniMenu(const std::string& clip, float speedAni, bool loopAni);
+
+    // ================= motion =================
+    void JumpHero();
+    void AddForceHero(float value);
+    void RemoveForceHero(bool sleep);
+    void SetRigibodyNormal();
+    bool ResetDown(bool addFore, bool checkDown);
+    bool SetFallingAfterAction(bool addFore, bool checkDown);
+    void BackHero(float timeMore);
+    void HandleBackHero(float timeMore);
+    void HandleOnTerrain();   // landing, called by the collision side
+    void HandleExitTerrain(); // the ground object last landed on is left
+    bool CheckNearGround(float heightCheck);
+    float GetGroundNear();
+    void CheckCeintBlock();
+
+    // ================= clips =================
+    void CallAniNew(const std::string& clip, TypeAniRun typeAni, bool loopAni, float speedMore, float speedAdd,
+                    float maxSpeed);
+    void CallAniNew(const ClipList& clips, TypeAniRun typeAni, bool loopAni, float speedMore, float speedAdd,
+                    float maxSpeed);
+    void SetReturnRunBasic(bool autoReturn);
+    void SetAniFalling();
+    void SetAniAfterFall();
+    void ReturnRunBasic();
+    const std::string& PickClip(const ClipList& clips);
+
+    // ================= operations of the collisions, power-ups, board, camera, bonus road =====
+    // (HeroPending.cpp until their own files replace it)
+    void UseSkis();
+    void UpdateFarEnemy();
+    void ColliderWithBarrier(TypeFalling typeDie);
+    void RebornSkis();
+    void GetCollWhenBack();
+    void RemoveJumperItem(bool setAni);
+    void RemoveRocketItem(bool setAni);
+    void RemoveCableItem(bool setAni);
+    void ResetItemUse();
+    void RunFunctionItem(TypeItems type, float x, bool useBuy);
+    bool HasItemTimerPanel(TypeItems type) const; // a power-up's timer panel is open
+    void SetDownBonusRoad(int typeAni);
+    void CheckBalloonClips();                    // clip check in a balloon flight
+    bool IsBonusRoadTrap(zs::GameObject* obj, bool& trapStarted) const;
+    const BarrierInformation* ObstacleData(zs::GameObject* obj) const;
+    bool ObstacleNeverDestroy(const BarrierInformation* info) const;
+    void ResetCameraFollow();                    // camera timeFollow = originTimeFollow
+    void SetCameraFollow(float timeFollow);
+    void TiltCameraDown(float degreesPerSecond, float dt);
+    void RemoveShadow();
+
+    // ================= engine callbacks =================
+    // The run's hero is a copy of the character's model: the copy keeps every value and
+    // points at its own parts.
+    std::unique_ptr<zs::Component> Clone() const override { return std::make_unique<HeroController>(*this); }
+    void Remap(const zs::ObjectMap& map) override;
+    void Awake() override;
+    void Update(float dt) override;
+    void OnCollisionEnter(const zs::Collision& c) override; // HeroPending.cpp (collisions)
+    void OnCollisionExit(const zs::Collision& c) override;  // HeroPending.cpp (collisions)
+    bool Call(std::string_view method) override;
+
+    // Tuning and clips of a character file; the clips go into aniHero.
+    void ApplyCharacter(const CharacterData& data);
+
+    zs::Vec3 Position() const;
+    void SetPosition(const zs::Vec3& p);
+    zs::Rigidbody* body() const;
+    float LaneX() const { return moveLeftRight * static_cast<float>(numberLaneOld); }
+    bool FlightActive() const; // trampoline, jetpack or hoverbike
+    static bool IsRunClip(TypeAniRun t) { return t >= TypeAniRun::runNormal && t <= TypeAniRun::runJumper; }
+    static bool IsJumpClip(TypeAniRun t) { return t >= TypeAniRun::jumpNormal && t <= TypeAniRun::jumpSkisMagnetPower; }
+    static bool IsJumpOrFallClip(TypeAniRun t) { return t >= TypeAniRun::jumpNormal && t <= TypeAniRun::fallJumper; }
+
+private:
+    void MoveHero(int direction);
+    void RunMoveHero(float dt);
+    void RunJumpHero(float dt);
+    void RunBackHero(float dt);
+    void SetDoneMoveLeftRight();
+    void SetDoneBackHero();
+    void SetFallJumpHero(float dt);
+    void LiftSlowDown();
+    void StartBack(float timeMore);
+    void PlaySideClip(int direction);
+    void RemoveGuide();
+    void SetGuide(const char* text, float arrowAngle);
+    zs::Vec3 RayOrigin() const;
+};

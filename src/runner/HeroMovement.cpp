@@ -1,0 +1,510 @@
+// The hero's moves: lane changes, the rise, the apex hang and the fall, rolls, the bounce
+// back, the queue of one swipe, the three body modes and the ground and ceiling rays.
+// Moves are code-driven toward a target at a speed per second and never pass it.
+#include <cmath>
+
+#include "core/Modules.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/physics/Physics.h"
+#include "runner/BarrierInformation.h"
+#include "runner/HeroController.h"
+
+namespace {
+// Rays never see the hero's own shape.
+constexpr uint32_t kRayMask = zs::Layers::All & ~zs::Layers::Bit(zs::Layers::Hero);
+constexpr float kNearGround = 5.5f;   // every caller of CheckNearGround uses this height
+constexpr float kCeilingRoom = 3.6f;  // head room a sneaker jump needs above its apex
+bool IsPlay() { return Modules::statusGame == StatusGame::play; }
+bool Guide() { return Modules::gameGuide == "YES"; }
+} // namespace
+
+zs::Vec3 HeroController::RayOrigin() const {
+    return pointCheckRay ? pointCheckRay->position() : Position();
+}
+
+// ---------------------------------------------------------------- body modes and forces
+
+void HeroController::AddForceHero(float value) {
+    zs::Rigidbody* b = body();
+    if (!b) return;
+    b->velocity = zs::Vec3(0.0f);
+    b->AddVelocityChange(zs::Vec3(0.0f, -value * Modules::speedGame * numSpeedAct, 0.0f));
+    b->WakeUp();
+}
+
+void HeroController::RemoveForceHero(bool sleep) {
+    zs::Rigidbody* b = body();
+    if (!b) return;
+    b->velocity = zs::Vec3(0.0f);
+    if (sleep) b->Sleep();
+}
+
+void HeroController::SetRigibodyNormal() {
+    zs::Rigidbody* b = body();
+    if (!b) return;
+    b->isKinematic = false;
+    b->useGravity = true;
+    b->interpolate = true;
+}
+
+void HeroController::LiftSlowDown() {
+    if (Modules::speedAddMoreUse < 1.0f) Modules::speedAddMoreUse = 1.0f;
+}
+
+// ---------------------------------------------------------------- lane changes
+
+void HeroController::MoveLeft(bool checkMoreMove) {
+    if (!IsPlay()) return;
+    if (!doneBackHero || !doneMoveLeftRight) {
+        if (checkMoreMove) addMoreMove = 1;
+        return;
+    }
+    if (numberLaneOld < 0 && (Guide() || Modules::useBonus || FlightActive())) return;
+    if (Guide() && Modules::stepGuide == 0) {
+        Modules::stepGuide += 1;
+        SetGuide("右滑", 180.0f);
+    }
+    Modules::PlayAudioClipFree(Modules::audioSwipeMove, false);
+    MoveHero(-1);
+    PlaySideClip(-1);
+}
+
+void HeroController::MoveRight(bool checkMoreMove) {
+    if (!IsPlay()) return;
+    if (!doneBackHero || !doneMoveLeftRight) {
+        if (checkMoreMove) addMoreMove = 2;
+        return;
+    }
+    if (numberLaneOld > 0 && (Guide() || Modules::useBonus || FlightActive())) return;
+    if (Guide() && Modules::stepGuide == 1) {
+        Modules::stepGuide += 1;
+        SetGuide("上滑", 270.0f);
+    }
+    Modules::PlayAudioClipFree(Modules::audioSwipeMove, false);
+    MoveHero(1);
+    PlaySideClip(1);
+}
+
+void HeroController::MoveHero(int direction) {
+    if (handleJumpSkisWall != 0) {
+        numberLaneNew = numberLaneOld;
+        if ((direction < 0 && handleJumpSkisWall == 1) || (direction > 0 && handleJumpSkisWall == 2)) return;
+    }
+    ResetDown(false, false);
+    speedMove = numSpeedAct * speedMoveLeftRight;
+    ResetCameraFollow();
+    oldPointBefore = zs::Vec3(LaneX(), Position().y, 0.0f);
+    doneMoveLeftRight = false;
+    numberLaneNew = numberLaneOld + direction;
+    sightCheckMove = numberLaneNew < numberLaneOld ? -1 : 1;
+    stopMoveLeftRight = false;
+    mesStartMove = true;
+    addMoreMove = 0;
+}
+
+void HeroController::RunMoveHero(float dt) {
+    if (Modules::statusGame == StatusGame::flyScene || Modules::statusGame == StatusGame::bonusEffect)
+        mesStartMove = false;
+    if (stopMoveLeftRight || !mesStartMove) return;
+    const zs::Vec3 p = Position();
+    const zs::Vec3 target(moveLeftRight * static_cast<float>(numberLaneNew), p.y, 0.0f);
+    const zs::Vec3 n = zs::MoveTowards(p, target, speedMove * dt);
+    SetPosition(n);
+    if ((target.x - n.x) * static_cast<float>(sightCheckMove) <= 0.0f) SetDoneMoveLeftRight();
+}
+
+void HeroController::SetDoneMoveLeftRight() {
+    handleJumpSkisWall = 0;
+    LiftSlowDown();
+    mesStartMove = false;
+    doneMoveLeftRight = true;
+    const zs::Vec3 p = Position();
+    SetPosition(zs::Vec3(moveLeftRight * static_cast<float>(numberLaneNew), p.y, 0.0f));
+    numberLaneOld = numberLaneNew;
+    oldPointBefore = Position();
+    SetFallingAfterAction(true, true);
+    AutoControlLast();
+}
+
+void HeroController::AutoControlLast() {
+    if (!IsPlay()) return;
+    switch (addMoreMove) {
+    case 1:
+        // Already where the queued swipe wanted to go: the swipe is dropped.
+        if (numberLaneOld != -1) MoveLeft(true);
+        else addMoreMove = 0;
+        break;
+    case 2:
+        if (numberLaneOld != 1) MoveRight(true);
+        else addMoreMove = 0;
+        break;
+    case 3: MoveUp(true); break;
+    case 4: MoveDown(true); break;
+    default: break;
+    }
+}
+
+// ---------------------------------------------------------------- jump, rise, apex, fall
+
+void HeroController::MoveUp(bool checkMoreMove) {
+    if (!IsPlay()) return;
+    const bool blocked = IsJumpClip(mesAniRunNow) || FlightActive();
+    if (!doneBackHero || !doneJumpHero || blocked) {
+        if (checkMoreMove) addMoreMove = 3;
+        return;
+    }
+    if (Guide() && Modules::stepGuide == 2) {
+        Modules::stepGuide = 3;
+        SetGuide("下滑", 90.0f);
+    }
+    Modules::PlayAudioClipFree(Modules::audioSwipeUp, false);
+    JumpHero();
+    const bool power = Modules::usePower;
+    switch (typeAniRun) {
+    case TypeAniRun::runNormal:
+        if (power) CallAniNew(aniJumpPower, TypeAniRun::jumpPower, true, 0.85f, 0.0f, -1.0f);
+        else CallAniNew(aniJumpNormal, TypeAniRun::jumpNormal, false, 0.45f, 0.0f, -1.0f);
+        break;
+    case TypeAniRun::runMagnet:
+        if (power) CallAniNew(aniJumpMagnetPower, TypeAniRun::jumpMagnetPower, true, 0.45f, 0.0f, -1.0f);
+        else CallAniNew(aniJumpMagnet, TypeAniRun::jumpMagnet, false, 0.45f, 0.0f, -1.0f);
+        break;
+    case TypeAniRun::runSkis:
+        if (power) CallAniNew(aniJumpSkisPower, TypeAniRun::jumpSkisPower, false, 1.25f, 0.0f, -1.0f);
+        else CallAniNew(aniJumpSkis, TypeAniRun::jumpSkis, false, 1.0f, 0.0f, -1.0f);
+        break;
+    case TypeAniRun::runSkisMagnet:
+        if (power) CallAniNew(aniJumpSkisMagnetPower, TypeAniRun::jumpSkisMagnetPower, false, 1.75f, 0.0f, -1.0f);
+        else CallAniNew(aniJumpSkisMagnet, TypeAniRun::jumpSkisMagnet, false, 1.75f, 0.0f, -1.0f);
+        break;
+    default: break;
+    }
+    statusHero = StatusHero::jump;
+    Modules::AddingMissionsData(Missions::Jump, 0);
+}
+
+void HeroController::JumpHero() {
+    RemoveForceHero(true);
+    ResetDown(false, false);
+    checkFalling = false;
+    const zs::Vec3 p = Position();
+    if (doneMoveLeftRight && doneJumpHero && doneBackHero) oldPointBefore = zs::Vec3(LaneX(), p.y, 0.0f);
+    zs::Rigidbody* b = body();
+    bool kinematic = false;
+    speedJump = numSpeedAct * speedJumpNormal;
+    countTimeFallNormal = 0.0f;
+    timeLerpJump = 1.0f;
+    maxHeightJump = p.y + jumpNormalHeight;
+    if (Modules::statusGame == StatusGame::bonusEffect && !overBonusRoad) {
+        speedJump = numSpeedAct * speedJumpBonus;
+        kinematic = true;
+        timeLerpJump = 0.02f;
+        maxHeightJump = jumpBonusHeight;
+        Modules::startBonusRoad = false;
+        if (Modules::panelBGEffectBonus) {
+            Modules::panelBGEffectBonus->SetActive(true);
+            if (auto* a = Modules::panelBGEffectBonus->GetComponent<zs::Animator>()) a->SetTrigger("TriOpen");
+        }
+    } else if (Modules::useJumper) {
+        speedJump = numSpeedAct * speedJumpJumper;
+        kinematic = true;
+        timeLerpJump = 0.03f;
+        maxHeightJump = jumpJumperHeight;
+        countTimeFallJumper = 0.0f;
+        Modules::PlayAudioClipFree(Modules::audioTrapoline, false);
+    } else if (Modules::useRocket) {
+        speedJump = numSpeedAct * speedJumpRocket;
+        kinematic = true;
+        timeLerpJump = 0.02f;
+        maxHeightJump = jumpRocketHeight;
+        Modules::PlayAudioClipFree(Modules::audioRocket, false);
+    } else if (Modules::useCable) {
+        speedJump = numSpeedAct * speedJumpCable;
+        kinematic = true;
+        timeLerpJump = 0.02f;
+        maxHeightJump = jumpCableHeight;
+        Modules::PlayAudioClipFree(Modules::audioCable, false);
+    } else if (Modules::usePower) {
+        zs::RaycastHit hit;
+        const bool ceiling = engine().physics().Raycast(RayOrigin(), zs::Vec3(0, 1, 0), hit, 1e30f, kRayMask) &&
+                             hit.point.y <= p.y + jumpPowerHeight + kCeilingRoom;
+        if (!ceiling) {
+            speedJump = numSpeedAct * speedJumpPower;
+            maxHeightJump = p.y + jumpPowerHeight;
+        }
+        countTimeFallPower = 0.0f;
+    }
+    if (b) {
+        b->isKinematic = kinematic;
+        b->useGravity = false;
+        b->interpolate = false;
+    }
+    doneJumpHero = false;
+    addMoreMove = 0;
+    mesStartJump = true;
+    timeBeginJump = 1.0f;
+    SetCameraFollow(FlightActive() ? timeLerpJump * p.y : timeLerpJump);
+}
+
+void HeroController::RunJumpHero(float dt) {
+    if (Modules::statusGame == StatusGame::flyScene) {
+        mesStartJump = false;
+        return;
+    }
+    if (!mesStartJump) return;
+    // The rise slows from speedJump to speedJump / 1.5 over 50 frames of 60 fps; tied to
+    // frame time so the jump is the same at every frame rate.
+    timeBeginJump = std::min(timeBeginJump + 0.01f * dt * 60.0f, 1.5f);
+    const zs::Vec3 p = Position();
+    const zs::Vec3 target(p.x, maxHeightJump, 0.0f);
+    const zs::Vec3 n = zs::MoveTowards(p, zs::Vec3(p.x, maxHeightJump, p.z), speedJump / timeBeginJump * dt);
+    SetPosition(zs::Vec3(n.x, n.y, p.z));
+    if (target.y - n.y > 0.0f) {
+        float flightHeight = -1.0f;
+        if (Modules::useJumper) flightHeight = jumpJumperHeight;
+        else if (Modules::useRocket) flightHeight = jumpRocketHeight;
+        else if (Modules::useCable) flightHeight = jumpCableHeight;
+        if (flightHeight > 0.0f && n.y < flightHeight) {
+            SetCameraFollow(timeLerpJump * n.y);
+            TiltCameraDown(70.0f, dt);
+        }
+        return;
+    }
+    SetFallJumpHero(dt);
+}
+
+void HeroController::SetFallJumpHero(float dt) {
+    if (handleJumpSkisWall != 0) {
+        handleJumpSkisWall = 0;
+        GetCollWhenBack();
+        HandleBackHero(0.5f);
+        return;
+    }
+    LiftSlowDown();
+    if (HasItemTimerPanel(TypeItems::jetpack) || HasItemTimerPanel(TypeItems::hoverbike)) return;
+    if (Modules::statusGame == StatusGame::bonusEffect && !overBonusRoad) return;
+    if (Modules::useJumper && countTimeFallJumper < timeFallJumper) {
+        countTimeFallJumper += dt;
+        return;
+    }
+    if (Modules::usePower && countTimeFallPower < timeFallPower) {
+        countTimeFallPower += dt;
+        return;
+    }
+    if (countTimeFallNormal < timeFallNormal) {
+        countTimeFallNormal += dt;
+        return;
+    }
+    mesStartJump = false;
+    checkFalling = true;
+    SetRigibodyNormal();
+    oldPointBefore = zs::Vec3(LaneX(), Position().y, 0.0f);
+    AddForceHero(7.0f);
+    if (Modules::useJumper) {
+        RemoveJumperItem(true);
+        ResetCameraFollow();
+    } else if (Modules::useRocket) {
+        RemoveRocketItem(true);
+        ResetCameraFollow();
+    } else if (Modules::useCable) {
+        RemoveCableItem(true);
+        ResetCameraFollow();
+    }
+}
+
+bool HeroController::SetFallingAfterAction(bool addFore, bool checkDown) {
+    const StatusGame s = Modules::statusGame;
+    // While a jump is under way (rise or its fall) the jump owns the body.
+    if (s == StatusGame::flyScene || s == StatusGame::bonusEffect || FlightActive() || !doneJumpHero) return false;
+    SetRigibodyNormal();
+    if (addFore) AddForceHero(7.0f);
+    if (checkDown && !CheckNearGround(kNearGround) && !isDown) {
+        checkFalling = true;
+        SetAniFalling();
+        return true;
+    }
+    return false;
+}
+
+void HeroController::HandleExitTerrain() {
+    if (!IsPlay()) return;
+    if (!doneMoveLeftRight || !doneJumpHero || !doneBackHero) return;
+    SetRigibodyNormal();
+    AddForceHero(7.0f);
+    if (!isDown && !CheckNearGround(kNearGround)) {
+        checkFalling = true;
+        SetAniFalling();
+        ResetCameraFollow();
+    }
+}
+
+void HeroController::HandleOnTerrain() {
+    oldPointBefore = zs::Vec3(LaneX(), Position().y, 0.0f);
+    mesStartJump = false;
+    doneJumpHero = true;
+    checkFalling = false;
+    ResetCameraFollow();
+    statusHero = StatusHero::run;
+}
+
+// ---------------------------------------------------------------- roll
+
+void HeroController::MoveDown(bool checkMoreMove) {
+    if (!IsPlay()) return;
+    if (!doneBackHero || isDown || FlightActive()) {
+        if (checkMoreMove) addMoreMove = 4;
+        return;
+    }
+    if (Guide() && Modules::stepGuide == 3) {
+        Modules::stepGuide += 1;
+        if (Modules::panelGameGuide)
+            if (auto* a = Modules::panelGameGuide->FindDeep("ArrowGuide")) a->SetActive(false);
+        Modules::stepGuide = 6;
+        Modules::gameGuide = "NO";
+        Modules::SaveGameGuide();
+        Invoke("RemoveGuide", 1.0f);
+    }
+    Modules::PlayAudioClipFree(Modules::audioSwipeDown, false);
+    SetRigibodyNormal();
+    AddForceHero(20.0f);
+    switch (typeAniRun) {
+    case TypeAniRun::runNormal: CallAniNew(aniDownNormal, TypeAniRun::downNormal, false, 1.0f, 0.0f, -1.0f); break;
+    case TypeAniRun::runMagnet: CallAniNew(aniDownMagnet, TypeAniRun::downMagnet, false, 1.0f, 0.0f, -1.0f); break;
+    case TypeAniRun::runSkis: CallAniNew(aniDownSkis, TypeAniRun::downSkis, false, 1.0f, 0.0f, -1.0f); break;
+    case TypeAniRun::runSkisMagnet:
+        CallAniNew(aniDownSkisMagnet, TypeAniRun::downSkisMagnet, false, 1.0f, 0.0f, -1.0f);
+        break;
+    default: break;
+    }
+    if (myCollider) {
+        myCollider->localScale.y = originScaleY * 0.5f;
+        myCollider->localPosition.y = originPointY * 0.5f;
+    }
+    isDown = true;
+    mesStartJump = false;
+    doneJumpHero = true;
+    addMoreMove = 0;
+    if (handleJumpSkisWall != 0) {
+        GetCollWhenBack();
+        HandleBackHero(1.0f);
+    }
+    Modules::AddingMissionsData(Missions::Slide, 0);
+}
+
+bool HeroController::ResetDown(bool addFore, bool checkDown) {
+    if (!isDown) return false;
+    handleJumpSkisWall = 0;
+    LiftSlowDown();
+    isDown = false;
+    if (myCollider) {
+        myCollider->localScale.y = originScaleY;
+        myCollider->localPosition.y = originPointY;
+    }
+    return SetFallingAfterAction(addFore, checkDown);
+}
+
+// ---------------------------------------------------------------- bounce back
+
+void HeroController::StartBack(float timeMore) {
+    RemoveForceHero(true);
+    speedBack = numSpeedAct * speedMoveBack * timeMore;
+    numberLaneNew = numberLaneOld;
+    sightCheckBack = Position().x > oldPointBefore.x ? -1 : 1;
+    doneBackHero = false;
+    if (zs::Rigidbody* b = body()) {
+        b->isKinematic = false;
+        b->useGravity = false;
+        b->interpolate = true;
+    }
+    mesStartBack = true;
+    mesStartMove = false;
+}
+
+void HeroController::BackHero(float timeMore) { StartBack(timeMore); }
+
+void HeroController::HandleBackHero(float timeMore) {
+    if (!doneBackHero) return;
+    StartBack(timeMore);
+    doneMoveLeftRight = true;
+    stopMoveLeftRight = true;
+}
+
+void HeroController::RunBackHero(float dt) {
+    if (Modules::statusGame == StatusGame::flyScene) {
+        mesStartBack = false;
+        return;
+    }
+    if (!mesStartBack) return;
+    const zs::Vec3 p = Position();
+    for (zs::Collider* c : listCollCheck) {
+        if (!c || !c->gameObject() || !c->isActiveAndEnabled() || !c->bounds().Contains(p)) continue;
+        if (Modules::useSkis) {
+            RebornSkis();
+        } else {
+            ColliderWithBarrier(TypeFalling::backScene);
+            mesStartBack = false;
+            return;
+        }
+        break;
+    }
+    const zs::Vec3 target(oldPointBefore.x, p.y, 0.0f);
+    const zs::Vec3 n = zs::MoveTowards(p, target, speedBack * dt);
+    SetPosition(n);
+    if ((target.x - n.x) * static_cast<float>(sightCheckBack) <= 0.0f) SetDoneBackHero();
+}
+
+void HeroController::SetDoneBackHero() {
+    LiftSlowDown();
+    mesStartBack = false;
+    handleJumpSkisWall = 0;
+    doneBackHero = true;
+    const StatusGame s = Modules::statusGame;
+    if (s == StatusGame::flyScene || s == StatusGame::bonusEffect || FlightActive()) return;
+    const zs::Vec3 p = Position();
+    SetPosition(zs::Vec3(oldPointBefore.x, p.y, 0.0f));
+    SetRigibodyNormal();
+    if (s == StatusGame::play && typeAniRun == TypeAniRun::runNormal) {
+        if (engine().random.Range(0, 2) == 0) CallAniNew(aniSideLeft, TypeAniRun::seeSideLeft, false, 0.5f, 0.0f, -1.0f);
+        else CallAniNew(aniSideRight, TypeAniRun::seeSideRight, false, 0.5f, 0.0f, -1.0f);
+    }
+    AddForceHero(7.0f);
+}
+
+// ---------------------------------------------------------------- rays
+
+const BarrierInformation* HeroController::ObstacleData(zs::GameObject* obj) const {
+    return obj ? obj->GetComponent<BarrierInformation>() : nullptr;
+}
+bool HeroController::ObstacleNeverDestroy(const BarrierInformation* info) const { return info && info->neverDestroy; }
+
+bool HeroController::CheckNearGround(float heightCheck) {
+    const zs::Vec3 o = RayOrigin();
+    zs::RaycastHit hit;
+    if (!engine().physics().Raycast(o, zs::Vec3(0, -1, 0), hit, 1e30f, kRayMask)) return true;
+    bool trapStarted = false;
+    if (IsBonusRoadTrap(hit.gameObject, trapStarted)) return !trapStarted;
+    return std::fabs(hit.point.y - o.y) <= heightCheck;
+}
+
+float HeroController::GetGroundNear() {
+    zs::Vec3 o(0.0f, RayOrigin().y, 0.0f);
+    for (int i = 0; i < 6; ++i) {
+        zs::RaycastHit hit;
+        if (!engine().physics().Raycast(o, zs::Vec3(0, -1, 0), hit, 1e30f, kRayMask)) return 0.0f;
+        const BarrierInformation* info = ObstacleData(hit.gameObject);
+        if (hit.layer == zs::Layers::Terrain && !info) return hit.point.y;
+        if (info && ObstacleNeverDestroy(info)) return hit.point.y;
+        o = zs::Vec3(0.0f, hit.point.y - 0.1f, 0.0f);
+    }
+    return 0.0f;
+}
+
+void HeroController::CheckCeintBlock() {
+    if (!IsPlay() || Guide() || Modules::useBonus) return;
+    zs::RaycastHit hit;
+    if (!engine().physics().Raycast(RayOrigin(), zs::Vec3(0, 1, 0), hit, 1e30f, kRayMask))
+        Modules::SetAllowHoverbike(true);
+    else if (hit.layer != zs::Layers::Default)
+        Modules::SetAllowHoverbike(false);
+}

@@ -1,0 +1,108 @@
+#include "runner/ItemInformation.h"
+
+#include "core/Modules.h"
+#include "engine/Engine.h"
+#include "runner/BarrierController.h"
+
+namespace {
+bool Flying() { return Modules::useRocket || Modules::useCable; }
+
+int Threshold(const ItemInformation& it) {
+    const bool firstPlay = ItemInformation::isFirstPlay && ItemInformation::isFirstPlay();
+    if (firstPlay) {
+        switch (it.typeItem) {
+        case TypeItems::key: case TypeItems::magnet: case TypeItems::jetpack: case TypeItems::hoverboard:
+        case TypeItems::mysteryBox: case TypeItems::hoverbike:
+            return 100;
+        case TypeItems::hearts: case TypeItems::magicStick: case TypeItems::crown: case TypeItems::campanians:
+        case TypeItems::carrots:
+            return 50;
+        default:
+            return it.percentShow;
+        }
+    }
+    if (Modules::mPlayStart && it.typeItem == TypeItems::mysteryBox) {
+        Modules::mPlayStart = false;
+        return 100;
+    }
+    return it.percentShow;
+}
+} // namespace
+
+void ItemInformation::CallStart() {
+    zs::GameObject* self = gameObject();
+    if (Modules::gameGuide == "YES") {
+        self->SetActive(false);
+        return;
+    }
+    const StatusGame s = Modules::statusGame;
+    const bool road = Modules::useBonus;
+    if (s == StatusGame::menu || s == StatusGame::start || s == StatusGame::flyScene ||
+        (s == StatusGame::bonusEffect && !road)) {
+        if (self->position().z <= Modules::rangeTakeOff) {
+            self->SetActive(false);
+            return;
+        }
+    } else if (!(s == StatusGame::play || (s == StatusGame::bonusEffect && road))) {
+        self->SetActive(false);
+        return;
+    }
+    if (Flying() && !heightItem) {
+        self->SetActive(false);
+        return;
+    }
+    if ((typeItem == TypeItems::missions && Modules::dataMissionsUse.empty()) ||
+        (typeItem == TypeItems::challenge && Modules::dataChallengeUse.empty())) {
+        self->SetActive(false);
+        return;
+    }
+    const int r = engine().random.Range(0, 100);
+    if (r >= Threshold(*this)) {
+        self->SetActive(false);
+        StartAlternative(objectOther);
+        return;
+    }
+    self->SetActive(true);
+    if (typeItem == TypeItems::coin || heightItem) {
+        for (auto* ch : self->children()) ch->SetActive(false);
+        checkShowItems = true;
+    }
+    // The mission and challenge models are swapped in by the missions code.
+    if (typeItem == TypeItems::challenge) {
+        indexText = static_cast<int>(Modules::listTextColect.size());
+        valueText = indexText < static_cast<int>(Modules::listTextRequire.size())
+                        ? Modules::listTextRequire[static_cast<size_t>(indexText)]
+                        : std::string();
+    }
+    pulledByMagnet = false;
+    startNow = true;
+}
+
+void ItemInformation::ResetItem() {
+    startNow = false;
+    if (meshShow) meshShow->localEulerAngles = zs::Vec3(0.0f);
+}
+
+void ItemInformation::FixedUpdate(float dt) {
+    zs::GameObject* self = gameObject();
+    if (startNow && meshShow && meshShow->activeSelf()) meshShow->localEulerAngles.y += speedRotate * dt;
+    const float z = self->position().z;
+    if (Modules::statusGame == StatusGame::play && z <= -Modules::rangeHireBack) {
+        self->SetActive(false);
+        return;
+    }
+    if (!startNow || !checkShowItems || pulledByMagnet) return;
+    if (!heightItem && Flying()) return;
+    const float heroZ = Modules::mainCharacter ? Modules::mainCharacter->position().z : 0.0f;
+    if (heroZ < z && z <= Modules::rangeShowCoin) {
+        // The coin sparkle comes from the effect pools of the sky-coin controller.
+        for (auto* ch : self->children()) ch->SetActive(true);
+        checkShowItems = false;
+    }
+}
+
+bool ItemInformation::Call(std::string_view method) {
+    if (method == "CallStart") return CallStart(), true;
+    if (method == "ResetItem") return ResetItem(), true;
+    return false;
+}

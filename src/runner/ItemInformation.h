@@ -1,0 +1,42 @@
+// A pick-up or marker lying on a track block: decides at each block set-up whether it shows,
+// spins its visual, hides once behind the hero and reveals coins as they come near. What a
+// pick-up grants is the hero's business.
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/Enums.h"
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+
+class ItemInformation : public zs::Cloneable<ItemInformation> {
+public:
+    TypeItems typeItem = TypeItems::coin;
+    int percentShow = 100;
+    zs::GameObject* objectOther = nullptr;  // shown instead when the item does not appear
+    zs::GameObject* pointFllow = nullptr;   // camera target of a nextGate marker
+    zs::GameObject* meshShow = nullptr;     // the spinning visual
+    float speedRotate = 50.0f;              // degrees per second about y
+    bool heightItem = false;                // a sky item (placed for flights)
+    std::string valueText;
+    int indexText = -1;
+    bool checkShowItems = false;
+    bool startNow = false;
+    bool pulledByMagnet = false;            // set by the magnet while it pulls this coin
+
+    // Whether the player's first run is under way (the game-data record's FirstPlay); the
+    // save system points this at its record. Unset: not the first run.
+    inline static std::function<bool()> isFirstPlay;
+
+    void CallStart();
+    void ResetItem();
+
+    void FixedUpdate(float dt) override;
+    bool Call(std::string_view method) override;
+    void Remap(const zs::ObjectMap& map) override {
+        objectOther = map.Map(objectOther);
+        pointFllow = map.Map(pointFllow);
+        meshShow = map.Map(meshShow);
+    }
+};

@@ -1,0 +1,60 @@
+#include "track/TrackSave.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "core/Modules.h"
+#include "engine/Engine.h"
+#include "engine/KeyValueStore.h"
+
+namespace TrackSave {
+Access& Store() {
+    static Access access{
+        [](const std::string& key, const std::string& text) {
+            auto& s = zs::Engine::Get().store();
+            s.SetString(key, text);
+            s.Flush();
+        },
+        [](const std::string& key) { return zs::Engine::Get().store().GetString(key, ""); }};
+    return access;
+}
+
+std::string FormatThousandths(float value) {
+    return std::to_string(static_cast<long long>(std::llround(static_cast<double>(value) * 1000.0)));
+}
+
+int ParseInt(const std::string& text, int def) {
+    if (text.empty()) return def;
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (end == text.c_str() || *end != '\0') return def;
+    return static_cast<int>(v);
+}
+
+float ParseThousandths(const std::string& text) {
+    bool negative = !text.empty() && text[0] == '-';
+    std::string digits;
+    for (char c : text)
+        if (c != '-') digits += c;
+    const int v = ParseInt(digits, 0);
+    return static_cast<float>(negative ? -v : v) / 1000.0f;
+}
+
+void SaveResumePoint() {
+    auto& a = Store();
+    a.save(kIndexType, std::to_string(Modules::indexTypeTerrain));
+    a.save(kIndexRun, std::to_string(Modules::indexRunTerrain));
+    a.save(kPointRun, FormatThousandths(Modules::pointRunTerrain));
+    a.save(kPointHero, FormatThousandths(Modules::pointHeroTerrain));
+    a.save(kCodeRun, Modules::listCodeTerrain);
+}
+
+void LoadResumePoint() {
+    auto& a = Store();
+    Modules::indexTypeTerrain = ParseInt(a.load(kIndexType), 0);
+    Modules::indexRunTerrain = ParseInt(a.load(kIndexRun), 0);
+    Modules::pointRunTerrain = ParseThousandths(a.load(kPointRun));
+    Modules::pointHeroTerrain = ParseThousandths(a.load(kPointHero));
+    Modules::listCodeTerrain = a.load(kCodeRun);
+}
+} // namespace TrackSave

@@ -1,0 +1,35 @@
+// Puts the track into a running game: loads and validates the content, builds the block
+// templates, the pool (Modules::poolTerrains) and the generator, and starts filling the
+// pool as a loading screen would. The track is laid at the saved resume point once the
+// pool is full.
+#pragma once
+#include <string>
+
+#include "engine/Component.h"
+
+namespace zs {
+class Engine;
+class GameObject;
+} // namespace zs
+class CreatePoolTerrains;
+class TerrainController;
+
+struct TrackWorld {
+    zs::GameObject* templates = nullptr; // hidden holder of the block templates
+    CreatePoolTerrains* pool = nullptr;
+    TerrainController* controller = nullptr;
+};
+
+// False with `error` naming the content file and entry when the content is bad.
+bool BuildTrackWorld(zs::Engine& engine, const std::string& contentDir, TrackWorld& out, std::string& error);
+
+// Stands in for the loading screen's polling: starts the pool 0.1 s after it starts, checks
+// every 0.02 s and, once the pool is full, lays the track (ResetTerrain).
+class TrackPoolLoader : public zs::Component {
+public:
+    CreatePoolTerrains* pool = nullptr;
+    TerrainController* controller = nullptr;
+    bool finished = false;
+    void Start() override;
+    bool Call(std::string_view method) override;
+};

@@ -1,0 +1,147 @@
+#include <algorithm>
+
+#include "PhysicsScene.h"
+
+using namespace zs;
+using namespace zs::test;
+
+namespace {
+using QueriesTest = PhysicsScene;
+
+constexpr uint32_t kAll = Layers::All;
+constexpr uint32_t kTerrain = Layers::Bit(Layers::Terrain);
+constexpr uint32_t kBarrier = Layers::Bit(Layers::Barrier);
+
+TEST_F(QueriesTest, RaysFindTheNearestShapeOnTheirLayersWithinTheirLength) {
+    Floor();                                                       // top at y = 0
+    Box("bridge", {0, 5.5f, 0}, {6, 1, 4}, Layers::Barrier);       // underside at y = 5
+    Box("sign", {0, 8.5f, 0}, {2, 1, 2}, Layers::Default);         // underside at y = 8
+    GameObject* ball = engine.CreateObject("ball");
+    ball->localPosition = {4, 1, 0};
+    ball->AddComponent<SphereCollider>()->radius = 1.0f;
+    struct Ray {
+        const char* what;
+        Vec3 origin, dir;
+        float length;
+        uint32_t mask;
+        const char* hitName; // nullptr: no hit
+        float distance;
+    };
+    const Ray rays[] = {
+        {"down onto the floor", {0, 2, 0}, {0, -1, 0}, 1e30f, kAll, "floor", 2.0f},
+        {"down, floor beyond the length", {0, 2, 0}, {0, -1, 0}, 1.5f, kAll, nullptr, 0},
+        {"down, floor just within", {0, 2, 0}, {0, -1, 0}, 2.0f, kAll, "floor", 2.0f},
+        {"up to the bridge", {0, 1, 0}, {0, 1, 0}, 1e30f, kAll, "bridge", 4.0f},
+        {"up, bridge masked out", {0, 1, 0}, {0, 1, 0}, 1e30f, Layers::Bit(Layers::Default), "sign", 7.0f},
+        {"up, only terrain", {0, 1, 0}, {0, 2, 0}, 1e30f, kTerrain, nullptr, 0},
+        {"from inside the bridge", {0, 5.5f, 0}, {0, 1, 0}, 1e30f, kAll, "sign", 2.5f},
+        {"resting on the floor", {0, 0, 0}, {0, -1, 0}, 10.0f, kAll, "floor", 0.0f},
+        {"sideways into the ball", {0, 1, 0}, {1, 0, 0}, 1e30f, kAll, "ball", 3.0f},
+        {"past everything", {0, 20, 0}, {0, 1, 0}, 1e30f, kAll, nullptr, 0},
+        {"no direction", {0, 2, 0}, {0, 0, 0}, 1e30f, kAll, nullptr, 0},
+    };
+    for (const Ray& r : rays) {
+        SCOPED_TRACE(r.what);
+        RaycastHit hit;
+        const bool got = world().Raycast(r.origin, r.dir, hit, r.length, r.mask);
+        ASSERT_EQ(got, r.hitName != nullptr);
+        if (!got) continue;
+        EXPECT_EQ(hit.gameObject->name, r.hitName);
+        EXPECT_EQ(hit.collider->gameObject(), hit.gameObject);
+        EXPECT_EQ(hit.layer, hit.gameObject->layer);
+        EXPECT_NEAR(hit.distance, r.distance, 1e-4f);
+        EXPECT_NEAR(glm::length(hit.point - (r.origin + glm::normalize(r.dir) * r.distance)), 0.0f, 1e-4f);
+    }
+}
+
+TEST_F(QueriesTest, QueriesSeeTheLastStepUnlessAskedToSync) {
+    GameObject* floor = Floor();
+    RaycastHit hit;
+    ASSERT_TRUE(world().Raycast({0, 2, 0}, {0, -1, 0}, hit));
+    floor->localPosition.x = 100; // moved by hand between steps
+    EXPECT_TRUE(world().Raycast({0, 2, 0}, {0, -1, 0}, hit));
+    world().SyncTransforms();
+    EXPECT_FALSE(world().Raycast({0, 2, 0}, {0, -1, 0}, hit));
+    floor->localPosition.x = 0;
+    world().autoSyncTransforms = true;
+    EXPECT_TRUE(world().Raycast({0, 2, 0}, {0, -1, 0}, hit));
+}
+
+TEST_F(QueriesTest, OverlapSphereFindsExactlyTheShapesItTouches) {
+    // Around a sphere of radius 5 at the origin.
+    Box("inside", {0, 0, 0}, {1, 1, 1}, Layers::Barrier);
+    Box("touching face", {5.5f, 0, 0}, {1, 1, 1}, Layers::Barrier);
+    Box("corner out", {4.2f, 4.2f, 0}, {1, 1, 1}, Layers::Barrier); // bounds overlap, corner at 5.23
+    Box("corner in", {3.8f, 3.8f, 0}, {1, 1, 1}, Layers::Barrier);  // corner at 4.67
+    Box("far", {0, 0, 9}, {1, 1, 1}, Layers::Barrier);
+    Box("other layer", {0, 1, 0}, {1, 1, 1}, Layers::Terrain);
+    GameObject* coin = Box("trigger", {0, -1, 0}, {1, 1, 1}, Layers::Barrier);
+    coin->GetComponent<BoxCollider>()->isTrigger = true;
+    GameObject* ball = engine.CreateObject("ball");
+    ball->layer = Layers::Barrier;
+    ball->localPosition = {0, 0, -6.9f};
+    ball->AddComponent<SphereCollider>()->radius = 2.0f; // 4.9 from the surface
+    GameObject* ballOut = engine.CreateObject("ball out");
+    ballOut->layer = Layers::Barrier;
+    ballOut->localPosition = {-7.1f, 0, 0};
+    ballOut->AddComponent<SphereCollider>()->radius = 2.0f;
+
+    auto names = [&](uint32_t mask) {
+        std::vector<Collider*> out{nullptr}; // results are appended
+        const int n = world().OverlapSphere({0, 0, 0}, 5.0f, out, mask);
+        EXPECT_EQ(n + 1, static_cast<int>(out.size()));
+        std::vector<std::string> v;
+        for (size_t i = 1; i < out.size(); ++i) v.push_back(out[i]->gameObject()->name);
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    using V = std::vector<std::string>;
+    EXPECT_EQ(names(kBarrier), (V{"ball", "corner in", "inside", "touching face", "trigger"}));
+    EXPECT_EQ(names(kTerrain), (V{"other layer"}));
+    world().queriesHitTriggers = false;
+    EXPECT_EQ(names(kBarrier), (V{"ball", "corner in", "inside", "touching face"}));
+}
+
+TEST_F(QueriesTest, BoundsAndPointInsideFollowTheTransform) {
+    GameObject* block = engine.CreateObject("block");
+    block->localPosition = {0, 0, 10};
+    GameObject* ob = Box("ob", {2, 1, 0}, {2, 2, 4}, Layers::Barrier, block);
+    ob->localScale = {1, 2, 1};
+    ob->localEulerAngles = {0, 90, 0}; // a quarter turn swaps x and z
+    auto* box = ob->GetComponent<BoxCollider>();
+    const Bounds b = box->bounds();
+    EXPECT_NEAR(b.min.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(b.max.x, 4.0f, 1e-4f);
+    EXPECT_NEAR(b.min.y, -1.0f, 1e-4f);
+    EXPECT_NEAR(b.max.y, 3.0f, 1e-4f);
+    EXPECT_NEAR(b.min.z, 9.0f, 1e-4f);
+    EXPECT_NEAR(b.max.z, 11.0f, 1e-4f);
+    EXPECT_TRUE(box->ContainsPoint({3.9f, 2.9f, 10.9f}));
+    EXPECT_FALSE(box->ContainsPoint({2, 1, 8.9f}));
+    block->localPosition.z = 0; // the block moved: bounds come from the current transform
+    EXPECT_TRUE(box->ContainsPoint({2, 1, 0}));
+
+    GameObject* s = engine.CreateObject("s");
+    s->localPosition = {0, 0, 0};
+    s->localScale = {1, 3, 1};
+    auto* sc = s->AddComponent<SphereCollider>();
+    EXPECT_FLOAT_EQ(sc->worldRadius(), 1.5f);
+    EXPECT_TRUE(sc->ContainsPoint({0, 1.4f, 0}));
+    EXPECT_FALSE(sc->ContainsPoint({1.1f, 1.1f, 0}));
+}
+
+TEST_F(QueriesTest, LayerNamesAndIgnoredPairs) {
+    for (int layer : {Layers::Default, Layers::Hero, Layers::Terrain, Layers::Barrier, Layers::UI})
+        EXPECT_EQ(Layers::NameToLayer(Layers::LayerToName(layer)), layer);
+    EXPECT_EQ(Layers::NameToLayer("KRT-Hero"), 8);
+    EXPECT_EQ(Layers::NameToLayer("nope"), -1);
+
+    world().IgnoreLayerCollision(Layers::Hero, Layers::Terrain);
+    EXPECT_TRUE(world().GetIgnoreLayerCollision(Layers::Terrain, Layers::Hero));
+    Floor();
+    Hero h = MakeHero({0, 1, 0});
+    Steps(40);
+    EXPECT_LT(h.root->position().y, -1.0f); // fell through: the layers do not meet
+    EXPECT_TRUE(h.rec->enters.empty());
+}
+} // namespace

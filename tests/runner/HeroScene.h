@@ -1,0 +1,72 @@
+// A small run scene built in code: the shipped character on a long floor, game state "play",
+// stepped at 60 frames a second on a simulated clock.
+#pragma once
+#include <functional>
+
+#include "core/Modules.h"
+#include "engine/Clock.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/physics/Physics.h"
+#include "runner/BarrierInformation.h"
+#include "runner/HeroBuild.h"
+#include "runner/HeroController.h"
+
+// The record fields the hero reads, back at their defaults.
+inline void ResetHeroRecord() {
+    Modules::statusGame = StatusGame::play;
+    Modules::useSkis = Modules::usePower = Modules::useMagnet = Modules::useRocket = Modules::useJumper =
+        Modules::useXPoint = Modules::useCable = Modules::useBonus = false;
+    Modules::gameGuide = "NO";
+    Modules::stepGuide = 0;
+    Modules::panelGameGuide = nullptr;
+    Modules::speedGame = 0.78f;
+    Modules::speedAddMoreUse = 1.0f;
+    Modules::moreSpeedAni = 0.0f;
+    Modules::maxSpeedAni = 1.0f;
+    Modules::timeFarEnemy = 5;
+    Modules::distanceEnemy = 1;
+    Modules::allowUseHoverbike = true;
+    Modules::startViewOnline = false;
+    Modules::valueSensitivity = 60;
+    Modules::mainCharacter = nullptr;
+}
+
+struct HeroScene {
+    zs::SimClock clock;
+    zs::Engine engine{&clock};
+    HeroController* hero = nullptr;
+    zs::GameObject* floor = nullptr;
+
+    explicit HeroScene(bool withFloor = true) {
+        ResetHeroRecord();
+        if (withFloor) floor = Box("Floor", zs::Vec3(0, -0.5f, 0), zs::Vec3(40, 1, 400), zs::Layers::Terrain);
+        hero = CreateHero(engine, LoadCharacter("001"));
+        Modules::mainCharacter = hero->gameObject();
+        hero->ReStart();
+        Run(0.1f); // settle on the floor
+    }
+    ~HeroScene() { ResetHeroRecord(); }
+
+    zs::GameObject* Box(const char* name, zs::Vec3 center, zs::Vec3 size, int layer) {
+        zs::GameObject* o = engine.CreateObject(name);
+        o->localPosition = center;
+        o->layer = layer;
+        o->AddComponent<zs::BoxCollider>()->size = size;
+        return o;
+    }
+    void Frame() { engine.Frame(1.0 / 60.0); }
+    void Run(float seconds) {
+        const int n = static_cast<int>(seconds * 60.0f + 0.5f);
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    // Frames until `done` holds (at most `limit` seconds); the time it took, or -1.
+    float RunUntil(const std::function<bool()>& done, float limit = 10.0f) {
+        for (int i = 1; i <= static_cast<int>(limit * 60.0f); ++i) {
+            Frame();
+            if (done()) return static_cast<float>(i) / 60.0f;
+        }
+        return -1.0f;
+    }
+    zs::Vec3 pos() const { return hero->Position(); }
+};
