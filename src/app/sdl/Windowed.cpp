@@ -83,7 +83,6 @@ int RunInWindow(const AppOptions& o) {
             std::fprintf(stderr, "zanthor: the OpenGL renderer could not start (see the log above)\n");
             return 1;
         }
-        renderer.SetKeepFrames(!o.screenshot.empty());
 
         zs::SteadyClock clock;
         zs::Engine engine(&clock, o.seed);
@@ -118,7 +117,9 @@ int RunInWindow(const AppOptions& o) {
         if (engine.roots().empty()) zs::render::BuildDemoScene(engine);
 
         const long long maxFrames = benchmark ? *o.benchmarkFrames : (o.frames ? *o.frames : -1);
-        std::vector<double> frameMs;
+        std::vector<double> frameMs, updateMs, renderMs; // whole frame; game update; drawing and swap
+        bool measuring = !benchmark;
+        long long warmupFrames = 0;
         if (benchmark) frameMs.reserve(static_cast<size_t>(maxFrames));
         bool background = false, running = true, fullscreen = o.fullscreen;
         long long frames = 0;
@@ -156,12 +157,29 @@ int RunInWindow(const AppOptions& o) {
                 input.BeginFrame(engine.input());
                 game.Frame();
             }
+            const auto t1 = std::chrono::steady_clock::now();
+            // Keep a copy for the screenshot: of the final frame when the run has a length,
+            // of every frame when only closing the window ends it.
+            renderer.SetKeepFrames(!o.screenshot.empty() && (maxFrames < 0 || !measuring || frames + 1 >= maxFrames));
             renderer.Render(engine);
             if (benchmark) glFinish();
             SDL_GL_SwapWindow(win.window);
+            if (benchmark && !measuring) {
+                // Warm-up: the game loads its pools over its first frames; measure the scene,
+                // not the loading (at most 15 s of waiting for something 3D to show).
+                ++warmupFrames;
+                const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+                measuring = renderer.stats().instances > 0 || waited > 15.0;
+                if (game.WantsQuit()) running = false;
+                continue;
+            }
             ++frames;
-            if (benchmark)
-                frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            if (benchmark) {
+                const auto t2 = std::chrono::steady_clock::now();
+                frameMs.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
+                updateMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+                renderMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+            }
             if (game.WantsQuit()) running = false;
             if (maxFrames >= 0 && frames >= maxFrames) running = false;
             if (o.seconds && std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() >= *o.seconds)
@@ -174,9 +192,12 @@ int RunInWindow(const AppOptions& o) {
             SDL_GL_GetDrawableSize(win.window, &dw, &dh);
             const double median = Percentile(frameMs, 0.5), p99 = Percentile(frameMs, 0.99);
             std::printf("benchmark: %lld frames at %dx%d: median %.2f ms, 99th percentile %.2f ms (%.0f fps median); "
-                        "%d draw calls, %d instances, %d UI quads in the last frame\n",
+                        "%d draw calls, %d instances, %d UI quads in the last frame; "
+                        "game update median %.2f ms, p99 %.2f ms; drawing median %.2f ms, p99 %.2f ms; "
+                        "after %lld warm-up frames\n",
                         frames, dw, dh, median, p99, median > 0 ? 1000.0 / median : 0.0, renderer.stats().drawCalls,
-                        renderer.stats().instances, renderer.stats().uiQuads);
+                        renderer.stats().instances, renderer.stats().uiQuads, Percentile(updateMs, 0.5),
+                        Percentile(updateMs, 0.99), Percentile(renderMs, 0.5), Percentile(renderMs, 0.99), warmupFrames);
             std::fflush(stdout);
         }
         if (!o.screenshot.empty() && !renderer.Screenshot(o.screenshot)) rc = 1;
