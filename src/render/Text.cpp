@@ -202,8 +202,8 @@ bool TextShaper::Init(const std::string& tablePath) {
     if (in) text << in.rdbuf();
     else text << "search /usr/share/fonts\nfallback NotoSans-Regular.ttf DejaVuSans.ttf\n"
                  "fallback NotoNaskhArabic-Regular.ttf\nfallback NotoSansCJK-Regular.ttc:0\n";
-    std::vector<std::string> dirs;
-    std::unordered_map<std::string, std::string> index;
+    std::vector<std::string>& dirs = searchDirs_;
+    std::unordered_map<std::string, std::string>& index = fileIndex_;
     std::map<std::string, int> seen;
     std::string line;
     int lineNo = 0;
@@ -286,12 +286,33 @@ bool TextShaper::Provides(int file, char32_t cp) const {
     return has;
 }
 
+int TextShaper::FileId(const std::string& path, int face) const {
+    const auto key = std::make_pair(path, face);
+    if (auto it = byPath_.find(key); it != byPath_.end()) return it->second;
+    int id = -1;
+    const std::string found = FindFontFile(path, searchDirs_, fileIndex_);
+    if (!found.empty()) {
+        for (size_t i = 0; i < files_.size() && id < 0; ++i)
+            if (files_[i].path == found && files_[i].face == face) id = static_cast<int>(i);
+        if (id < 0) {
+            files_.push_back({found, face});
+            id = static_cast<int>(files_.size()) - 1;
+            if (!Open(id, kProbeSize, 0)) id = -1; // stays in the list, unused; Open logged why
+        }
+    } else {
+        ZS_LOG_WARN("text: font %s is not installed; using the font table's face", path.c_str());
+    }
+    byPath_[key] = id;
+    return id;
+}
+
 std::vector<int> TextShaper::Chain(const TextStyle& s) const {
     std::vector<int> chain;
     const int lang = std::clamp(s.language, 0, kLanguageCount - 1);
     auto add = [&](int id) {
         if (id >= 0 && std::find(chain.begin(), chain.end(), id) == chain.end()) chain.push_back(id);
     };
+    if (!s.fontFile.empty()) add(FileId(s.fontFile, s.fontFaceIndex));
     add(langFont_[lang][s.slot == FontSlot::A ? 0 : 1]);
     add(langFont_[lang][s.slot == FontSlot::A ? 1 : 0]);
     for (int f : fallbacks_) add(f);

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Math.h"
@@ -28,6 +29,10 @@ struct TextStyle {
     bool rich = false;
     TextAlign align = TextAlign::Center; // of the lines of a multi-line text
     int wrapWidth = 0; // pixels; longer lines break at spaces (anywhere between CJK letters); 0 = never
+    // A face that goes first in the chain (the language table's font, or a text's own
+    // named face); "" = the font table's face for the language and slot.
+    std::string fontFile;
+    int fontFaceIndex = 0;
 };
 
 struct TextBitmap {
@@ -70,8 +75,14 @@ private:
     std::vector<int> Chain(const TextStyle& s) const; // indices into files_
     TTF_Font* Open(int file, int size, int outline) const;
     bool Provides(int file, char32_t cp) const;
+    // The id of a font file given by path (found again by name under the search folders
+    // when the path is not there); -1, logged once, when it cannot be opened.
+    int FileId(const std::string& path, int face) const;
 
-    std::vector<FontFile> files_;
+    mutable std::vector<FontFile> files_;
+    std::vector<std::string> searchDirs_;
+    mutable std::unordered_map<std::string, std::string> fileIndex_;
+    mutable std::map<std::pair<std::string, int>, int> byPath_;
     int langFont_[kLanguageCount][2];
     std::vector<int> fallbacks_;
     mutable std::map<std::tuple<int, int, int>, TTF_Font*> open_;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "localization/AllLanguages.h"
 #include "render/UiPainter.h"
 
 namespace zs::render {
@@ -280,6 +281,65 @@ bool DrawIcon(UiBatch& b, std::string_view name, Vec4 r, Color tint, const IconT
         p.Circle(0.4f, 0.5f, 0.04f, 0x263238);
         p.Circle(0.6f, 0.5f, 0.04f, 0x263238);
     } else return false;
+    return true;
+}
+
+bool DrawFlag(UiBatch& b, std::string_view name, Vec4 r, Color tint) {
+    const FlagIcon* flag = Localization::FlagForIconName(name);
+    if (!flag) return false;
+    // The largest 3:2 field inside the rect, centred; every shape is clipped to it.
+    float w = r.z, h = r.z / FlagIcon::aspect;
+    if (h > r.w) {
+        h = r.w;
+        w = h * FlagIcon::aspect;
+    }
+    const float x0 = r.x + (r.z - w) * 0.5f, y0 = r.y + (r.w - h) * 0.5f;
+    auto colour = [&](uint32_t rgb) {
+        const Color c = Color::Hex(rgb);
+        return Color(c.r * tint.r, c.g * tint.g, c.b * tint.b, tint.a);
+    };
+    const size_t first = b.quads.size();
+    for (const FlagShape& sh : flag->shapes) {
+        const auto& p = sh.p;
+        switch (sh.kind) {
+        case FlagShapeKind::Rect:
+            b.Add(UiKind::RoundRect, Vec4(x0 + p[0] * w, y0 + p[1] * h, p[2] * w, p[3] * h), colour(sh.rgb));
+            break;
+        case FlagShapeKind::Circle: {
+            const float rad = p[2] * h;
+            UiQuad& q = b.Add(UiKind::Ellipse, Vec4(x0 + p[0] * w - rad, y0 + p[1] * h - rad, 2 * rad, 2 * rad), colour(sh.rgb));
+            const float from = p[3], to = p[4];
+            if (to - from > 0.0f && to - from < 360.0f) {
+                // A pie from `from` to `to` degrees (counter-clockwise from +x): the clock
+                // sweep starts at the quad's up, so turn up to `to` and sweep back to `from`.
+                q.p1[0] = (to - 90.0f) * kDeg;
+                q.p0[2] = 3;
+                q.p0[3] = (to - from) / 360.0f;
+            }
+            break;
+        }
+        case FlagShapeKind::Star: {
+            const float rad = p[2] * h;
+            b.Add(UiKind::Star, Vec4(x0 + p[0] * w - rad, y0 + p[1] * h - rad, 2 * rad, 2 * rad), colour(sh.rgb), 0,
+                  p[3] * kDeg, 0.4f);
+            break;
+        }
+        case FlagShapeKind::Band: {
+            const float ax = x0 + p[0] * w, ay = y0 + p[1] * h, bx = x0 + p[2] * w, by = y0 + p[3] * h;
+            const float len = std::sqrt((bx - ax) * (bx - ax) + (by - ay) * (by - ay)), th = p[4] * h;
+            b.Add(UiKind::RoundRect, Vec4((ax + bx) * 0.5f - len * 0.5f, (ay + by) * 0.5f - th * 0.5f, len, th), colour(sh.rgb),
+                  0, std::atan2(by - ay, bx - ax));
+            break;
+        }
+        }
+    }
+    for (size_t i = first; i < b.quads.size(); ++i) {
+        UiQuad& q = b.quads[i];
+        q.clip[0] = x0;
+        q.clip[1] = y0;
+        q.clip[2] = x0 + w;
+        q.clip[3] = y0 + h;
+    }
     return true;
 }
 } // namespace zs::render

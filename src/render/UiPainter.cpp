@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/Modules.h"
+#include "localization/AllLanguages.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -20,7 +21,10 @@ layout(location = 2) in vec4 iColor;
 layout(location = 3) in vec4 iP0;
 layout(location = 4) in vec4 iP1;
 layout(location = 5) in vec4 iUv;
+layout(location = 6) in vec4 iClip;
 uniform vec2 uScreen;
+out vec2 vScreen;
+out vec4 vClip;
 out vec2 vLocal;
 out vec2 vHalf;
 out vec2 vUv;
@@ -36,6 +40,8 @@ void main() {
     mat2 r = mat2(cos(a), sin(a), -sin(a), cos(a));
     vec2 pos = iRect.xy + halfSize + r * local;
     gl_Position = vec4(pos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+    vScreen = pos;
+    vClip = iClip;
     vLocal = local;
     vHalf = halfSize;
     vUv = mix(iUv.xy, iUv.zw, vec2(aCorner.x, 1.0 - aCorner.y));
@@ -52,6 +58,8 @@ in vec2 vUv;
 in vec4 vColor;
 in vec4 vP0;
 in vec4 vP1;
+in vec2 vScreen;
+in vec4 vClip;
 uniform sampler2D uAtlas;
 out vec4 oColor;
 float RoundBox(vec2 p, vec2 b, float r) {
@@ -89,6 +97,8 @@ float Heart(vec2 p) {
     return sqrt(min(Dot2(p - vec2(0.00, 1.00)), Dot2(p - 0.5 * max(p.x + p.y, 0.0)))) * sign(p.x - p.y);
 }
 void main() {
+    if (vClip.z > vClip.x && (vScreen.x < vClip.x || vScreen.x > vClip.z || vScreen.y < vClip.y || vScreen.y > vClip.w))
+        discard;
     int kind = int(vP0.y + 0.5);
     vec2 p = vLocal, h = vHalf;
     float m = min(h.x, h.y);
@@ -133,7 +143,7 @@ void CollectCanvases(GameObject* o, std::vector<std::pair<GameObject*, const UiC
 
 UiQuad& UiBatch::Add(UiKind kind, Vec4 r, Color c, float radius, float rotation, float param) {
     quads.push_back(UiQuad{{r.x, r.y, r.z, r.w}, {c.r, c.g, c.b, c.a}, {radius, static_cast<float>(kind), 0, 1},
-                           {rotation, param, 0, 0}, {0, 0, 0, 0}});
+                           {rotation, param, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}});
     return quads.back();
 }
 
@@ -159,7 +169,7 @@ bool UiPainter::Init(TextShaper* text) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     glBindBuffer(GL_ARRAY_BUFFER, instVbo_);
-    for (int a = 1; a <= 5; ++a) {
+    for (int a = 1; a <= 6; ++a) {
         glEnableVertexAttribArray(static_cast<GLuint>(a));
         glVertexAttribPointer(static_cast<GLuint>(a), 4, GL_FLOAT, GL_FALSE, sizeof(UiQuad),
                               reinterpret_cast<void*>(static_cast<size_t>(a - 1) * 4 * sizeof(float)));
@@ -182,7 +192,7 @@ const UiPainter::TextEntry* UiPainter::Text(const std::string& text, const TextS
     std::snprintf(key, sizeof key, "%d|%d|%d|%d|%d|%d|%d|%.3f,%.3f,%.3f|%.3f,%.3f,%.3f|", s.language, static_cast<int>(s.slot),
                   s.pixelSize, s.outline, s.rich, static_cast<int>(s.align), s.wrapWidth, s.color.r, s.color.g, s.color.b,
                   s.outlineColor.r, s.outlineColor.g, s.outlineColor.b);
-    std::string k = key + text;
+    std::string k = key + s.fontFile + ":" + std::to_string(s.fontFaceIndex) + "|" + text;
     if (auto it = cache_.find(k); it != cache_.end()) return &it->second;
     TextBitmap bmp = text_->Render(text, s);
     TextEntry e{0, 0, 0, 0, bmp.width, bmp.height};
@@ -273,7 +283,7 @@ void UiPainter::DrawNode(GameObject* o, const UiCanvas& canvas, Engine& engine, 
                 st.color = tc;
                 AddText(b, t, st, tr, Color(1, 1, 1, c.a), TextAlign::Center);
             };
-            if (img->icon.empty() || !DrawIcon(b, img->icon, r, c, label)) {
+            if (img->icon.empty() || (!DrawFlag(b, img->icon, r, c) && !DrawIcon(b, img->icon, r, c, label))) {
                 UiQuad& q = b.Add(UiKind::RoundRect, r, c, img->cornerRadius * s);
                 q.p0[2] = static_cast<float>(img->fill);
                 q.p0[3] = img->fill == FillMethod::None ? 1.0f : std::clamp(img->fillAmount, 0.0f, 1.0f);
@@ -307,6 +317,14 @@ void UiPainter::DrawNode(GameObject* o, const UiCanvas& canvas, Engine& engine, 
             TextStyle st;
             st.language = std::clamp(Modules::indexLanguage, 0, kLanguageCount - 1);
             st.slot = tx->font;
+            // The language table names the face (font A or B), or the text names its own.
+            const std::string& faceName = !tx->fontName.empty() ? tx->fontName
+                                          : tx->font == FontSlot::A ? Localization::FontA(st.language)
+                                                                    : Localization::FontB(st.language);
+            if (const FontFace* face = Localization::FindFontFace(faceName)) {
+                st.fontFile = std::string(face->file);
+                st.fontFaceIndex = face->faceIndex;
+            }
             st.pixelSize = std::max(4, static_cast<int>(std::lround(tx->fontSize * s)));
             st.outline = tx->outline;
             st.outlineColor = tx->outlineColor;
@@ -332,6 +350,17 @@ void UiPainter::DrawNode(GameObject* o, const UiCanvas& canvas, Engine& engine, 
                 q.rect[1] = c.y - q.rect[3] * 0.5f;
                 q.p0[0] *= xf.k;
                 q.p1[0] += xf.angle;
+                if (q.clip[2] > q.clip[0]) { // clips stay axis-aligned: kept when not rotated
+                    if (xf.angle == 0.0f) {
+                        const Vec2 a = xf.Apply(Vec2(q.clip[0], q.clip[1])), c2 = xf.Apply(Vec2(q.clip[2], q.clip[3]));
+                        q.clip[0] = a.x;
+                        q.clip[1] = a.y;
+                        q.clip[2] = c2.x;
+                        q.clip[3] = c2.y;
+                    } else {
+                        q.clip[0] = q.clip[2] = 0;
+                    }
+                }
                 const int kind = static_cast<int>(q.p0[1]);
                 if (kind == static_cast<int>(UiKind::Ring) || kind == static_cast<int>(UiKind::Border)) q.p1[1] *= xf.k;
             }

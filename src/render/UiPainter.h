@@ -31,6 +31,7 @@ struct UiQuad {
     float p0[4];    // corner radius, kind, fill method, fill amount
     float p1[4];    // rotation (radians, counter-clockwise), thickness or star ratio, -, -
     float uv[4];    // atlas u0, v0 (top), u1, v1 (bottom)
+    float clip[4];  // x0, y0, x1, y1 in screen pixels; nothing is clipped when x1 <= x0
 };
 
 struct UiBatch {
@@ -42,6 +43,9 @@ struct UiBatch {
 using IconTextFn = std::function<void(const std::string& text, Vec4 rect, Color color)>;
 // The icon named `name` into the largest square inside `rect`; false for an unknown name.
 bool DrawIcon(UiBatch& batch, std::string_view name, Vec4 rect, Color tint, const IconTextFn& text);
+// A language's flag ("flag_EN" ...) in the largest 3:2 box inside `rect`; false when the
+// name is no flag.
+bool DrawFlag(UiBatch& batch, std::string_view name, Vec4 rect, Color tint);
 
 class UiPainter {
 public:
