@@ -274,6 +274,19 @@ bool DrawIcon(UiBatch& b, std::string_view name, Vec4 r, Color tint, const IconT
         p.Box(0.5f, 0.46f, 0.64f, 0.5f, 0x26a69a, 0.06f);
         p.Ring(0.5f, 0.7f, 0.16f, 0.05f, 0x00796b, 0.5f, -90);
         p.Circle(0.5f, 0.46f, 0.08f, 0xffffff);
+    } else if (name == "arrow") { // points up; pages turn it for the other directions
+        p.Tri(0.5f, 0.72f, 0.7f, 0.44f, 0xffffff);
+        p.Box(0.5f, 0.3f, 0.3f, 0.46f, 0xffffff, 0.06f);
+    } else if (name == "avatar") {
+        p.Circle(0.5f, 0.5f, 0.48f, 0x90a4ae);
+        p.Circle(0.5f, 0.62f, 0.18f, 0xeceff1);
+        p.Box(0.5f, 0.22f, 0.56f, 0.3f, 0xeceff1, 0.15f);
+    } else if (name == "buttonHighlight") {
+        b.Add(UiKind::RoundRect, r, p.C(0xffc107), std::min(r.z, r.w) * 0.3f);
+        UiQuad& q = b.Add(UiKind::Border, r, p.C(0xffffff), std::min(r.z, r.w) * 0.3f);
+        q.p1[1] = std::max(2.0f, std::min(r.z, r.w) * 0.06f);
+    } else if (name == "buttonNormal") {
+        b.Add(UiKind::RoundRect, r, p.C(0x283593, 0.85f), std::min(r.z, r.w) * 0.3f);
     } else if (name == "heroes" || name == "unicorn") {
         p.Circle(0.5f, 0.46f, 0.3f, 0xf8bbd0);
         p.Tri(0.5f, 0.86f, 0.12f, 0.3f, 0xffd600);
