@@ -274,9 +274,9 @@ bool DrawIcon(UiBatch& b, std::string_view name, Vec4 r, Color tint, const IconT
         p.Box(0.5f, 0.46f, 0.64f, 0.5f, 0x26a69a, 0.06f);
         p.Ring(0.5f, 0.7f, 0.16f, 0.05f, 0x00796b, 0.5f, -90);
         p.Circle(0.5f, 0.46f, 0.08f, 0xffffff);
-    } else if (name == "arrow") { // points up; pages turn it for the other directions
-        p.Tri(0.5f, 0.72f, 0.7f, 0.44f, 0xffffff);
-        p.Box(0.5f, 0.3f, 0.3f, 0.46f, 0xffffff, 0.06f);
+    } else if (name == "arrow") { // points left; pages turn it counter-clockwise (90 = down)
+        p.Tri(0.28f, 0.5f, 0.7f, 0.44f, 0xffffff, 90);
+        p.Box(0.7f, 0.5f, 0.46f, 0.3f, 0xffffff, 0.06f);
     } else if (name == "avatar") {
         p.Circle(0.5f, 0.5f, 0.48f, 0x90a4ae);
         p.Circle(0.5f, 0.62f, 0.18f, 0xeceff1);
