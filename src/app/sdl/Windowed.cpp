@@ -73,6 +73,22 @@ int RunInWindow(const AppOptions& o) {
             std::fprintf(stderr, "zanthor: cannot open an OpenGL 3.3 window: %s\n", SDL_GetError());
             return 1;
         }
+        // Multisampling smooths the low-poly edges on a GPU, but a software rasterizer pays
+        // for it several times over: there the window is made again without it.
+        const char* glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const std::string rendererName = glRenderer ? glRenderer : "unknown";
+        if (rendererName.find("llvmpipe") != std::string::npos || rendererName.find("softpipe") != std::string::npos ||
+            rendererName.find("swrast") != std::string::npos) {
+            SDL_GL_DeleteContext(win.gl);
+            SDL_DestroyWindow(win.window);
+            win.gl = nullptr;
+            win.window = nullptr;
+            if (!OpenWindow(win, o, false)) {
+                std::fprintf(stderr, "zanthor: cannot open an OpenGL 3.3 window: %s\n", SDL_GetError());
+                return 1;
+            }
+        }
+        ZS_LOG_INFO("render: OpenGL %s on %s", reinterpret_cast<const char*>(glGetString(GL_VERSION)), rendererName.c_str());
         const bool benchmark = o.benchmarkFrames.has_value();
         SDL_GL_SetSwapInterval(o.vsync && !benchmark ? 1 : 0);
 
@@ -194,10 +210,11 @@ int RunInWindow(const AppOptions& o) {
             std::printf("benchmark: %lld frames at %dx%d: median %.2f ms, 99th percentile %.2f ms (%.0f fps median); "
                         "%d draw calls, %d instances, %d UI quads in the last frame; "
                         "game update median %.2f ms, p99 %.2f ms; drawing median %.2f ms, p99 %.2f ms; "
-                        "after %lld warm-up frames\n",
+                        "after %lld warm-up frames; %s\n",
                         frames, dw, dh, median, p99, median > 0 ? 1000.0 / median : 0.0, renderer.stats().drawCalls,
                         renderer.stats().instances, renderer.stats().uiQuads, Percentile(updateMs, 0.5),
-                        Percentile(updateMs, 0.99), Percentile(renderMs, 0.5), Percentile(renderMs, 0.99), warmupFrames);
+                        Percentile(updateMs, 0.99), Percentile(renderMs, 0.5), Percentile(renderMs, 0.99), warmupFrames,
+                        rendererName.c_str());
             std::fflush(stdout);
         }
         if (!o.screenshot.empty() && !renderer.Screenshot(o.screenshot)) rc = 1;
