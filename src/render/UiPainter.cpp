@@ -229,11 +229,15 @@ const UiPainter::TextEntry* UiPainter::Text(const std::string& text, const TextS
     return &cache_.emplace(std::move(k), e).first->second;
 }
 
-void UiPainter::AddText(UiBatch& b, const std::string& text, const TextStyle& style, Vec4 r, Color tint, TextAlign align) {
+void UiPainter::AddText(UiBatch& b, const std::string& text, const TextStyle& style, Vec4 r, Color tint, TextAlign align,
+                        float objectScale) {
     const TextEntry* e = Text(text, style);
     if (!e || e->w <= 0) return;
-    // Too wide for its box: shrink to fit rather than spill over the neighbours.
-    const float k = (r.z > 0 && e->w > r.z) ? r.z / static_cast<float>(e->w) : 1.0f;
+    // Too wide for its box: shrink to fit rather than spill over the neighbours. The text
+    // was laid out at the unscaled size; an object's own scale (a popup opening) only
+    // scales the picture, so the cache is not refilled every frame of the animation.
+    const float boxW = r.z / objectScale;
+    const float k = objectScale * ((boxW > 0 && e->w > boxW) ? boxW / static_cast<float>(e->w) : 1.0f);
     const float w = e->w * k, h = e->h * k;
     float x = r.x + (r.z - w) * 0.5f;
     if (align == TextAlign::Left) x = r.x;
@@ -268,6 +272,10 @@ void UiPainter::DrawNode(GameObject* o, const UiCanvas& canvas, Engine& engine, 
             xf = xf.Then(Vec2(r.x + r.z * rect->pivot.x, r.y + r.w * rect->pivot.y), glm::radians(o->localEulerAngles.z), 1.0f);
         const size_t firstQuad = b.quads.size();
         const float s = scale;
+        // The scale of this object and its UI parents (the rect above already includes it).
+        float objectScale = 1.0f;
+        for (const GameObject* a = o; a; a = a->parent())
+            if (a->GetComponent<UiRect>()) objectScale *= 0.5f * (std::abs(a->localScale.x) + std::abs(a->localScale.y));
         const float shade = pressed ? 0.78f : (button && !button->interactable ? 0.6f : 1.0f);
 
         if (auto* img = o->GetComponent<UiImage>(); img && img->enabled()) {
@@ -281,10 +289,10 @@ void UiPainter::DrawNode(GameObject* o, const UiCanvas& canvas, Engine& engine, 
                 st.outline = true;
                 st.outlineColor = Color::Hex(0x2b2b2b);
                 st.color = tc;
-                AddText(b, t, st, tr, Color(1, 1, 1, c.a), TextAlign::Center);
+                AddText(b, t, st, tr, Color(1, 1, 1, c.a), TextAlign::Center, 1.0f);
             };
             if (img->icon.empty() || (!DrawFlag(b, img->icon, r, c) && !DrawIcon(b, img->icon, r, c, label))) {
-                UiQuad& q = b.Add(UiKind::RoundRect, r, c, img->cornerRadius * s);
+                UiQuad& q = b.Add(UiKind::RoundRect, r, c, img->cornerRadius * s * objectScale);
                 q.p0[2] = static_cast<float>(img->fill);
                 q.p0[3] = img->fill == FillMethod::None ? 1.0f : std::clamp(img->fillAmount, 0.0f, 1.0f);
             }
@@ -331,14 +339,14 @@ void UiPainter::DrawNode(GameObject* o, const UiCanvas& canvas, Engine& engine, 
             st.rich = tx->rich;
             st.align = tx->align;
             // Boxes with room for two lines wrap; single-line boxes shrink a long text instead.
-            if (r.w >= 2.2f * static_cast<float>(st.pixelSize)) st.wrapWidth = static_cast<int>(r.z);
+            if (r.w / objectScale >= 2.2f * static_cast<float>(st.pixelSize)) st.wrapWidth = static_cast<int>(r.z / objectScale);
             // Plain texts are cached white and tinted; outlines and markup bake their colours.
             const bool bake = tx->outline || tx->rich;
             st.color = bake ? tx->color : Color::White();
             Color tint = bake ? Color(1, 1, 1, tx->color.a) : tx->color;
             tint = Mul(tint, pressed ? 0.85f : 1.0f);
             tint.a *= alpha;
-            AddText(b, tx->text, st, r, tint, tx->align);
+            if (objectScale > 0.01f) AddText(b, tx->text, st, r, tint, tx->align, objectScale);
         }
         if (!xf.identity())
             for (size_t i = firstQuad; i < b.quads.size(); ++i) {

@@ -81,7 +81,8 @@ private:
         bool identity() const { return angle == 0.0f && k == 1.0f && t == Vec2(0, 0); }
     };
     const TextEntry* Text(const std::string& text, const TextStyle& style);
-    void AddText(UiBatch& b, const std::string& text, const TextStyle& style, Vec4 rect, Color tint, TextAlign align);
+    void AddText(UiBatch& b, const std::string& text, const TextStyle& style, Vec4 rect, Color tint, TextAlign align,
+                 float objectScale);
     void DrawNode(GameObject* o, const UiCanvas& canvas, Engine& engine, UiBatch& b, Xf xf);
     void Build(Engine& engine, UiBatch& b);
 

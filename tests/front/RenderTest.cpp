@@ -194,3 +194,38 @@ TEST(Render, FlagsAndPanelsDrawWhereTheCanvasSays) {
     EXPECT_TRUE(Near(Px(img, 230, 330), 0x0000ff)) << "an unknown icon is a plain panel";
     EXPECT_TRUE(Near(Px(img, 180, 60), 0x000000)) << "nothing drawn outside the flag's field";
 }
+
+// A popup's scale (its open animation) scales its texts with it, laid out as at full size.
+TEST(Render, ScaledParentsScaleTheirTexts) {
+    if (RanUnderXvfb()) return;
+    Gl gl;
+    ASSERT_TRUE(gl.ctx) << SDL_GetError();
+    Scene s;
+    ASSERT_TRUE(s.ok);
+    GameObject* canvasObj = s.engine.CreateObject("Canvas");
+    canvasObj->AddComponent<UiCanvas>()->referenceSize = Vec2(kW, kH);
+    GameObject* backdrop = s.engine.CreateObject("Backdrop", canvasObj);
+    backdrop->AddComponent<UiRect>()->stretch = true;
+    backdrop->AddComponent<UiImage>()->color = Color::Black();
+    GameObject* popup = s.engine.CreateObject("Popup", canvasObj);
+    auto* pr = popup->AddComponent<UiRect>();
+    pr->size = Vec2(240, 200);
+    popup->AddComponent<UiImage>()->color = Color::Black();
+    GameObject* label = s.engine.CreateObject("Label", popup);
+    label->AddComponent<UiRect>()->size = Vec2(220, 60);
+    auto* t = label->AddComponent<UiText>();
+    t->text = "Zanthor";
+    t->fontSize = 40;
+    auto inkWidth = [&](const Image& img) {
+        int lo = kW, hi = -1;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                if (Px(img, x, y)[0] > 128 && Px(img, x, y)[1] > 128) lo = std::min(lo, x), hi = std::max(hi, x);
+        return hi - lo;
+    };
+    const int full = inkWidth(s.Draw());
+    popup->localScale = Vec3(0.5f, 0.5f, 1.0f);
+    const int half = inkWidth(s.Draw());
+    EXPECT_GT(full, 80);
+    EXPECT_NEAR(half, full / 2, 4);
+}
