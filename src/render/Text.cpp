@@ -187,14 +187,17 @@ std::string EncodeUtf8(const std::u32string& s) {
 TextShaper::~TextShaper() {
     for (auto& [key, font] : open_)
         if (font) TTF_CloseFont(font);
-    if (TTF_WasInit()) TTF_Quit();
+    if (ttfInit_) TTF_Quit(); // SDL_ttf counts Init and Quit: each shaper balances its own
 }
 
 bool TextShaper::Init(const std::string& tablePath) {
     for (auto& l : langFont_) l[0] = l[1] = -1;
-    if (!TTF_WasInit() && TTF_Init() != 0) {
-        ZS_LOG_ERROR("text: TTF_Init failed (%s); no text will show", TTF_GetError());
-        return false;
+    if (!ttfInit_) {
+        if (TTF_Init() != 0) {
+            ZS_LOG_ERROR("text: TTF_Init failed (%s); no text will show", TTF_GetError());
+            return false;
+        }
+        ttfInit_ = true;
     }
     std::ifstream in(tablePath);
     if (!in) ZS_LOG_ERROR("text: cannot read %s; using built-in font names", tablePath.c_str());

@@ -85,6 +85,7 @@ private:
     mutable std::map<std::pair<std::string, int>, int> byPath_;
     int langFont_[kLanguageCount][2];
     std::vector<int> fallbacks_;
+    bool ttfInit_ = false;
     mutable std::map<std::tuple<int, int, int>, TTF_Font*> open_;
     mutable std::map<std::pair<int, char32_t>, bool> provides_;
 };

@@ -40,8 +40,8 @@ std::string TempPath(const char* name) {
 TEST(Window, ScreenshotIsARealPicture) {
     const std::string png = TempPath("shot.png");
     int status = 0;
-    // Enough frames for the game to finish loading and show its menu.
-    const std::string log = RunUnderXvfb("--frames 900 --no-vsync --width 540 --height 960 --screenshot " + png, status);
+    // Long enough for the game to finish loading (about 3 s of real time) and show its menu.
+    const std::string log = RunUnderXvfb("--seconds 8 --width 540 --height 960 --screenshot " + png, status);
     ASSERT_EQ(status, 0) << log;
     Image img;
     ASSERT_TRUE(ReadStoredPng(png, img)) << log;
