@@ -1,8 +1,10 @@
 #include "core/Game.h"
 
+#include "core/AudioClips.h"
 #include "core/MainPageScene.h"
 #include "core/Modules.h"
 #include "core/Settings.h"
+#include "engine/Audio.h"
 #include "engine/Engine.h"
 #include "persistence/Persistence.h"
 #include "track/CreatePoolTerrains.h"
@@ -14,6 +16,10 @@ Game::~Game() = default;
 bool Game::Start(std::string& error) {
     if (!options_.dataDir.empty()) GameSettings::Get().dataDir = options_.dataDir;
     Modules::ApplySettings();
+    // Samples only when a device will play them; headless runs need the lengths alone.
+    const std::string& content = GameSettings::Get().contentDir;
+    LoadAudioClips(engine_, content.empty() ? std::string(ZANTHOR_DATA_DIR) : content,
+                   engine_.audio().output() != nullptr);
     // The saves: prefs.db, the install identifier, the start-up load and GameData.dat.
     if (!Persistence::Start(engine_, options_.dataDir, error)) return false;
     // Whoever asks the settings for the data folder later gets the one in use.

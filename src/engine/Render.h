@@ -13,6 +13,8 @@ class Engine;
 enum class Shape { Box, Ramp, Cylinder, Sphere, Cone, Quad, BlobShadow };
 
 // One coloured primitive, unit-sized, placed by its object's transform and `offset`/`size`.
+// Unit shapes are centred on the origin; cylinder and cone stand on y (cone tip up), the
+// ramp rises toward +z, the quad lies in xy facing -z, the blob shadow lies flat in xz.
 class MeshRenderer : public Cloneable<MeshRenderer> {
 public:
     Shape shape = Shape::Box;
@@ -29,6 +31,8 @@ struct WorldBend {
     float horizontal = 0.0f; // sideways bend per unit of distance squared
     float vertical = 0.0f;   // downward bend per unit of distance squared
     float bias = 0.0f;       // distance before the bend starts
+    float biasHorizontal = 0.0f; // sideways lean per unit of distance (a straight shift)
+    float biasVertical = 0.0f;   // upward lean per unit of distance
 };
 
 class Camera : public Cloneable<Camera> {

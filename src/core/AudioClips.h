@@ -1,0 +1,13 @@
+// The game's sound clips: synthesized from data/audio/clips.txt and bound to the Modules
+// clip fields. Without an audio device only lengths are made (players still time out).
+#pragma once
+#include <string>
+
+namespace zs {
+class Engine;
+}
+
+// Adds every recipe's clip to engine.audio() and binds the Modules::audio* fields; a field
+// without a recipe gets a short silent clip (logged) so game code never meets a null clip.
+// Returns the number of clips made.
+int LoadAudioClips(zs::Engine& engine, const std::string& contentDir, bool withSamples);

@@ -1,0 +1,34 @@
+// Sound clips made from short text recipes, since the game ships no audio files.
+// Pure C++ and deterministic (own noise generator): the same recipe gives the same samples.
+// Lengths come from the recipe alone, so a headless build knows them without synthesizing.
+#pragma once
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Audio.h"
+
+namespace zs {
+// One line of a recipe file: `name kind key=value ...`.
+// Kinds: blip (pitched sweep), whoosh (swept noise), noise (decaying burst, optional
+// crackle), chime (bell notes in sequence), tune (looping lead + bass + drums).
+struct ClipRecipe {
+    std::string name;
+    std::string kind;
+    std::unordered_map<std::string, std::string> params;
+    std::string source; // "file:line", for log lines
+};
+
+// Bad lines are logged (naming source and line) and skipped.
+std::vector<ClipRecipe> ParseClipRecipes(std::string_view text, const std::string& sourceName);
+
+// Seconds at pitch 1.
+float RecipeLength(const ClipRecipe& r);
+
+// The clip with its name and length; samples only when asked (mono floats in -1..1).
+AudioClip SynthesizeClip(const ClipRecipe& r, bool withSamples, int sampleRate = 44100);
+
+// "A4" → 440 Hz, "C#5", "Eb3"; 0 for a malformed name.
+float NoteFrequency(std::string_view note);
+} // namespace zs

@@ -1,0 +1,425 @@
+#include "render/GlRenderer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "render/GlUtil.h"
+#include "render/Particles.h"
+#include "render/Text.h"
+#include "render/UiPainter.h"
+
+namespace zs::render {
+namespace {
+// The bend is applied in view space: distance ahead of the camera past `bias`, squared,
+// moves a vertex sideways (horizontal) and down (vertical); the two bias shifts add a
+// straight lean. Shared by the mesh and particle shaders.
+const char* kBendGlsl = R"(
+uniform vec4 uBend;      // horizontal, vertical, bias distance, enabled
+uniform vec2 uBiasShift; // sideways and upward lean per unit of distance
+vec3 Bend(vec3 v) {
+    if (uBend.w < 0.5) return v;
+    float d = max(0.0, -v.z - uBend.z);
+    v.x += uBend.x * d * d + uBiasShift.x * d;
+    v.y += -uBend.y * d * d + uBiasShift.y * d;
+    return v;
+}
+)";
+
+const char* kMeshVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iM0;
+layout(location = 3) in vec4 iM1;
+layout(location = 4) in vec4 iM2;
+layout(location = 5) in vec4 iM3;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in vec4 iParams;
+uniform mat4 uView, uProj;
+out vec3 vNormal;
+out vec4 vColor;
+out float vDist;
+flat out int vMode;
+out vec2 vLocal;
+void main() {
+    mat4 m = mat4(iM0, iM1, iM2, iM3);
+    vec4 world = m * vec4(aPos, 1.0);
+    vec3 v = Bend((uView * world).xyz);
+    gl_Position = uProj * vec4(v, 1.0);
+    vNormal = normalize(mat3(m) * aNormal);
+    vColor = iColor;
+    vDist = length(v);
+    vMode = int(iParams.x + 0.5);
+    vLocal = aPos.xz;
+}
+)";
+
+const char* kMeshFs = R"(
+in vec3 vNormal;
+in vec4 vColor;
+in float vDist;
+flat in int vMode;
+in vec2 vLocal;
+uniform vec3 uLightDir;   // direction the light travels
+uniform vec3 uLightColor; // colour times intensity
+uniform float uAmbient;
+uniform vec3 uFogColor;
+uniform vec3 uFog;        // start, end, on
+out vec4 oColor;
+void main() {
+    vec3 c = vColor.rgb;
+    float a = vColor.a;
+    if (vMode == 0) {
+        vec3 n = normalize(vNormal);
+        float diff = max(dot(n, -uLightDir), 0.0);
+        float sky = 0.5 + 0.5 * n.y; // a touch of sky light from above keeps shaded sides colourful
+        c *= uAmbient * (0.85 + 0.3 * sky) + (1.0 - uAmbient) * 1.15 * diff * uLightColor;
+    } else if (vMode == 2) {
+        a *= smoothstep(0.5, 0.1, length(vLocal));
+    }
+    if (uFog.z > 0.5) {
+        float f = clamp((vDist - uFog.x) / max(0.001, uFog.y - uFog.x), 0.0, 1.0);
+        c = mix(c, uFogColor, f);
+    }
+    oColor = vec4(c, a);
+}
+)";
+
+const char* kSkyVs = R"(
+out float vY;
+void main() {
+    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    vY = p.y * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.9999, 1.0);
+}
+)";
+
+const char* kSkyFs = R"(
+in float vY;
+uniform vec3 uTop, uHorizon;
+out vec4 oColor;
+void main() {
+    float t = smoothstep(0.25, 1.0, vY);
+    vec3 c = mix(uHorizon, uTop, t);
+    oColor = vec4(c, 1.0);
+}
+)";
+
+const char* kParticleVs = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iPosSize;
+layout(location = 2) in vec4 iColor;
+layout(location = 3) in vec4 iAxisShape;
+uniform mat4 uView, uProj;
+out vec2 vUv;
+out vec4 vColor;
+flat out int vShape;
+void main() {
+    vec3 c = (uView * vec4(iPosSize.xyz, 1.0)).xyz;
+    vec3 ax = mat3(uView) * iAxisShape.xyz;
+    vec2 k = aCorner - 0.5;
+    vec3 p;
+    if (dot(ax, ax) > 1e-6) {
+        vec3 side = cross(ax, vec3(0.0, 0.0, 1.0));
+        if (dot(side, side) < 1e-8) side = vec3(1.0, 0.0, 0.0);
+        p = c + ax * k.y + normalize(side) * iPosSize.w * k.x;
+    } else {
+        p = c + vec3(k * iPosSize.w, 0.0);
+    }
+    gl_Position = uProj * vec4(Bend(p), 1.0);
+    vUv = aCorner;
+    vColor = iColor;
+    vShape = int(iAxisShape.w + 0.5);
+}
+)";
+
+const char* kParticleFs = R"(
+in vec2 vUv;
+in vec4 vColor;
+flat in int vShape;
+out vec4 oColor;
+void main() {
+    vec2 p = vUv - 0.5;
+    float a = 1.0;
+    if (vShape == 0) a = smoothstep(0.5, 0.15, length(p));
+    else if (vShape == 1) a = max(smoothstep(0.12, 0.0, length(p)) , smoothstep(0.06, 0.0, min(abs(p.x), abs(p.y))) * smoothstep(0.5, 0.0, length(p)));
+    oColor = vec4(vColor.rgb, vColor.a * a);
+}
+)";
+
+std::string WithHeader(const char* body, bool bend) {
+    std::string s = "#version 330 core\n";
+    if (bend) s += kBendGlsl;
+    return s + body;
+}
+
+constexpr int kInstanceFloats = 24;
+
+void Walk(GameObject* o, const Mat4& parent, std::vector<std::pair<GameObject*, Mat4>>& out) {
+    if (!o->activeInHierarchy()) return;
+    const Mat4 world = parent * o->LocalMatrix();
+    out.emplace_back(o, world);
+    for (GameObject* c : o->children()) Walk(c, world, out);
+}
+} // namespace
+
+GlRenderer::GlRenderer() = default;
+GlRenderer::~GlRenderer() {
+    ui_.reset();
+    for (auto& m : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+    }
+    GLuint buffers[] = {instanceVbo_, particleQuadVbo_, particleVbo_};
+    glDeleteBuffers(3, buffers);
+    GLuint vaos[] = {particleVao_, skyVao_};
+    glDeleteVertexArrays(2, vaos);
+    glDeleteProgram(meshProgram_);
+    glDeleteProgram(skyProgram_);
+    glDeleteProgram(particleProgram_);
+}
+
+TextShaper& GlRenderer::text() { return *text_; }
+
+bool GlRenderer::Init(const std::string& contentDir) {
+    meshProgram_ = BuildProgram("mesh", WithHeader(kMeshVs, true).c_str(), WithHeader(kMeshFs, false).c_str());
+    skyProgram_ = BuildProgram("sky", WithHeader(kSkyVs, false).c_str(), WithHeader(kSkyFs, false).c_str());
+    particleProgram_ =
+        BuildProgram("particle", WithHeader(kParticleVs, true).c_str(), WithHeader(kParticleFs, false).c_str());
+    if (!meshProgram_ || !skyProgram_ || !particleProgram_) return false;
+
+    glGenBuffers(1, &instanceVbo_);
+    for (int s = 0; s < kShapeCount; ++s) {
+        const auto verts = BuildMesh(static_cast<Shape>(s));
+        ShapeMesh& m = meshes_[s];
+        m.count = static_cast<GLsizei>(verts.size());
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vbo);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(MeshVertex)), verts.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(3 * sizeof(float)));
+        for (int a = 2; a <= 7; ++a) {
+            glEnableVertexAttribArray(static_cast<GLuint>(a));
+            glVertexAttribDivisor(static_cast<GLuint>(a), 1);
+        }
+    }
+
+    glGenVertexArrays(1, &skyVao_);
+
+    const float quad[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleQuadVbo_);
+    glGenBuffers(1, &particleVbo_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleQuadVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    for (int a = 1; a <= 3; ++a) {
+        glEnableVertexAttribArray(static_cast<GLuint>(a));
+        glVertexAttribPointer(static_cast<GLuint>(a), 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                              reinterpret_cast<void*>(static_cast<size_t>(a - 1) * 4 * sizeof(float)));
+        glVertexAttribDivisor(static_cast<GLuint>(a), 1);
+    }
+    glBindVertexArray(0);
+
+    text_ = std::make_unique<TextShaper>();
+    text_->Init(contentDir + "/fonts.txt"); // fails soft: no fonts, no text
+    ui_ = std::make_unique<UiPainter>();
+    if (!ui_->Init(text_.get())) return false;
+    return true;
+}
+
+void GlRenderer::SetViewport(int width, int height) {
+    width_ = std::max(1, width);
+    height_ = std::max(1, height);
+}
+
+void GlRenderer::DrawSky(const Camera* cam) {
+    const Color top = cam ? cam->clearColor : Color::Hex(0x87c8f0);
+    const Color horizon = cam ? cam->fogColor : Color::Hex(0xbfe3f5);
+    glUseProgram(skyProgram_);
+    glUniform3f(glGetUniformLocation(skyProgram_, "uTop"), top.r, top.g, top.b);
+    glUniform3f(glGetUniformLocation(skyProgram_, "uHorizon"), horizon.r, horizon.g, horizon.b);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    ++stats_.drawCalls;
+}
+
+void GlRenderer::Render(Engine& engine) {
+    stats_ = {};
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_CULL_FACE); // negative scales mirror shapes; two-sided is simplest
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    std::vector<std::pair<GameObject*, Mat4>> objects;
+    objects.reserve(1024);
+    for (GameObject* root : engine.roots()) Walk(root, Mat4(1.0f), objects);
+
+    const Camera* cam = nullptr;
+    Mat4 camWorld(1.0f);
+    const Light* light = nullptr;
+    for (auto& [o, world] : objects)
+        for (auto& comp : o->components()) {
+            if (!comp->enabled()) continue;
+            if (auto* c = dynamic_cast<const Camera*>(comp.get()); c && (!cam || (c->main && !cam->main))) {
+                cam = c;
+                camWorld = world;
+            } else if (auto* l = dynamic_cast<const Light*>(comp.get()); l && !light) {
+                light = l;
+            }
+        }
+
+    DrawSky(cam);
+
+    // Camera: our objects look down their +z with +x to the right; GL looks down -z.
+    Mat4 view = glm::scale(Mat4(1.0f), Vec3(1, 1, -1)) * glm::inverse(camWorld);
+    if (!cam) view = glm::scale(Mat4(1.0f), Vec3(1, 1, -1)) *
+                     glm::inverse(glm::translate(Mat4(1.0f), Vec3(0, 8, -12)) *
+                                  glm::mat4_cast(QuatFromEuler(Vec3(18, 0, 0))));
+    const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
+    const Mat4 proj = glm::perspective(glm::radians(cam ? cam->fieldOfView : 60.0f), aspect, cam ? cam->nearClip : 0.3f,
+                                       cam ? cam->farClip : 400.0f);
+    WorldBend bend = cam ? cam->bend : WorldBend{};
+
+    // Instances per shape, opaque first then see-through.
+    std::vector<float> groups[2][kShapeCount];
+    std::vector<ParticleInstance> particles;
+    for (auto& [o, world] : objects)
+        for (auto& comp : o->components()) {
+            if (!comp->enabled()) continue;
+            if (auto* mr = dynamic_cast<const MeshRenderer*>(comp.get())) {
+                if (!mr->visible) continue;
+                const Mat4 m = world * glm::translate(Mat4(1.0f), mr->offset) * glm::mat4_cast(QuatFromEuler(mr->euler)) *
+                               glm::scale(Mat4(1.0f), mr->size);
+                const bool clear = mr->color.a < 0.999f || mr->shape == Shape::BlobShadow;
+                auto& g = groups[clear ? 1 : 0][static_cast<int>(mr->shape)];
+                const float* mp = &m[0][0];
+                g.insert(g.end(), mp, mp + 16);
+                const float mode = mr->shape == Shape::BlobShadow ? 2.0f : (mr->unlit ? 1.0f : 0.0f);
+                g.insert(g.end(), {mr->color.r, mr->color.g, mr->color.b, mr->color.a, mode, 0, 0, 0});
+            } else if (auto* pe = dynamic_cast<const ParticleEmitter*>(comp.get())) {
+                if (pe->isPlaying())
+                    EmitParticles(*pe, world, engine.time.time - pe->startedAt, o->id(), particles);
+            }
+        }
+
+    std::vector<float> all;
+    size_t offsets[2][kShapeCount];
+    for (int pass = 0; pass < 2; ++pass)
+        for (int s = 0; s < kShapeCount; ++s) {
+            offsets[pass][s] = all.size();
+            all.insert(all.end(), groups[pass][s].begin(), groups[pass][s].end());
+        }
+
+    auto setBend = [&](GLuint prog) {
+        glUniformMatrix4fv(glGetUniformLocation(prog, "uView"), 1, GL_FALSE, &view[0][0]);
+        glUniformMatrix4fv(glGetUniformLocation(prog, "uProj"), 1, GL_FALSE, &proj[0][0]);
+        glUniform4f(glGetUniformLocation(prog, "uBend"), bend.horizontal, bend.vertical, bend.bias, bend.enabled ? 1.0f : 0.0f);
+        glUniform2f(glGetUniformLocation(prog, "uBiasShift"), bend.biasHorizontal, bend.biasVertical);
+    };
+
+    if (!all.empty()) {
+        glUseProgram(meshProgram_);
+        setBend(meshProgram_);
+        Vec3 dir = light ? light->direction : Vec3(-0.4f, -1.0f, 0.5f);
+        dir = glm::length(dir) > 0 ? glm::normalize(dir) : Vec3(0, -1, 0);
+        const Color lc = light ? light->color : Color::White();
+        const float li = light ? light->intensity : 1.0f;
+        glUniform3f(glGetUniformLocation(meshProgram_, "uLightDir"), dir.x, dir.y, dir.z);
+        glUniform3f(glGetUniformLocation(meshProgram_, "uLightColor"), lc.r * li, lc.g * li, lc.b * li);
+        glUniform1f(glGetUniformLocation(meshProgram_, "uAmbient"), light ? light->ambient : 0.45f);
+        const Color fc = cam ? cam->fogColor : Color::Hex(0xbfe3f5);
+        glUniform3f(glGetUniformLocation(meshProgram_, "uFogColor"), fc.r, fc.g, fc.b);
+        glUniform3f(glGetUniformLocation(meshProgram_, "uFog"), cam ? cam->fogStart : 60.0f, cam ? cam->fogEnd : 220.0f,
+                    (!cam || cam->fog) ? 1.0f : 0.0f);
+
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(float)), all.data(), GL_STREAM_DRAW);
+        for (int pass = 0; pass < 2; ++pass) {
+            if (pass == 1) {
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+            }
+            // Shadows lie on the ground: draw them first among the see-through shapes.
+            const int order[kShapeCount] = {6, 0, 1, 2, 3, 4, 5};
+            for (int s : order) {
+                const auto& g = groups[pass][s];
+                if (g.empty()) continue;
+                const GLsizei n = static_cast<GLsizei>(g.size() / kInstanceFloats);
+                glBindVertexArray(meshes_[s].vao);
+                for (int a = 0; a < 6; ++a)
+                    glVertexAttribPointer(static_cast<GLuint>(2 + a), 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
+                                          reinterpret_cast<void*>((offsets[pass][s] + static_cast<size_t>(a) * 4) * sizeof(float)));
+                glDrawArraysInstanced(GL_TRIANGLES, 0, meshes_[s].count, n);
+                ++stats_.drawCalls;
+                stats_.instances += n;
+            }
+        }
+        glDepthMask(GL_TRUE);
+    }
+
+    if (!particles.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glUseProgram(particleProgram_);
+        setBend(particleProgram_);
+        glBindVertexArray(particleVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particles.size() * sizeof(ParticleInstance)), particles.data(),
+                     GL_STREAM_DRAW);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(particles.size()));
+        glDepthMask(GL_TRUE);
+        ++stats_.drawCalls;
+        stats_.particles = static_cast<int>(particles.size());
+    }
+
+    glDisable(GL_DEPTH_TEST);
+    ui_->Draw(engine, width_, height_, stats_);
+    glBindVertexArray(0);
+
+    if (!checkedErrors_) { // once: a driver that rejects a call says so in the log, not in silence
+        checkedErrors_ = true;
+        for (GLenum err; (err = glGetError()) != GL_NO_ERROR;) ZS_LOG_ERROR("render: OpenGL error 0x%x in the first frame", err);
+    }
+
+    if (keepFrames_) {
+        lastFrame_.width = width_;
+        lastFrame_.height = height_;
+        lastFrame_.rgba.resize(size_t(width_) * height_ * 4);
+        std::vector<uint8_t> raw(lastFrame_.rgba.size());
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+        const size_t stride = size_t(width_) * 4;
+        for (int y = 0; y < height_; ++y)
+            std::memcpy(&lastFrame_.rgba[y * stride], &raw[(height_ - 1 - y) * stride], stride);
+        for (size_t i = 3; i < lastFrame_.rgba.size(); i += 4) lastFrame_.rgba[i] = 255;
+    }
+}
+
+bool GlRenderer::Screenshot(const std::string& path) {
+    if (lastFrame_.rgba.empty()) {
+        ZS_LOG_WARN("render: no frame kept for the screenshot %s", path.c_str());
+        return false;
+    }
+    if (!WritePng(path, lastFrame_)) {
+        ZS_LOG_ERROR("render: cannot write %s", path.c_str());
+        return false;
+    }
+    return true;
+}
+} // namespace zs::render

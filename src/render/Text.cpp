@@ -1,0 +1,567 @@
+#include "render/Text.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fribidi.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+#include "engine/Log.h"
+
+namespace zs::render {
+const char* const kLanguageCodes[kLanguageCount] = {"EN", "RU", "FR", "DE", "ES", "PT", "SA", "JP", "KR", "CN", "VN"};
+
+namespace {
+constexpr int kProbeSize = 16;
+
+std::u32string Utf8To32(const std::string& s) {
+    std::u32string out;
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        char32_t cp;
+        int n;
+        if (c < 0x80) { cp = c; n = 1; }
+        else if ((c >> 5) == 6) { cp = c & 0x1f; n = 2; }
+        else if ((c >> 4) == 14) { cp = c & 0x0f; n = 3; }
+        else if ((c >> 3) == 30) { cp = c & 0x07; n = 4; }
+        else { out.push_back(0xfffd); ++i; continue; }
+        if (i + n > s.size()) { out.push_back(0xfffd); break; }
+        bool ok = true;
+        for (int k = 1; k < n; ++k) {
+            const unsigned char cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc >> 6) != 2) { ok = false; break; }
+            cp = (cp << 6) | (cc & 0x3f);
+        }
+        if (!ok) { out.push_back(0xfffd); ++i; continue; }
+        out.push_back(cp);
+        i += n;
+    }
+    return out;
+}
+
+bool IsNeutral(char32_t c) {
+    return c == ' ' || c == 0xa0 || c == 0x3000 || (c >= '!' && c <= '/') || (c >= ':' && c <= '@') ||
+           (c >= '[' && c <= '`') || (c >= '{' && c <= '~') || (c >= '0' && c <= '9');
+}
+
+bool IsMark(char32_t c) { // combining marks stay with their base letter's font
+    return (c >= 0x300 && c <= 0x36f) || (c >= 0x64b && c <= 0x65f) || c == 0x670 || (c >= 0x1ab0 && c <= 0x1aff) ||
+           (c >= 0x20d0 && c <= 0x20ff);
+}
+
+// Letters of scripts written without spaces: a line may break before any of them.
+bool IsBreakableCjk(char32_t c) {
+    return (c >= 0x3040 && c <= 0x30ff) || (c >= 0x3400 && c <= 0x4dbf) || (c >= 0x4e00 && c <= 0x9fff);
+}
+
+// Marks that never start a line (CJK and ASCII closing punctuation).
+bool IsCjkClosing(char32_t c) {
+    return (c >= 0x3000 && c <= 0x303f) || c == 0x30fc || (c >= 0xff01 && c <= 0xff0f) || c == 0xff1f || c == '.' ||
+           c == ',' || c == '!' || c == '?' || c == ')' || c == 0x2026;
+}
+
+// Four-letter script tag HarfBuzz shapes with.
+const char* ScriptOf(char32_t c) {
+    if (c >= 0x600 && c <= 0x6ff) return "Arab";
+    if ((c >= 0x750 && c <= 0x77f) || (c >= 0xfb50 && c <= 0xfeff)) return "Arab";
+    if (c >= 0x400 && c <= 0x52f) return "Cyrl";
+    if (c >= 0x3040 && c <= 0x309f) return "Hira";
+    if (c >= 0x30a0 && c <= 0x30ff) return "Kana";
+    if ((c >= 0xac00 && c <= 0xd7af) || (c >= 0x1100 && c <= 0x11ff) || (c >= 0x3130 && c <= 0x318f)) return "Hang";
+    if ((c >= 0x4e00 && c <= 0x9fff) || (c >= 0x3400 && c <= 0x4dbf)) return "Hani";
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xc0 && c <= 0x24f) || (c >= 0x1e00 && c <= 0x1eff)) return "Latn";
+    return nullptr;
+}
+
+std::string FindFontFile(const std::string& name, const std::vector<std::string>& dirs,
+                         std::unordered_map<std::string, std::string>& index) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!name.empty() && name[0] == '/' && fs::exists(name, ec)) return name;
+    if (index.empty()) {
+        for (const auto& d : dirs)
+            for (auto it = fs::recursive_directory_iterator(d, fs::directory_options::skip_permission_denied, ec);
+                 !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+                if (it->is_regular_file(ec)) index.emplace(it->path().filename().string(), it->path().string());
+        if (index.empty()) index.emplace("", "");
+    }
+    const std::string base = fs::path(name).filename().string();
+    auto it = index.find(base);
+    return it == index.end() ? std::string() : it->second;
+}
+
+Color ParseHexColor(std::u32string_view s, Color def) {
+    if (!s.empty() && s[0] == '#') s.remove_prefix(1);
+    if (s.size() != 6 && s.size() != 8) return def;
+    unsigned v = 0;
+    for (char32_t c : s) {
+        v <<= 4;
+        if (c >= '0' && c <= '9') v |= c - '0';
+        else if (c >= 'a' && c <= 'f') v |= c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F') v |= c - 'A' + 10;
+        else return def;
+    }
+    if (s.size() == 8) return Color::Hex(v >> 8, (v & 255) / 255.0f);
+    return Color::Hex(v);
+}
+
+// Strips markup; returns per-character colours. Known tags: <color=#rrggbb>, </color>; other
+// <b>, <i>, <size=..> tags are dropped so they never show as text.
+std::u32string StripRich(const std::u32string& in, Color base, std::vector<Color>& colors) {
+    std::u32string out;
+    std::vector<Color> stack{base};
+    for (size_t i = 0; i < in.size(); ++i) {
+        if (in[i] == '<') {
+            const size_t close = in.find('>', i);
+            if (close != std::u32string::npos) {
+                const std::u32string_view tag(in.data() + i + 1, close - i - 1);
+                const bool known = tag.rfind(U"color=", 0) == 0 || tag == U"/color" || tag == U"b" || tag == U"/b" ||
+                                   tag == U"i" || tag == U"/i" || tag.rfind(U"size=", 0) == 0 || tag == U"/size";
+                if (known) {
+                    if (tag.rfind(U"color=", 0) == 0) stack.push_back(ParseHexColor(tag.substr(6), stack.back()));
+                    else if (tag == U"/color" && stack.size() > 1) stack.pop_back();
+                    i = close;
+                    continue;
+                }
+            }
+        }
+        out.push_back(in[i]);
+        colors.push_back(stack.back());
+    }
+    return out;
+}
+
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+// Draws an SDL surface (straight alpha) "over" the premultiplied bitmap at x, y.
+void BlitOver(TextBitmap& dst, SDL_Surface* src, int x, int y) {
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!s) return;
+    SDL_LockSurface(s);
+    for (int row = 0; row < s->h; ++row) {
+        const int dy = y + row;
+        if (dy < 0 || dy >= dst.height) continue;
+        const uint8_t* sp = static_cast<const uint8_t*>(s->pixels) + row * s->pitch;
+        for (int col = 0; col < s->w; ++col) {
+            const int dx = x + col;
+            if (dx < 0 || dx >= dst.width) continue;
+            const uint8_t* p = sp + col * 4;
+            const unsigned a = p[3];
+            if (!a) continue;
+            uint8_t* d = &dst.rgba[(size_t(dy) * dst.width + dx) * 4];
+            for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>((p[c] * a + d[c] * (255 - a)) / 255);
+            d[3] = static_cast<uint8_t>(a + d[3] * (255 - a) / 255);
+        }
+    }
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+}
+} // namespace
+
+std::u32string DecodeUtf8(const std::string& s) { return Utf8To32(s); }
+
+std::string EncodeUtf8(const std::u32string& s) {
+    std::string out;
+    for (char32_t c : s) {
+        if (c < 0x80) out.push_back(static_cast<char>(c));
+        else if (c < 0x800) { out.push_back(static_cast<char>(0xc0 | (c >> 6))); out.push_back(static_cast<char>(0x80 | (c & 0x3f))); }
+        else if (c < 0x10000) {
+            out.push_back(static_cast<char>(0xe0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3f)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3f)));
+        } else {
+            out.push_back(static_cast<char>(0xf0 | (c >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3f)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3f)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3f)));
+        }
+    }
+    return out;
+}
+
+TextShaper::~TextShaper() {
+    for (auto& [key, font] : open_)
+        if (font) TTF_CloseFont(font);
+    if (ttfInit_) TTF_Quit(); // SDL_ttf counts Init and Quit: each shaper balances its own
+}
+
+bool TextShaper::Init(const std::string& tablePath) {
+    for (auto& l : langFont_) l[0] = l[1] = -1;
+    if (!ttfInit_) {
+        if (TTF_Init() != 0) {
+            ZS_LOG_ERROR("text: TTF_Init failed (%s); no text will show", TTF_GetError());
+            return false;
+        }
+        ttfInit_ = true;
+    }
+    std::ifstream in(tablePath);
+    if (!in) ZS_LOG_ERROR("text: cannot read %s; using built-in font names", tablePath.c_str());
+    std::stringstream text;
+    if (in) text << in.rdbuf();
+    else text << "search /usr/share/fonts\nfallback NotoSans-Regular.ttf DejaVuSans.ttf\n"
+                 "fallback NotoNaskhArabic-Regular.ttf\nfallback NotoSansCJK-Regular.ttc:0\n";
+    std::vector<std::string>& dirs = searchDirs_;
+    std::unordered_map<std::string, std::string>& index = fileIndex_;
+    std::map<std::string, int> seen;
+    std::string line;
+    int lineNo = 0;
+    auto pick = [&](std::istringstream& words) -> int {
+        std::string cand;
+        std::vector<std::string> tried;
+        while (words >> cand) {
+            if (cand[0] == '#') break;
+            int face = 0;
+            std::string name = cand;
+            if (auto colon = cand.rfind(':'); colon != std::string::npos) {
+                face = std::atoi(cand.c_str() + colon + 1);
+                name = cand.substr(0, colon);
+            }
+            const std::string path = FindFontFile(name, dirs, index);
+            tried.push_back(cand);
+            if (path.empty()) continue;
+            const std::string key = path + ":" + std::to_string(face);
+            if (auto it = seen.find(key); it != seen.end()) return it->second;
+            files_.push_back({path, face});
+            const int id = static_cast<int>(files_.size()) - 1;
+            if (!Open(id, kProbeSize, 0)) {
+                files_.pop_back();
+                continue;
+            }
+            seen[key] = id;
+            return id;
+        }
+        std::string list;
+        for (auto& t : tried) list += " " + t;
+        ZS_LOG_WARN("text: %s:%d: none of the fonts%s was found", tablePath.c_str(), lineNo, list.c_str());
+        return -1;
+    };
+    while (std::getline(text, line)) {
+        ++lineNo;
+        std::istringstream words(line);
+        std::string cmd;
+        if (!(words >> cmd) || cmd[0] == '#') continue;
+        if (cmd == "search") {
+            std::string d;
+            while (words >> d) dirs.push_back(d);
+        } else if (cmd == "font") {
+            std::string lang, slot;
+            words >> lang >> slot;
+            const auto* code = std::find_if(std::begin(kLanguageCodes), std::end(kLanguageCodes),
+                                            [&](const char* c) { return lang == c; });
+            if (code == std::end(kLanguageCodes) || (slot != "A" && slot != "B")) {
+                ZS_LOG_WARN("text: %s:%d: expected \"font <language> <A|B> <files>\"", tablePath.c_str(), lineNo);
+                continue;
+            }
+            langFont_[code - std::begin(kLanguageCodes)][slot == "A" ? 0 : 1] = pick(words);
+        } else if (cmd == "fallback") {
+            const int id = pick(words);
+            if (id >= 0) fallbacks_.push_back(id);
+        } else {
+            ZS_LOG_WARN("text: %s:%d: unknown line \"%s\"", tablePath.c_str(), lineNo, cmd.c_str());
+        }
+    }
+    if (files_.empty()) ZS_LOG_ERROR("text: no usable font in %s; no text will show", tablePath.c_str());
+    return !files_.empty();
+}
+
+TTF_Font* TextShaper::Open(int file, int size, int outline) const {
+    const auto key = std::make_tuple(file, size, outline);
+    if (auto it = open_.find(key); it != open_.end()) return it->second;
+    const FontFile& f = files_[static_cast<size_t>(file)];
+    TTF_Font* font = TTF_OpenFontIndex(f.path.c_str(), size, f.face);
+    if (!font) ZS_LOG_WARN("text: cannot open %s face %d (%s)", f.path.c_str(), f.face, TTF_GetError());
+    else if (outline > 0) TTF_SetFontOutline(font, outline);
+    open_[key] = font;
+    return font;
+}
+
+bool TextShaper::Provides(int file, char32_t cp) const {
+    const auto key = std::make_pair(file, cp);
+    if (auto it = provides_.find(key); it != provides_.end()) return it->second;
+    TTF_Font* f = Open(file, kProbeSize, 0);
+    const bool has = f && TTF_GlyphIsProvided32(f, cp);
+    provides_[key] = has;
+    return has;
+}
+
+int TextShaper::FileId(const std::string& path, int face) const {
+    const auto key = std::make_pair(path, face);
+    if (auto it = byPath_.find(key); it != byPath_.end()) return it->second;
+    int id = -1;
+    const std::string found = FindFontFile(path, searchDirs_, fileIndex_);
+    if (!found.empty()) {
+        for (size_t i = 0; i < files_.size() && id < 0; ++i)
+            if (files_[i].path == found && files_[i].face == face) id = static_cast<int>(i);
+        if (id < 0) {
+            files_.push_back({found, face});
+            id = static_cast<int>(files_.size()) - 1;
+            if (!Open(id, kProbeSize, 0)) id = -1; // stays in the list, unused; Open logged why
+        }
+    } else {
+        ZS_LOG_WARN("text: font %s is not installed; using the font table's face", path.c_str());
+    }
+    byPath_[key] = id;
+    return id;
+}
+
+std::vector<int> TextShaper::Chain(const TextStyle& s) const {
+    std::vector<int> chain;
+    const int lang = std::clamp(s.language, 0, kLanguageCount - 1);
+    auto add = [&](int id) {
+        if (id >= 0 && std::find(chain.begin(), chain.end(), id) == chain.end()) chain.push_back(id);
+    };
+    if (!s.fontFile.empty()) add(FileId(s.fontFile, s.fontFaceIndex));
+    add(langFont_[lang][s.slot == FontSlot::A ? 0 : 1]);
+    add(langFont_[lang][s.slot == FontSlot::A ? 1 : 0]);
+    for (int f : fallbacks_) add(f);
+    if (chain.empty() && !files_.empty()) chain.push_back(0);
+    return chain;
+}
+
+std::string TextShaper::FontFor(char32_t cp, const TextStyle& style) const {
+    for (int f : Chain(style))
+        if (Provides(f, cp)) return files_[static_cast<size_t>(f)].path;
+    return "";
+}
+
+std::vector<TextRun> TextShaper::Layout(const std::u32string& rawLine, const TextStyle& style) const {
+    std::vector<Color> colors;
+    std::u32string line;
+    if (style.rich) {
+        line = StripRich(rawLine, style.color, colors);
+    } else {
+        line = rawLine;
+        colors.assign(line.size(), style.color);
+    }
+    return LayoutPlain(line, colors, style);
+}
+
+int TextShaper::Measure(const std::u32string& line, const std::vector<Color>& colors, const TextStyle& style,
+                        int size) const {
+    int width = 0;
+    for (const TextRun& run : LayoutPlain(line, colors, style)) {
+        TTF_Font* f = Open(run.font, size, 0);
+        if (!f) continue;
+        TTF_SetFontDirection(f, run.rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(f, EncodeUtf8(run.text).c_str(), &w, &h) == 0) width += w;
+    }
+    return width;
+}
+
+std::vector<TextRun> TextShaper::LayoutPlain(const std::u32string& line, const std::vector<Color>& colors,
+                                             const TextStyle& style) const {
+    std::vector<TextRun> runs;
+    const int n = static_cast<int>(line.size());
+    if (n == 0 || files_.empty()) return runs;
+
+    // Bidi levels: Arabic paragraphs are right-to-left; others take their first strong letter.
+    std::vector<FriBidiChar> chars(line.begin(), line.end());
+    std::vector<FriBidiCharType> types(n);
+    std::vector<FriBidiBracketType> brackets(n);
+    std::vector<FriBidiLevel> levels(n, 0);
+    fribidi_get_bidi_types(chars.data(), n, types.data());
+    fribidi_get_bracket_types(chars.data(), n, types.data(), brackets.data());
+    FriBidiParType base = style.language == 6 ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_ON;
+    if (!fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &base, levels.data()))
+        std::fill(levels.begin(), levels.end(), 0);
+
+    // Font per character: the first in the chain that has it; neutrals and marks stay with
+    // the font before them so shaping is not broken up by a space or a digit.
+    const std::vector<int> chain = Chain(style);
+    std::vector<int> font(n, chain[0]);
+    for (int i = 0; i < n; ++i) {
+        const char32_t c = line[i];
+        if (i > 0 && (IsMark(c) || (IsNeutral(c) && Provides(font[i - 1], c)))) {
+            font[i] = font[i - 1];
+            continue;
+        }
+        font[i] = chain[0];
+        for (int f : chain)
+            if (Provides(f, c)) {
+                font[i] = f;
+                break;
+            }
+    }
+    struct Logical {
+        int start, end, level;
+    };
+    std::vector<Logical> pieces;
+    for (int i = 0; i < n;) {
+        int j = i + 1;
+        while (j < n && levels[j] == levels[i] && font[j] == font[i] && colors[j] == colors[i]) ++j;
+        pieces.push_back({i, j, levels[i]});
+        i = j;
+    }
+    // Visual order (rule L2): from the highest level down to the lowest odd one, reverse
+    // every stretch of pieces at that level or above.
+    int maxLevel = 0, minOdd = 1000;
+    for (auto& p : pieces) {
+        maxLevel = std::max(maxLevel, p.level);
+        if (p.level & 1) minOdd = std::min(minOdd, p.level);
+    }
+    for (int lvl = maxLevel; lvl >= minOdd && lvl > 0; --lvl)
+        for (size_t i = 0; i < pieces.size();) {
+            if (pieces[i].level < lvl) {
+                ++i;
+                continue;
+            }
+            size_t j = i;
+            while (j < pieces.size() && pieces[j].level >= lvl) ++j;
+            std::reverse(pieces.begin() + static_cast<long>(i), pieces.begin() + static_cast<long>(j));
+            i = j;
+        }
+    for (auto& p : pieces)
+        runs.push_back({line.substr(p.start, p.end - p.start), (p.level & 1) != 0, font[p.start], colors[p.start]});
+    return runs;
+}
+
+TextBitmap TextShaper::Render(const std::string& utf8, const TextStyle& style) {
+    TextBitmap out;
+    if (files_.empty()) return out;
+    const int size = std::clamp(style.pixelSize, 4, 256);
+    const int outline = style.outline ? std::max(1, size / 12) : 0;
+    std::u32string all = Utf8To32(utf8);
+    std::vector<Color> allColors;
+    if (style.rich) all = StripRich(std::u32string(all), style.color, allColors);
+    else allColors.assign(all.size(), style.color);
+
+    // Lines: the text's own breaks, then greedy wrapping to the width when asked.
+    std::vector<std::pair<size_t, size_t>> spans; // [start, end) into `all`
+    for (size_t p = 0; p <= all.size();) {
+        size_t nl = all.find(U'\n', p);
+        if (nl == std::u32string::npos) nl = all.size();
+        if (style.wrapWidth <= 0) {
+            spans.emplace_back(p, nl);
+        } else {
+            size_t start = p;
+            while (true) {
+                auto fits = [&](size_t end) {
+                    size_t e = end;
+                    while (e > start && all[e - 1] == U' ') --e; // trailing spaces hang
+                    return Measure(all.substr(start, e - start),
+                                   std::vector<Color>(allColors.begin() + static_cast<long>(start),
+                                                      allColors.begin() + static_cast<long>(e)),
+                                   style, size) <= style.wrapWidth;
+                };
+                if (fits(nl)) {
+                    spans.emplace_back(start, nl);
+                    break;
+                }
+                size_t best = 0;
+                for (size_t i = start + 1; i < nl; ++i) {
+                    const bool opportunity = (all[i - 1] == U' ' && all[i] != U' ') || IsBreakableCjk(all[i]) ||
+                                             (IsBreakableCjk(all[i - 1]) && !IsCjkClosing(all[i]));
+                    if (!opportunity || IsCjkClosing(all[i])) continue;
+                    if (!fits(i)) break;
+                    best = i;
+                }
+                if (best == 0) { // one word too wide: take it whole, shrinking is the painter's call
+                    best = start + 1;
+                    while (best < nl && !(all[best - 1] == U' ' && all[best] != U' ')) ++best;
+                    if (best >= nl) {
+                        spans.emplace_back(start, nl);
+                        break;
+                    }
+                }
+                size_t end = best;
+                while (end > start && all[end - 1] == U' ') --end;
+                spans.emplace_back(start, end);
+                start = best;
+            }
+        }
+        p = nl + 1;
+    }
+
+    struct Piece {
+        SDL_Surface* fill = nullptr;
+        SDL_Surface* edge = nullptr;
+        int ascent = 0;
+    };
+    struct Line {
+        std::vector<Piece> pieces;
+        int width = 0, ascent = 0, descent = 0;
+    };
+    std::vector<Line> lines;
+    for (const auto& [spanStart, spanEnd] : spans) {
+        Line L;
+        TTF_Font* first = Open(Chain(style)[0], size, 0);
+        if (first) {
+            L.ascent = TTF_FontAscent(first);
+            L.descent = -TTF_FontDescent(first);
+        }
+        const std::vector<Color> lineColors(allColors.begin() + static_cast<long>(spanStart),
+                                            allColors.begin() + static_cast<long>(spanEnd));
+        for (const TextRun& run : LayoutPlain(all.substr(spanStart, spanEnd - spanStart), lineColors, style)) {
+            TTF_Font* f = Open(run.font, size, 0);
+            if (!f) continue;
+            const char* script = nullptr;
+            for (char32_t c : run.text)
+                if ((script = ScriptOf(c))) break;
+            const TTF_Direction dir = run.rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR;
+            const std::string text = EncodeUtf8(run.text);
+            Piece p;
+            p.ascent = TTF_FontAscent(f);
+            TTF_SetFontDirection(f, dir);
+            TTF_SetFontScriptName(f, script ? script : "Zyyy");
+            const Color c = run.color; // plain text comes in white and is tinted later
+            p.fill = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), 255});
+            if (!p.fill) continue;
+            if (outline > 0) {
+                if (TTF_Font* o = Open(run.font, size, outline)) {
+                    TTF_SetFontDirection(o, dir);
+                    TTF_SetFontScriptName(o, script ? script : "Zyyy");
+                    const Color oc = style.outlineColor;
+                    p.edge = TTF_RenderUTF8_Blended(o, text.c_str(), SDL_Color{ToByte(oc.r), ToByte(oc.g), ToByte(oc.b), 255});
+                }
+            }
+            L.ascent = std::max(L.ascent, p.ascent);
+            L.descent = std::max(L.descent, p.fill->h - p.ascent);
+            L.width += p.fill->w;
+            L.pieces.push_back(p);
+        }
+        lines.push_back(std::move(L));
+    }
+    int width = 0, height = 0;
+    for (auto& L : lines) {
+        width = std::max(width, L.width);
+        height += L.ascent + L.descent;
+    }
+    width += 2 * outline;
+    height += 2 * outline;
+    if (width > 2 * outline && height > 0 && width < 8192 && height < 8192) {
+        out.width = width;
+        out.height = height;
+        out.rgba.assign(size_t(width) * height * 4, 0);
+        // Outline first, fill over it; the buffer stays premultiplied throughout.
+        int y = outline;
+        for (auto& L : lines) {
+            int x0 = outline;
+            if (style.align == TextAlign::Center) x0 += (width - 2 * outline - L.width) / 2;
+            else if (style.align == TextAlign::Right) x0 += width - 2 * outline - L.width;
+            int x = x0;
+            for (auto& p : L.pieces) {
+                if (p.edge) BlitOver(out, p.edge, x - outline, y + L.ascent - p.ascent - outline);
+                x += p.fill->w;
+            }
+            x = x0;
+            for (auto& p : L.pieces) {
+                BlitOver(out, p.fill, x, y + L.ascent - p.ascent);
+                x += p.fill->w;
+            }
+            y += L.ascent + L.descent;
+        }
+    }
+    for (auto& L : lines)
+        for (auto& p : L.pieces) {
+            if (p.fill) SDL_FreeSurface(p.fill);
+            if (p.edge) SDL_FreeSurface(p.edge);
+        }
+    return out;
+}
+} // namespace zs::render

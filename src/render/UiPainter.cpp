@@ -1,0 +1,415 @@
+#include "render/UiPainter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/Modules.h"
+#include "localization/AllLanguages.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "render/GlRenderer.h"
+#include "render/GlUtil.h"
+
+namespace zs::render {
+namespace {
+const char* kUiVs = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iRect;
+layout(location = 2) in vec4 iColor;
+layout(location = 3) in vec4 iP0;
+layout(location = 4) in vec4 iP1;
+layout(location = 5) in vec4 iUv;
+layout(location = 6) in vec4 iClip;
+uniform vec2 uScreen;
+out vec2 vScreen;
+out vec4 vClip;
+out vec2 vLocal;
+out vec2 vHalf;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vP0;
+out vec4 vP1;
+void main() {
+    // Shapes get one pixel of margin so their anti-aliased edge is not cut.
+    float margin = (int(iP0.y + 0.5) == 5) ? 0.0 : 1.0;
+    vec2 halfSize = iRect.zw * 0.5;
+    vec2 local = (aCorner - 0.5) * (iRect.zw + 2.0 * margin);
+    float a = iP1.x;
+    mat2 r = mat2(cos(a), sin(a), -sin(a), cos(a));
+    vec2 pos = iRect.xy + halfSize + r * local;
+    gl_Position = vec4(pos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+    vScreen = pos;
+    vClip = iClip;
+    vLocal = local;
+    vHalf = halfSize;
+    vUv = mix(iUv.xy, iUv.zw, vec2(aCorner.x, 1.0 - aCorner.y));
+    vColor = iColor;
+    vP0 = iP0;
+    vP1 = iP1;
+}
+)";
+
+const char* kUiFs = R"(#version 330 core
+in vec2 vLocal;
+in vec2 vHalf;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vP0;
+in vec4 vP1;
+in vec2 vScreen;
+in vec4 vClip;
+uniform sampler2D uAtlas;
+out vec4 oColor;
+float RoundBox(vec2 p, vec2 b, float r) {
+    vec2 q = abs(p) - b + r;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+float Triangle(vec2 p, vec2 p0, vec2 p1, vec2 p2) {
+    vec2 e0 = p1 - p0, e1 = p2 - p1, e2 = p0 - p2;
+    vec2 v0 = p - p0, v1 = p - p1, v2 = p - p2;
+    vec2 pq0 = v0 - e0 * clamp(dot(v0, e0) / dot(e0, e0), 0.0, 1.0);
+    vec2 pq1 = v1 - e1 * clamp(dot(v1, e1) / dot(e1, e1), 0.0, 1.0);
+    vec2 pq2 = v2 - e2 * clamp(dot(v2, e2) / dot(e2, e2), 0.0, 1.0);
+    float s = sign(e0.x * e2.y - e0.y * e2.x);
+    vec2 d = min(min(vec2(dot(pq0, pq0), s * (v0.x * e0.y - v0.y * e0.x)),
+                     vec2(dot(pq1, pq1), s * (v1.x * e1.y - v1.y * e1.x))),
+                 vec2(dot(pq2, pq2), s * (v2.x * e2.y - v2.y * e2.x)));
+    return -sqrt(d.x) * sign(d.y);
+}
+float Star5(vec2 p, float r, float rf) {
+    const vec2 k1 = vec2(0.809016994375, -0.587785252292);
+    const vec2 k2 = vec2(-k1.x, k1.y);
+    p.x = abs(p.x);
+    p -= 2.0 * max(dot(k1, p), 0.0) * k1;
+    p -= 2.0 * max(dot(k2, p), 0.0) * k2;
+    p.x = abs(p.x);
+    p.y -= r;
+    vec2 ba = rf * vec2(-k1.y, k1.x) - vec2(0, 1);
+    float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
+    return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
+}
+float Dot2(vec2 v) { return dot(v, v); }
+float Heart(vec2 p) {
+    p.x = abs(p.x);
+    if (p.y + p.x > 1.0) return sqrt(Dot2(p - vec2(0.25, 0.75))) - sqrt(2.0) / 4.0;
+    return sqrt(min(Dot2(p - vec2(0.00, 1.00)), Dot2(p - 0.5 * max(p.x + p.y, 0.0)))) * sign(p.x - p.y);
+}
+void main() {
+    if (vClip.z > vClip.x && (vScreen.x < vClip.x || vScreen.x > vClip.z || vScreen.y < vClip.y || vScreen.y > vClip.w))
+        discard;
+    int kind = int(vP0.y + 0.5);
+    vec2 p = vLocal, h = vHalf;
+    float m = min(h.x, h.y);
+    // Fill: bar (horizontal, vertical) or a clock sweep from the top, clockwise.
+    int method = int(vP0.z + 0.5);
+    vec2 uv01 = p / max(2.0 * h, vec2(0.001)) + 0.5;
+    if (method == 1 && uv01.x > vP0.w) discard;
+    if (method == 2 && uv01.y > vP0.w) discard;
+    if (method == 3) {
+        float ang = atan(p.x, p.y);
+        if (ang < 0.0) ang += 6.2831853;
+        if (ang / 6.2831853 > vP0.w) discard;
+    }
+    if (kind == 5) {
+        vec4 t = texture(uAtlas, vUv); // premultiplied
+        oColor = t * vec4(vColor.rgb, 1.0) * vColor.a;
+        return;
+    }
+    float d;
+    if (kind == 0) d = RoundBox(p, h, min(vP0.x, m));
+    else if (kind == 1) d = (length(p / max(h, vec2(0.001))) - 1.0) * m;
+    else if (kind == 2) d = abs(length(p) - (m - vP1.y * 0.5)) - vP1.y * 0.5;
+    else if (kind == 3) d = Triangle(p, vec2(-h.x, -h.y), vec2(h.x, -h.y), vec2(0.0, h.y));
+    else if (kind == 4) d = Star5(p, m, vP1.y);
+    else if (kind == 6) d = Heart(p / m * 0.55 + vec2(0.0, 0.5)) * m / 0.55;
+    else d = abs(RoundBox(p, h - vP1.y * 0.5, min(vP0.x, m))) - vP1.y * 0.5;
+    float a = clamp(0.5 - d, 0.0, 1.0) * vColor.a;
+    oColor = vec4(vColor.rgb * a, a);
+}
+)";
+
+Color Mul(Color c, float k) { return Color(c.r * k, c.g * k, c.b * k, c.a); }
+
+const UiCanvas* OwnCanvas(const GameObject* o) { return o->GetComponent<UiCanvas>(); }
+
+void CollectCanvases(GameObject* o, std::vector<std::pair<GameObject*, const UiCanvas*>>& out) {
+    if (!o->activeInHierarchy()) return;
+    if (auto* c = OwnCanvas(o); c && c->enabled()) out.emplace_back(o, c);
+    for (GameObject* ch : o->children()) CollectCanvases(ch, out);
+}
+} // namespace
+
+UiQuad& UiBatch::Add(UiKind kind, Vec4 r, Color c, float radius, float rotation, float param) {
+    quads.push_back(UiQuad{{r.x, r.y, r.z, r.w}, {c.r, c.g, c.b, c.a}, {radius, static_cast<float>(kind), 0, 1},
+                           {rotation, param, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}});
+    return quads.back();
+}
+
+UiPainter::~UiPainter() {
+    glDeleteProgram(program_);
+    glDeleteVertexArrays(1, &vao_);
+    GLuint b[] = {quadVbo_, instVbo_};
+    glDeleteBuffers(2, b);
+    glDeleteTextures(1, &atlas_);
+}
+
+bool UiPainter::Init(TextShaper* text) {
+    text_ = text;
+    program_ = BuildProgram("ui", kUiVs, kUiFs);
+    if (!program_) return false;
+    const float quad[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &quadVbo_);
+    glGenBuffers(1, &instVbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, instVbo_);
+    for (int a = 1; a <= 6; ++a) {
+        glEnableVertexAttribArray(static_cast<GLuint>(a));
+        glVertexAttribPointer(static_cast<GLuint>(a), 4, GL_FLOAT, GL_FALSE, sizeof(UiQuad),
+                              reinterpret_cast<void*>(static_cast<size_t>(a - 1) * 4 * sizeof(float)));
+        glVertexAttribDivisor(static_cast<GLuint>(a), 1);
+    }
+    glBindVertexArray(0);
+    glGenTextures(1, &atlas_);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasSize, kAtlasSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return true;
+}
+
+const UiPainter::TextEntry* UiPainter::Text(const std::string& text, const TextStyle& s) {
+    if (!text_ || !text_->ready() || text.empty()) return nullptr;
+    char key[160];
+    std::snprintf(key, sizeof key, "%d|%d|%d|%d|%d|%d|%d|%.3f,%.3f,%.3f|%.3f,%.3f,%.3f|", s.language, static_cast<int>(s.slot),
+                  s.pixelSize, s.outline, s.rich, static_cast<int>(s.align), s.wrapWidth, s.color.r, s.color.g, s.color.b,
+                  s.outlineColor.r, s.outlineColor.g, s.outlineColor.b);
+    std::string k = key + s.fontFile + ":" + std::to_string(s.fontFaceIndex) + "|" + text;
+    if (auto it = cache_.find(k); it != cache_.end()) return &it->second;
+    TextBitmap bmp = text_->Render(text, s);
+    TextEntry e{0, 0, 0, 0, bmp.width, bmp.height};
+    if (bmp.width + 2 > kAtlasSize || bmp.height + 2 > kAtlasSize) {
+        // Larger than the atlas (a long line on a big screen): store it smaller, draw it full size.
+        const float f = 0.95f * std::min(static_cast<float>(kAtlasSize) / bmp.width, static_cast<float>(kAtlasSize) / bmp.height);
+        TextStyle small = s;
+        small.pixelSize = std::max(4, static_cast<int>(s.pixelSize * f));
+        small.wrapWidth = static_cast<int>(s.wrapWidth * f);
+        bmp = text_->Render(text, small);
+        if (bmp.width + 2 > kAtlasSize || bmp.height + 2 > kAtlasSize) return nullptr;
+    }
+    if (bmp.width > 0 && bmp.height > 0) {
+        if (atlasX_ + bmp.width + 1 > kAtlasSize) {
+            atlasX_ = 0;
+            atlasY_ += shelfH_ + 1;
+            shelfH_ = 0;
+        }
+        if (atlasY_ + bmp.height + 1 > kAtlasSize) {
+            overflow_ = true; // the frame is rebuilt with an empty atlas
+            return nullptr;
+        }
+        glBindTexture(GL_TEXTURE_2D, atlas_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, atlasX_, atlasY_, bmp.width, bmp.height, GL_RGBA, GL_UNSIGNED_BYTE, bmp.rgba.data());
+        const float inv = 1.0f / kAtlasSize;
+        e.u0 = atlasX_ * inv;
+        e.v0 = atlasY_ * inv;
+        e.u1 = (atlasX_ + bmp.width) * inv;
+        e.v1 = (atlasY_ + bmp.height) * inv;
+        atlasX_ += bmp.width + 1;
+        shelfH_ = std::max(shelfH_, bmp.height);
+    }
+    return &cache_.emplace(std::move(k), e).first->second;
+}
+
+void UiPainter::AddText(UiBatch& b, const std::string& text, const TextStyle& style, Vec4 r, Color tint, TextAlign align,
+                        float objectScale) {
+    const TextEntry* e = Text(text, style);
+    if (!e || e->w <= 0) return;
+    // Too wide for its box: shrink to fit rather than spill over the neighbours. The text
+    // was laid out at the unscaled size; an object's own scale (a popup opening) only
+    // scales the picture, so the cache is not refilled every frame of the animation.
+    const float boxW = r.z / objectScale;
+    const float k = objectScale * ((boxW > 0 && e->w > boxW) ? boxW / static_cast<float>(e->w) : 1.0f);
+    const float w = e->w * k, h = e->h * k;
+    float x = r.x + (r.z - w) * 0.5f;
+    if (align == TextAlign::Left) x = r.x;
+    else if (align == TextAlign::Right) x = r.x + r.z - w;
+    float y = r.y + (r.w - h) * 0.5f;
+    if (k == 1.0f) {
+        x = std::round(x);
+        y = std::round(y);
+    }
+    UiQuad& q = b.Add(UiKind::Texture, Vec4(x, y, w, h), tint);
+    q.uv[0] = e->u0;
+    q.uv[1] = e->v0;
+    q.uv[2] = e->u1;
+    q.uv[3] = e->v1;
+}
+
+void UiPainter::DrawNode(GameObject* o, const UiCanvas& canvas, Engine& engine, UiBatch& b, Xf xf) {
+    if (!o->activeInHierarchy()) return;
+    if (o->GetComponent<UiCanvas>() && o->GetComponent<UiCanvas>() != &canvas) return; // drawn as its own canvas
+    UiSystem& ui = engine.ui();
+    const UiRect* rect = o->GetComponent<UiRect>();
+    if (rect && rect->enabled()) {
+        const float scale = ui.CanvasScale(canvas);
+        const Vec4 cr = rect->CanvasRect();
+        const Vec2 p0 = ui.CanvasToScreen(canvas, Vec2(cr.x, cr.y));
+        Vec4 r(p0.x, p0.y, cr.z * scale, cr.w * scale);
+        const float alpha = rect->EffectiveAlpha();
+        const auto* button = o->GetComponent<UiButton>();
+        const bool pressed = button && button->pressed && button->interactable;
+        if (pressed) xf = xf.Then(Vec2(r.x + r.z * 0.5f, r.y + r.w * 0.5f), 0.0f, 0.94f);
+        if (o->localEulerAngles.z != 0.0f)
+            xf = xf.Then(Vec2(r.x + r.z * rect->pivot.x, r.y + r.w * rect->pivot.y), glm::radians(o->localEulerAngles.z), 1.0f);
+        const size_t firstQuad = b.quads.size();
+        const float s = scale;
+        // The scale of this object and its UI parents (the rect above already includes it).
+        float objectScale = 1.0f;
+        for (const GameObject* a = o; a; a = a->parent())
+            if (a->GetComponent<UiRect>()) objectScale *= 0.5f * (std::abs(a->localScale.x) + std::abs(a->localScale.y));
+        const float shade = pressed ? 0.78f : (button && !button->interactable ? 0.6f : 1.0f);
+
+        if (auto* img = o->GetComponent<UiImage>(); img && img->enabled()) {
+            Color c = Mul(img->color, shade);
+            c.a *= alpha;
+            const IconTextFn label = [&](const std::string& t, Vec4 tr, Color tc) {
+                TextStyle st;
+                st.language = 0;
+                st.slot = FontSlot::A;
+                st.pixelSize = std::max(6, static_cast<int>(tr.w * 0.8f));
+                st.outline = true;
+                st.outlineColor = Color::Hex(0x2b2b2b);
+                st.color = tc;
+                AddText(b, t, st, tr, Color(1, 1, 1, c.a), TextAlign::Center, 1.0f);
+            };
+            if (img->icon.empty() || (!DrawFlag(b, img->icon, r, c) && !DrawIcon(b, img->icon, r, c, label))) {
+                UiQuad& q = b.Add(UiKind::RoundRect, r, c, img->cornerRadius * s * objectScale);
+                q.p0[2] = static_cast<float>(img->fill);
+                q.p0[3] = img->fill == FillMethod::None ? 1.0f : std::clamp(img->fillAmount, 0.0f, 1.0f);
+            }
+        }
+        if (auto* sl = o->GetComponent<UiSlider>(); sl && sl->enabled()) {
+            const float span = sl->maxValue - sl->minValue;
+            const float t = span > 0 ? std::clamp((sl->value - sl->minValue) / span, 0.0f, 1.0f) : 0.0f;
+            const float th = std::max(4.0f, r.w * 0.3f);
+            const Vec4 track(r.x, r.y + (r.w - th) * 0.5f, r.z, th);
+            b.Add(UiKind::RoundRect, track, Color(0.15f, 0.18f, 0.3f, 0.6f * alpha), th * 0.5f);
+            b.Add(UiKind::RoundRect, Vec4(track.x, track.y, track.z * t, th), Color(1.0f, 0.76f, 0.2f, alpha), th * 0.5f);
+            const float knob = std::max(th * 1.6f, r.w * 0.8f);
+            const Vec4 k(r.x + r.z * t - knob * 0.5f, r.y + (r.w - knob) * 0.5f, knob, knob);
+            b.Add(UiKind::Ellipse, k, Color(1, 1, 1, alpha));
+            b.Add(UiKind::Ring, k, Color(0.85f, 0.55f, 0.1f, alpha), 0, 0, std::max(2.0f, knob * 0.12f));
+        }
+        if (auto* tg = o->GetComponent<UiToggle>(); tg && tg->enabled()) {
+            // A pill switch in the rect's height, at its right end.
+            const float h = std::min(r.w, r.z * 0.5f), w = h * 1.9f;
+            const Vec4 pill(r.x + r.z - w, r.y + (r.w - h) * 0.5f, w, h);
+            const Color on = Color::Hex(0x4cd964), off = Color::Hex(0x9aa3b5);
+            Color pc = Mul(tg->isOn ? on : off, tg->interactable ? 1.0f : 0.6f);
+            pc.a = alpha;
+            b.Add(UiKind::RoundRect, pill, pc, h * 0.5f);
+            const float k = h * 0.8f;
+            const float kx = tg->isOn ? pill.x + w - h * 0.1f - k : pill.x + h * 0.1f;
+            b.Add(UiKind::Ellipse, Vec4(kx, pill.y + h * 0.1f, k, k), Color(1, 1, 1, alpha));
+        }
+        if (auto* tx = o->GetComponent<UiText>(); tx && tx->enabled() && !tx->text.empty()) {
+            TextStyle st;
+            st.language = std::clamp(Modules::indexLanguage, 0, kLanguageCount - 1);
+            st.slot = tx->font;
+            // The language table names the face (font A or B), or the text names its own.
+            const std::string& faceName = !tx->fontName.empty() ? tx->fontName
+                                          : tx->font == FontSlot::A ? Localization::FontA(st.language)
+                                                                    : Localization::FontB(st.language);
+            if (const FontFace* face = Localization::FindFontFace(faceName)) {
+                st.fontFile = std::string(face->file);
+                st.fontFaceIndex = face->faceIndex;
+            }
+            st.pixelSize = std::max(4, static_cast<int>(std::lround(tx->fontSize * s)));
+            st.outline = tx->outline;
+            st.outlineColor = tx->outlineColor;
+            st.rich = tx->rich;
+            st.align = tx->align;
+            // Boxes with room for two lines wrap; single-line boxes shrink a long text instead.
+            if (r.w / objectScale >= 2.2f * static_cast<float>(st.pixelSize)) st.wrapWidth = static_cast<int>(r.z / objectScale);
+            // Plain texts are cached white and tinted; outlines and markup bake their colours.
+            const bool bake = tx->outline || tx->rich;
+            st.color = bake ? tx->color : Color::White();
+            Color tint = bake ? Color(1, 1, 1, tx->color.a) : tx->color;
+            tint = Mul(tint, pressed ? 0.85f : 1.0f);
+            tint.a *= alpha;
+            if (objectScale > 0.01f) AddText(b, tx->text, st, r, tint, tx->align, objectScale);
+        }
+        if (!xf.identity())
+            for (size_t i = firstQuad; i < b.quads.size(); ++i) {
+                UiQuad& q = b.quads[i];
+                const Vec2 c = xf.Apply(Vec2(q.rect[0] + q.rect[2] * 0.5f, q.rect[1] + q.rect[3] * 0.5f));
+                q.rect[2] *= xf.k;
+                q.rect[3] *= xf.k;
+                q.rect[0] = c.x - q.rect[2] * 0.5f;
+                q.rect[1] = c.y - q.rect[3] * 0.5f;
+                q.p0[0] *= xf.k;
+                q.p1[0] += xf.angle;
+                if (q.clip[2] > q.clip[0]) { // clips stay axis-aligned: kept when not rotated
+                    if (xf.angle == 0.0f) {
+                        const Vec2 a = xf.Apply(Vec2(q.clip[0], q.clip[1])), c2 = xf.Apply(Vec2(q.clip[2], q.clip[3]));
+                        q.clip[0] = a.x;
+                        q.clip[1] = a.y;
+                        q.clip[2] = c2.x;
+                        q.clip[3] = c2.y;
+                    } else {
+                        q.clip[0] = q.clip[2] = 0;
+                    }
+                }
+                const int kind = static_cast<int>(q.p0[1]);
+                if (kind == static_cast<int>(UiKind::Ring) || kind == static_cast<int>(UiKind::Border)) q.p1[1] *= xf.k;
+            }
+    }
+    for (GameObject* ch : o->children()) DrawNode(ch, canvas, engine, b, xf);
+}
+
+void UiPainter::Build(Engine& engine, UiBatch& b) {
+    std::vector<std::pair<GameObject*, const UiCanvas*>> canvases;
+    for (GameObject* root : engine.roots()) CollectCanvases(root, canvases);
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const auto& a, const auto& c) { return a.second->sortOrder < c.second->sortOrder; });
+    for (auto& [obj, canvas] : canvases) DrawNode(obj, *canvas, engine, b, Xf{});
+}
+
+void UiPainter::Draw(Engine& engine, int width, int height, FrameStats& stats) {
+    width_ = width;
+    height_ = height;
+    UiBatch b;
+    overflow_ = false;
+    Build(engine, b);
+    if (overflow_) { // the atlas is full: start it afresh and lay the frame out again
+        cache_.clear();
+        atlasX_ = atlasY_ = shelfH_ = 0;
+        overflow_ = false;
+        b.quads.clear();
+        Build(engine, b);
+    }
+    stats.uiQuads = static_cast<int>(b.quads.size());
+    if (b.quads.empty()) return;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program_);
+    glUniform2f(glGetUniformLocation(program_, "uScreen"), static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(glGetUniformLocation(program_, "uAtlas"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, instVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.quads.size() * sizeof(UiQuad)), b.quads.data(), GL_STREAM_DRAW);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(b.quads.size()));
+    ++stats.drawCalls;
+}
+} // namespace zs::render

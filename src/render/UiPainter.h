@@ -1,0 +1,97 @@
+// Draws the engine's UI model (canvases of rects, images, texts, buttons, sliders, toggles)
+// in one instanced pass of signed-distance quads; texts come from a string cache in one
+// atlas texture, icons are composed of the same quads.
+#pragma once
+#include <epoxy/gl.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Ui.h"
+#include "render/Text.h"
+
+namespace zs {
+class Engine;
+class GameObject;
+} // namespace zs
+
+namespace zs::render {
+struct FrameStats;
+
+enum class UiKind { RoundRect = 0, Ellipse = 1, Ring = 2, Triangle = 3, Star = 4, Texture = 5, Heart = 6, Border = 7 };
+
+struct UiQuad {
+    float rect[4];  // x, y (lower left), width, height in screen pixels
+    float color[4]; // straight alpha
+    float p0[4];    // corner radius, kind, fill method, fill amount
+    float p1[4];    // rotation (radians, counter-clockwise), thickness or star ratio, -, -
+    float uv[4];    // atlas u0, v0 (top), u1, v1 (bottom)
+    float clip[4];  // x0, y0, x1, y1 in screen pixels; nothing is clipped when x1 <= x0
+};
+
+struct UiBatch {
+    std::vector<UiQuad> quads;
+    UiQuad& Add(UiKind kind, Vec4 rect, Color color, float radius = 0, float rotation = 0, float param = 0);
+};
+
+// Draws a text centred in a screen rectangle (used by icons that carry a label, like "x2").
+using IconTextFn = std::function<void(const std::string& text, Vec4 rect, Color color)>;
+// The icon named `name` into the largest square inside `rect`; false for an unknown name.
+bool DrawIcon(UiBatch& batch, std::string_view name, Vec4 rect, Color tint, const IconTextFn& text);
+// A language's flag ("flag_EN" ...) in the largest 3:2 box inside `rect`; false when the
+// name is no flag.
+bool DrawFlag(UiBatch& batch, std::string_view name, Vec4 rect, Color tint);
+
+class UiPainter {
+public:
+    UiPainter() = default;
+    ~UiPainter();
+    bool Init(TextShaper* text);
+    void Draw(Engine& engine, int width, int height, FrameStats& stats);
+
+private:
+    struct TextEntry {
+        float u0, v0, u1, v1;
+        int w, h;
+    };
+    // Screen-space similarity applied to a node and its subtree: held buttons sink about
+    // their centre, rotated objects (a spinning wheel) turn about their pivot.
+    struct Xf {
+        float angle = 0.0f, k = 1.0f;
+        Vec2 t{0, 0};
+        Vec2 Apply(Vec2 p) const {
+            const float c = std::cos(angle), s = std::sin(angle);
+            return k * Vec2(c * p.x - s * p.y, s * p.x + c * p.y) + t;
+        }
+        // This transform after a rotation by `a` and scaling by `scale` about point q.
+        Xf Then(Vec2 q, float a, float scale) const {
+            Xf r;
+            r.angle = angle + a;
+            r.k = k * scale;
+            const float c = std::cos(a), s = std::sin(a);
+            const Vec2 inner = q - scale * Vec2(c * q.x - s * q.y, s * q.x + c * q.y);
+            r.t = Apply(inner);
+            return r;
+        }
+        bool identity() const { return angle == 0.0f && k == 1.0f && t == Vec2(0, 0); }
+    };
+    const TextEntry* Text(const std::string& text, const TextStyle& style);
+    void AddText(UiBatch& b, const std::string& text, const TextStyle& style, Vec4 rect, Color tint, TextAlign align,
+                 float objectScale);
+    void DrawNode(GameObject* o, const UiCanvas& canvas, Engine& engine, UiBatch& b, Xf xf);
+    void Build(Engine& engine, UiBatch& b);
+
+    TextShaper* text_ = nullptr;
+    GLuint program_ = 0, vao_ = 0, quadVbo_ = 0, instVbo_ = 0, atlas_ = 0;
+    static constexpr int kAtlasSize = 2048;
+    int atlasX_ = 0, atlasY_ = 0, shelfH_ = 0;
+    bool overflow_ = false;
+    std::unordered_map<std::string, TextEntry> cache_;
+    int width_ = 1, height_ = 1;
+};
+} // namespace zs::render

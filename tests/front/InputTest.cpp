@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "app/sdl/SdlInput.h"
+
+using namespace zs;
+
+namespace {
+SDL_Event KeyEvent(SDL_Keycode k, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = k;
+    return e;
+}
+} // namespace
+
+TEST(SdlInput, MouseBecomesAPointerInDrawablePixelsWithYUp) {
+    app::SdlInput in;
+    in.SetSizes(540, 960, 1080, 1920); // a high-DPI screen: two pixels per point
+    Input input;
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 10;
+    e.button.y = 20;
+    EXPECT_TRUE(in.Translate(e, input));
+    SDL_Event m{};
+    m.type = SDL_MOUSEMOTION;
+    m.motion.x = 110;
+    m.motion.y = 20;
+    EXPECT_TRUE(in.Translate(m, input));
+    SDL_Event u = e;
+    u.type = SDL_MOUSEBUTTONUP;
+    EXPECT_TRUE(in.Translate(u, input));
+    EXPECT_FALSE(in.Translate(m, input)); // moves without a held button are not drags
+    input.BeginFrame(0);
+    const auto& ev = input.frameEvents();
+    ASSERT_EQ(ev.size(), 3u);
+    EXPECT_EQ(ev[0].type, InputEvent::Type::PointerDown);
+    EXPECT_FLOAT_EQ(ev[0].x, 20);
+    EXPECT_FLOAT_EQ(ev[0].y, 1880);
+    EXPECT_EQ(ev[1].type, InputEvent::Type::PointerMove);
+    EXPECT_FLOAT_EQ(ev[1].x, 220);
+    EXPECT_EQ(ev[2].type, InputEvent::Type::PointerUp);
+}
+
+TEST(SdlInput, KeysMapToArrowsAndEscapeIsAlsoBack) {
+    const struct {
+        SDL_Keycode sdl;
+        zs::Key key;
+    } cases[] = {{SDLK_UP, zs::Key::Up},     {SDLK_w, zs::Key::Up},       {SDLK_DOWN, zs::Key::Down},
+                 {SDLK_s, zs::Key::Down},    {SDLK_LEFT, zs::Key::Left},  {SDLK_a, zs::Key::Left},
+                 {SDLK_RIGHT, zs::Key::Right}, {SDLK_d, zs::Key::Right}, {SDLK_ESCAPE, zs::Key::Escape},
+                 {SDLK_ESCAPE, zs::Key::Back}};
+    for (const auto& c : cases) {
+        app::SdlInput in;
+        Input input;
+        in.Translate(KeyEvent(c.sdl, true), input);
+        input.BeginFrame(0);
+        EXPECT_TRUE(input.GetKeyDown(c.key)) << c.sdl;
+        in.Translate(KeyEvent(c.sdl, false), input);
+        input.BeginFrame(1);
+        EXPECT_FALSE(input.GetKey(c.key)) << c.sdl;
+    }
+    app::SdlInput in;
+    Input input;
+    EXPECT_FALSE(in.Translate(KeyEvent(SDLK_q, true), input));
+}
+
+TEST(SdlInput, PadFaceButtonIsADoubleTapAtTheCentre) {
+    app::SdlInput in;
+    in.SetSizes(540, 960, 540, 960);
+    Input input;
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    in.Translate(e, input);
+    int downs = 0, ups = 0, framesWithTaps = 0;
+    for (int f = 0; f < 20; ++f) {
+        in.BeginFrame(input);
+        input.BeginFrame(static_cast<uint64_t>(f));
+        framesWithTaps += !input.frameEvents().empty();
+        for (const auto& ev : input.frameEvents()) {
+            EXPECT_FLOAT_EQ(ev.x, 270);
+            EXPECT_FLOAT_EQ(ev.y, 480);
+            downs += ev.type == InputEvent::Type::PointerDown;
+            ups += ev.type == InputEvent::Type::PointerUp;
+        }
+    }
+    EXPECT_EQ(downs, 2);
+    EXPECT_EQ(ups, 2);
+    EXPECT_EQ(framesWithTaps, 4); // spread over frames, as a finger would tap
+
+    SDL_Event axis{};
+    axis.type = SDL_CONTROLLERAXISMOTION;
+    axis.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    axis.caxis.value = -30000;
+    in.Translate(axis, input);
+    input.BeginFrame(30);
+    EXPECT_TRUE(input.GetKeyDown(zs::Key::Left));
+    axis.caxis.value = 12000; // inside the hysteresis band: still held
+    in.Translate(axis, input);
+    input.BeginFrame(31);
+    EXPECT_TRUE(input.GetKey(zs::Key::Left));
+    axis.caxis.value = 0;
+    in.Translate(axis, input);
+    input.BeginFrame(32);
+    EXPECT_FALSE(input.GetKey(zs::Key::Left));
+}

@@ -1,0 +1,231 @@
+// Renderer checks in this process with a real GL context: the test re-runs itself under a
+// private Xvfb with Mesa's software renderer, so it needs no display of its own.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+#include "engine/Clock.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Render.h"
+#include "engine/Ui.h"
+#include "render/DemoScene.h"
+#include "render/GlRenderer.h"
+#include "render/Png.h"
+
+using namespace zs;
+using namespace zs::render;
+
+namespace {
+constexpr int kW = 270, kH = 480;
+
+// In the parent: runs this one test again under Xvfb and reports its result; true then.
+bool RanUnderXvfb() {
+    if (std::getenv("ZS_RENDER_TEST_CHILD")) return false;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string cmd = "xvfb-run -a -n " + std::to_string(300 + getpid() % 600) +
+                            " -s '-screen 0 640x640x24' env ZS_RENDER_TEST_CHILD=1 LIBGL_ALWAYS_SOFTWARE=1 "
+                            "/proc/" + std::to_string(getpid()) + "/exe --gtest_filter=" + info->test_suite_name() +
+                            "." + info->name() + " 2>&1";
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    char buf[512];
+    while (p && fgets(buf, sizeof buf, p)) out += buf;
+    const int status = p ? pclose(p) : -1;
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+    return true;
+}
+
+struct Gl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext ctx = nullptr;
+    Gl() {
+        SDL_Init(SDL_INIT_VIDEO);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        window = SDL_CreateWindow("test", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (window) ctx = SDL_GL_CreateContext(window);
+    }
+    ~Gl() {
+        if (ctx) SDL_GL_DeleteContext(ctx);
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+};
+
+struct Scene {
+    SimClock clock;
+    Engine engine{&clock};
+    GlRenderer renderer;
+    bool ok = false;
+    Scene() {
+        ok = renderer.Init(ZANTHOR_DATA_DIR);
+        renderer.SetViewport(kW, kH);
+        renderer.SetKeepFrames(true);
+        engine.ui().SetScreenSize(kW, kH);
+        engine.input().SetScreenSize(kW, kH);
+    }
+    // Draws without stepping the game, so what a test set on the camera holds.
+    Image Draw() {
+        renderer.Render(engine);
+        const std::string path = "/tmp/zs_render_" + std::to_string(getpid()) + ".png";
+        Image img;
+        EXPECT_TRUE(renderer.Screenshot(path));
+        EXPECT_TRUE(ReadStoredPng(path, img));
+        std::remove(path.c_str());
+        return img;
+    }
+};
+
+const uint8_t* Px(const Image& img, int x, int yUp) { // y from the bottom, as the screen's
+    return &img.rgba[(size_t(img.height - 1 - yUp) * img.width + x) * 4];
+}
+
+bool Near(const uint8_t* p, unsigned rgb, int tol = 12) {
+    return std::abs(p[0] - int(rgb >> 16 & 255)) <= tol && std::abs(p[1] - int(rgb >> 8 & 255)) <= tol &&
+           std::abs(p[2] - int(rgb & 255)) <= tol;
+}
+
+Camera* FindCamera(GameObject* o) {
+    if (auto* c = o->GetComponent<Camera>()) return c;
+    for (auto* ch : o->children())
+        if (auto* c = FindCamera(ch)) return c;
+    return nullptr;
+}
+} // namespace
+
+int Differing(const Image& a, const Image& b, int y0, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < a.width; ++x) n += std::memcmp(Px(a, x, y), Px(b, x, y), 3) != 0;
+    return n;
+}
+
+TEST(Render, BendMovesTheFarTrackAndFogHidesIt) {
+    if (RanUnderXvfb()) return;
+    Gl gl;
+    ASSERT_TRUE(gl.ctx) << SDL_GetError();
+    Scene s;
+    ASSERT_TRUE(s.ok);
+    GameObject* root = BuildDemoScene(s.engine);
+    s.engine.Frame(1.0 / 60.0);
+    root->FindDeep("DemoCanvas")->SetActive(false); // the 3D only
+    Camera* cam = FindCamera(root);
+    ASSERT_NE(cam, nullptr);
+
+    cam->bend.enabled = false;
+    const Image straight = s.Draw();
+    cam->bend.enabled = true;
+    cam->bend.horizontal = 0.004f;
+    cam->bend.vertical = 0.0f;
+    cam->bend.bias = 0.0f;
+    const Image bent = s.Draw();
+    cam->bend.horizontal = 0.0f;
+    const Image zero = s.Draw();
+    // The far half of the screen moves; the bend grows with distance, so the rows nearest
+    // the camera hardly change. A zero bend is the straight picture.
+    EXPECT_GT(Differing(straight, bent, kH / 2, kH), kW * kH / 20);
+    EXPECT_LT(Differing(straight, bent, 0, 20), Differing(straight, bent, kH / 2, kH / 2 + 20));
+    EXPECT_EQ(Differing(straight, zero, 0, kH), 0);
+
+    // Fog that starts at the camera and is total a unit later: everything is fog colour.
+    cam->fogStart = 0.0f;
+    cam->fogEnd = 0.01f;
+    cam->fogColor = Color::Hex(0xff00ff);
+    cam->clearColor = Color::Hex(0xff00ff);
+    const Image fogged = s.Draw();
+    int magenta = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) magenta += Near(Px(fogged, x, y), 0xff00ff, 3);
+    EXPECT_GT(magenta, kW * kH * 95 / 100); // all but the particles
+    cam->fog = false;
+    const Image clear = s.Draw();
+    EXPECT_NE(Px(clear, kW / 2, 20)[1], 0); // the ground near the camera shows again
+}
+
+TEST(Render, FlagsAndPanelsDrawWhereTheCanvasSays) {
+    if (RanUnderXvfb()) return;
+    Gl gl;
+    ASSERT_TRUE(gl.ctx) << SDL_GetError();
+    Scene s;
+    ASSERT_TRUE(s.ok);
+    GameObject* canvasObj = s.engine.CreateObject("Canvas");
+    auto* canvas = canvasObj->AddComponent<UiCanvas>();
+    canvas->referenceSize = Vec2(kW, kH); // one unit a pixel
+    auto add = [&](const char* icon, Vec2 pos, Vec2 size, Color c = Color::White()) {
+        GameObject* o = s.engine.CreateObject(icon, canvasObj);
+        auto* r = o->AddComponent<UiRect>();
+        r->anchor = Vec2(0, 0);
+        r->pivot = Vec2(0, 0);
+        r->anchoredPosition = pos;
+        r->size = size;
+        auto* img = o->AddComponent<UiImage>();
+        img->icon = icon;
+        img->color = c;
+        return img;
+    };
+    add("", Vec2(0, 0), Vec2(kW, kH), Color::Hex(0x000000)); // a black backdrop
+    add("flag_JP", Vec2(10, 10), Vec2(150, 100));            // white field, red disc in the middle
+    add("flag_KR", Vec2(10, 150), Vec2(150, 100));           // red half-disc above, blue below
+    add("flag_FR", Vec2(10, 300), Vec2(150, 100));           // blue, white, red bands
+    auto* bar = add("", Vec2(200, 10), Vec2(60, 200), Color::Hex(0x00ff00));
+    bar->fill = FillMethod::Vertical;
+    bar->fillAmount = 0.5f;
+    add("no-such-icon", Vec2(200, 300), Vec2(60, 60), Color::Hex(0x0000ff)); // a plain panel
+    const Image img = s.Draw();
+    EXPECT_TRUE(Near(Px(img, 85, 60), 0xbc002d)) << "Japan: red disc at the centre";
+    EXPECT_TRUE(Near(Px(img, 15, 15), 0xffffff)) << "Japan: white field";
+    EXPECT_TRUE(Near(Px(img, 85, 215), 0xcd2e3a)) << "Korea: red on top";
+    EXPECT_TRUE(Near(Px(img, 85, 185), 0x0047a0)) << "Korea: blue below";
+    EXPECT_TRUE(Near(Px(img, 25, 350), 0x0055a4));
+    EXPECT_TRUE(Near(Px(img, 85, 350), 0xffffff));
+    EXPECT_TRUE(Near(Px(img, 145, 350), 0xef4135));
+    EXPECT_TRUE(Near(Px(img, 230, 50), 0x00ff00)) << "bar filled in its lower half";
+    EXPECT_TRUE(Near(Px(img, 230, 170), 0x000000)) << "and empty above";
+    EXPECT_TRUE(Near(Px(img, 230, 330), 0x0000ff)) << "an unknown icon is a plain panel";
+    EXPECT_TRUE(Near(Px(img, 180, 60), 0x000000)) << "nothing drawn outside the flag's field";
+}
+
+// A popup's scale (its open animation) scales its texts with it, laid out as at full size.
+TEST(Render, ScaledParentsScaleTheirTexts) {
+    if (RanUnderXvfb()) return;
+    Gl gl;
+    ASSERT_TRUE(gl.ctx) << SDL_GetError();
+    Scene s;
+    ASSERT_TRUE(s.ok);
+    GameObject* canvasObj = s.engine.CreateObject("Canvas");
+    canvasObj->AddComponent<UiCanvas>()->referenceSize = Vec2(kW, kH);
+    GameObject* backdrop = s.engine.CreateObject("Backdrop", canvasObj);
+    backdrop->AddComponent<UiRect>()->stretch = true;
+    backdrop->AddComponent<UiImage>()->color = Color::Black();
+    GameObject* popup = s.engine.CreateObject("Popup", canvasObj);
+    auto* pr = popup->AddComponent<UiRect>();
+    pr->size = Vec2(240, 200);
+    popup->AddComponent<UiImage>()->color = Color::Black();
+    GameObject* label = s.engine.CreateObject("Label", popup);
+    label->AddComponent<UiRect>()->size = Vec2(220, 60);
+    auto* t = label->AddComponent<UiText>();
+    t->text = "Zanthor";
+    t->fontSize = 40;
+    auto inkWidth = [&](const Image& img) {
+        int lo = kW, hi = -1;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                if (Px(img, x, y)[0] > 128 && Px(img, x, y)[1] > 128) lo = std::min(lo, x), hi = std::max(hi, x);
+        return hi - lo;
+    };
+    const int full = inkWidth(s.Draw());
+    popup->localScale = Vec3(0.5f, 0.5f, 1.0f);
+    const int half = inkWidth(s.Draw());
+    EXPECT_GT(full, 80);
+    EXPECT_NEAR(half, full / 2, 4);
+}

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "render/Text.h"
+
+using namespace zs;
+using namespace zs::render;
+
+namespace {
+TextShaper& Shaper() {
+    static TextShaper s;
+    static bool ok = s.Init(std::string(ZANTHOR_DATA_DIR) + "/fonts.txt");
+    EXPECT_TRUE(ok);
+    return s;
+}
+
+int Ink(const TextBitmap& b) {
+    int n = 0;
+    for (size_t i = 3; i < b.rgba.size(); i += 4) n += b.rgba[i] > 128;
+    return n;
+}
+
+TextStyle Style(int language, FontSlot slot = FontSlot::A) {
+    TextStyle s;
+    s.language = language;
+    s.slot = slot;
+    s.pixelSize = 32;
+    return s;
+}
+} // namespace
+
+// Every script of the eleven languages: each letter comes from a font that has it (no
+// missing-glyph boxes) and draws ink on its own; the whole line draws too.
+TEST(Text, EveryLanguageRendersRealGlyphs) {
+    const struct {
+        int language;
+        const char* text;
+    } cases[] = {{0, "Tap to play"},          {1, "Побежали! ЁЁ"},    {2, "Appuyez pour jouer"},
+                 {3, "Größe Tippen"},         {4, "Toque para jugar ñ"}, {5, "Toque para jogar ã"},
+                 {6, "انقر للعب"},             {7, "タップして 再生する"}, {8, "재생하려면 탭하세요"},
+                 {9, "点击播放"},               {10, "Táp để chơi ĐIỂM KỶ LỤC"}};
+    for (const auto& c : cases)
+        for (FontSlot slot : {FontSlot::A, FontSlot::B}) {
+            const TextStyle st = Style(c.language, slot);
+            const TextBitmap line = Shaper().Render(c.text, st);
+            EXPECT_GT(line.width, 20) << c.text;
+            EXPECT_GT(line.height, 20) << c.text;
+            EXPECT_GT(Ink(line), 40) << c.text;
+            for (char32_t cp : DecodeUtf8(c.text)) {
+                if (cp == U' ') continue;
+                EXPECT_FALSE(Shaper().FontFor(cp, st).empty()) << c.text << " U+" << std::hex << static_cast<unsigned>(cp);
+                const TextBitmap glyph = Shaper().Render(EncodeUtf8(std::u32string(1, cp)), st);
+                EXPECT_GT(Ink(glyph), 0) << c.text << " U+" << std::hex << static_cast<unsigned>(cp);
+            }
+        }
+}
+
+TEST(Text, LanguagesUseTheirOwnFonts) {
+    const struct {
+        int language;
+        char32_t cp;
+        const char* fontPart;
+    } cases[] = {{6, U'ع', "Arabic"}, {7, U'再', "CJK"}, {8, U'재', "CJK"}, {9, U'点', "CJK"}, {0, U'T', "NotoSans-Bold"},
+                 {0, U'点', "CJK"} /* an English text with a Chinese name falls back per glyph */};
+    for (const auto& c : cases)
+        EXPECT_NE(Shaper().FontFor(c.cp, Style(c.language)).find(c.fontPart), std::string::npos)
+            << Shaper().FontFor(c.cp, Style(c.language));
+}
+
+// Runs come out in visual order; numbers inside Arabic stay left-to-right.
+TEST(Text, BidiRunsAndFallbackSplits) {
+    auto arabic = Shaper().Layout(U"عدد 123", Style(6));
+    ASSERT_EQ(arabic.size(), 2u);
+    EXPECT_EQ(arabic[0].text, U"123");
+    EXPECT_FALSE(arabic[0].rtl);
+    EXPECT_TRUE(arabic[1].rtl);
+    EXPECT_EQ(arabic[1].text, U"عدد ");
+
+    auto latin = Shaper().Layout(U"Score 42!", Style(0));
+    ASSERT_EQ(latin.size(), 1u);
+    EXPECT_FALSE(latin[0].rtl);
+
+    auto mixed = Shaper().Layout(U"Hi 中文", Style(0));
+    ASSERT_EQ(mixed.size(), 2u);
+    EXPECT_NE(mixed[0].font, mixed[1].font);
+    EXPECT_EQ(mixed[1].text, U"中文");
+}
+
+TEST(Text, RichMarkupColoursRunsAndNeverShowsTags) {
+    TextStyle st = Style(0);
+    st.rich = true;
+    auto runs = Shaper().Layout(U"Get <color=#ff0000>500</color> coins <b>now</b>", st);
+    std::u32string all;
+    for (auto& r : runs) all += r.text;
+    EXPECT_EQ(all, U"Get 500 coins now");
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[1].text, U"500");
+    EXPECT_EQ(runs[1].color, Color::Hex(0xff0000));
+    EXPECT_EQ(runs[0].color, Color::White());
+}
+
+TEST(Text, OutlineGrowsTheBitmap) {
+    TextStyle st = Style(0);
+    const TextBitmap plain = Shaper().Render("Zanthor", st);
+    st.outline = true;
+    const TextBitmap edged = Shaper().Render("Zanthor", st);
+    EXPECT_GT(edged.width, plain.width);
+    EXPECT_GT(Ink(edged), Ink(plain));
+}
+
+TEST(Text, LongLinesWrapToTheWidthInEveryScript) {
+    const struct {
+        int language;
+        const char* text;
+    } cases[] = {{0, "Collect the letters of the word to win a daily reward"},
+                 {6, "اجمع حروف الكلمة للفوز بمكافأة يومية 100"},
+                 {9, "收集单词的字母以赢得每日奖励收集单词的字母"},
+                 {7, "ことばの文字を集めて毎日のごほうびをもらおう"}};
+    for (const auto& c : cases) {
+        TextStyle st = Style(c.language, FontSlot::B);
+        const TextBitmap one = Shaper().Render(c.text, st);
+        st.wrapWidth = one.width / 3 + 10;
+        const TextBitmap wrapped = Shaper().Render(c.text, st);
+        EXPECT_LE(wrapped.width, st.wrapWidth) << c.text;
+        EXPECT_GE(wrapped.height, one.height * 3) << c.text << ": at least three lines";
+        EXPECT_GT(Ink(wrapped), Ink(one) * 8 / 10) << c.text << ": nothing lost";
+    }
+    TextStyle st = Style(0);
+    st.wrapWidth = 10; // one word wider than the box stays whole on its line
+    EXPECT_GT(Shaper().Render("Unbreakable", st).width, 10);
+}

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <unistd.h>
+
+#include "render/Png.h"
+
+using namespace zs::render;
+
+namespace {
+// The windowed game under a private virtual X server with Mesa's software renderer.
+std::string RunUnderXvfb(const std::string& args, int& status) {
+    // -a finds a free display; starting the search at a per-process number keeps parallel
+    // test processes from racing for the same one.
+    const std::string cmd = "xvfb-run -a -n " + std::to_string(100 + getpid() % 800) +
+                            " -s '-screen 0 1280x1024x24' env LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy " +
+                            std::string(ZANTHOR_BIN) + " " + args + " 2>&1";
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) {
+        status = -1;
+        return out;
+    }
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    status = pclose(p);
+    return out;
+}
+
+std::string TempPath(const char* name) {
+    return std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/zs_front_" + std::to_string(getpid()) +
+           "_" + name;
+}
+} // namespace
+
+TEST(Window, ScreenshotIsARealPicture) {
+    const std::string png = TempPath("shot.png");
+    int status = 0;
+    // Long enough for the game to finish loading (about 3 s of real time) and show its menu.
+    const std::string log = RunUnderXvfb("--seconds 8 --width 540 --height 960 --screenshot " + png, status);
+    ASSERT_EQ(status, 0) << log;
+    Image img;
+    ASSERT_TRUE(ReadStoredPng(png, img)) << log;
+    std::remove(png.c_str());
+    EXPECT_EQ(img.width, 540);
+    EXPECT_EQ(img.height, 960);
+    std::map<uint32_t, int> colours;
+    for (size_t i = 0; i + 3 < img.rgba.size(); i += 4)
+        ++colours[(uint32_t(img.rgba[i]) << 16) | (uint32_t(img.rgba[i + 1]) << 8) | img.rgba[i + 2]];
+    int most = 0;
+    for (auto& [c, n] : colours) most = std::max(most, n);
+    EXPECT_GT(colours.size(), 500u) << "a few flat colours is not a scene";
+    EXPECT_LT(most, img.width * img.height * 6 / 10) << "one colour covers most of the screen";
+    // Sky above, ground below: the top and bottom rows differ.
+    const auto px = [&](int x, int y) { return &img.rgba[(size_t(y) * img.width + x) * 4]; };
+    EXPECT_NE(std::memcmp(px(270, 5), px(270, 950), 3), 0);
+}
+
+TEST(Window, BenchmarkReportsFrameTimesWithFewDrawCalls) {
+    int status = 0;
+    const std::string log = RunUnderXvfb("--benchmark-frames 30", status);
+    ASSERT_EQ(status, 0) << log;
+    double median = 0, p99 = 0;
+    int draws = 0, instances = 0;
+    const size_t at = log.find("benchmark:");
+    ASSERT_NE(at, std::string::npos) << log;
+    ASSERT_EQ(std::sscanf(log.c_str() + at, "benchmark: %*d frames at %*dx%*d: median %lf ms, 99th percentile %lf ms (%*d fps median); %d draw calls, %d instances",
+                          &median, &p99, &draws, &instances),
+              4)
+        << log;
+    EXPECT_GT(median, 0.0);
+    EXPECT_GE(p99, median);
+    // Shapes are instanced: at most sky + 7 shapes in two passes + particles + UI calls,
+    // however many objects there are.
+    EXPECT_GT(instances, draws);
+    EXPECT_LE(draws, 17);
+}
