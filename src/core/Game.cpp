@@ -2,6 +2,8 @@
 
 #include "core/AudioClips.h"
 #include "core/MainPageScene.h"
+#include "core/MessageScreens.h"
+#include "core/PageMainGame.h"
 #include "core/Modules.h"
 #include "core/Settings.h"
 #include "engine/Audio.h"
@@ -34,7 +36,10 @@ bool Game::Start(std::string& error) {
 void Game::OpenMainScene() {
     mainSceneOpen_ = true;
     BuildCharacterModels(engine_);
-    BuildMainPageScene(engine_);
+    MainPageScene scene = BuildMainPageScene(engine_);
+    RunEndScreens screens = BuildRunEndScreens(engine_);
+    scene.page->mesSaveMeBox = screens.mesSaveMeBox;
+    scene.page->mesPauseGame = screens.mesPauseGame;
 }
 
 void Game::Frame() {

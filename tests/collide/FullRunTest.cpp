@@ -41,6 +41,7 @@ TEST(FullRun, AnUnsteeredRunEndsInACrashAndTheRunIsBanked) {
         ASSERT_NE(PageMainGame::Instance, nullptr);
         for (int i = 0; i < 30; ++i) frame();
         Modules::gameGuide = "NO"; // the tutorial hides every obstacle
+        Modules::bonusFirst = 1;   // a first install's first run ends in the first-win gift instead
         PageMainGame::Instance->ClickPlayGame(true);
         int frames = 0;
         while (Modules::statusGame != StatusGame::over && frames < 60 * 180) {
@@ -68,7 +69,8 @@ TEST(FullRun, AnUnsteeredRunEndsInACrashAndTheRunIsBanked) {
         EnemyController* chaser = EnemyController::Find(engine);
         ASSERT_NE(chaser, nullptr);
         EXPECT_EQ(chaser->hero(), hero);
-        for (int i = 0; i < 120; ++i) frame();
+        // The revive offer opens after the crash and runs out after its 3 s countdown.
+        for (int i = 0; i < 60 * 6; ++i) frame();
         EXPECT_TRUE(chaser->overGame);
         EXPECT_TRUE(Modules::RunBanked());
         EXPECT_TRUE(Modules::showScorePlay);
