@@ -90,22 +90,19 @@ void GameObject::SetActive(bool on) {
 }
 
 void GameObject::UpdateActiveInHierarchy(bool parentActive) {
+    // Callbacks may add components or children while this runs: walk by index, never by
+    // iterators into vectors that can grow.
     const bool now = parentActive && activeSelf_ && !destroyed_;
-    if (now != activeInHierarchy_) {
-        activeInHierarchy_ = now;
-        // Children first when turning off, self first when turning on (as callbacks expect).
-        if (now) {
-            for (auto& c : components_)
-                if (c->enabled_) engine_.OnComponentActive(c.get(), true);
-        }
-        for (auto* ch : children_) ch->UpdateActiveInHierarchy(now);
-        if (!now) {
-            for (auto& c : components_)
-                if (c->enabled_) engine_.OnComponentActive(c.get(), false);
-        }
-    } else {
-        for (auto* ch : children_) ch->UpdateActiveInHierarchy(now);
-    }
+    const bool changed = now != activeInHierarchy_;
+    activeInHierarchy_ = now;
+    auto notify = [this](bool active) {
+        for (size_t i = 0; i < components_.size(); ++i)
+            if (components_[i]->enabled_) engine_.OnComponentActive(components_[i].get(), active);
+    };
+    // Self first when turning on, children first when turning off (as callbacks expect).
+    if (changed && now) notify(true);
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->UpdateActiveInHierarchy(now);
+    if (changed && !now) notify(false);
 }
 
 Mat4 GameObject::LocalMatrix() const {

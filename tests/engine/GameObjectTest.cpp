@@ -230,3 +230,31 @@ TEST(GameObject, EulerAnglesRoundTrip) {
         EXPECT_NEAR(std::abs(glm::dot(QuatFromEuler(back), q)), 1.0f, 1e-5f);
     }
 }
+
+namespace {
+// Adds a child and a component the moment it is switched on, as some pages do.
+struct GrowsOnEnable : zs::Component {
+    int enables = 0;
+    void OnEnable() override {
+        ++enables;
+        if (enables == 2) {
+            zs::GameObject* o = gameObject();
+            for (int i = 0; i < 16; ++i) o->engine().CreateObject("Added", o);
+            o->AddComponent<zs::Component>();
+        }
+    }
+};
+} // namespace
+
+TEST(GameObjectActivity, CallbacksMayAddChildrenAndComponentsWhileSwitchedOn) {
+    zs::SimClock clock;
+    zs::Engine e(&clock);
+    zs::GameObject* root = e.CreateObject("Root");
+    zs::GameObject* child = e.CreateObject("Child", root);
+    auto* grows = child->AddComponent<GrowsOnEnable>();
+    root->SetActive(false);
+    root->SetActive(true);
+    EXPECT_EQ(grows->enables, 2);
+    EXPECT_EQ(child->childCount(), 16);
+    for (auto* c : child->children()) EXPECT_TRUE(c->activeInHierarchy());
+}
