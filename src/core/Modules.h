@@ -368,6 +368,11 @@ struct Modules {
     // The rest of the save family (src/persistence/ModulesSave.cpp): each formats its field
     // and stores it with its enciphered copy.
     static void SaveNewDateTime(const std::string& prefix); // the current local date-time
+    // Date-times kept as one text under a plain key ("DailyBonusCurrentTime", "UnicornTimer",
+    // "MenuOfferTimer", "SpinUsedTime", ...): ISO 8601 local time, "2026-12-22T19:44:10".
+    // Load gives false (and leaves `out` alone) when the key is absent or does not parse.
+    static void SaveDateTimeText(const std::string& key, const DateTime& value);
+    static bool LoadDateTimeText(const std::string& key, DateTime& out);
     static void SaveBodyHero();
     static void SaveSkisHero();
     static void SaveLevelRocket();

@@ -113,7 +113,9 @@ float HeroController::CallAniMenu(const std::string& clip, float speedAni, bool 
     zs::ClipDef wrapped = *def;
     wrapped.loop = loopAni;
     aniHero->AddClip(wrapped);
-    aniHero->Play(clip, speedAni);
+    // A clip already playing keeps its time; only its speed and wrap mode change.
+    if (aniHero->IsPlaying(clip)) aniHero->SetSpeed(speedAni);
+    else aniHero->Play(clip, speedAni);
     return wrapped.length / speedAni;
 }
 

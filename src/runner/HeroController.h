@@ -27,6 +27,7 @@ class Collider;
 class GameObject;
 } // namespace zs
 class BarrierInformation;
+class CameraController;
 enum class TypeFalling : int; // front 0, back 1, backScene 2, policeCatch 3 (obstacles)
 
 class HeroController : public zs::Component, public HeroTuning, public HeroClipSet {
@@ -145,6 +146,7 @@ public:
     void SetCameraFollow(float timeFollow);
     void TiltCameraDown(float degreesPerSecond, float dt);
     void RemoveShadow();
+    CameraController* RunCamera(); // the scene's run camera (found once, then kept)
 
     // ================= engine callbacks =================
     // The run's hero is a copy of the character's model: the copy keeps every value and
@@ -183,4 +185,5 @@ private:
     void RemoveGuide();
     void SetGuide(const char* text, float arrowAngle);
     zs::Vec3 RayOrigin() const;
+    zs::ObjectHandle cameraObject_;
 };
