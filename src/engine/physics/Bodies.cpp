@@ -57,6 +57,19 @@ Affine WorldAffine(const GameObject* o) {
     return a;
 }
 
+Affine WorldAffine(const GameObject* o, ParentCache& cache) {
+    const GameObject* p = o->parent();
+    Affine a = LocalAffine(o);
+    if (!p) return a;
+    if (p != cache.parent) {
+        cache.parent = p;
+        cache.world = WorldAffine(p);
+    }
+    a.t = cache.world.m * a.t + cache.world.t;
+    a.m = cache.world.m * a.m;
+    return a;
+}
+
 Bounds BoxBounds(const Affine& a, const Vec3& center, const Vec3& size) {
     const Vec3 c = a.Apply(center);
     const Vec3 h = glm::abs(size) * 0.5f;
@@ -164,20 +177,21 @@ Rigidbody* PhysicsWorld::Impl::FindBody(const GameObject* o) const {
     return nullptr;
 }
 
-void PhysicsWorld::Impl::ReadShape(phys::Slot& s) {
+void PhysicsWorld::Impl::ReadShape(phys::Slot& s, phys::ParentCache& cache) {
     Collider* c = s.collider;
     const GameObject* o = c->gameObject();
     s.layer = (o->layer >= 0 && o->layer < 32) ? o->layer : 0;
     s.layerBit = 1u << s.layer;
     s.trigger = c->isTrigger;
-    const phys::Affine a = phys::WorldAffine(o);
-    if (auto* sc = dynamic_cast<SphereCollider*>(c)) {
+    if (s.asSphere) {
+        const SphereCollider* sc = s.asSphere;
         s.shape.sphere = true;
-        phys::SphereWorld(a, sc->center, sc->radius, s.shape.c, s.shape.r);
+        phys::SphereWorld(phys::WorldAffine(o, cache), sc->center, sc->radius, s.shape.c, s.shape.r);
         s.shape.box = {s.shape.c - Vec3(s.shape.r), s.shape.c + Vec3(s.shape.r)};
-    } else if (auto* bc = dynamic_cast<BoxCollider*>(c)) {
+    } else if (s.asBox) {
+        const BoxCollider* bc = s.asBox;
         s.shape.sphere = false;
-        s.shape.box = phys::BoxBounds(a, bc->center, bc->size);
+        s.shape.box = phys::BoxBounds(phys::WorldAffine(o, cache), bc->center, bc->size);
     } else {
         s.shape.sphere = false;
         s.shape.box = c->bounds();
@@ -193,6 +207,8 @@ void PhysicsWorld::Add(Collider* c) {
     phys::Slot& slot = im.slots[s];
     slot = phys::Slot{};
     slot.collider = c;
+    slot.asBox = dynamic_cast<const BoxCollider*>(c);
+    slot.asSphere = dynamic_cast<const SphereCollider*>(c);
     slot.body = im.FindBody(c->gameObject());
     c->physicsIndex = s;
     ++im.liveColliders;

@@ -31,7 +31,8 @@ void PhysicsWorld::Impl::RebuildRegistration() {
 
 void PhysicsWorld::Impl::Sync() {
     if (registrationDirty) RebuildRegistration();
-    for (uint32_t s : order) ReadShape(slots[s]);
+    phys::ParentCache cache;
+    for (uint32_t s : order) ReadShape(slots[s], cache);
 
     // Insertion sort by (lowest z, slot): deterministic and linear when little moved.
     auto less = [this](uint32_t a, uint32_t b) {

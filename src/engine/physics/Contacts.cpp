@@ -4,9 +4,8 @@
 //
 // Contact faces. For two boxes the contact lies on one face of the body's box, chosen so a
 // runner can tell a landing from a side hit from a head-on hit:
-//  - a body whose underside is within kSeam of the other's top (or whose top is within
-//    kSeam of the other's underside) touches with its bottom (top) face, so the seam between
-//    two floor pieces at one height never reads as a wall;
+//  - a body whose underside is within kSeam of the other's top touches with its bottom
+//    face, so the seam between two floor pieces at one height never reads as a wall;
 //  - otherwise, on the axis along which the pair was still apart at the last step (the one
 //    that closed last when several did), i.e. the face the body ran into;
 //  - otherwise (they already overlapped), the axis of least overlap.
@@ -59,9 +58,9 @@ bool BoxBox(const Bounds& a, const Bounds& b, const Bounds* ap, const Bounds* bp
     if (std::max({g[0], g[1], g[2]}) > offset) return false;
     int axis = -1;
     float sign = 1.0f;
-    if (g[1] >= -kSeam) {
+    if (g[1] >= -kSeam && side[1] > 0) {
         axis = 1;
-        sign = side[1];
+        sign = 1.0f;
     } else if (ap && bp) {
         float pg[3], ps[3];
         Gaps(*ap, *bp, pg, ps);
@@ -341,6 +340,18 @@ void PhysicsWorld::Impl::Deliver() {
         GameObject* bodyObjA = e.bodyA ? e.bodyA->gameObject() : nullptr;
         GameObject* bodyObjB = e.bodyB ? e.bodyB->gameObject() : nullptr;
         const bool enter = e.kind == phys::EventKind::CollisionEnter || e.kind == phys::EventKind::TriggerEnter;
+        if (enter && (!e.a->isActiveAndEnabled() || !e.b->isActiveAndEnabled())) {
+            // Switched off by an earlier notification of this step (a pick-up that hid
+            // itself when taken): it is not met again, and its pair ends unheard.
+            const phys::EventKind exitKind = e.kind == phys::EventKind::TriggerEnter ? phys::EventKind::TriggerExit
+                                                                                     : phys::EventKind::CollisionExit;
+            for (size_t k = 0; k < pending.size(); ++k)
+                if (pending[k].kind == exitKind && pending[k].a == e.a && pending[k].b == e.b) {
+                    pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(k));
+                    break;
+                }
+            continue;
+        }
         if (e.kind == phys::EventKind::TriggerEnter || e.kind == phys::EventKind::TriggerExit) {
             ToObjects(objA, bodyObjA, [&](GameObject* o) {
                 ToComponents(o, [&](Component* c) { enter ? c->OnTriggerEnter(e.b) : c->OnTriggerExit(e.b); });

@@ -47,9 +47,18 @@ struct ContactPoint {
     Vec3 normal{0.0f}; // from the other collider toward this body
 };
 
+// A contact as one side sees it. For box against box the point lies on a face of the
+// receiver's box: its bottom face (-y) when it came down onto the other (or stands on it,
+// also across the seam of two floor pieces at one height), its left or right face (-x / +x)
+// when it ran sideways into the other, its front face (+z, where the track comes from) when
+// the other came at it head-on (-z when from behind). On that face the point is the
+// receiver's centre pulled into the region the two boxes share, so a head-on point is in
+// line with the centre and a side point level with it wherever the other reaches that high.
+// Seen in the local space of a unit box (center 0, size 1) the faces are at +-0.5.
+// Enter carries one point; exit none.
 struct Collision {
     Collider* collider = nullptr;        // the other collider
-    GameObject* gameObject = nullptr;    // its object
+    GameObject* gameObject = nullptr;    // its body's object, or its own object without a body
     Collider* thisCollider = nullptr;    // the receiving object's collider
     std::array<ContactPoint, 4> contacts{};
     int contactCount = 0;
@@ -121,6 +130,9 @@ public:
         return useGravity ? BodyMode::Dynamic : BodyMode::DynamicNoGravity;
     }
     void AddVelocityChange(const Vec3& dv) { velocity += dv; WakeUp(); }
+    // A sleeping body keeps still (no gravity, no velocity) until woken, but is still kept
+    // out of solid colliders and still reports contacts. Bodies never fall asleep by
+    // themselves.
     void Sleep() { sleeping_ = true; velocity = Vec3(0.0f); }
     void WakeUp() { sleeping_ = false; }
     bool IsSleeping() const { return sleeping_; }
@@ -136,7 +148,9 @@ private:
 // One step: bodies move (gravity, velocity), dynamic ones are pushed out of solid colliders,
 // then contact and trigger notifications go out in a fixed order: ends of contacts whose
 // collider was switched off since the last step, then begins, then ends. Each notification
-// reaches every component of the collider's object and of its body's object, on both sides.
+// reaches every component of the collider's object and of its body's object, on both sides
+// (switched-off components included, so one may switch itself on in answer); objects that
+// are inactive hear nothing. Contacts and triggers need a body on at least one side.
 class PhysicsWorld {
 public:
     PhysicsWorld();

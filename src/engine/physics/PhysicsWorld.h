@@ -18,6 +18,13 @@ struct Affine {
     Vec3 Apply(const Vec3& p) const { return m * p + t; }
 };
 Affine WorldAffine(const GameObject* o);
+// The same, remembering the last parent met: neighbours in the broad phase usually share
+// their block, so a pass over all colliders composes each block's transform about once.
+struct ParentCache {
+    const GameObject* parent = nullptr;
+    Affine world;
+};
+Affine WorldAffine(const GameObject* o, ParentCache& cache);
 Bounds BoxBounds(const Affine& a, const Vec3& center, const Vec3& size);
 void SphereWorld(const Affine& a, const Vec3& center, float radius, Vec3& outCenter, float& outRadius);
 
@@ -31,6 +38,8 @@ struct Shape {
 
 struct Slot {
     Collider* collider = nullptr; // null while the slot is free
+    const BoxCollider* asBox = nullptr;       // the collider's kind, found once
+    const SphereCollider* asSphere = nullptr;
     Rigidbody* body = nullptr;    // attached body, if any
     uint32_t layerBit = 1;
     int layer = 0;
@@ -105,7 +114,7 @@ struct PhysicsWorld::Impl {
     void DropPairsOf(Collider* c, bool queueExits);
     void DropPairsOfBody(Rigidbody* b);
     void Purge(const void* gone);
-    void ReadShape(phys::Slot& s);
+    void ReadShape(phys::Slot& s, phys::ParentCache& cache);
 
     // --- Broadphase.cpp
     void Sync();
