@@ -5,6 +5,7 @@
 #include "core/Settings.h"
 #include "engine/Engine.h"
 #include "persistence/Persistence.h"
+#include "runner/ItemScene.h"
 #include "track/CreatePoolTerrains.h"
 #include "track/TrackSetup.h"
 
@@ -27,6 +28,7 @@ void Game::OpenMainScene() {
     mainSceneOpen_ = true;
     BuildCharacterModels(engine_);
     BuildMainPageScene(engine_);
+    BuildItemScene(engine_);
 }
 
 void Game::Frame() {
