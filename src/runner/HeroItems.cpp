@@ -437,13 +437,13 @@ void HeroController::SetAniAddJumper() {
 }
 
 void HeroController::SetAniAddBonus() {
-    for (TypeItems t : {TypeItems::hoverboard, TypeItems::sneaker, TypeItems::magnet, TypeItems::xpoint,
-                        TypeItems::jetpack, TypeItems::hoverbike})
-        for (auto* p : PanelShowUseItem::Live()) p->handleContent = p->codeItemNow == t ? false : p->handleContent;
-    for (TypeItems t : {TypeItems::hoverboard, TypeItems::sneaker, TypeItems::magnet, TypeItems::xpoint,
-                        TypeItems::jetpack, TypeItems::hoverbike})
-        for (auto* p : PanelShowUseItem::Live())
-            if (p->codeItemNow == t) p->RemovePanel(false);
+    // The panels go without ending their power-ups again: each is ended here, without clips.
+    for (auto* p : PanelShowUseItem::Live())
+        switch (p->codeItemNow) {
+        case TypeItems::hoverboard: case TypeItems::sneaker: case TypeItems::magnet: case TypeItems::xpoint:
+        case TypeItems::jetpack: case TypeItems::hoverbike: p->RemovePanel(false); break;
+        default: break;
+        }
     if (Modules::useSkis) RemoveSkisItem(false);
     if (Modules::usePower) RemovePowerItem();
     if (Modules::useMagnet) RemoveMagnetItem(false);
