@@ -88,8 +88,9 @@ bool BuildItemScene(zs::Engine& e, const std::string& itemsFile) {
     // Icons of the timer panels: 0 board, 1 sneakers, 2 magnet, 3 jetpack, 4 multiplier, 5 hoverbike.
     if (Modules::listIconItem.empty())
         Modules::listIconItem = {"hoverboard", "sneaker", "magnet", "jetpack", "xpoint", "hoverbike"};
-    if (Modules::containMesItems) {
-        zs::GameObject* shelf = ui::Rect(Modules::containMesItems, "PanelTemplates", {0, 0}, {10, 10});
+    {
+        // Outside the panels' container: the run reset clears that one.
+        zs::GameObject* shelf = e.CreateObject("ItemPanelTemplates");
         shelf->SetActive(false);
         if (!Modules::panelShowEatItemsLeft) Modules::panelShowEatItemsLeft = BuildItemTimerPanel(shelf, false);
         if (!Modules::panelShowEatItemsRight) Modules::panelShowEatItemsRight = BuildItemTimerPanel(shelf, true);

@@ -16,7 +16,6 @@ bool Revealed(zs::GameObject* item) { return item->childCount() == 0 || item->Ge
 } // namespace
 
 void MagnetController::FixedUpdate(float) {
-    if (Modules::statusGame != StatusGame::play) return;
     const double now = engine().time.Now();
     if (oldTime >= 0.0 && now - oldTime < 0.1 - 1e-6) return;
     oldTime = now;
