@@ -12,8 +12,6 @@
 #include "runner/HeroController.h"
 
 namespace {
-constexpr float kRefWidth = 480.0f;  // Modules::KTCScenes
-constexpr float kRefHeight = 800.0f;
 constexpr float kDoubleTapRef = 10.0f; // reference pixels between the two taps of a double tap
 constexpr float kDoubleTapWindow = 0.25f;
 const zs::Vec2 kNoTap{-1000.0f, -1000.0f};
@@ -55,7 +53,7 @@ void PageMainGame::BindTouchArea(zs::UiTouchArea* area) {
 
 void PageMainGame::InputButtonDown(zs::Vec2 p) {
     const float width = static_cast<float>(engine().input().screenWidth());
-    if (glm::distance(oldTap, p) <= width / kRefWidth * kDoubleTapRef) {
+    if (glm::distance(oldTap, p) <= width / Modules::KTCScenes.x * kDoubleTapRef) {
         if (HeroController* hero = Runner()) hero->UseSkis();
         oldTap = kNoTap;
     } else {
@@ -76,7 +74,7 @@ void PageMainGame::InputButtonStay(zs::Vec2 p) {
     HeroController* hero = Runner();
     const bool checkMoreMove = oldSwipe.empty(); // before oldSwipe is overwritten
     if (std::fabs(dx) > std::fabs(dy)) {
-        if (!(std::fabs(dx) > minSwipeDistX * width / kRefWidth)) return;
+        if (!(std::fabs(dx) > minSwipeDistX * width / Modules::KTCScenes.x)) return;
         if (dx > 0) {
             oldSwipe = "right";
             if (hero) hero->MoveRight(checkMoreMove);
@@ -85,7 +83,7 @@ void PageMainGame::InputButtonStay(zs::Vec2 p) {
             if (hero) hero->MoveLeft(checkMoreMove);
         }
     } else {
-        if (!(std::fabs(dy) > minSwipeDistY * height / kRefHeight)) return;
+        if (!(std::fabs(dy) > minSwipeDistY * height / Modules::KTCScenes.y)) return;
         if (dy > 0) {
             oldSwipe = "up";
             if (hero) hero->MoveUp(checkMoreMove);
@@ -137,8 +135,3 @@ bool PageMainGame::CallInput(std::string_view method) {
     ResetDoubleTap();
     return true;
 }
-
-// The run's life comes with its own file; until then the page only steers.
-[[gnu::weak]] void PageMainGame::ShowMissionsChallenge() {}
-[[gnu::weak]] void PageMainGame::UpdateRun(float) {}
-[[gnu::weak]] bool PageMainGame::CallRun(std::string_view) { return false; }

@@ -7,8 +7,10 @@
 #include "engine/Animation.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "localization/AllLanguages.h"
 #include "runner/ButtonItemBuy.h"
 #include "runner/CameraController.h"
+#include "runner/EnemyController.h"
 #include "runner/ShadowFixed.h"
 #include "track/TerrainController.h"
 
@@ -36,7 +38,14 @@ void UpdateValueChallenge() {}
 void ShowLevelFailedInterstitial() {}
 void ResetMissionsAndChallenge() {}
 void HideAllSkyItems() {}
-void RestartChaser(bool) {}
+// The chaser joins the run's world the first time a run starts, then stays for every run.
+void RestartChaser(bool firstStart) {
+    zs::Engine* e = zs::Engine::TryGet();
+    if (!e) return;
+    EnemyController* chaser = EnemyController::Find(*e);
+    if (!chaser) chaser = CreateChaser(*e, Modules::containMainGame);
+    chaser->ReStart(firstStart);
+}
 void RemoveModelUseItem(zs::GameObject* hero, const std::string& slot) { Modules::RemoveModelUseItem(hero, slot); }
 void CallButtonItemBuy(const std::string& codeItem, const std::string& icon, int count, float y) {
     ButtonItemBuy::Create(Modules::containButtonBuy, codeItem, icon, count, y);
@@ -73,7 +82,12 @@ void OpenHighScorePage() { ShowPageRoot(Modules::containHighScore); }
 void OpenMysteryBoxPage() { ShowPageRoot(Modules::containOpenBox); }
 void OpenResultsPage() { ShowPageRoot(Modules::containAchievement); }
 
-std::string Localized(const char* key) { return key; }
+std::string Localized(const char* key) {
+    const int lang = Localization::SafeLanguageIndex(Modules::indexLanguage);
+    for (const auto& k : AllLanguages::keys)
+        if (k.name == key && k.texts) return (*k.texts)[static_cast<size_t>(lang)];
+    return key;
+}
 zs::FontSlot LanguageFont() { return zs::FontSlot::A; }
 } // namespace RunFlow
 [[gnu::weak]] void PageMainGame::ButtonPauseGameClick() {}

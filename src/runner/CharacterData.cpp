@@ -4,10 +4,13 @@
 
 #include <cerrno>
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "core/Settings.h"
 #include "engine/Log.h"
 
 #define ZS_TUNE(f) {#f, &HeroTuning::f}
@@ -219,6 +222,8 @@ int LoadCharacterFile(const std::string& path, CharacterData& out) {
 }
 
 std::string CharacterDataDir() {
+    const std::string& content = GameSettings::Get().contentDir;
+    if (!content.empty()) return content + "/characters";
 #ifdef ZANTHOR_DATA_DIR
     return std::string(ZANTHOR_DATA_DIR) + "/characters";
 #else
@@ -238,4 +243,20 @@ CharacterData LoadCharacter(const std::string& code) {
     }
     LoadCharacterFile(CharacterDataDir() + "/" + code + ".txt", data);
     return data;
+}
+
+std::vector<CharacterData> LoadCharacterRoster() {
+    std::vector<std::string> codes;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(CharacterDataDir(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() == 7 && name.substr(3) == ".txt" &&
+            std::all_of(name.begin(), name.begin() + 3, [](char c) { return c >= '0' && c <= '9'; }))
+            codes.push_back(name.substr(0, 3));
+    }
+    if (ec) ZS_LOG_ERROR("%s: character folder unreadable (%s)", CharacterDataDir().c_str(), ec.message().c_str());
+    std::sort(codes.begin(), codes.end());
+    std::vector<CharacterData> roster;
+    for (const auto& code : codes) roster.push_back(LoadCharacter(code));
+    return roster;
 }

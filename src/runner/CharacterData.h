@@ -90,3 +90,6 @@ int LoadCharacterFile(const std::string& path, CharacterData& out);
 // The character of `code` from the game's data folder (data/characters/<code>.txt).
 CharacterData LoadCharacter(const std::string& code);
 std::string CharacterDataDir();
+// Every character file of the data folder ("<code>.txt", three digits), in code order, each
+// checked as it loads. For start-up: one pass shows every content error at once.
+std::vector<CharacterData> LoadCharacterRoster();

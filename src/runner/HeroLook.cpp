@@ -15,6 +15,7 @@
 
 namespace {
 constexpr float kTau = 6.2831853f;
+constexpr float kPivotY = 1.1f; // body centre above the feet: the pose root turns about it
 float Wave(float phase, float cycles = 1.0f, float offset = 0.0f) { return std::sin(kTau * (phase * cycles + offset)); }
 // Smooth 0→1→0 over the clip.
 float Bump(float phase) { return std::sin(3.1415927f * std::clamp(phase, 0.0f, 1.0f)); }
@@ -64,7 +65,7 @@ HeroPose Tuck(float p, bool kick) {
 HeroPose Roll(float p) {
     HeroPose o;
     o.bodyPitch = -360.0f * Ramp(p, 0.05f, 0.85f); // a full forward roll
-    o.bodyY = 0.5f * Bump(p) - 0.35f * Bump(p);
+    o.bodyY = -0.45f * Ramp(p, 0.0f, 0.15f) * (1.0f - Ramp(p, 0.85f, 1.0f)); // curled up near the ground
     o.legFL = o.legFR = 80.0f;
     o.legBL = o.legBR = -80.0f;
     o.neck = -25.0f;
@@ -215,14 +216,15 @@ bool HeroPoseFor(const std::string& clip, float phase, HeroPose& out) {
 void HeroLook::Build(const HeroLookStyle& s) {
     zs::Engine& e = engine();
     zs::GameObject* hero = gameObject();
-    model = Node(e, "Model", hero, zs::Vec3(0.0f));
-    Node(e, "Bone_Root", model, zs::Vec3(0.0f));
+    // The pose root sits at the body's centre so rolls and tumbles turn about it.
+    model = Node(e, "Model", hero, zs::Vec3(0.0f, kPivotY, 0.0f));
+    Node(e, "Bone_Root", model, zs::Vec3(0.0f, -kPivotY, 0.0f));
     // Body: an egg-shaped barrel, the saddle line at 1.4.
-    zs::GameObject* body = Part(e, "Body", model, zs::Vec3(0, 1.1f, 0), zs::Shape::Sphere, zs::Vec3(0.9f, 0.8f, 1.7f), s.body);
+    zs::GameObject* body = Part(e, "Body", model, zs::Vec3(0, 1.1f - kPivotY, 0), zs::Shape::Sphere, zs::Vec3(0.9f, 0.8f, 1.7f), s.body);
     Node(e, "Bone_Spine", body, zs::Vec3(0, 0.1f, 0));
     Node(e, "Bone_Back", body, zs::Vec3(0, 0.42f, -0.1f));
     // Neck rises forward from the chest; the head hangs on its top.
-    neck = Part(e, "Neck", model, zs::Vec3(0, 1.3f, 0.6f), zs::Shape::Cylinder, zs::Vec3(0.34f, 0.8f, 0.34f), s.body,
+    neck = Part(e, "Neck", model, zs::Vec3(0, 1.3f - kPivotY, 0.6f), zs::Shape::Cylinder, zs::Vec3(0.34f, 0.8f, 0.34f), s.body,
                 zs::Vec3(0, 0.35f, 0.12f), zs::Vec3(20, 0, 0));
     Node(e, "Bone_Neck", neck, zs::Vec3(0, 0.4f, 0.1f));
     head = Part(e, "Head", neck, zs::Vec3(0, 0.75f, 0.25f), zs::Shape::Box, zs::Vec3(0.42f, 0.42f, 0.72f), s.body,
@@ -244,7 +246,7 @@ void HeroLook::Build(const HeroLookStyle& s) {
         Part(e, i == 0 ? "ManeA" : i == 1 ? "ManeB" : "ManeC", mane, zs::Vec3(0, 0.75f - 0.25f * k, -0.05f * k),
              zs::Shape::Box, zs::Vec3(0.12f, 0.3f, 0.22f), s.mane);
     }
-    tail = Part(e, "Tail", model, zs::Vec3(0, 1.3f, -0.8f), zs::Shape::Cone, zs::Vec3(0.28f, 0.9f, 0.28f), s.tail,
+    tail = Part(e, "Tail", model, zs::Vec3(0, 1.3f - kPivotY, -0.8f), zs::Shape::Cone, zs::Vec3(0.28f, 0.9f, 0.28f), s.tail,
                 zs::Vec3(0, -0.3f, -0.25f), zs::Vec3(-140, 0, 0));
     Node(e, "Bone_Tail", tail, zs::Vec3(0, 0, -0.3f));
     // Legs pivot at the hips and shoulders; the hoof and the shoe point at the tip.
@@ -255,10 +257,11 @@ void HeroLook::Build(const HeroLookStyle& s) {
         zs::Vec3 at;
         zs::GameObject** slot;
     };
-    const LegDef legs[] = {{"LegFL", "HoofFL", "Bone_FootFL", {-0.25f, 0.85f, 0.5f}, &legFL},
-                           {"LegFR", "HoofFR", "Bone_FootFR", {0.25f, 0.85f, 0.5f}, &legFR},
-                           {"LegBL", "HoofBL", "Bone_FootBL", {-0.25f, 0.85f, -0.5f}, &legBL},
-                           {"LegBR", "HoofBR", "Bone_FootBR", {0.25f, 0.85f, -0.5f}, &legBR}};
+    const float hip = 0.85f - kPivotY;
+    const LegDef legs[] = {{"LegFL", "HoofFL", "Bone_FootFL", {-0.25f, hip, 0.5f}, &legFL},
+                           {"LegFR", "HoofFR", "Bone_FootFR", {0.25f, hip, 0.5f}, &legFR},
+                           {"LegBL", "HoofBL", "Bone_FootBL", {-0.25f, hip, -0.5f}, &legBL},
+                           {"LegBR", "HoofBR", "Bone_FootBR", {0.25f, hip, -0.5f}, &legBR}};
     for (const auto& l : legs) {
         zs::GameObject* leg = Part(e, l.name, model, l.at, zs::Shape::Cylinder, zs::Vec3(0.2f, 0.75f, 0.2f), s.body,
                                    zs::Vec3(0, -0.37f, 0));
@@ -272,7 +275,7 @@ void HeroLook::Apply(const HeroPose& p) {
     pose = p;
     if (!model) return;
     // Positive X rotation tips +z downward: a forward leg swing and a raised nose are negative.
-    model->localPosition = zs::Vec3(p.bodyX, p.bodyY, 0.0f);
+    model->localPosition = zs::Vec3(p.bodyX, kPivotY + p.bodyY, 0.0f);
     model->localEulerAngles = zs::Vec3(-p.bodyPitch, p.bodyYaw, p.bodyRoll);
     if (neck) neck->localEulerAngles = zs::Vec3(-p.neck, 0.0f, 0.0f);
     if (head) head->localEulerAngles = zs::Vec3(-p.head, p.headYaw, 0.0f);

@@ -182,10 +182,10 @@ void Modules::SetPanelShowItem(TypeItems codeItem, const std::string& icon) {
         return;
     }
     zs::Engine& e = zs::Engine::Get();
-    if (!containMesItems) {
-        // A scene without the in-run interface still times its power-ups.
-        containMesItems = e.CreateObject("ContainMesItems");
-    }
+    // A scene without the in-run interface still times its power-ups, under a root of its own.
+    zs::GameObject* container = containMesItems;
+    if (!container) container = e.FindRoot("ItemTimerPanels");
+    if (!container) container = e.CreateObject("ItemTimerPanels");
     const bool owns = totalHeadStart != 0 || totalScoreBooster != 0;
     std::vector<int> used;
     for (auto* p : PanelShowUseItem::Live())
@@ -193,7 +193,7 @@ void Modules::SetPanelShowItem(TypeItems codeItem, const std::string& icon) {
     const int slot = PanelShowUseItem::ChooseSlot(used, owns);
     const bool right = slot % 2 != 0;
     zs::GameObject* tpl = right ? panelShowEatItemsRight : panelShowEatItemsLeft;
-    zs::GameObject* obj = tpl ? e.Instantiate(tpl, containMesItems) : BuildItemTimerPanel(containMesItems, right);
+    zs::GameObject* obj = tpl ? e.Instantiate(tpl, container) : BuildItemTimerPanel(container, right);
     obj->SetActive(true);
     const zs::Vec2 pos{right ? kRightX : kLeftX, PanelShowUseItem::SlotY(slot)};
     obj->localPosition = zs::Vec3(pos.x, pos.y, 0.0f);

@@ -206,6 +206,7 @@ const std::vector<PieceRule>& PieceRules() {
         {"train", {"lane", "z", "len", "speed", "ramp", "skis", "show", "far"}, {"lane", "z", "len"}, true},
         {"slow", {"lane", "z", "len", "show"}, {"lane", "z", "len"}, true},
         {"tunnel", {"z", "len"}, {"z", "len"}, false},
+        {"bridge", {"z", "len"}, {"z", "len"}, false},
         {"water", {"z", "len"}, {"z", "len"}, false},
         {"ramp", {"lane", "z", "len", "h"}, {"lane", "z", "len", "h"}, false},
         {"deck", {"lane", "z", "len", "h"}, {"lane", "z", "len", "h"}, false},
@@ -370,7 +371,8 @@ bool LoadBlocks(const std::string& path, TrackContent& c, std::string& error) {
         }
         if (!ParseAttrs(l, from, p.attr, rep, "block " + cur->code + ": " + p.kind)) return false;
         if (!CheckPiece(p, *cur, rep)) return false;
-        if (p.alternative && (p.kind == "tunnel" || p.kind == "water" || p.kind == "ramp" || p.kind == "deck"))
+        if (p.alternative && (p.kind == "tunnel" || p.kind == "bridge" || p.kind == "water" || p.kind == "ramp" ||
+                              p.kind == "deck"))
             return rep.Fail(l.number, "block " + cur->code, "'or' takes an obstacle, item or coin line");
         bool isSlot = false;
         for (const auto& r : PieceRules())
@@ -648,8 +650,9 @@ GameObject* BuildBlock(zs::Engine& engine, const TrackBlock& blk, const std::map
             GameObject* f = b.Obj(root, "Floor", Vec3(0, -0.5f, localZ((a + c) * 0.5f)), zs::Layers::Terrain);
             b.Look(f, Shape::Box, Vec3(0.0f), Vec3(kTrackHalfWidth * 2, 1, c - a), "ground");
             b.Box(f, Vec3(0.0f), Vec3(kTrackHalfWidth * 2, 1, c - a));
-            for (int lane = -1; lane <= 1; ++lane) {
-                GameObject* rail = b.Obj(f, "Rail", Vec3(lane * kLaneSpacing, 0.51f, 0));
+            // Lane markings between the lanes.
+            for (float side : {-0.5f, 0.5f}) {
+                GameObject* rail = b.Obj(f, "Rail", Vec3(side * kLaneSpacing, 0.51f, 0));
                 b.Look(rail, Shape::Box, Vec3(0.0f), Vec3(0.25f, 0.02f, c - a), "rail");
             }
         };
@@ -728,13 +731,32 @@ GameObject* BuildBlock(zs::Engine& engine, const TrackBlock& blk, const std::map
         } else if (p.kind == "ramp" || p.kind == "deck") {
             const float len = p.Num("len", 10);
             o = MakeGroundPiece(b, root, p.kind, Vec3(x, 0, z), len, hgt);
-        } else if (p.kind == "tunnel") {
+        } else if (p.kind == "tunnel" || p.kind == "bridge") {
+            // Over the whole track: a closed roof (tunnel) or an open girder bridge; both
+            // mark where the hoverbike may not fly.
             const float len = p.Num("len", 10);
-            GameObject* t = b.Obj(root, "Tunnel", Vec3(0, 0, z));
-            b.Look(t, Shape::Box, Vec3(0, 8.5f, 0), Vec3(kTrackHalfWidth * 2 + 3, 1, len), "tunnel");
+            const bool tunnel = p.kind == "tunnel";
+            GameObject* t = b.Obj(root, tunnel ? "Tunnel" : "Bridge", Vec3(0, 0, z));
+            if (tunnel) {
+                b.Look(t, Shape::Box, Vec3(0, 8.5f, 0), Vec3(kTrackHalfWidth * 2 + 3, 1, len), "tunnel");
+            } else {
+                const int beams = std::max(2, static_cast<int>(len / 6.0f));
+                for (int k = 0; k < beams; ++k) {
+                    const float bz = -len * 0.5f + len * (static_cast<float>(k) + 0.5f) / static_cast<float>(beams);
+                    GameObject* beam = b.Obj(t, "Beam", Vec3(0, 8.5f, bz));
+                    b.Look(beam, Shape::Box, Vec3(0.0f), Vec3(kTrackHalfWidth * 2 + 3, 0.8f, 0.8f), "tunnel");
+                }
+            }
             for (float side : {-1.0f, 1.0f}) {
                 GameObject* pillar = b.Obj(t, "Pillar", Vec3(side * (kTrackHalfWidth + 1.0f), 0, 0));
-                b.Look(pillar, Shape::Box, Vec3(0, 4.0f, 0), Vec3(1.0f, 8.0f, len), "tunnel");
+                b.Look(pillar, Shape::Box, Vec3(0, 4.0f, 0), Vec3(1.0f, 8.0f, tunnel ? len : 1.0f), "tunnel");
+                if (!tunnel) {
+                    GameObject* truss = b.Obj(t, "Truss", Vec3(side * (kTrackHalfWidth + 1.0f), 0, 0));
+                    b.Look(truss, Shape::Box, Vec3(0, 8.0f, 0), Vec3(0.8f, 1.2f, len), "tunnel");
+                    GameObject* far = b.Obj(t, "Pillar", Vec3(side * (kTrackHalfWidth + 1.0f), 0, len * 0.5f - 0.5f));
+                    b.Look(far, Shape::Box, Vec3(0, 4.0f, 0), Vec3(1.0f, 8.0f, 1.0f), "tunnel");
+                    pillar->localPosition.z = -len * 0.5f + 0.5f;
+                }
             }
             for (int end = 0; end < 2; ++end) {
                 GameObject* m = b.Obj(root, end ? "TunnelEnd" : "TunnelStart",

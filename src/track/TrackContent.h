@@ -18,8 +18,8 @@ class CreatePoolTerrains;
 class TerrainController;
 
 struct TrackPiece {
-    std::string kind;                       // low, high, full, train, tunnel, water, slow, ramp, deck,
-                                            // coins, item, box
+    std::string kind;                       // low, high, full, train, tunnel, bridge, water, slow, ramp,
+                                            // deck, coins, item, box
     std::map<std::string, std::string> attr; // key=value words of the line
     std::string itemKind;                    // for `item`
     int line = 0;

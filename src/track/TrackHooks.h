@@ -1,6 +1,7 @@
-// What the track asks of other parts of the game, as replaceable functions: the missions'
-// progress report, the bonus-road banner, the hero's ground height, an avatar download.
-// Each defaults to doing nothing, so the track runs alone (menus, tests, benches).
+// What the track asks of other parts of the game, as replaceable functions held by the
+// generator (TerrainController::hooks): the missions' progress report, the bonus-road
+// banner, the hero's ground height, an avatar download, a localized text. Each unset one
+// does nothing, so the track runs alone (menus, tests, benches).
 #pragma once
 #include <functional>
 #include <string>
@@ -18,9 +19,4 @@ struct TrackHooks {
     std::function<void(const std::string& url, std::function<void(const std::string& picture)> done)> loadImage;
     // A localized text by key (the language tables); the key itself without them.
     std::function<std::string(const std::string& key)> localizedText;
-
-    static TrackHooks& Get() {
-        static TrackHooks hooks;
-        return hooks;
-    }
 };

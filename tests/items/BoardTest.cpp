@@ -177,3 +177,20 @@ TEST(ScoreBooster, TwoBoostersAddTwoForTheRun) {
     s.Click(s.booster);
     EXPECT_EQ(Modules::totalScoreBooster, 1);
 }
+
+TEST(Hoverboard, ACrashInTheRideBreaksTheBoardAndALaterCrashEndsTheRun) {
+    ItemsScene s;
+    HeroController::reviveOffer = nullptr;
+    Modules::totalSkis = 3;
+    s.hero->UseSkis();
+    s.Oncoming(12.0f);
+    ASSERT_TRUE(s.RunUntil([&] { return !Modules::useSkis; }));
+    EXPECT_EQ(Modules::statusGame, StatusGame::play);
+    EXPECT_EQ(Modules::totalSkis, 2);
+    EXPECT_EQ(s.Models("Skis"), 0);
+    EXPECT_EQ(Modules::distanceEnemy, 2);
+    s.Run(0.5f);
+    s.Oncoming(12.0f);
+    ASSERT_TRUE(s.RunUntil([&] { return Modules::statusGame != StatusGame::play; }));
+    EXPECT_EQ(Modules::statusGame, StatusGame::over);
+}

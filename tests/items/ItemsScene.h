@@ -11,6 +11,8 @@
 #include "engine/Render.h"
 #include "engine/physics/Physics.h"
 #include "persistence/SaveLoadData.h"
+#include "runner/BarrierController.h"
+#include "runner/BarrierInformation.h"
 #include "runner/HeroBuild.h"
 #include "runner/HeroController.h"
 #include "runner/ItemInformation.h"
@@ -65,6 +67,29 @@ struct ItemsScene {
         mesh->AddComponent<zs::MeshRenderer>();
         info->meshShow = mesh;
         return info;
+    }
+    // A head-on obstacle in the middle lane driving toward the hero.
+    zs::GameObject* Oncoming(float z) {
+        zs::GameObject* o = engine.CreateObject("Block");
+        o->localPosition = zs::Vec3(0, 0, z);
+        o->layer = zs::Layers::Barrier;
+        auto* c = o->AddComponent<zs::BoxCollider>();
+        c->size = zs::Vec3(4, 2, 2);
+        c->center = zs::Vec3(0, 1, 0);
+        o->AddComponent<BarrierInformation>();
+        auto* bc = o->AddComponent<BarrierController>();
+        bc->speedMove = -0.5f;
+        bc->lengthBarrier = 2.0f;
+        bc->startNow = true;
+        bc->statusPlay = true;
+        return o;
+    }
+    bool RunUntil(const std::function<bool()>& done, float limit = 5.0f) {
+        for (int i = 0; i < static_cast<int>(limit * 60.0f); ++i) {
+            Frame();
+            if (done()) return true;
+        }
+        return false;
     }
     void Touch(ItemInformation* item) { hero->OnTriggerEnter(item->gameObject()->GetComponent<zs::Collider>()); }
 

@@ -324,3 +324,33 @@ TEST_F(ContactsTest, PickUpHiddenInItsOwnNotificationIsTakenOnce) {
     EXPECT_EQ(pick->taken, 2);
 }
 } // namespace
+
+namespace {
+TEST_F(ContactsTest, FastFallStopsOnAThinFloor) {
+    Box("thin", {0, -0.025f, 0}, {10, 0.05f, 10}, Layers::Terrain);
+    Hero h = MakeHero({0, 4, 0});
+    h.body->AddVelocityChange({0, -60, 0}); // 1.2 per step: far more than the floor is thick
+    Steps(10);
+    EXPECT_NEAR(h.root->position().y, 0.0f, 1e-4f);
+    ASSERT_EQ(h.rec->enters.size(), 1u);
+    EXPECT_NEAR(h.Local(0).y, -0.5f, 1e-3f);
+}
+} // namespace
+
+namespace {
+TEST_F(ContactsTest, KinematicBodyPushesADynamicOne) {
+    Floor();
+    GameObject* pusher = Box("pusher", {-3, 1, 0}, {1, 2, 1}); // registered first
+    pusher->AddComponent<Rigidbody>()->SetMode(BodyMode::Kinematic);
+    auto* pusherRec = pusher->AddComponent<Recorder>();
+    pusher->AddComponent<Mover>()->perStep = {0.1f, 0, 0};
+    Hero h = MakeHero({0, 0, 0});
+    Steps(60);
+    EXPECT_GT(h.root->position().x, 1.0f);
+    EXPECT_GE(h.root->position().x - pusher->position().x, 1.0f - 1e-3f);
+    EXPECT_EQ(pusherRec->enters.size(), 2u); // the floor and the hero
+    int heroHits = 0;
+    for (const Collision& c : h.rec->enters) heroHits += c.gameObject == pusher;
+    EXPECT_EQ(heroHits, 1);
+}
+} // namespace

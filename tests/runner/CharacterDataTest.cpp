@@ -30,6 +30,13 @@ TEST(CharacterData, ShippedCharacterLoadsCleanWithEveryClipPosed) {
     EXPECT_FALSE(d.FindClip(d.clips.aniDownNormal[0])->loop);
 }
 
+TEST(CharacterData, RosterHoldsTheShippedCharacters) {
+    const auto roster = LoadCharacterRoster();
+    ASSERT_FALSE(roster.empty());
+    EXPECT_EQ(roster.front().code, "001");
+    for (const auto& c : roster) EXPECT_FALSE(c.clipDefs.empty()) << c.code;
+}
+
 TEST(CharacterData, ContentErrorsNameFileLineAndEntryAndKeepTheDefault) {
     struct Case {
         const char* line;

@@ -24,6 +24,22 @@ TEST(HeroJump, ShippedJumpIsAboutNineTenthsOfASecondInTheAir) {
     EXPECT_EQ(s.hero->mesAniRunNow, TypeAniRun::runNormal); // the landing returns to the run clip
 }
 
+TEST(HeroJump, RiseIsTheSameAtEveryFrameRate) {
+    // The rise's slow-down follows frame time, not frame count.
+    float rise60 = 0;
+    for (double fps : {60.0, 30.0, 144.0}) {
+        HeroScene s;
+        s.hero->MoveUp(true);
+        float t = 0;
+        while (s.pos().y < s.hero->maxHeightJump && t < 2.0f) {
+            s.engine.Frame(1.0 / fps);
+            t += static_cast<float>(1.0 / fps);
+        }
+        if (fps == 60.0) rise60 = t;
+        EXPECT_NEAR(t, rise60, 1.0f / 30.0f) << fps;
+    }
+}
+
 TEST(HeroJump, RollCutsARiseWithAPushOfTwenty) {
     HeroScene s;
     s.hero->MoveUp(true);

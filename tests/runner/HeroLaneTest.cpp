@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "HeroScene.h"
+#include "engine/Ui.h"
 
 namespace {
 bool LaneDone(HeroController* h) { return h->doneMoveLeftRight; }
@@ -112,22 +113,50 @@ TEST(HeroLane, ASwipeWithoutTheQueueFlagIsForgottenWhenBusy) {
 
 TEST(HeroLane, TutorialStepsAdvanceOnlyOnTheirOwnSwipe) {
     HeroScene s;
+    zs::GameObject* panel = s.engine.CreateObject("PanelGameGuide");
+    auto* text = s.engine.CreateObject("TextGuide", panel)->AddComponent<zs::UiText>();
+    zs::GameObject* arrow = s.engine.CreateObject("ArrowGuide", panel);
+    Modules::panelGameGuide = panel;
     Modules::gameGuide = "YES";
-    s.hero->MoveRight(true); // step 0 wants a left swipe: moves, the guide stays
+    text->text = "左滑动";
+    s.hero->MoveRight(true); // step 0 wants a left swipe: the hero moves, the guide stays
     EXPECT_EQ(Modules::stepGuide, 0);
+    EXPECT_EQ(text->text, "左滑动");
     s.RunUntil([&] { return LaneDone(s.hero); });
-    s.hero->MoveLeft(true);
-    EXPECT_EQ(Modules::stepGuide, 1);
-    s.RunUntil([&] { return LaneDone(s.hero); });
-    s.hero->MoveRight(true);
-    EXPECT_EQ(Modules::stepGuide, 2);
-    s.RunUntil([&] { return LaneDone(s.hero); });
-    s.hero->MoveUp(true);
-    EXPECT_EQ(Modules::stepGuide, 3);
-    s.RunUntil([&] { return s.hero->doneJumpHero; });
+    struct Step {
+        std::function<void()> swipe;
+        int step;
+        const char* text;
+        float arrow;
+    } steps[] = {{[&] { s.hero->MoveLeft(true); }, 1, "右滑", 180},
+                 {[&] { s.hero->MoveRight(true); }, 2, "上滑", 270},
+                 {[&] { s.hero->MoveUp(true); }, 3, "下滑", 90}};
+    for (const auto& st : steps) {
+        st.swipe();
+        EXPECT_EQ(Modules::stepGuide, st.step);
+        EXPECT_EQ(text->text, st.text);
+        EXPECT_EQ(arrow->localEulerAngles, zs::Vec3(0, 0, st.arrow));
+        s.RunUntil([&] { return LaneDone(s.hero) && s.hero->doneJumpHero; });
+    }
     s.hero->MoveDown(true);
     EXPECT_EQ(Modules::stepGuide, 6);
     EXPECT_EQ(Modules::gameGuide, "NO");
+    EXPECT_FALSE(arrow->activeSelf());
+    s.Run(0.9f);
+    EXPECT_TRUE(panel->activeSelf());
+    s.Run(0.2f);
+    EXPECT_FALSE(panel->activeSelf()); // hidden a second after the last step
+}
+
+TEST(HeroLane, BonusRoadHandOverComesBeforeTheWorldEdge) {
+    HeroScene s(false);
+    Modules::useBonus = true;
+    s.hero->SetPosition(zs::Vec3(0, -60, 0));
+    s.hero->body()->isKinematic = true;
+    s.Frame();
+    EXPECT_EQ(Modules::statusGame, StatusGame::play); // handed to the bonus road, not a game over
+    s.Frame();
+    EXPECT_EQ(Modules::statusGame, StatusGame::over);
 }
 
 TEST(HeroLane, BounceBackReturnsToTheLaneItLeft) {

@@ -53,3 +53,17 @@ TEST(HeroLook, StandInsExistForEveryCarriedItem) {
     Modules::itemShoeLeftFront = Modules::itemShoeRightFront = Modules::itemShoeLeftBack = Modules::itemShoeRightBack =
         nullptr;
 }
+
+TEST(HeroLook, ACopiedCharacterPointsIntoItsOwnTree) {
+    HeroScene s;
+    zs::GameObject* copy = s.engine.Instantiate(s.hero->gameObject());
+    auto* hc = copy->GetComponent<HeroController>();
+    ASSERT_NE(hc, nullptr);
+    EXPECT_EQ(hc->myCollider, copy->Find("Collider"));
+    EXPECT_EQ(hc->pointCheckRay, copy->Find("PointCheckRay"));
+    EXPECT_EQ(hc->aniHero, copy->GetComponent<zs::ClipPlayer>());
+    EXPECT_EQ(copy->GetComponent<HeroLook>()->model, copy->Find("Model"));
+    EXPECT_EQ(hc->moveLeftRight, s.hero->moveLeftRight);
+    hc->SetupShowMenu(2);
+    EXPECT_GT(hc->CallAniMenu("idleMenu", 1.0f, true), 0.0f);
+}

@@ -21,6 +21,7 @@ void PhysicsWorld::Impl::RebuildRegistration() {
     order.resize(n);
     for (uint32_t s = 0; s < slots.size(); ++s)
         if (slots[s].collider && !seen[s]) order.push_back(s);
+    newcomers += order.size() - n;
 
     bodySlots.clear();
     for (Rigidbody* b : bodies)
@@ -39,6 +40,11 @@ void PhysicsWorld::Impl::Sync() {
         const float za = slots[a].shape.box.min.z, zb = slots[b].shape.box.min.z;
         return za < zb || (za == zb && a < b);
     };
+    if (newcomers > 64) {
+        // Many at once (a level being built): a full sort beats shifting each into place.
+        std::sort(order.begin(), order.end(), less);
+    }
+    newcomers = 0;
     for (size_t i = 1; i < order.size(); ++i) {
         const uint32_t v = order[i];
         size_t j = i;

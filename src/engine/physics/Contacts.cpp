@@ -1,6 +1,8 @@
-// The step: bodies move, dynamic bodies are pushed out of solid colliders, touching pairs
-// are compared with the last step's and the notifications go out. Deterministic: the order
-// of everything follows registration order and positions, never addresses or clocks.
+// The step: dynamic bodies move by their velocity, stopping at the first solid box in the
+// way and sliding on along it; then they are pushed out of whatever solid collider still
+// overlaps them (track pieces and code-driven moves jump between steps); touching pairs are
+// compared with the last step's and the notifications go out. Deterministic: the order of
+// everything follows registration order and positions, never addresses or clocks.
 //
 // Contact faces. For two boxes the contact lies on one face of the body's box, chosen so a
 // runner can tell a landing from a side hit from a head-on hit:
@@ -174,20 +176,90 @@ ContactPoint PointOf(const Pair& p, const Slot& A, const Slot& B) {
 } // namespace
 } // namespace phys
 
+void PhysicsWorld::Impl::MoveBody(Rigidbody* b, const Vec3& d) {
+    GameObject* o = b->gameObject();
+    o->SetPosition(o->position() + d);
+    for (uint32_t s : bodySlots) {
+        phys::Slot& sl = slots[s];
+        if (sl.body != b) continue;
+        sl.shape.box.min += d;
+        sl.shape.box.max += d;
+        sl.shape.c += d;
+    }
+}
+
+namespace {
+// When box `a` moving by `d` first touches box `b`, as a fraction of the move; the face
+// axis it meets. False when they never meet within the move, or overlap from the start
+// (the push-out takes those). Boxes that only slide along each other's faces do not meet.
+bool SweepBoxes(const Bounds& a, const Vec3& d, const Bounds& b, float& t, int& axis) {
+    float enter = -1e30f, exit = 1e30f;
+    axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        float e, x;
+        if (d[i] > 0.0f) {
+            e = (b.min[i] - a.max[i]) / d[i];
+            x = (b.max[i] - a.min[i]) / d[i];
+        } else if (d[i] < 0.0f) {
+            e = (b.max[i] - a.min[i]) / d[i];
+            x = (b.min[i] - a.max[i]) / d[i];
+        } else {
+            if (a.max[i] <= b.min[i] || a.min[i] >= b.max[i]) return false;
+            continue;
+        }
+        if (e > enter) {
+            enter = e;
+            axis = i;
+        }
+        exit = std::min(exit, x);
+    }
+    constexpr float kStartTouch = 1e-4f; // rounding of a body left exactly touching
+    if (axis < 0 || enter > exit || enter >= 1.0f || exit <= 0.0f) return false;
+    const float gap = d[axis] > 0 ? b.min[axis] - a.max[axis] : a.min[axis] - b.max[axis];
+    if (gap < -kStartTouch) return false;
+    t = std::max(enter, 0.0f);
+    return true;
+}
+} // namespace
+
 void PhysicsWorld::Impl::Integrate(float dt) {
-    for (Rigidbody* b : bodies) {
+    for (size_t bi = 0; bi < bodies.size(); ++bi) {
+        Rigidbody* b = bodies[bi];
         if (b->isKinematic || b->IsSleeping()) continue;
         if (b->useGravity) b->velocity += world->gravity * dt;
-        const Vec3 d = b->velocity * dt;
-        if (d == Vec3(0.0f)) continue;
-        GameObject* o = b->gameObject();
-        o->SetPosition(o->position() + d);
-        for (uint32_t s : bodySlots) {
-            phys::Slot& sl = slots[s];
-            if (sl.body != b) continue;
-            sl.shape.box.min += d;
-            sl.shape.box.max += d;
-            sl.shape.c += d;
+        Vec3 d = b->velocity * dt;
+        // Move in up to three legs: up to the first solid box in the way, then on along it
+        // with the motion into it taken away, so a fast fall cannot pass through a thin
+        // floor and a resting body is not pressed into its ground.
+        for (int leg = 0; leg < 3 && d != Vec3(0.0f); ++leg) {
+            float first = 1.0f;
+            int firstAxis = -1;
+            for (uint32_t s : bodySlots) {
+                const phys::Slot& A = slots[s];
+                if (A.body != b || A.trigger || A.shape.sphere) continue;
+                Bounds q{glm::min(A.shape.box.min, A.shape.box.min + d), glm::max(A.shape.box.max, A.shape.box.max + d)};
+                ForEachCandidate(q, [&](uint32_t o) {
+                    const phys::Slot& B = slots[o];
+                    if (B.body == b || B.trigger || B.shape.sphere || ((ignoreMask[A.layer] >> B.layer) & 1u)) return;
+                    float t;
+                    int axis;
+                    if (SweepBoxes(A.shape.box, d, B.shape.box, t, axis) && t < first) {
+                        first = t;
+                        firstAxis = axis;
+                    }
+                });
+            }
+            if (firstAxis < 0) {
+                MoveBody(b, d);
+                break;
+            }
+            MoveBody(b, d * first);
+            Vec3 n(0.0f);
+            n[firstAxis] = d[firstAxis] > 0 ? -1.0f : 1.0f;
+            const float vn = glm::dot(b->velocity, n);
+            if (vn < 0.0f) b->velocity -= vn * n;
+            d *= 1.0f - first;
+            d[firstAxis] = 0.0f;
         }
     }
 }
@@ -209,9 +281,12 @@ void PhysicsWorld::Impl::Detect() {
                 const phys::Slot& B = slots[o];
                 if (B.body == body) return;
                 if (B.body) {
-                    // A pair of two bodies is met once, in the pass of the earlier body.
-                    const auto it = std::find(bodies.begin(), bodies.end(), B.body);
-                    if (static_cast<size_t>(it - bodies.begin()) < bi) return;
+                    // A pair of two bodies is met once: in the pass of the one that can be
+                    // pushed, or of the earlier one when both or neither can.
+                    const size_t bj = static_cast<size_t>(std::find(bodies.begin(), bodies.end(), B.body) - bodies.begin());
+                    const bool dynA = !body->isKinematic, dynB = !B.body->isKinematic;
+                    const bool mine = dynA != dynB ? dynA : bi < bj;
+                    if (!mine) return;
                 }
                 if ((ignoreMask[A.layer] >> B.layer) & 1u) return;
                 candidates.push_back({s, o, phys::OverlapVolume(A.shape.box, B.shape.box)});
@@ -258,16 +333,7 @@ void PhysicsWorld::Impl::Detect() {
                     pairs.push_back(p);
                 }
                 if (!solid || m.depth <= phys::kSlop) continue;
-                const Vec3 d = m.normal * m.depth;
-                GameObject* o = body->gameObject();
-                o->SetPosition(o->position() + d);
-                for (uint32_t s : bodySlots) {
-                    phys::Slot& sl = slots[s];
-                    if (sl.body != body) continue;
-                    sl.shape.box.min += d;
-                    sl.shape.box.max += d;
-                    sl.shape.c += d;
-                }
+                MoveBody(body, m.normal * m.depth);
                 const float vn = glm::dot(body->velocity, m.normal);
                 if (vn < 0.0f) body->velocity -= vn * m.normal;
                 moved = true;

@@ -95,6 +95,7 @@ struct PhysicsWorld::Impl {
     // Broad phase: colliders sorted by their lowest z, with long ones kept aside.
     std::vector<uint32_t> order;     // every live slot, kept nearly sorted between steps
     std::vector<uint8_t> seen;       // scratch of RebuildRegistration
+    size_t newcomers = 0;            // slots appended to `order` since the last sort
     std::vector<float> sortedMinZ;   // parallel to sortedSlots
     std::vector<uint32_t> sortedSlots;
     std::vector<uint32_t> longSlots; // extent along z above kLongExtent
@@ -123,6 +124,7 @@ struct PhysicsWorld::Impl {
     void ForEachCandidate(const Bounds& q, F&& f) const;
 
     // --- Contacts.cpp
+    void MoveBody(Rigidbody* b, const Vec3& d);
     void Integrate(float dt);
     void Detect();
     void Diff();
