@@ -172,7 +172,17 @@ FloatPair Modules::GetTimeItemUse(TypeItems codeItem) {
 }
 
 void Modules::SetPanelShowItem(TypeItems codeItem, const std::string& icon) {
-    if (PanelShowUseItem* p = PanelShowUseItem::Find(codeItem)) {
+    PanelShowUseItem* p = PanelShowUseItem::Find(codeItem);
+    if (!p)
+        for (auto* q : PanelShowUseItem::Live())
+            if (q->codeItemNow == codeItem && !q->gameObject()->destroyed()) p = q;
+    if (p) {
+        // A panel in its last 0.3 s is taken back: its pending end would cut the new time short.
+        if (p->closing) {
+            p->CancelInvoke("DestroyPanel");
+            p->closing = false;
+        }
+        p->handleContent = true;
         if (auto* a = p->gameObject()->GetComponent<zs::Animator>()) {
             a->ResetTrigger("TriOpen");
             a->ResetTrigger("TriClose");

@@ -276,3 +276,17 @@ TEST(BonusRoad, PickUpEndsEveryPowerUpWithoutTheirClipChanges) {
     EXPECT_EQ(s.Panels(TypeItems::magnet) + s.Panels(TypeItems::hoverboard) + s.Panels(TypeItems::xpoint), 0);
     EXPECT_EQ(s.Models("Skis"), 0);
 }
+
+TEST(PanelTimer, PickUpWhilePanelClosesKeepsThePowerUp) {
+    ItemsScene s;
+    s.hero->RunFunctionItem(TypeItems::magnet, 0, false);
+    PanelShowUseItem* p = PanelShowUseItem::Find(TypeItems::magnet);
+    p->totalTime = 2;
+    s.Steps(3);
+    ASSERT_TRUE(p->closing);
+    s.hero->RunFunctionItem(TypeItems::magnet, 0, false);
+    s.Run(0.5f);
+    EXPECT_TRUE(Modules::useMagnet);
+    EXPECT_EQ(s.Panels(TypeItems::magnet), 1);
+    EXPECT_EQ(s.Models("Magnet"), 1);
+}
