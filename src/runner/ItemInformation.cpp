@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "runner/BarrierController.h"
 #include "runner/Effects.h"
+#include "runner/ItemLooks.h"
 
 namespace {
 bool Flying() { return Modules::useRocket || Modules::useCable; }
@@ -100,6 +101,12 @@ void ItemInformation::ReplaceMeshShow(zs::GameObject* model) {
     if (meshOriginal_ && meshOriginal_ != copy) meshOriginal_->SetActive(false);
     meshCopy_ = copy;
     meshShow = copy;
+}
+
+void ItemInformation::BuildLook() {
+    if (lookBuilt_ || !meshShow || meshShow->childCount() > 0) return;
+    lookBuilt_ = true;
+    BuildItemLook(meshShow, typeItem);
 }
 
 void ItemInformation::ResetItem() {

@@ -39,6 +39,8 @@ public:
     // the block is destroyed first, so reuse never piles copies up.
     void ReplaceMeshShow(zs::GameObject* model);
 
+    // The kind's own model in place of a plain stand-in shape, once (copies keep it).
+    void BuildLook();
     void FixedUpdate(float dt) override;
     bool Call(std::string_view method) override;
     void Remap(const zs::ObjectMap& map) override {
@@ -52,4 +54,5 @@ public:
 private:
     zs::GameObject* meshOriginal_ = nullptr; // the authored visual, shown again when a copy goes
     zs::ObjectHandle meshCopy_;
+    bool lookBuilt_ = false; // the kind's model was built (copies keep it)
 };

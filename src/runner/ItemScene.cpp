@@ -10,6 +10,7 @@
 #include "runner/HeroController.h"
 #include "runner/HeroLook.h"
 #include "runner/HeroSkis.h"
+#include "runner/ItemInformation.h"
 #include "runner/ItemModels.h"
 #include "runner/ItemSounds.h"
 #include "runner/MagnetController.h"
@@ -105,5 +106,10 @@ bool BuildItemScene(zs::Engine& e, const std::string& itemsFile) {
         em->kind = zs::ParticleKind::SpeedStreaks;
         em->looping = true;
     }
+    // Every pick-up already in the scene (the whole track pool) gets its kind's model now,
+    // so the running game never builds looks.
+    std::vector<ItemInformation*> items;
+    for (zs::GameObject* root : std::vector<zs::GameObject*>(e.roots())) root->GetComponentsInChildren(items, true);
+    for (ItemInformation* it : items) it->BuildLook();
     return ok;
 }

@@ -162,3 +162,21 @@ TEST(ItemContact, TrampolineStaysVisibleOthersHide) {
     EXPECT_TRUE(Modules::useJumper);
     EXPECT_FLOAT_EQ(s.hero->Position().x, 5.0f);
 }
+
+TEST(ItemLooks, EveryPickUpKindHasItsOwnModelAndCoinsAndMarkersKeepTheirs) {
+    ItemsScene s;
+    int built = 0;
+    for (int k = 0; k <= static_cast<int>(TypeItems::carrots); ++k) {
+        const auto kind = static_cast<TypeItems>(k);
+        ItemInformation* it = s.Item(kind, zs::Vec3(0, 1, 30));
+        it->BuildLook();
+        const bool own = it->meshShow->childCount() > 0;
+        const bool keeps = kind == TypeItems::coin || kind == TypeItems::nextGate || kind == TypeItems::startTunner ||
+                           kind == TypeItems::endTunner || kind == TypeItems::roadBonus;
+        EXPECT_EQ(own, !keeps) << k;
+        EXPECT_EQ(it->meshShow->GetComponent<zs::MeshRenderer>()->visible, keeps) << k;
+        it->BuildLook(); // once only
+        built += own ? it->meshShow->childCount() : 0;
+    }
+    EXPECT_GT(built, 40);
+}
