@@ -6,6 +6,7 @@
 #include "engine/Animation.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "core/UiFactory.h"
 #include "engine/Ui.h"
 #include "localization/AllLanguages.h"
 #include "persistence/DateTimeText.h"
@@ -54,6 +55,7 @@ void CooldownBox::ButtonCloseClick() {
     CancelInvoke("UpdateTime");
     if (messageBox)
         if (auto* a = messageBox->GetComponent<zs::Animator>()) a->SetTrigger("TriClose");
+    if (messageBox) Invoke("HideBox", 0.25f, [this] { HideBox(); });
 }
 
 void CooldownBox::ButtonViewAdsClick() {
@@ -109,3 +111,61 @@ void Modules::RewardKeysSkis() {
         SaveKey();
     }
 }
+
+// ------------------------------------------------------------------ the boxes on the menu
+namespace {
+template <typename Box>
+CooldownBox* BuildBox(zs::Engine& e, zs::GameObject* canvas, const char* name, const char* icon, zs::GameObject* counter) {
+    zs::GameObject* root = ui::Stretch(canvas, name);
+    // A shade that takes every touch while the box is open.
+    zs::GameObject* shade = ui::Image(root, "Shade", "", {0, 0}, {480, 800}, zs::Color::Hex(0x000000, 0.55f));
+    shade->GetComponent<zs::UiImage>()->raycastTarget = true;
+    shade->GetComponent<zs::UiRect>()->stretch = true;
+    zs::GameObject* box = ui::Panel(root, "MessageBox", {0, 0}, {400, 330}, zs::Color::Hex(0x2b2350, 0.97f), 18);
+    ui::Image(box, "Icon", icon, {0, 95}, {70, 70});
+    auto* c = root->AddComponent<Box>();
+    c->messageBox = box;
+    c->textTitle = ui::Text(box, "TextTitle", "", {0, 145}, {380, 40}, 28)->template GetComponent<zs::UiText>();
+    c->textInfo = ui::Text(box, "TextInfo", "", {0, 30}, {370, 60}, 20)->template GetComponent<zs::UiText>();
+    ui::Panel(box, "BarBack", {0, -30}, {300, 18}, zs::Color::Hex(0x110d22, 0.9f), 9);
+    zs::GameObject* bar = ui::Image(box, "RunProgress", "", {0, -30}, {300, 18}, zs::Color::Hex(0x5ee86b));
+    c->runProgress = bar->template GetComponent<zs::UiImage>();
+    c->runProgress->fill = zs::FillMethod::Horizontal;
+    c->runProgress->fillAmount = 0.0f;
+    c->textStatus = ui::Text(box, "TextStatus", "", {0, -65}, {370, 34}, 22)->template GetComponent<zs::UiText>();
+    c->textNumMenu = counter ? ui::TextOf(counter->Find("Number")) : nullptr;
+    ui::Button(box, "ButtonViewAds", "", {-70, -125}, {150, 56}, zs::Color::Hex(0x2fae4f), [c] { c->ButtonViewAdsClick(); });
+    ui::Image(box->Find("ButtonViewAds"), "Icon", "video", {0, 0}, {40, 40});
+    ui::Button(box, "ButtonClose", "X", {110, -125}, {80, 56}, zs::Color::Hex(0xb83a3a), [c] { c->ButtonCloseClick(); });
+    auto* a = box->AddComponent<zs::Animator>();
+    a->AddState({"Idle", 0.0f, "", {}});
+    a->AddState({"Open", 0.25f, "Idle", {}});
+    a->AddState({"Close", 0.25f, "", {}});
+    a->AddTransition({"", "TriOpen", "Open"});
+    a->AddTransition({"", "TriClose", "Close"});
+    a->SetDefaultState("Idle");
+    root->SetActive(false);
+    if (counter) {
+        // The menu's button: sound, show the box, open it.
+        ui::Button(counter, "ButtonFree", "+", {70, 0}, {36, 36}, zs::Color::Hex(0x2fae4f), [c, root] {
+            Modules::PlayAudioClipFree(Modules::audioButton, false);
+            root->SetActive(true);
+            if (auto* an = c->messageBox->template GetComponent<zs::Animator>()) an->SetTrigger("TriOpen");
+            c->ShowMessageBox();
+        });
+    }
+    (void)e;
+    return c;
+}
+} // namespace
+
+void BuildFreeBoxes(zs::Engine& e) {
+    zs::GameObject* main = e.FindRoot("CanvasMainGame");
+    zs::GameObject* totals = main ? main->FindDeep("Totals") : nullptr;
+    if (!totals || e.FindRoot("CanvasFreeBoxes")) return;
+    zs::GameObject* canvas = ui::Canvas(e, "CanvasFreeBoxes", 20);
+    BuildBox<CooldownSkis>(e, canvas, "BoxFreeHoverboard", "hoverboard", totals->Find("Boards"));
+    BuildBox<CooldownKey>(e, canvas, "BoxFreeKeys", "key", totals->Find("Keys"));
+}
+
+void CooldownBox::HideBox() { gameObject()->SetActive(false); }

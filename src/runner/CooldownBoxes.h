@@ -8,6 +8,7 @@
 #include "engine/Component.h"
 
 namespace zs {
+class Engine;
 class GameObject;
 class UiImage;
 class UiText;
@@ -35,6 +36,7 @@ public:
     inline static RewardRoute rewardRoute;
 
     bool Call(std::string_view method) override;
+    void HideBox(); // after the closing trigger has played
 
 protected:
     virtual const char* SavedMoment() const = 0;   // "GetSkis" / "GetKey"
@@ -64,3 +66,7 @@ protected:
     const std::string& TitleText() const override;
     const std::string& InfoText() const override;
 };
+
+// The two boxes on their own canvas over the menu, opened by a "+" button on the menu's key
+// and board counters. Nothing is built when the menu has no such counters.
+void BuildFreeBoxes(zs::Engine& e);

@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Render.h"
+#include "runner/CooldownBoxes.h"
 #include "runner/Effects.h"
 #include "runner/HeroController.h"
 #include "runner/HeroLook.h"
@@ -106,6 +107,7 @@ bool BuildItemScene(zs::Engine& e, const std::string& itemsFile) {
         em->kind = zs::ParticleKind::SpeedStreaks;
         em->looping = true;
     }
+    BuildFreeBoxes(e);
     // Every pick-up already in the scene (the whole track pool) gets its kind's model now,
     // so the running game never builds looks.
     std::vector<ItemInformation*> items;

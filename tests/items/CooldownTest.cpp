@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ItemsScene.h"
+#include "core/MainPageScene.h"
 #include "core/UiFactory.h"
 #include "engine/Ui.h"
 #include "localization/AllLanguages.h"
@@ -103,4 +104,31 @@ TEST(CooldownBox, RewardKeysSkisRangesAndCap) {
     Modules::totalSkis = 4;
     Modules::RewardKeysSkis();
     EXPECT_EQ(Modules::totalSkis, 4);
+}
+
+TEST(CooldownBox, MenuPlusButtonOpensTheBoxOverTheMenu) {
+    Modules::ResetToDefaults();
+    zs::SimClock clock;
+    zs::Engine engine(&clock);
+    BuildCharacterModels(engine);
+    BuildMainPageScene(engine);
+    BuildItemScene(engine);
+    engine.Frame(1.0 / 60.0);
+    Modules::indexLanguage = 0;
+    zs::GameObject* boards = engine.FindRoot("CanvasMainGame")->FindDeep("Boards");
+    ASSERT_NE(boards, nullptr);
+    zs::GameObject* plus = boards->Find("ButtonFree");
+    ASSERT_NE(plus, nullptr);
+    zs::GameObject* box = engine.FindRoot("CanvasFreeBoxes")->Find("BoxFreeHoverboard");
+    EXPECT_FALSE(box->activeSelf());
+    ui::ButtonOf(plus)->Click();
+    EXPECT_TRUE(box->activeSelf());
+    auto* c = box->GetComponent<CooldownSkis>();
+    EXPECT_EQ(c->textTitle->text, En(AllLanguages::menuGetHoverboard));
+    EXPECT_FALSE(c->textStatus->text.empty());
+    ui::ButtonOf(box->FindDeep("ButtonClose"))->Click();
+    for (int i = 0; i < 30; ++i) engine.Frame(1.0 / 60.0);
+    EXPECT_FALSE(box->activeSelf());
+    EXPECT_FALSE(c->IsInvoking("UpdateTime"));
+    Modules::ResetToDefaults();
 }
