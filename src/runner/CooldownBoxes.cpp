@@ -18,10 +18,10 @@ const std::string& Text(const AllLanguages::Texts& t) {
 } // namespace
 
 void CooldownBox::ShowMessageBox() {
-    const int lang = Localization::SafeLanguageIndex(Modules::indexLanguage);
+    // Title and status in the language's first face, the explanation in its second.
     for (zs::UiText* t : {textTitle, textStatus})
-        if (t) t->fontName = Localization::FontA(lang);
-    if (textInfo) textInfo->fontName = Localization::FontB(lang);
+        if (t) t->font = zs::FontSlot::A;
+    if (textInfo) textInfo->font = zs::FontSlot::B;
     if (textTitle) textTitle->text = TitleText();
     if (textInfo) textInfo->text = InfoText();
     const bool full = runProgress && runProgress->fillAmount >= 1.0f;

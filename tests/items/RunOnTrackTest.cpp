@@ -1,5 +1,5 @@
 // The whole game on the shipped track: a run started from the menu collects the coins of
-// its lane through the hero's trigger, and a double tap on a board starts a ride.
+// its lane through the hero's trigger, a double tap starts a board ride, a jetpack flies.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -57,6 +57,15 @@ TEST(RunOnTrack, CoinsOfTheLaneAreCollectedAndADoubleTapRidesABoard) {
     if (Modules::statusGame == StatusGame::play && !Modules::useRocket && !Modules::useCable && !Modules::useJumper) {
         EXPECT_TRUE(Modules::useSkis);
         EXPECT_EQ(Modules::totalSkis, before - 1);
+    }
+    // A jetpack lifts the hero over the track and the coins of the sky.
+    if (Modules::statusGame == StatusGame::play) {
+        auto* hero = Modules::mainCharacter->GetComponent<HeroController>();
+        hero->RunFunctionItem(TypeItems::jetpack, 0, false);
+        run(3.0f);
+        EXPECT_TRUE(Modules::useRocket);
+        EXPECT_NEAR(hero->Position().y, hero->jumpRocketHeight, 0.5f);
+        EXPECT_EQ(Modules::statusGame, StatusGame::play);
     }
     game.OnQuit();
     Modules::ResetToDefaults();
