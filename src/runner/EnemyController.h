@@ -32,7 +32,7 @@ public:
     int timeDelayFollow = 10;     // physics steps between a hero move and the chaser's copy
     bool playAudio = true;
     int speedMoveNearFar = 15;    // near/far approach speed factor (× speedGame)
-    float pointZNear = -5.5f;     // close behind the hero, in the lower edge of the run shot
+    float pointZNear = -7.5f;     // head and shoulders in the lower edge of the run shot, below the hero
     float pointZFar = -25.0f;     // behind the camera
     float pointX = 0.0f;
 

@@ -342,3 +342,26 @@ TEST(Stumble, StandingOnASlowSlabTheSlabIsNotSomethingToBeThrownInto) {
     EXPECT_EQ(Modules::statusGame, StatusGame::play);
     EXPECT_EQ(s.pos().x, 0.0f);
 }
+
+TEST(Stumble, SideHitDuringABounceBackThrowsTheHeroIntoTheScenery) {
+    for (bool board : {false, true}) {
+        CollideScene s;
+        s.Run(5.2f);
+        Modules::useSkis = board;
+        zs::GameObject* train = TrainInLane1(s);
+        HitTheTrain(s, train);
+        ASSERT_FALSE(s.hero->doneBackHero);
+        // Something stands at the hero's left flank while it is thrown back.
+        zs::GameObject* post = s.Obstacle("Post", zs::Vec3(1.6f, 0, 0), zs::Vec3(1, 3, 1), 1.5f);
+        ASSERT_TRUE(s.RunUntil([&] { return s.Touched(post); }, 0.5f));
+        EXPECT_EQ(s.hero->typeCollider, TypeCollider::left);
+        if (board) {
+            EXPECT_EQ(Modules::statusGame, StatusGame::play);
+            EXPECT_FALSE(post->activeSelf()); // the board broke and cleared it
+        } else {
+            EXPECT_EQ(Modules::statusGame, StatusGame::over);
+            EXPECT_EQ(s.hero->statusHero, StatusHero::fallB);
+            EXPECT_EQ(s.hero->mesAniRunNow, TypeAniRun::dieBackScene);
+        }
+    }
+}
