@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Render.h"
+#include "runner/HeroController.h"
 #include "runner/MagnetController.h"
 
 namespace {
@@ -187,6 +188,8 @@ void Modules::RemoveModelUseItem(zs::GameObject* tran, const std::string& nameIt
         for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(*it);
     }
     if (!found) return;
+    // The hero remembers a board hidden for a flight; that board is going now.
+    if (auto* hero = tran->GetComponent<HeroController>(); hero && hero->skisHide == found) hero->skisHide = nullptr;
     found->SetActive(false);
     found->name += "#removed"; // a second removal in the same step finds the next one
     tran->engine().Destroy(found);

@@ -194,3 +194,21 @@ TEST(Hoverboard, ACrashInTheRideBreaksTheBoardAndALaterCrashEndsTheRun) {
     ASSERT_TRUE(s.RunUntil([&] { return Modules::statusGame != StatusGame::play; }));
     EXPECT_EQ(Modules::statusGame, StatusGame::over);
 }
+
+TEST(Hoverboard, ABoardHiddenForAFlightIsForgottenWhenTheRideEnds) {
+    ItemsScene s;
+    Modules::totalSkis = 2;
+    s.hero->UseSkis();
+    s.hero->RunFunctionItem(TypeItems::jetpack, 0, false);
+    ASSERT_NE(s.hero->skisHide, nullptr);
+    s.hero->RemoveProgress(TypeItems::hoverboard);
+    s.Run(0.5f);
+    EXPECT_FALSE(Modules::useSkis);
+    EXPECT_EQ(s.hero->skisHide, nullptr);
+    ASSERT_TRUE(s.RunUntil([] { return !Modules::useRocket; }, 15.0f));
+    s.Run(3.0f); // down again; a second ride shows its own board
+    s.hero->UseSkis();
+    s.Run(1.0f);
+    EXPECT_TRUE(Modules::useSkis);
+    EXPECT_EQ(s.Models("Skis"), 1);
+}
