@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Render.h"
+#include "persistence/GameData.h"
 #include "runner/CooldownBoxes.h"
 #include "runner/Effects.h"
 #include "runner/HeroController.h"
@@ -108,6 +109,12 @@ bool BuildItemScene(zs::Engine& e, const std::string& itemsFile) {
         em->looping = true;
     }
     BuildFreeBoxes(e);
+    // The first run shows its keys, power-ups and boxes for sure (the game record knows it).
+    if (!ItemInformation::isFirstPlay)
+        ItemInformation::isFirstPlay = [] {
+            GameDataHandler& h = GameDataHandler::Instance();
+            return h.loaded() && h.GameData.FirstPlay;
+        };
     // Every pick-up already in the scene (the whole track pool) gets its kind's model now,
     // so the running game never builds looks.
     std::vector<ItemInformation*> items;

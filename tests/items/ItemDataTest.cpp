@@ -180,3 +180,60 @@ TEST(ItemLooks, EveryPickUpKindHasItsOwnModelAndCoinsAndMarkersKeepTheirs) {
     }
     EXPECT_GT(built, 40);
 }
+
+TEST(ItemSetUp, ShowRulesByStateFlightTutorialAndChance) {
+    struct Case {
+        const char* name;
+        TypeItems kind;
+        int percent;
+        float z;
+        bool sky;
+        std::function<void()> set;
+        bool shown;
+    } cases[] = {
+        {"play", TypeItems::key, 100, 20, false, [] {}, true},
+        {"tutorial", TypeItems::key, 100, 20, false, [] { Modules::gameGuide = "YES"; }, false},
+        {"menu near", TypeItems::key, 100, 20, false, [] { Modules::statusGame = StatusGame::menu; }, false},
+        {"menu far", TypeItems::key, 100, 40, false, [] { Modules::statusGame = StatusGame::menu; }, true},
+        {"over", TypeItems::key, 100, 40, false, [] { Modules::statusGame = StatusGame::over; }, false},
+        {"bonus road", TypeItems::key, 100, 20, false, [] {
+             Modules::statusGame = StatusGame::bonusEffect;
+             Modules::useBonus = true;
+         }, true},
+        {"jetpack ground", TypeItems::coin, 100, 20, false, [] { Modules::useRocket = true; }, false},
+        {"jetpack sky", TypeItems::coin, 100, 20, true, [] { Modules::useRocket = true; }, true},
+        {"never", TypeItems::magnet, 0, 20, false, [] {}, false},
+        {"first run", TypeItems::magnet, 0, 20, false, [] { ItemInformation::isFirstPlay = [] { return true; }; }, true},
+        {"tap-to-play box", TypeItems::mysteryBox, 0, 20, false, [] { Modules::mPlayStart = true; }, true},
+        {"no mission", TypeItems::missions, 100, 20, false, [] { Modules::dataMissionsUse.clear(); }, false},
+    };
+    for (const Case& c : cases) {
+        ItemsScene s;
+        auto keep = ItemInformation::isFirstPlay;
+        ItemInformation::isFirstPlay = nullptr;
+        c.set();
+        ItemInformation* it = s.Item(c.kind, zs::Vec3(0, 1, c.z));
+        it->percentShow = c.percent;
+        it->heightItem = c.sky;
+        it->CallStart();
+        EXPECT_EQ(it->gameObject()->activeSelf(), c.shown) << c.name;
+        EXPECT_EQ(it->startNow, c.shown) << c.name;
+        if (c.kind == TypeItems::mysteryBox) {
+            EXPECT_FALSE(Modules::mPlayStart) << c.name;
+        }
+        ItemInformation::isFirstPlay = keep;
+    }
+}
+
+TEST(ItemSetUp, AnItemNotShownStartsItsReplacement) {
+    ItemsScene s;
+    ItemInformation* item = s.Item(TypeItems::magnet, zs::Vec3(0, 1, 20));
+    ItemInformation* other = s.Item(TypeItems::key, zs::Vec3(0, 1, 20));
+    other->gameObject()->SetActive(false);
+    item->percentShow = 0;
+    item->objectOther = other->gameObject();
+    item->CallStart();
+    EXPECT_FALSE(item->gameObject()->activeSelf());
+    EXPECT_TRUE(other->gameObject()->activeSelf());
+    EXPECT_TRUE(other->startNow);
+}
