@@ -135,8 +135,9 @@ CooldownBox* BuildBox(zs::Engine& e, zs::GameObject* canvas, const char* name, c
     c->textStatus = ui::Text(box, "TextStatus", "", {0, -65}, {370, 34}, 22)->template GetComponent<zs::UiText>();
     c->textNumMenu = counter ? ui::TextOf(counter->Find("Number")) : nullptr;
     ui::Button(box, "ButtonViewAds", "", {-70, -125}, {150, 56}, zs::Color::Hex(0x2fae4f), [c] { c->ButtonViewAdsClick(); });
-    ui::Image(box->Find("ButtonViewAds"), "Icon", "video", {0, 0}, {40, 40});
-    ui::Button(box, "ButtonClose", "X", {110, -125}, {80, 56}, zs::Color::Hex(0xb83a3a), [c] { c->ButtonCloseClick(); });
+    ui::Image(box->Find("ButtonViewAds"), "Icon", "play", {0, 0}, {40, 40});
+    ui::Button(box, "ButtonClose", "", {110, -125}, {80, 56}, zs::Color::Hex(0xb83a3a), [c] { c->ButtonCloseClick(); });
+    ui::Image(box->Find("ButtonClose"), "Icon", "close", {0, 0}, {36, 36});
     auto* a = box->AddComponent<zs::Animator>();
     a->AddState({"Idle", 0.0f, "", {}});
     a->AddState({"Open", 0.25f, "Idle", {}});
@@ -147,12 +148,13 @@ CooldownBox* BuildBox(zs::Engine& e, zs::GameObject* canvas, const char* name, c
     root->SetActive(false);
     if (counter) {
         // The menu's button: sound, show the box, open it.
-        ui::Button(counter, "ButtonFree", "+", {70, 0}, {36, 36}, zs::Color::Hex(0x2fae4f), [c, root] {
+        zs::GameObject* plus = ui::Button(counter, "ButtonFree", "", {70, 0}, {36, 36}, zs::Color::Hex(0x2fae4f), [c, root] {
             Modules::PlayAudioClipFree(Modules::audioButton, false);
             root->SetActive(true);
             if (auto* an = c->messageBox->template GetComponent<zs::Animator>()) an->SetTrigger("TriOpen");
             c->ShowMessageBox();
         });
+        ui::Image(plus, "Icon", "plus", {0, 0}, {26, 26});
     }
     (void)e;
     return c;

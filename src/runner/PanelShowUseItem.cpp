@@ -24,7 +24,7 @@ HeroController* Hero() {
 
 bool Flying() { return Modules::useJumper || Modules::useRocket || Modules::useCable; }
 
-constexpr float kLeftX = 0.0f, kRightX = 330.0f, kTopY = 110.0f, kRowStep = 62.0f;
+constexpr float kLeftX = 15.0f, kRightX = 330.0f, kTopY = 110.0f, kRowStep = 62.0f;
 
 void AddPanelAnimator(zs::GameObject* p) {
     auto* a = p->AddComponent<zs::Animator>();
