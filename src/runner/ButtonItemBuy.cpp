@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Ui.h"
 #include "runner/HeroController.h"
+#include "runner/WingsController.h"
 
 zs::GameObject* ButtonItemBuy::Create(zs::GameObject* parent, const std::string& codeItem, const std::string& icon,
                                       int count, float y) {
@@ -76,5 +77,6 @@ void ButtonItemBuy::OnHeroWings() {
 
 void ButtonItemBuy::CallWingsFlyAni() {
     if (HeroController* hero = RunHero())
-        if (hero->myWings) hero->myWings->localScale = zs::Vec3(1.15f, 1.0f, 1.0f);
+        if (hero->myWings)
+            if (auto* w = hero->myWings->GetComponent<WingsController>()) w->PlayFly();
 }

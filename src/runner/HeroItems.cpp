@@ -20,6 +20,7 @@
 #include "runner/ItemSounds.h"
 #include "runner/MagnetController.h"
 #include "runner/PanelShowUseItem.h"
+#include "runner/WingsController.h"
 
 namespace {
 const std::string& Icon(int i) {
@@ -573,16 +574,19 @@ void HeroController::OnHeroWings() {
     if (!myWings) return;
     CancelInvoke("RemoveWings");
     myWings->SetActive(true);
-    myWings->localScale = zs::Vec3(1.0f);
+    auto* wings = myWings->GetComponent<WingsController>();
+    if (!wings) wings = myWings->AddComponent<WingsController>();
+    wings->PlayLongJump();
     Invoke("CallWingsFlyAni", 1.25f, [this] {
-        if (myWings) myWings->localScale = zs::Vec3(1.15f, 1.0f, 1.0f);
+        if (myWings)
+            if (auto* w = myWings->GetComponent<WingsController>()) w->PlayFly();
     });
 }
 
 void HeroController::CallWingsLongJumpAni() {
     if (!myWings) return;
     CancelInvoke("CallWingsFlyAni");
-    myWings->localScale = zs::Vec3(1.0f);
+    if (auto* w = myWings->GetComponent<WingsController>()) w->PlayLongJump();
     Invoke("RemoveWings", 1.25f, [this] {
         if (myWings) myWings->SetActive(false);
     });

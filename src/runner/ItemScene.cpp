@@ -16,6 +16,7 @@
 #include "runner/ItemModels.h"
 #include "runner/ItemSounds.h"
 #include "runner/MagnetController.h"
+#include "runner/WingsController.h"
 
 zs::GameObject* BuildItemTimerPanel(zs::GameObject* parent, bool right); // PanelShowUseItem.cpp
 
@@ -69,6 +70,7 @@ void FitCharacter(zs::Engine& e, zs::GameObject* heroObj, const ItemModelData& d
             if (!data.skins.empty()) back->meshShowSkis->AddComponent<ChangeMeshHoverboard>()->listHoverboard = data.skins;
         }
     }
+    if (hero->myWings && !hero->myWings->GetComponent<WingsController>()) hero->myWings->AddComponent<WingsController>();
     if (!heroObj->GetComponent<PlaySparksSkis>()) {
         auto* sparks = heroObj->AddComponent<PlaySparksSkis>();
         zs::GameObject* root = heroObj->FindDeep("Bone_Root");

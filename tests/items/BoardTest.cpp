@@ -5,6 +5,7 @@
 #include "engine/Ui.h"
 #include "runner/ButtonItemBuy.h"
 #include "runner/HeroSkis.h"
+#include "runner/WingsController.h"
 
 namespace {
 std::string NumberOf(zs::GameObject* o) {
@@ -211,4 +212,19 @@ TEST(Hoverboard, ABoardHiddenForAFlightIsForgottenWhenTheRideEnds) {
     s.Run(1.0f);
     EXPECT_TRUE(Modules::useSkis);
     EXPECT_EQ(s.Models("Skis"), 1);
+}
+
+TEST(Wings, OpenWithTheLongJumpBeatThenGlideAndFoldAfterTheFlight) {
+    ItemsScene s;
+    s.hero->RunFunctionItem(TypeItems::trampoline, 0, false);
+    auto* wings = s.hero->myWings->GetComponent<WingsController>();
+    ASSERT_NE(wings, nullptr);
+    EXPECT_TRUE(s.hero->myWings->activeSelf());
+    EXPECT_EQ(wings->playing, "wingsLongJump");
+    s.Run(1.3f);
+    EXPECT_EQ(wings->playing, "wingsFly");
+    ASSERT_TRUE(s.RunUntil([] { return !Modules::useJumper; }, 6.0f));
+    EXPECT_EQ(wings->playing, "wingsLongJump");
+    s.Run(1.3f);
+    EXPECT_FALSE(s.hero->myWings->activeSelf());
 }
