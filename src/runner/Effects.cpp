@@ -6,7 +6,7 @@
 #include "engine/Render.h"
 
 namespace {
-EffectPools* g_pools = nullptr;
+HighItemsController* g_pools = nullptr;
 
 PlayParticle* FirstIdle(const std::vector<PlayParticle*>& pool) {
     for (auto* p : pool)
@@ -40,21 +40,21 @@ bool PlayParticle::IsPlay() const {
     return em && em->isPlaying();
 }
 
-void EffectPools::PlayEffectEatCoins(const zs::Vec3& point) {
+void HighItemsController::PlayEffectEatCoins(const zs::Vec3& point) {
     if (PlayParticle* p = FirstIdle(listParEatCoins)) {
         p->gameObject()->SetPosition(point);
         p->Play(true);
     }
 }
 
-void EffectPools::PlayEffectEatItems(const zs::Vec3& point) {
+void HighItemsController::PlayEffectEatItems(const zs::Vec3& point) {
     if (PlayParticle* p = FirstIdle(listParEatItems)) {
         p->gameObject()->SetPosition(point);
         p->Play(false);
     }
 }
 
-void EffectPools::PlayEffectCoin(zs::GameObject* parent) {
+void HighItemsController::PlayEffectCoin(zs::GameObject* parent) {
     if (!parent) return;
     if (PlayParticle* p = FirstIdle(listParCoins)) {
         p->gameObject()->SetParent(parent, false);
@@ -65,29 +65,29 @@ void EffectPools::PlayEffectCoin(zs::GameObject* parent) {
     }
 }
 
-void EffectPools::OnDestroy() {
+void HighItemsController::OnDestroy() {
     if (g_pools == this) g_pools = nullptr;
 }
 
-EffectPools* EffectPools::Instance() {
+HighItemsController* HighItemsController::Instance() {
     if (g_pools && zs::Engine::TryGet() && &g_pools->engine() == zs::Engine::TryGet()) return g_pools;
-    if (Modules::poolOthers) g_pools = Modules::poolOthers->GetComponent<EffectPools>();
+    if (Modules::poolOthers) g_pools = Modules::poolOthers->GetComponent<HighItemsController>();
     return g_pools;
 }
 
-void EffectPools::EatCoins(const zs::Vec3& point) {
+void HighItemsController::EatCoins(const zs::Vec3& point) {
     if (auto* p = Instance()) p->PlayEffectEatCoins(point);
 }
-void EffectPools::EatItems(const zs::Vec3& point) {
+void HighItemsController::EatItems(const zs::Vec3& point) {
     if (auto* p = Instance()) p->PlayEffectEatItems(point);
 }
-void EffectPools::Coin(zs::GameObject* parent) {
+void HighItemsController::Coin(zs::GameObject* parent) {
     if (auto* p = Instance()) p->PlayEffectCoin(parent);
 }
 
-EffectPools* EffectPools::Build(zs::Engine& e, zs::GameObject* holder, int coins, int eatCoins, int eatItems,
+HighItemsController* HighItemsController::Build(zs::Engine& e, zs::GameObject* holder, int coins, int eatCoins, int eatItems,
                                 const zs::AudioClip* coinSound, const zs::AudioClip* itemSound) {
-    auto* pools = holder->AddComponent<EffectPools>();
+    auto* pools = holder->AddComponent<HighItemsController>();
     for (int i = 0; i < coins; ++i)
         pools->listParCoins.push_back(
             MakeEffect(e, holder, "ParCoin", zs::ParticleKind::CoinSparkle, zs::Color::Hex(0xfff2a8), 0.5f, nullptr));

@@ -21,7 +21,9 @@ public:
     bool IsPlay() const; // the first child's particles are playing
 };
 
-class EffectPools : public zs::Component {
+// The sky-coin controller on Modules::poolOthers; here it holds the pick-up effect pools
+// (its sky coins for the flights join it with the balloon and bonus road).
+class HighItemsController : public zs::Component {
 public:
     std::vector<PlayParticle*> listParCoins;    // coin sparkles
     std::vector<PlayParticle*> listParEatCoins; // coin taken
@@ -34,12 +36,12 @@ public:
     void OnDestroy() override;
 
     // The pools of the scene (on Modules::poolOthers), or null.
-    static EffectPools* Instance();
+    static HighItemsController* Instance();
     // Shortcuts that do nothing without pools.
     static void EatCoins(const zs::Vec3& point);
     static void EatItems(const zs::Vec3& point);
     static void Coin(zs::GameObject* parent);
     // Builds the three pools on `holder` with the given sizes and sounds.
-    static EffectPools* Build(zs::Engine& e, zs::GameObject* holder, int coins, int eatCoins, int eatItems,
+    static HighItemsController* Build(zs::Engine& e, zs::GameObject* holder, int coins, int eatCoins, int eatItems,
                               const zs::AudioClip* coinSound, const zs::AudioClip* itemSound);
 };

@@ -147,13 +147,13 @@ void HeroController::OnTriggerEnter(zs::Collider* other) {
     if (kind == TypeItems::coin) {
         if (item->pulledByMagnet || obj->GetComponent<MoveToMagnet>()) return;
         if (obj->childCount() > 0 && !obj->GetChild(0)->activeSelf()) return; // not revealed yet
-        EffectPools::EatCoins(at);
+        HighItemsController::EatCoins(at);
         item->ResetItem();
         obj->SetActive(false);
         RunFunctionItem(TypeItems::coin, at.x, false);
         return;
     }
-    EffectPools::EatItems(at);
+    HighItemsController::EatItems(at);
     item->ResetItem();
     if (kind != TypeItems::trampoline && kind != TypeItems::roadBonus) obj->SetActive(false);
     ItemSounds::PlayPickUp(kind);

@@ -126,7 +126,7 @@ void ItemInformation::FixedUpdate(float dt) {
     if (!heightItem && Flying()) return;
     const float heroZ = Modules::mainCharacter ? Modules::mainCharacter->position().z : 0.0f;
     if (heroZ < z && z <= Modules::rangeShowCoin) {
-        if (Modules::reducedEffect <= 1 && Modules::statusGame == StatusGame::play) EffectPools::Coin(self);
+        if (Modules::reducedEffect <= 1 && Modules::statusGame == StatusGame::play) HighItemsController::Coin(self);
         for (auto* ch : self->children()) ch->SetActive(true);
         checkShowItems = false;
     }

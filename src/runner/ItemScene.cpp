@@ -101,8 +101,8 @@ bool BuildItemScene(zs::Engine& e, const std::string& itemsFile) {
         if (!Modules::panelShowEatItemsRight) Modules::panelShowEatItemsRight = BuildItemTimerPanel(shelf, true);
     }
     if (!Modules::poolOthers) Modules::poolOthers = e.CreateObject("PoolOthers");
-    if (!Modules::poolOthers->GetComponent<EffectPools>())
-        EffectPools::Build(e, Modules::poolOthers, 12, 8, 4, ItemSounds::Coin(), nullptr);
+    if (!Modules::poolOthers->GetComponent<HighItemsController>())
+        HighItemsController::Build(e, Modules::poolOthers, 12, 8, 4, ItemSounds::Coin(), nullptr);
     if (!Modules::parSpeedFly) {
         Modules::parSpeedFly = e.CreateObject("ParSpeedFly");
         Modules::parSpeedFly->localPosition = zs::Vec3(0.0f, 3.0f, 10.0f);

@@ -78,7 +78,7 @@ void MoveToMagnet::FixedUpdate(float) {
         self->localEulerAngles.y = glm::degrees(std::atan2(dir.x, dir.z));
         return;
     }
-    EffectPools::EatCoins(self->position());
+    HighItemsController::EatCoins(self->position());
     Modules::coinPlayer += 1;
     if (Modules::textCoinPlay) Modules::textCoinPlay->text = std::to_string(Modules::coinPlayer);
     Modules::AddingMissionsData(Missions::Coins, 0);
