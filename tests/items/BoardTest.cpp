@@ -112,16 +112,14 @@ TEST(HeadStart, RefusedUnderARoofAndAllowedAfterTheNextOpenSkyCheck) {
     roof->layer = zs::Layers::Barrier;
     roof->localPosition = zs::Vec3(0, 8, 0);
     roof->AddComponent<zs::BoxCollider>()->size = zs::Vec3(20, 1, 20);
-    s.Steps(1);
-    s.hero->CheckCeintBlock();
+    s.Run(0.6f); // the ceiling check runs every 0.5 s
     EXPECT_FALSE(Modules::allowUseHoverbike);
     EXPECT_TRUE(s.Locked());
     s.Click(s.headStart);
     EXPECT_EQ(Modules::totalHeadStart, 2);
     EXPECT_FALSE(Modules::useCable);
     s.engine.Destroy(roof);
-    s.Steps(1);
-    s.hero->CheckCeintBlock();
+    s.Run(0.6f);
     EXPECT_TRUE(Modules::allowUseHoverbike);
     EXPECT_FALSE(s.Locked());
     s.Click(s.headStart);
