@@ -9,6 +9,7 @@
 #include "engine/Audio.h"
 #include "engine/Engine.h"
 #include "persistence/Persistence.h"
+#include "runner/ItemScene.h"
 #include "track/CreatePoolTerrains.h"
 #include "track/TrackSetup.h"
 
@@ -37,6 +38,7 @@ void Game::OpenMainScene() {
     mainSceneOpen_ = true;
     BuildCharacterModels(engine_);
     MainPageScene scene = BuildMainPageScene(engine_);
+    BuildItemScene(engine_);
     RunEndScreens screens = BuildRunEndScreens(engine_);
     scene.page->mesSaveMeBox = screens.mesSaveMeBox;
     scene.page->mesPauseGame = screens.mesPauseGame;

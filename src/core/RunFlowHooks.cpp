@@ -46,12 +46,12 @@ void RestartChaser(bool firstStart) {
     if (!chaser) chaser = CreateChaser(*e, Modules::containMainGame);
     chaser->ReStart(firstStart);
 }
-void RemoveModelUseItem(zs::GameObject*, const std::string&) {}
+void RemoveModelUseItem(zs::GameObject* hero, const std::string& slot) { Modules::RemoveModelUseItem(hero, slot); }
 void CallButtonItemBuy(const std::string& codeItem, const std::string& icon, int count, float y) {
     ButtonItemBuy::Create(Modules::containButtonBuy, codeItem, icon, count, y);
 }
 
-void SetAllowHoverbike(bool allow) { Modules::allowUseHoverbike = allow; }
+void SetAllowHoverbike(bool allow) { Modules::SetAllowHoverbike(allow); }
 
 void RefreshMenuTotals(PageMainGame& page) {
     if (page.textTotalSkis) page.textTotalSkis->text = std::to_string(Modules::totalSkis);
@@ -92,4 +92,3 @@ zs::FontSlot LanguageFont() { return zs::FontSlot::A; }
 } // namespace RunFlow
 [[gnu::weak]] void PageMainGame::ButtonPauseGameClick() {}
 
-[[gnu::weak]] void ButtonItemBuy::ClickButton() {}

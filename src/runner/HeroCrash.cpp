@@ -153,8 +153,8 @@ void HeroController::ShowBoxSaveMe() {
 void HeroController::SetBackObjectFollow() {
     ResetCameraFollow();
     if (CameraController* cam = RunCamera()) cam->SetObjectFollow(Modules::mainCharacter);
-    if (zs::GameObject* o = itemCamera.Get()) engine().Destroy(o);
-    itemCamera.Reset();
+    // A followed gate still belongs to its pooled block: it goes back there, hidden.
+    ReturnItemCamera();
 }
 
 // ---------------------------------------------------------------- clip events

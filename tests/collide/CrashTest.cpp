@@ -287,7 +287,7 @@ TEST(Crash, ARunEndsOnceAndAWatchedRunEndsWithoutAnOffer) {
     }
 }
 
-TEST(Crash, CameraComesBackToTheHeroAndAPickUpsCameraTargetGoes) {
+TEST(Crash, CameraComesBackToTheHeroAndAPickUpsCameraTargetIsPutAway) {
     CollideScene s;
     zs::GameObject* rig = s.engine.CreateObject("CameraRig");
     zs::GameObject* camObj = CameraController::CreateMainCamera(s.engine, rig, CameraTuning{});
@@ -301,7 +301,9 @@ TEST(Crash, CameraComesBackToTheHeroAndAPickUpsCameraTargetGoes) {
     EXPECT_EQ(cam->objectFollow.Get(), s.hero->gameObject());
     EXPECT_EQ(cam->timeFollow, 0.01f); // thrown back: the camera holds still
     s.Run(0.05f);
-    EXPECT_EQ(s.engine.FindById(target->id()), nullptr);
+    // The gate belongs to a pooled block: it is hidden and kept, not destroyed.
+    ASSERT_NE(s.engine.FindById(target->id()), nullptr);
+    EXPECT_FALSE(target->activeSelf());
     EXPECT_FALSE(s.hero->itemCamera);
 }
 
