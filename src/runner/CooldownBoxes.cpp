@@ -1,5 +1,7 @@
 #include "runner/CooldownBoxes.h"
 
+#include "platform/SDKManager.h"
+
 #include <cmath>
 
 #include "core/Modules.h"
@@ -64,11 +66,16 @@ void CooldownBox::ButtonViewAdsClick() {
     Modules::SaveNewDateTime(SavedMoment(), zs::datetime::NowLocal());
     Modules::itemBonusViewAds = ClaimedItem();
     allowClick = false;
+    zs::ObjectHandle self = gameObject();
+    auto done = [this, self](bool watched) {
+        if (self.Get()) CallReward(watched);
+    };
+    const std::string placement = std::string("Menu_Free") + ClaimedItem();
     if (rewardRoute) {
-        zs::ObjectHandle self = gameObject();
-        rewardRoute(std::string("Menu_Free") + ClaimedItem(), [this, self](bool watched) {
-            if (self.Get()) CallReward(watched);
-        });
+        rewardRoute(placement, done);
+    } else if (SDKManager* sdk = SDKManager::Instance()) {
+        // The menu's free boxes are claimed through the same rewarded video as every grant.
+        sdk->ShowReward(placement, [done] { done(true); }, [done] { done(false); });
     }
     UpdateTime();
 }
