@@ -10,6 +10,7 @@
 #include "localization/AllLanguages.h"
 #include "runner/ButtonItemBuy.h"
 #include "runner/CameraController.h"
+#include "runner/EnemyController.h"
 #include "runner/ShadowFixed.h"
 #include "track/TerrainController.h"
 
@@ -37,7 +38,14 @@ void UpdateValueChallenge() {}
 void ShowLevelFailedInterstitial() {}
 void ResetMissionsAndChallenge() {}
 void HideAllSkyItems() {}
-void RestartChaser(bool) {}
+// The chaser joins the run's world the first time a run starts, then stays for every run.
+void RestartChaser(bool firstStart) {
+    zs::Engine* e = zs::Engine::TryGet();
+    if (!e) return;
+    EnemyController* chaser = EnemyController::Find(*e);
+    if (!chaser) chaser = CreateChaser(*e, Modules::containMainGame);
+    chaser->ReStart(firstStart);
+}
 void RemoveModelUseItem(zs::GameObject*, const std::string&) {}
 void CallButtonItemBuy(const std::string& codeItem, const std::string& icon, int count, float y) {
     ButtonItemBuy::Create(Modules::containButtonBuy, codeItem, icon, count, y);

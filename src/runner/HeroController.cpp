@@ -134,6 +134,6 @@ bool HeroController::Call(std::string_view method) {
     if (method == "UpdateFarEnemy") UpdateFarEnemy();
     else if (method == "CheckCeintBlock") CheckCeintBlock();
     else if (method == "RemoveGuide") RemoveGuide();
-    else return false;
+    else return CallCrash(method);
     return true;
 }

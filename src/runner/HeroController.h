@@ -9,6 +9,7 @@
 // power-ups, hoverboard, camera and bonus road; minimal bodies until those land).
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -83,6 +84,14 @@ public:
     // --- contact state kept by the collision side
     uint64_t checkEnterExitCol = 0;            // identity of the ground object last landed on
     std::vector<zs::Collider*> listCollCheck;  // obstacles near a side hit (bounce-back check)
+    TypeCollider typeCollider = TypeCollider::front; // face of the last contact (HeroCollision.cpp)
+    zs::ObjectHandle myBarrier;   // object whose obstacle data the last contact touched; empty: none
+    zs::ObjectHandle skisNow;     // the board under the hero (its wall-ride sparks)
+    zs::ObjectHandle itemCamera;  // a temporary camera target of a pick-up; dropped at a crash
+    bool skisBroken = false;      // the board broke and its timer panel has not ended it yet
+
+    // The revive offer a crash opens (the revive dialog sets it). Unset: the run ends.
+    inline static std::function<void()> reviveOffer;
 
     // ================= commands (touch input and the queue) =================
     void MoveLeft(bool checkMoreMove);
@@ -146,6 +155,19 @@ public:
     void TiltCameraDown(float degreesPerSecond, float dt);
     void RemoveShadow();
 
+    // ================= contacts and crashes (HeroCollision.cpp, HeroCrash.cpp) =================
+    TypeCollider ClassifyContact(const zs::Collision& c); // also remembers the ground and obstacle
+    void ColliderObjectSlowSpeed();   // stumble
+    void ShowBoxSaveMe();             // the revive offer, timed after a crash
+    void SetBackObjectFollow();       // camera back on the hero
+    void ShowPanelCrack();            // clip event: cracked-screen overlay
+    void SetStopGame();               // clip event: freeze the run
+    void RemoveItemTimerPanels(TypeItems type); // ends a power-up by closing its timer panels
+    void PlaySparksSkis(bool leftSide);          // the board's wall-ride sparks
+    void BalloonLandEarly();                     // ground under a balloon flight
+    bool CallCrash(std::string_view method);     // the named operations of this group
+    void FixedUpdate(float dt) override;
+
     // ================= engine callbacks =================
     // The run's hero is a copy of the character's model: the copy keeps every value and
     // points at its own parts.
@@ -153,8 +175,8 @@ public:
     void Remap(const zs::ObjectMap& map) override;
     void Awake() override;
     void Update(float dt) override;
-    void OnCollisionEnter(const zs::Collision& c) override; // HeroPending.cpp (collisions)
-    void OnCollisionExit(const zs::Collision& c) override;  // HeroPending.cpp (collisions)
+    void OnCollisionEnter(const zs::Collision& c) override; // HeroCollision.cpp
+    void OnCollisionExit(const zs::Collision& c) override;  // HeroCollision.cpp
     bool Call(std::string_view method) override;
 
     // Tuning and clips of a character file; the clips go into aniHero.

@@ -11,41 +11,6 @@
 
 // ---------------------------------------------------------------- board (hoverboard issue)
 void HeroController::UseSkis() {}
-void HeroController::RebornSkis() {}
-
-// ---------------------------------------------------------------- collisions and the chaser
-void HeroController::UpdateFarEnemy() {
-    Modules::distanceEnemy += 1;
-    if (Modules::distanceEnemy >= 3) Modules::distanceEnemy = 2;
-}
-void HeroController::ColliderWithBarrier(TypeFalling) {
-    if (Modules::statusGame == StatusGame::stop) return;
-    Modules::statusGame = StatusGame::over;
-}
-void HeroController::GetCollWhenBack() {
-    listCollCheck.clear();
-    std::vector<zs::Collider*> found;
-    engine().physics().OverlapSphere(Position(), 15.0f, found, zs::Layers::Bit(zs::Layers::Barrier));
-    for (auto* c : found)
-        if (c->gameObject() && c->gameObject()->layer == zs::Layers::Barrier) listCollCheck.push_back(c);
-}
-
-// Minimal landing: a contact whose normal points up while coming down is a landing; the
-// ground last landed on is remembered so leaving it can start a fall.
-void HeroController::OnCollisionEnter(const zs::Collision& c) {
-    bool fromBelow = false;
-    for (int i = 0; i < c.contactCount; ++i) fromBelow = fromBelow || c.contacts[static_cast<size_t>(i)].normal.y > 0.5f;
-    if (!fromBelow || !c.gameObject) return;
-    checkEnterExitCol = c.gameObject->id();
-    if (Modules::statusGame != StatusGame::play || !checkFalling) return;
-    HandleOnTerrain();
-    if (!isDown) SetReturnRunBasic(false);
-    AutoControlLast();
-}
-void HeroController::OnCollisionExit(const zs::Collision& c) {
-    if (!c.gameObject || c.gameObject->id() != checkEnterExitCol) return;
-    HandleExitTerrain();
-}
 
 // ---------------------------------------------------------------- power-ups
 void HeroController::RemoveJumperItem(bool) { Modules::useJumper = false; }

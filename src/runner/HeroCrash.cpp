@@ -1,0 +1,222 @@
+// What follows a hit: the stumble that brings the chaser closer, the crash that ends the run
+// (with its clip, the revive offer after a pause, or the plain end on water), the board that
+// breaks instead, and the obstacles near a side hit that a bounce back must not enter.
+#include <algorithm>
+
+#include "core/Modules.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Render.h"
+#include "engine/Ui.h"
+#include "engine/physics/Physics.h"
+#include "runner/BarrierInformation.h"
+#include "runner/CameraController.h"
+#include "runner/HeroController.h"
+
+namespace {
+constexpr float kCollectRadius = 15.0f; // obstacles a bounce back may be thrown into
+
+bool Guide() { return Modules::gameGuide == "YES"; }
+
+void PlayParticle(zs::GameObject* o) {
+    if (!o) return;
+    o->SetActive(true);
+    if (auto* p = o->GetComponent<zs::ParticleEmitter>()) p->Play();
+}
+
+struct CrashRow {
+    StatusHero status;
+    TypeAniRun kind;
+    float speedMore;
+    float delayOffer;
+};
+CrashRow RowOf(TypeFalling t) {
+    switch (t) {
+    case TypeFalling::front: return {StatusHero::fallA, TypeAniRun::dieFront, 0.75f, 1.0f};
+    case TypeFalling::back: return {StatusHero::fallA, TypeAniRun::dieBack, 0.75f, 1.0f};
+    case TypeFalling::backScene: return {StatusHero::fallB, TypeAniRun::dieBackScene, 0.55f, 1.5f};
+    case TypeFalling::policeCatch: return {StatusHero::fallC, TypeAniRun::dieCatch, 0.55f, 1.5f};
+    }
+    return {StatusHero::fallA, TypeAniRun::dieBack, 0.75f, 1.0f};
+}
+} // namespace
+
+// ---------------------------------------------------------------- nearby obstacles
+
+void HeroController::GetCollWhenBack() {
+    listCollCheck.clear();
+    std::vector<zs::Collider*> found;
+    engine().physics().OverlapSphere(Position(), kCollectRadius, found, zs::Layers::Bit(zs::Layers::Barrier));
+    for (zs::Collider* c : found)
+        if (c->gameObject() && c->gameObject()->layer == zs::Layers::Barrier) listCollCheck.push_back(c);
+}
+
+// ---------------------------------------------------------------- stumble and the chaser
+
+void HeroController::ColliderObjectSlowSpeed() {
+    if (Modules::statusGame != StatusGame::play || Guide()) return;
+    Modules::distanceEnemy -= 1;
+    if (Modules::distanceEnemy != 0) {
+        // The chaser was far: it closes in, and the world halts until the bounce back ends.
+        if (!FlightActive()) {
+            Modules::speedAddMoreUse = Modules::speedSlowCollider;
+            Invoke("UpdateFarEnemy", static_cast<float>(Modules::timeFarEnemy));
+        }
+    } else if (Modules::useSkis) {
+        // Caught, but the board takes the blow: it ends and the chaser falls back.
+        RemoveItemTimerPanels(TypeItems::hoverboard);
+        Modules::distanceEnemy = 2;
+        statusHero = StatusHero::run;
+    } else {
+        ColliderWithBarrier(TypeFalling::policeCatch);
+    }
+    Modules::PlayAudioClipFree(Modules::audioCollider, false);
+}
+
+void HeroController::UpdateFarEnemy() {
+    Modules::distanceEnemy += 1;
+    if (Modules::distanceEnemy >= 3) Modules::distanceEnemy = 2;
+}
+
+// ---------------------------------------------------------------- crash
+
+void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
+    if (Modules::statusGame == StatusGame::stop) return;
+    // A run ends once: a second hit while the first crash plays changes nothing.
+    if (Modules::statusGame == StatusGame::over) return;
+    if (Modules::useBonus) {
+        SetDownBonusRoad(1);
+        return;
+    }
+    mesStartJump = false;
+    doneJumpHero = true;
+    SetBackObjectFollow();
+    HandleBackHero(1.0f);
+    // Nothing of the run may fire after its end (the chaser's fall-back, the ceiling check).
+    CancelInvoke();
+
+    const CrashRow row = RowOf(typeDie);
+    statusHero = row.status;
+    const ClipList* clip = &aniDieBack;
+    switch (typeDie) {
+    case TypeFalling::front: clip = &aniDieFront; break;
+    case TypeFalling::back: clip = &aniDieBack; break;
+    case TypeFalling::backScene:
+        clip = &aniDieBackScene;
+        SetCameraFollow(0.01f);
+        break;
+    case TypeFalling::policeCatch:
+        clip = &aniDieCatch;
+        Modules::distanceEnemy = 0;
+        break;
+    }
+    CallAniNew(*clip, row.kind, false, row.speedMore, 0.0f, -1.0f);
+
+    if (Modules::panelChallenge) Modules::panelChallenge->SetActive(false);
+    if (Modules::challengeText && Modules::challengeText->gameObject())
+        Modules::challengeText->gameObject()->SetActive(false);
+    Modules::statusGame = StatusGame::over;
+
+    const zs::GameObject* last = myBarrier.Get();
+    const BarrierInformation* info = last ? last->GetComponent<BarrierInformation>() : nullptr;
+    if (info && info->isWater) {
+        // Drowned: no revive, and the next run starts the track from its beginning. The
+        // game over stores the resume point first, so the reset must come after it.
+        Modules::HandleGameOver();
+        Modules::indexRunTerrain = 0;
+        Modules::SaveIndexRunTerrain();
+        return;
+    }
+    Invoke("ShowBoxSaveMe", row.delayOffer);
+}
+
+void HeroController::ShowBoxSaveMe() {
+    if (Modules::statusGame == StatusGame::stop) return;
+    if (Modules::statusGame != StatusGame::over || Modules::RunBanked()) return;
+    // A watched match offers no revive; its run still has to end.
+    if (!Modules::startViewOnline && reviveOffer) {
+        reviveOffer();
+        return;
+    }
+    Modules::HandleGameOver();
+}
+
+void HeroController::SetBackObjectFollow() {
+    ResetCameraFollow();
+    if (CameraController* cam = CameraController::Find(engine())) cam->SetObjectFollow(Modules::mainCharacter);
+    if (zs::GameObject* o = itemCamera.Get()) engine().Destroy(o);
+    itemCamera.Reset();
+}
+
+// ---------------------------------------------------------------- clip events
+
+void HeroController::ShowPanelCrack() {
+    zs::GameObject* panel = Modules::panelCrackGlass;
+    if (!panel || panel->activeSelf()) return;
+    panel->SetActive(true);
+    Modules::PlayAudioClipFree(Modules::audioBrokenGlass, false);
+    ResetCameraFollow();
+}
+
+void HeroController::SetStopGame() {
+    SetRigibodyNormal();
+    CallAniNew(aniIdleMenu, TypeAniRun::idleMenu, true, 1.0f, 0.0f, 1.0f);
+    statusHero = StatusHero::fallB;
+    Modules::statusGame = StatusGame::stop;
+    CancelInvoke();
+}
+
+// ---------------------------------------------------------------- board break
+
+void HeroController::RebornSkis() {
+    // The break clears the way and ends the board; until its panel has closed, further hits
+    // on the same board are already paid for.
+    if (skisBroken) return;
+    skisBroken = true;
+    PlayParticle(Modules::parSkisCollider);
+    Modules::PlayAudioClipFree(Modules::audioParColSkis, false);
+    Modules::DestroyObstacles();
+    RemoveItemTimerPanels(TypeItems::hoverboard);
+    Modules::distanceEnemy = 2;
+    statusHero = StatusHero::run;
+}
+
+void HeroController::FixedUpdate(float) {
+    if (!Modules::useSkis) skisBroken = false;
+}
+
+bool HeroController::CallCrash(std::string_view method) {
+    if (method == "ShowBoxSaveMe") ShowBoxSaveMe();
+    else if (method == "ShowPanelCrack") ShowPanelCrack();
+    else if (method == "SetStopGame") SetStopGame();
+    else return false;
+    return true;
+}
+
+// ---------------------------------------------------------------- parts owned by other features
+// The power-up timer panels, the board's sparks and the balloon landing belong to the
+// pick-ups, the board and the balloon; these stand in until they define their own.
+
+[[gnu::weak]] void HeroController::RemoveItemTimerPanels(TypeItems type) {
+    switch (type) {
+    case TypeItems::hoverboard: Modules::useSkis = false; break;
+    case TypeItems::jetpack: Modules::useRocket = false; break;
+    case TypeItems::hoverbike: Modules::useCable = false; break;
+    case TypeItems::trampoline: Modules::useJumper = false; break;
+    case TypeItems::sneaker: Modules::usePower = false; break;
+    case TypeItems::magnet: Modules::useMagnet = false; break;
+    default: break;
+    }
+}
+
+[[gnu::weak]] void HeroController::PlaySparksSkis(bool leftSide) {
+    zs::GameObject* board = skisNow.Get();
+    if (!board) board = mySkis;
+    if (board) PlayParticle(board->FindDeep(leftSide ? "SparksLeft" : "SparksRight"));
+}
+
+[[gnu::weak]] void HeroController::BalloonLandEarly() {
+    HandleOnTerrain();
+    CallAniNew(aniMoveDown, TypeAniRun::balloonDown, false, 1.0f, 0.0f, -1.0f);
+}
