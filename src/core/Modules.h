@@ -343,12 +343,15 @@ struct Modules {
     static void HandleGameOver();
     static bool RunBanked(); // the current run was banked by HandleGameOver
     static void ShowMessageBonusRoad(int type);
-    static void HandleReborn();
+    static bool HandleReborn(); // pays the key price and revives; false when the keys do not suffice
     static void StartRebornGame();
     static void RebornGame();
     static void DestroyObstacles();
     static void ShowBonusFirst();
     static void ShowPanelEffectAddPoint(int point);
+    // The floating "+n" text: a copy of panelEffectAddPoint at `location` under `parent`,
+    // gone after `timeDestroy` seconds.
+    static void ShowPanelEffectAddPoint(int pointAdd, zs::Vec3 location, zs::GameObject* parent, float timeDestroy);
     static void UpdateValueSensitivity();
     static void SaveSettingValue();
     static void LoadDataSave();
@@ -368,6 +371,11 @@ struct Modules {
     // The rest of the save family (src/persistence/ModulesSave.cpp): each formats its field
     // and stores it with its enciphered copy.
     static void SaveNewDateTime(const std::string& prefix); // the current local date-time
+    // Date-times kept as one text under a plain key ("DailyBonusCurrentTime", "UnicornTimer",
+    // "MenuOfferTimer", "SpinUsedTime", ...): ISO 8601 local time, "2026-12-22T19:44:10".
+    // Load gives false (and leaves `out` alone) when the key is absent or does not parse.
+    static void SaveDateTimeText(const std::string& key, const DateTime& value);
+    static bool LoadDateTimeText(const std::string& key, DateTime& out);
     static void SaveBodyHero();
     static void SaveSkisHero();
     static void SaveLevelRocket();

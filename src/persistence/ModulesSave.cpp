@@ -167,6 +167,17 @@ bool Modules::LoadOldDateTime(const std::string& prefix, DateTime& out) {
     return all;
 }
 
+void Modules::SaveDateTimeText(const std::string& key, const DateTime& value) {
+    Store().SetString(key, zs::datetime::Format(value));
+    Store().Flush();
+}
+
+bool Modules::LoadDateTimeText(const std::string& key, DateTime& out) {
+    auto& store = Store();
+    if (!store.HasKey(key)) return false;
+    return zs::datetime::Parse(store.GetString(key), out);
+}
+
 // ---------------------------------------------------------------- the start-up load
 void Modules::LoadDataSave() {
     // 1. The cipher key of this install.

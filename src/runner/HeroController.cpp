@@ -115,7 +115,9 @@ float HeroController::CallAniMenu(const std::string& clip, float speedAni, bool 
     zs::ClipDef wrapped = *def;
     wrapped.loop = loopAni;
     aniHero->AddClip(wrapped);
-    aniHero->Play(clip, speedAni);
+    // A clip already playing keeps its time; only its speed and wrap mode change.
+    if (aniHero->IsPlaying(clip)) aniHero->SetSpeed(speedAni);
+    else aniHero->Play(clip, speedAni);
     return wrapped.length / speedAni;
 }
 
@@ -129,7 +131,7 @@ void HeroController::SetGuide(const char* text, float arrowAngle) {
 
 void HeroController::RemoveGuide() {
     if (Modules::panelGameGuide) Modules::panelGameGuide->SetActive(false);
-    if (PageMainGame::Instance) PageMainGame::Instance->ShowMissionsChallenge();
+    if (PageMainGame* page = PageMainGame::Instance) page->ShowMissionsChallenge();
 }
 
 bool HeroController::Call(std::string_view method) {

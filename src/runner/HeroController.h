@@ -28,6 +28,7 @@ class Collider;
 class GameObject;
 } // namespace zs
 class BarrierInformation;
+class CameraController;
 enum class TypeFalling : int; // front 0, back 1, backScene 2, policeCatch 3 (obstacles)
 
 class HeroController : public zs::Component, public HeroTuning, public HeroClipSet {
@@ -154,6 +155,7 @@ public:
     void SetCameraFollow(float timeFollow);
     void TiltCameraDown(float degreesPerSecond, float dt);
     void RemoveShadow();
+    CameraController* RunCamera(); // the scene's run camera (found once, then kept)
 
     // ================= contacts and crashes (HeroCollision.cpp, HeroCrash.cpp) =================
     TypeCollider ClassifyContact(const zs::Collision& c); // also remembers the ground and obstacle
@@ -205,4 +207,5 @@ private:
     void RemoveGuide();
     void SetGuide(const char* text, float arrowAngle);
     zs::Vec3 RayOrigin() const;
+    zs::ObjectHandle cameraObject_;
 };

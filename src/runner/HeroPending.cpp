@@ -1,5 +1,5 @@
-// Hero operations whose behaviour belongs to the collisions, power-ups, hoverboard, camera
-// and bonus-road code. Until those land, each has the smallest body that keeps a run
+// Hero operations whose behaviour belongs to the collisions, power-ups, hoverboard and
+// bonus-road code. Until those land, each has the smallest body that keeps a run
 // playable; their own files replace these bodies (and delete them here).
 // The few shared record operations below are weak: the real definition wins at link time.
 #include "core/Modules.h"
@@ -39,14 +39,7 @@ bool HeroController::IsBonusRoadTrap(zs::GameObject*, bool& trapStarted) const {
     return false;
 }
 
-// ---------------------------------------------------------------- camera follow and shadow
-void HeroController::ResetCameraFollow() {}
-void HeroController::SetCameraFollow(float) {}
-void HeroController::TiltCameraDown(float, float) {}
-void HeroController::RemoveShadow() {}
-
 // ---------------------------------------------------------------- shared record (weak)
 [[gnu::weak]] void Modules::HandleGameOver() { ZS_LOG_INFO("run over (results flow not built yet)"); }
-[[gnu::weak]] void Modules::SaveGameGuide() {}
 [[gnu::weak]] void Modules::AddingMissionsData(Missions, int) {}
 [[gnu::weak]] void Modules::SetAllowHoverbike(bool valueSet) { allowUseHoverbike = valueSet; }

@@ -200,6 +200,20 @@ TEST_F(SaveTest, SavedDateTimeReadsBackAndMissingPartsTakeNow) {
     EXPECT_EQ(out, zs::datetime::NowLocal());
 }
 
+TEST_F(SaveTest, DateTimeTextsAreIsoAndForeignFormsReadAsAbsent) {
+    const DateTime t{2027, 1, 5, 8, 3, 9};
+    Modules::SaveDateTimeText(Modules::UnicornTimer, t);
+    EXPECT_EQ(store().GetString(Modules::UnicornTimer), "2027-01-05T08:03:09");
+    DateTime out;
+    ASSERT_TRUE(Modules::LoadDateTimeText(Modules::UnicornTimer, out));
+    EXPECT_EQ(out, t);
+    store().SetString(Modules::MenuOfferTimer, "1/5/2027 8:03:09 AM");
+    out = DateTime{};
+    EXPECT_FALSE(Modules::LoadDateTimeText(Modules::MenuOfferTimer, out));
+    EXPECT_FALSE(Modules::LoadDateTimeText(Modules::DailyBonusCurrentTime, out));
+    EXPECT_EQ(out, DateTime{});
+}
+
 TEST(DateTimeText, IsoLocalTextAndItsRejects) {
     DateTime t;
     ASSERT_TRUE(zs::datetime::Parse("2026-12-22T19:44:10", t));
