@@ -10,6 +10,7 @@
 #include "core/Settings.h"
 #include "engine/Engine.h"
 #include "persistence/Persistence.h"
+#include "runner/ItemScene.h"
 #include "track/CreatePoolTerrains.h"
 #include "track/TrackSetup.h"
 
@@ -32,6 +33,7 @@ void Game::OpenMainScene() {
     mainSceneOpen_ = true;
     BuildCharacterModels(engine_);
     MainPageScene page = BuildMainPageScene(engine_);
+    BuildItemScene(engine_);
     // The screens of a run's end, and what they and the crash need of the main page.
     RunEndScreens screens = BuildRunEndScreens(engine_);
     page.page->mesSaveMeBox = screens.mesSaveMeBox;

@@ -366,6 +366,20 @@ struct Modules {
     static void AddingMissionsData(Missions kind, int value);
     // Locks or unlocks the in-run head-start button (board and head start).
     static void SetAllowHoverbike(bool valueSet);
+    // ---- pick-ups and power-ups (runner/PanelShowUseItem.cpp, runner/ItemModels.cpp, runner/HeroSkis.cpp)
+    static FloatPair GetTimeItemUse(TypeItems codeItem);                 // seconds (min, max) at the current level
+    static void SetPanelShowItem(TypeItems codeItem, const std::string& icon); // start or restart a timer panel
+    static zs::GameObject* SetModelUseItem(zs::GameObject* tran, const std::string& codeBody, zs::GameObject* itemAdd,
+                                           const std::string& nameItem, bool autoScale);
+    static void RemoveModelUseItem(zs::GameObject* tran, const std::string& nameItem);
+    static zs::GameObject* HideModelUseItem(zs::GameObject* tran, const std::string& nameItem);
+    static void RewardKeysSkis();
+    // Missions, challenge and promo codes (their own flows; the pick-ups only call them).
+    static void BonusMissionsChallenge(int indexBonus, const std::string& title, int valueBonus, const zs::Vec3& point);
+    static void UpdateValueMissions();
+    static void UpdateValueChallenge();
+    static void CheckPromoCode();
+    static void OpenPromoCodePage();
     static bool LoadOldDateTime(const std::string& prefix, DateTime& out);
     static void SaveNewDateTime(const std::string& prefix, const DateTime& value);
     // The rest of the save family (src/persistence/ModulesSave.cpp): each formats its field

@@ -3,6 +3,8 @@
 #include "core/RunFlowHooks.h"
 
 #include "core/Modules.h"
+#include "core/PageAchievement.h"
+#include "core/PageHighScore.h"
 #include "core/PageMainGame.h"
 #include "engine/Animation.h"
 #include "engine/Engine.h"
@@ -46,12 +48,12 @@ void RestartChaser(bool firstStart) {
     if (!chaser) chaser = CreateChaser(*e, Modules::containMainGame);
     chaser->ReStart(firstStart);
 }
-void RemoveModelUseItem(zs::GameObject*, const std::string&) {}
+void RemoveModelUseItem(zs::GameObject* hero, const std::string& slot) { Modules::RemoveModelUseItem(hero, slot); }
 void CallButtonItemBuy(const std::string& codeItem, const std::string& icon, int count, float y) {
     ButtonItemBuy::Create(Modules::containButtonBuy, codeItem, icon, count, y);
 }
 
-void SetAllowHoverbike(bool allow) { Modules::allowUseHoverbike = allow; }
+void SetAllowHoverbike(bool allow) { Modules::SetAllowHoverbike(allow); }
 
 void RefreshMenuTotals(PageMainGame& page) {
     if (page.textTotalSkis) page.textTotalSkis->text = std::to_string(Modules::totalSkis);
@@ -78,9 +80,19 @@ void RemoveShadow(zs::GameObject* hero) {
     if (auto* s = hero->GetComponent<ShadowFixed>()) s->RemoveShadow();
 }
 
-void OpenHighScorePage() { ShowPageRoot(Modules::containHighScore); }
-void OpenMysteryBoxPage() { ShowPageRoot(Modules::containOpenBox); }
-void OpenResultsPage() { ShowPageRoot(Modules::containAchievement); }
+void OpenHighScorePage() {
+    ShowPageRoot(Modules::containHighScore);
+    if (PageHighScore* p = PageHighScore::Find()) p->CallStart();
+}
+void OpenResultsPage() {
+    ShowPageRoot(Modules::containAchievement);
+    if (PageAchievement* p = PageAchievement::Find()) p->CallStart();
+}
+void OpenMysteryBoxPage() {
+    // Without a mystery-box page in the scene the run would end on an empty screen.
+    if (!Modules::containOpenBox) return OpenResultsPage();
+    ShowPageRoot(Modules::containOpenBox);
+}
 
 std::string Localized(const char* key) {
     const int lang = Localization::SafeLanguageIndex(Modules::indexLanguage);
@@ -92,4 +104,3 @@ zs::FontSlot LanguageFont() { return zs::FontSlot::A; }
 } // namespace RunFlow
 [[gnu::weak]] void PageMainGame::ButtonPauseGameClick() {}
 
-[[gnu::weak]] void ButtonItemBuy::ClickButton() {}

@@ -5,6 +5,7 @@
 #include "engine/Animation.h"
 #include "engine/GameObject.h"
 #include "engine/Ui.h"
+#include "runner/HeroController.h"
 
 zs::GameObject* ButtonItemBuy::Create(zs::GameObject* parent, const std::string& codeItem, const std::string& icon,
                                       int count, float y) {
@@ -15,8 +16,9 @@ zs::GameObject* ButtonItemBuy::Create(zs::GameObject* parent, const std::string&
     ui::Image(b, "Icon", icon, {0, 6}, {56, 56});
     ui::Text(b, "Number", std::to_string(count), {24, -26}, {40, 28}, 22)->GetComponent<zs::UiText>()->outline = true;
     if (codeItem == "headStart") {
-        zs::GameObject* lock = ui::Image(b, "IconLock", "lock", {0, 0}, {40, 40});
-        lock->SetActive(!Modules::allowUseHoverbike);
+        ui::Image(b, "IconLock", "lock", {0, 0}, {40, 40});
+        // The lock follows the flag from the start: setting an unchanged flag later does nothing.
+        ApplyHeadStartLock(b, Modules::allowUseHoverbike);
     }
     auto* c = b->AddComponent<ButtonItemBuy>();
     c->codeItem = codeItem;
@@ -24,8 +26,55 @@ zs::GameObject* ButtonItemBuy::Create(zs::GameObject* parent, const std::string&
     auto* anim = b->AddComponent<zs::Animator>();
     anim->AddState({"Idle", 0.0f, "", {}});
     anim->AddState({"Open", 0.25f, "Idle", {}});
+    anim->AddState({"Close", 0.3f, "", {}});
     anim->AddTransition({"", "TriOpen", "Open"});
+    anim->AddTransition({"", "TriClose", "Close"});
     anim->SetDefaultState("Idle");
     anim->SetTrigger("TriOpen");
     return b;
+}
+
+namespace {
+HeroController* RunHero() {
+    return Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr;
+}
+} // namespace
+
+void ButtonItemBuy::ClickButton() {
+    if (Modules::statusGame != StatusGame::play || Modules::gameGuide == "YES") return;
+    HeroController* hero = RunHero();
+    int* total = nullptr;
+    if (codeItem == "headStart") {
+        if (!Modules::allowUseHoverbike || Modules::totalHeadStart < 1) return;
+        OnHeroWings();
+        Modules::totalHeadStart -= 1;
+        Modules::SaveHeadStart();
+        total = &Modules::totalHeadStart;
+        ui::SetText(gameObject()->Find("Number"), std::to_string(*total));
+        if (hero) hero->RunFunctionItem(TypeItems::hoverbike, hero->Position().x, true);
+    } else if (codeItem == "scoreBooster") {
+        if (Modules::totalScoreBooster < 1) return;
+        Modules::totalScoreBooster -= 1;
+        Modules::SaveScoreBooster();
+        total = &Modules::totalScoreBooster;
+        ui::SetText(gameObject()->Find("Number"), std::to_string(*total));
+        if (hero) hero->RunFunctionItem(TypeItems::scoreBooster, hero->Position().x, true);
+    } else {
+        return;
+    }
+    if (*total <= 0) {
+        *total = 0;
+        if (auto* anim = gameObject()->GetComponent<zs::Animator>()) anim->SetTrigger("TriClose");
+        // The closed button leaves the column once its closing has played.
+        Invoke("HideButton", 0.3f, [this] { gameObject()->SetActive(false); });
+    }
+}
+
+void ButtonItemBuy::OnHeroWings() {
+    if (HeroController* hero = RunHero()) hero->OnHeroWings();
+}
+
+void ButtonItemBuy::CallWingsFlyAni() {
+    if (HeroController* hero = RunHero())
+        if (hero->myWings) hero->myWings->localScale = zs::Vec3(1.15f, 1.0f, 1.0f);
 }

@@ -11,11 +11,16 @@ namespace zs {
 class GameObject;
 }
 
+// Shows or hides a head-start button's lock ("IconLock" and its children).
+void ApplyHeadStartLock(zs::GameObject* button, bool allowed);
+
 class ButtonItemBuy : public zs::Cloneable<ButtonItemBuy> {
 public:
     std::string codeItem; // "headStart" or "scoreBooster"
     void ClickButton();
     void AddForeDown() {}
+    void OnHeroWings();
+    void CallWingsFlyAni();
 
     // A button under `parent` at local (0, y), showing `icon` and `count`.
     static zs::GameObject* Create(zs::GameObject* parent, const std::string& codeItem, const std::string& icon,

@@ -23,6 +23,7 @@
 
 namespace zs {
 class ClipPlayer;
+class UiText;
 class Rigidbody;
 class Collider;
 class GameObject;
@@ -169,6 +170,38 @@ public:
     void BalloonLandEarly();                     // ground under a balloon flight
     bool CallCrash(std::string_view method);     // the named operations of this group
     void FixedUpdate(float dt) override;
+
+    // ================= pick-ups, power-ups and the board (HeroItems.cpp, HeroSkis.cpp) =========
+    std::string valueChallenge;          // letter of the last challenge item touched
+    int indexChallenge = -1;             // its place in the word
+    zs::ObjectHandle itemCameraParent;   // its track block, which gets it back afterwards
+    zs::UiText* currentText = nullptr;   // event-collectable counter being animated
+    int collectedCount = 0, targetCount = 0;
+    zs::Vec3 resetPos{-500.0f, 0.0f, 0.0f}; // rest position of the heart counter
+
+    void OnTriggerEnter(zs::Collider* other) override;
+    void SetLaneFollowItem(float pointItems);
+    void CreateEffectItemFly(float speedMore);
+    void RemoveEffectItemFly();
+    void SetAniAddRocket();
+    void SetAniAddCable();
+    void SetAniAddJumper();
+    void SetAniAddBonus();
+    void SetAniAddMagnet();
+    void SetAniRemoveMagnet();
+    void SetAniRemoveJumperRocketCable();
+    void RemovePowerItem();
+    void RemoveMagnetItem(bool setAni);
+    void RemoveXPointItem();
+    void RemoveProgress(TypeItems codeItem);
+    void RemoveSkisItem(bool setAni);
+    void SetAniRemoveSkis();
+    bool CheckAniAllowSkis() const;
+    void OnHeroWings();
+    void CallWingsLongJumpAni();
+    void ResetCollectablesPosition();
+    void UpdateCollectableText();
+    void ReturnItemCamera(); // camera back on the hero; the followed gate back under its block
 
     // ================= engine callbacks =================
     // The run's hero is a copy of the character's model: the copy keeps every value and

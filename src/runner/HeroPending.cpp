@@ -10,26 +10,6 @@
 #include "runner/HeroController.h"
 
 // ---------------------------------------------------------------- board (hoverboard issue)
-void HeroController::UseSkis() {}
-
-// ---------------------------------------------------------------- power-ups
-void HeroController::RemoveJumperItem(bool) { Modules::useJumper = false; }
-void HeroController::RemoveRocketItem(bool) { Modules::useRocket = false; }
-void HeroController::RemoveCableItem(bool) { Modules::useCable = false; }
-void HeroController::ResetItemUse() {}
-void HeroController::RunFunctionItem(TypeItems, float, bool) {}
-// A timed power-up lives exactly as long as its timer panel.
-bool HeroController::HasItemTimerPanel(TypeItems type) const {
-    switch (type) {
-    case TypeItems::jetpack: return Modules::useRocket;
-    case TypeItems::hoverbike: return Modules::useCable;
-    case TypeItems::trampoline: return Modules::useJumper;
-    case TypeItems::sneaker: return Modules::usePower;
-    case TypeItems::magnet: return Modules::useMagnet;
-    case TypeItems::hoverboard: return Modules::useSkis;
-    default: return false;
-    }
-}
 
 // ---------------------------------------------------------------- bonus road and balloon
 void HeroController::SetDownBonusRoad(int) { Modules::useBonus = false; }
@@ -42,4 +22,3 @@ bool HeroController::IsBonusRoadTrap(zs::GameObject*, bool& trapStarted) const {
 // ---------------------------------------------------------------- shared record (weak)
 [[gnu::weak]] void Modules::HandleGameOver() { ZS_LOG_INFO("run over (results flow not built yet)"); }
 [[gnu::weak]] void Modules::AddingMissionsData(Missions, int) {}
-[[gnu::weak]] void Modules::SetAllowHoverbike(bool valueSet) { allowUseHoverbike = valueSet; }

@@ -3,6 +3,7 @@
 #include "core/Modules.h"
 #include "engine/Engine.h"
 #include "runner/BarrierController.h"
+#include "runner/Effects.h"
 
 namespace {
 bool Flying() { return Modules::useRocket || Modules::useCable; }
@@ -67,15 +68,38 @@ void ItemInformation::CallStart() {
         for (auto* ch : self->children()) ch->SetActive(false);
         checkShowItems = true;
     }
-    // The mission and challenge models are swapped in by the missions code.
+    // Server-fed lists: an index outside them hides the item instead of reading past them.
+    if (typeItem == TypeItems::missions) {
+        const int index = Modules::indexItemMissions;
+        if (index < 0 || index >= static_cast<int>(Modules::listMissions.size())) {
+            self->SetActive(false);
+            return;
+        }
+        if (missionModel) ReplaceMeshShow(missionModel(index));
+    }
     if (typeItem == TypeItems::challenge) {
         indexText = static_cast<int>(Modules::listTextColect.size());
-        valueText = indexText < static_cast<int>(Modules::listTextRequire.size())
-                        ? Modules::listTextRequire[static_cast<size_t>(indexText)]
-                        : std::string();
+        if (indexText >= static_cast<int>(Modules::listTextRequire.size())) {
+            self->SetActive(false);
+            return;
+        }
+        valueText = Modules::listTextRequire[static_cast<size_t>(indexText)];
+        if (challengeModel) ReplaceMeshShow(challengeModel(valueText));
     }
     pulledByMagnet = false;
     startNow = true;
+}
+
+void ItemInformation::ReplaceMeshShow(zs::GameObject* model) {
+    if (!model) return;
+    if (!meshOriginal_) meshOriginal_ = meshShow;
+    if (zs::GameObject* old = meshCopy_.Get()) engine().Destroy(old);
+    zs::GameObject* copy = engine().Instantiate(model, gameObject());
+    copy->localPosition = zs::Vec3(0.0f);
+    copy->SetActive(true);
+    if (meshOriginal_ && meshOriginal_ != copy) meshOriginal_->SetActive(false);
+    meshCopy_ = copy;
+    meshShow = copy;
 }
 
 void ItemInformation::ResetItem() {
@@ -95,7 +119,7 @@ void ItemInformation::FixedUpdate(float dt) {
     if (!heightItem && Flying()) return;
     const float heroZ = Modules::mainCharacter ? Modules::mainCharacter->position().z : 0.0f;
     if (heroZ < z && z <= Modules::rangeShowCoin) {
-        // The coin sparkle comes from the effect pools of the sky-coin controller.
+        if (Modules::reducedEffect <= 1 && Modules::statusGame == StatusGame::play) EffectPools::Coin(self);
         for (auto* ch : self->children()) ch->SetActive(true);
         checkShowItems = false;
     }

@@ -28,9 +28,16 @@ public:
     // Whether the player's first run is under way (the game-data record's FirstPlay); the
     // save system points this at its record. Unset: not the first run.
     inline static std::function<bool()> isFirstPlay;
+    // Track models of the mission of the day (by Modules::indexItemMissions) and of the
+    // challenge letters (by letter); the missions code fills them. Null: the item keeps its look.
+    inline static std::function<zs::GameObject*(int index)> missionModel;
+    inline static std::function<zs::GameObject*(const std::string& letter)> challengeModel;
 
     void CallStart();
     void ResetItem();
+    // meshShow becomes a copy of `model` at the item's origin; a copy from an earlier use of
+    // the block is destroyed first, so reuse never piles copies up.
+    void ReplaceMeshShow(zs::GameObject* model);
 
     void FixedUpdate(float dt) override;
     bool Call(std::string_view method) override;
@@ -38,5 +45,11 @@ public:
         objectOther = map.Map(objectOther);
         pointFllow = map.Map(pointFllow);
         meshShow = map.Map(meshShow);
+        meshOriginal_ = map.Map(meshOriginal_);
+        meshCopy_.Reset();
     }
+
+private:
+    zs::GameObject* meshOriginal_ = nullptr; // the authored visual, shown again when a copy goes
+    zs::ObjectHandle meshCopy_;
 };

@@ -1,0 +1,106 @@
+// The hoverboard ride: its start (refusals, timer panel, board hung), its clips and its end;
+// the head-start lock; the board on the back and the wall-ride sparks.
+#include "runner/HeroSkis.h"
+
+#include "core/Modules.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Render.h"
+#include "engine/Ui.h"
+#include "runner/ButtonItemBuy.h"
+#include "runner/HeroController.h"
+#include "runner/ItemModels.h"
+#include "runner/PanelShowUseItem.h"
+
+bool HeroController::CheckAniAllowSkis() const {
+    return !Modules::useSkis && !Modules::useRocket && !Modules::useJumper && !Modules::useCable;
+}
+
+void HeroController::UseSkis() {
+    if (Modules::statusGame != StatusGame::play || Modules::useBonus || !CheckAniAllowSkis() || Modules::totalSkis < 1 ||
+        Modules::gameGuide == "YES")
+        return;
+    Modules::PlayAudioClipFree(Modules::audioUpSkis, false);
+    // The panel shows the boards left after this one, so it opens before the count drops.
+    Modules::SetPanelShowItem(TypeItems::hoverboard,
+                              Modules::listIconItem.empty() ? std::string("hoverboard") : Modules::listIconItem[0]);
+    Modules::useSkis = true;
+    Modules::totalSkis -= 1;
+    Modules::SaveSkis();
+    skisNow = Modules::SetModelUseItem(gameObject(), codeBody, mySkis ? mySkis : Modules::itemSkis, "Skis", true);
+    if (zs::GameObject* board = skisNow.Get())
+        if (auto* skin = board->GetComponent<ChangeMeshHoverboard>()) skin->Apply();
+    if (typeAniRun == TypeAniRun::runNormal) typeAniRun = TypeAniRun::runSkis;
+    else if (typeAniRun == TypeAniRun::runMagnet) typeAniRun = TypeAniRun::runSkisMagnet;
+    if (!aniCallSkis.empty() && aniHero && aniHero->HasClip(aniCallSkis.front())) {
+        CallAniNew(aniCallSkis, TypeAniRun::callSkis, false, 1.0f, 0.0f, -1.0f);
+    } else {
+        if (Modules::speedAddMoreUse < 1.0f) Modules::speedAddMoreUse = 1.0f;
+        const bool magnet = typeAniRun == TypeAniRun::runSkisMagnet;
+        CallAniNew(magnet ? aniRunSkisMagnet : aniRunSkis, typeAniRun, false, 1.0f, 0.0f, -1.0f);
+    }
+    ResetDown(false, false);
+}
+
+void HeroController::RemoveSkisItem(bool setAni) {
+    Modules::useSkis = false;
+    Modules::RemoveModelUseItem(Modules::mainCharacter ? Modules::mainCharacter : gameObject(), "Skis");
+    skisNow.Reset();
+    if (setAni) SetAniRemoveSkis();
+}
+
+void HeroController::SetAniRemoveSkis() {
+    if (typeAniRun == TypeAniRun::runSkis) {
+        typeAniRun = TypeAniRun::runNormal;
+        CallAniNew(aniRunNormal, typeAniRun, true, 1.0f, Modules::moreSpeedAni, Modules::maxSpeedAni);
+    } else if (typeAniRun == TypeAniRun::runSkisMagnet) {
+        typeAniRun = TypeAniRun::runMagnet;
+        CallAniNew(aniRunMagnet, typeAniRun, true, 1.0f, Modules::moreSpeedAni, Modules::maxSpeedAni);
+    }
+    ResetDown(false, false);
+}
+
+// ------------------------------------------------------------------ head-start lock
+void ApplyHeadStartLock(zs::GameObject* button, bool allowed) {
+    zs::GameObject* lock = button ? button->Find("IconLock") : nullptr;
+    if (!lock) return;
+    lock->SetActive(true);
+    if (auto* img = lock->GetComponent<zs::UiImage>()) img->color.a = allowed ? 0.0f : 1.0f;
+    for (auto* ch : lock->children()) ch->SetActive(!allowed);
+    lock->SetActive(!allowed);
+}
+
+void Modules::SetAllowHoverbike(bool valueSet) {
+    if (valueSet == allowUseHoverbike) return;
+    allowUseHoverbike = valueSet;
+    if (!containButtonBuy) return;
+    for (auto* b : containButtonBuy->children())
+        if (auto* c = b->GetComponent<ButtonItemBuy>(); c && c->codeItem == "headStart") ApplyHeadStartLock(b, valueSet);
+}
+
+// ------------------------------------------------------------------ board on the back, sparks
+void CheckUseSkis::FixedUpdate(float) {
+    if (!meshShowSkis) return;
+    const bool riding = boneControllSkis && boneControllSkis->FindDeep("Skis");
+    const bool show = !riding && Modules::totalSkis > 0;
+    if (meshShowSkis->activeSelf() != show) meshShowSkis->SetActive(show);
+}
+
+void CheckUseSkis::Remap(const zs::ObjectMap& map) {
+    boneControllSkis = map.Map(boneControllSkis);
+    meshShowSkis = map.Map(meshShowSkis);
+}
+
+void PlaySparksSkis::PlayParticle(bool leftSide) {
+    zs::GameObject* o = leftSide ? parLeft : parRight;
+    if (!o) return;
+    if (auto* em = o->GetComponent<zs::ParticleEmitter>()) {
+        em->Stop();
+        em->Play();
+    }
+}
+
+void PlaySparksSkis::Remap(const zs::ObjectMap& map) {
+    parLeft = map.Map(parLeft);
+    parRight = map.Map(parRight);
+}

@@ -1,0 +1,109 @@
+#include "runner/ItemScene.h"
+
+#include "core/Modules.h"
+#include "core/Settings.h"
+#include "core/UiFactory.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Render.h"
+#include "runner/Effects.h"
+#include "runner/HeroController.h"
+#include "runner/HeroLook.h"
+#include "runner/HeroSkis.h"
+#include "runner/ItemModels.h"
+#include "runner/ItemSounds.h"
+#include "runner/MagnetController.h"
+
+zs::GameObject* BuildItemTimerPanel(zs::GameObject* parent, bool right); // PanelShowUseItem.cpp
+
+namespace {
+std::string ItemsFile(const std::string& given) {
+    if (!given.empty()) return given;
+    const std::string& dir = GameSettings::Get().contentDir;
+    return (dir.empty() ? std::string(ZANTHOR_DATA_DIR) : dir) + "/items.txt";
+}
+
+zs::GameObject* Spark(zs::Engine& e, zs::GameObject* parent, const char* name, float x) {
+    zs::GameObject* o = e.CreateObject(name, parent);
+    o->localPosition = zs::Vec3(x, 0.1f, 0.0f);
+    auto* em = o->AddComponent<zs::ParticleEmitter>();
+    em->kind = zs::ParticleKind::Sparks;
+    em->color = zs::Color::Hex(0xffd060);
+    em->duration = 0.4f;
+    return o;
+}
+
+// The character's own board (the one hung when it rides) takes the board's data; a board
+// rides on the back while boards are owned; sparks fly from the board's edges on walls.
+void FitCharacter(zs::Engine& e, zs::GameObject* heroObj, const ItemModelData& data) {
+    auto* hero = heroObj->GetComponent<HeroController>();
+    if (!hero) return;
+    if (hero->mySkis) {
+        if (const ItemModelData::Model* m = data.Find("Skis")) {
+            auto* add = hero->mySkis->GetComponent<ItemAddHero>();
+            if (!add) add = hero->mySkis->AddComponent<ItemAddHero>();
+            add->setupItem = m->bodies;
+            if (m->hasMagnet && !hero->mySkis->GetComponent<MagnetController>()) {
+                auto* mc = hero->mySkis->AddComponent<MagnetController>();
+                mc->typeMagnet = static_cast<TypeMagnet>(m->magnetKind);
+                mc->radiusMagnet = m->radiusMagnet;
+                mc->speedMove = m->speedMove;
+                mc->radiusEnd = m->radiusEnd;
+            }
+        }
+        if (!data.skins.empty() && !hero->mySkis->GetComponent<ChangeMeshHoverboard>())
+            hero->mySkis->AddComponent<ChangeMeshHoverboard>()->listHoverboard = data.skins;
+    }
+    if (!heroObj->GetComponent<CheckUseSkis>()) {
+        auto* back = heroObj->AddComponent<CheckUseSkis>();
+        back->boneControllSkis = heroObj->FindDeep("Bone_Root");
+        if (zs::GameObject* bone = heroObj->FindDeep("Bone_Back")) {
+            back->meshShowSkis = CreateHeroStandIn(e, "Skis", bone);
+            back->meshShowSkis->name = "SkisOnBack";
+            back->meshShowSkis->localPosition = zs::Vec3(0.0f, 0.15f, -0.2f);
+            back->meshShowSkis->localEulerAngles = zs::Vec3(-70.0f, 0.0f, 0.0f);
+            back->meshShowSkis->localScale = zs::Vec3(0.6f);
+            if (!data.skins.empty()) back->meshShowSkis->AddComponent<ChangeMeshHoverboard>()->listHoverboard = data.skins;
+        }
+    }
+    if (!heroObj->GetComponent<PlaySparksSkis>()) {
+        auto* sparks = heroObj->AddComponent<PlaySparksSkis>();
+        zs::GameObject* root = heroObj->FindDeep("Bone_Root");
+        if (!root) root = heroObj;
+        sparks->parLeft = Spark(e, root, "SparksLeft", -0.6f);
+        sparks->parRight = Spark(e, root, "SparksRight", 0.6f);
+    }
+}
+} // namespace
+
+bool BuildItemScene(zs::Engine& e, const std::string& itemsFile) {
+    ItemSounds::Build(e);
+    CreateHeroStandInItems(e);
+    ItemModelData data;
+    const bool ok = LoadItemModelData(ItemsFile(itemsFile), data);
+    ApplyItemModelData(data);
+    for (zs::GameObject* h : Modules::listHeroUse)
+        if (h) FitCharacter(e, h, data);
+
+    // Icons of the timer panels: 0 board, 1 sneakers, 2 magnet, 3 jetpack, 4 multiplier, 5 hoverbike.
+    if (Modules::listIconItem.empty())
+        Modules::listIconItem = {"hoverboard", "sneaker", "magnet", "jetpack", "xpoint", "hoverbike"};
+    {
+        // Outside the panels' container: the run reset clears that one.
+        zs::GameObject* shelf = e.CreateObject("ItemPanelTemplates");
+        shelf->SetActive(false);
+        if (!Modules::panelShowEatItemsLeft) Modules::panelShowEatItemsLeft = BuildItemTimerPanel(shelf, false);
+        if (!Modules::panelShowEatItemsRight) Modules::panelShowEatItemsRight = BuildItemTimerPanel(shelf, true);
+    }
+    if (!Modules::poolOthers) Modules::poolOthers = e.CreateObject("PoolOthers");
+    if (!Modules::poolOthers->GetComponent<EffectPools>())
+        EffectPools::Build(e, Modules::poolOthers, 12, 8, 4, ItemSounds::Coin(), nullptr);
+    if (!Modules::parSpeedFly) {
+        Modules::parSpeedFly = e.CreateObject("ParSpeedFly");
+        Modules::parSpeedFly->localPosition = zs::Vec3(0.0f, 3.0f, 10.0f);
+        auto* em = Modules::parSpeedFly->AddComponent<zs::ParticleEmitter>();
+        em->kind = zs::ParticleKind::SpeedStreaks;
+        em->looping = true;
+    }
+    return ok;
+}

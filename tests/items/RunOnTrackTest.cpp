@@ -1,0 +1,64 @@
+// The whole game on the shipped track: a run started from the menu collects the coins of
+// its lane through the hero's trigger, and a double tap on a board starts a ride.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/Game.h"
+#include "core/Modules.h"
+#include "engine/Clock.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Ui.h"
+#include "runner/HeroController.h"
+
+TEST(RunOnTrack, CoinsOfTheLaneAreCollectedAndADoubleTapRidesABoard) {
+    const std::string dir = std::filesystem::temp_directory_path() / "zs_items_run";
+    std::filesystem::remove_all(dir);
+    Modules::ResetToDefaults();
+    zs::SimClock clock;
+    zs::Engine engine(&clock);
+    engine.input().SetScreenSize(480, 800);
+    engine.ui().SetScreenSize(480, 800);
+    AppOptions o;
+    o.dataDir = dir;
+    Game game(engine, o);
+    std::string error;
+    ASSERT_TRUE(game.Start(error)) << error;
+    auto run = [&](float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
+            clock.Advance(1.0 / 60.0);
+            game.Frame();
+        }
+    };
+    for (int i = 0; i < 600 && !game.MainSceneOpen(); ++i) run(1.0f / 60.0f);
+    ASSERT_TRUE(game.MainSceneOpen());
+    run(0.5f); // the page has started: the menu is up
+    Modules::gameGuide = "NO";
+    zs::GameObject* canvas = engine.FindRoot("CanvasMainGame");
+    ASSERT_NE(canvas, nullptr);
+    zs::GameObject* playArea = canvas->FindDeep("PlayArea");
+    ASSERT_NE(playArea, nullptr);
+    const zs::Vec2 p = engine.ui().ScreenCenter(playArea);
+    engine.input().Push({zs::InputEvent::Type::PointerDown, 0, p.x, p.y});
+    engine.input().Push({zs::InputEvent::Type::PointerUp, 0, p.x, p.y});
+    run(6.0f);
+    ASSERT_EQ(Modules::statusGame, StatusGame::play);
+    run(20.0f);
+    EXPECT_GT(Modules::coinPlayer, 0);
+    // A double tap in the middle of the screen.
+    Modules::totalSkis = 2;
+    const int before = Modules::totalSkis;
+    for (int k = 0; k < 2; ++k) {
+        engine.input().Push({zs::InputEvent::Type::PointerDown, 0, 240, 500});
+        engine.input().Push({zs::InputEvent::Type::PointerUp, 0, 240, 500});
+        run(2.0f / 60.0f);
+    }
+    if (Modules::statusGame == StatusGame::play && !Modules::useRocket && !Modules::useCable && !Modules::useJumper) {
+        EXPECT_TRUE(Modules::useSkis);
+        EXPECT_EQ(Modules::totalSkis, before - 1);
+    }
+    game.OnQuit();
+    Modules::ResetToDefaults();
+    std::filesystem::remove_all(dir);
+}
