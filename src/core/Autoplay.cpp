@@ -18,6 +18,7 @@
 #include "engine/physics/Physics.h"
 #include "persistence/Files.h"
 #include "runner/BarrierInformation.h"
+#include "runner/ItemInformation.h"
 #include "track/TerrainController.h"
 #include "track/TerrainInformation.h"
 
@@ -188,12 +189,16 @@ void Autoplay::Look() {
             if (!o->activeInHierarchy()) continue;
             for (zs::GameObject* ch : o->children()) stack.push_back(ch);
             const auto* info = o->GetComponent<BarrierInformation>();
-            if (!info || info->isWallLeft || info->isWallRight) continue;
+            const auto* item = info ? nullptr : o->GetComponent<ItemInformation>();
+            // The launchers onto the bonus road and into the balloon flight take the run off
+            // the track for a while: the bot keeps to the plain run and goes around them.
+            const bool avoidItem = item && (item->typeItem == TypeItems::roadBonus || item->typeItem == TypeItems::balloon);
+            if (!avoidItem && (!info || info->isWallLeft || info->isWallRight)) continue;
             zs::Bounds b;
             bool any = false;
             for (const auto& c : o->components()) {
                 auto* col = dynamic_cast<const zs::Collider*>(c.get());
-                if (!col || col->isTrigger || !col->enabled()) continue;
+                if (!col || (col->isTrigger && !avoidItem) || !col->enabled()) continue;
                 const zs::Bounds cb = col->bounds();
                 if (!any) b = cb;
                 else {
@@ -208,7 +213,8 @@ void Autoplay::Look() {
             ob.z1 = b.max.z;
             ob.y0 = b.min.y;
             ob.y1 = b.max.y;
-            if (info->isWater) ob.kind = Kind::Jump;
+            if (avoidItem) ob.kind = Kind::Slow;
+            else if (info->isWater) ob.kind = Kind::Jump;
             else if (info->neverDestroy) ob.kind = Kind::Ramp;
             else if (info->typeBarrier == TypeBarrier::slowSpeed) ob.kind = Kind::Slow;
             else ob.kind = Kind::Block; // sorted against the hero's height in Steer
@@ -220,12 +226,17 @@ void Autoplay::Look() {
             float speed = streamSpeed_;
             const uint64_t id = o->id();
             auto it = std::lower_bound(lastZ_.begin(), lastZ_.end(), std::make_pair(id, -1e30f));
+            bool tracked = false;
             if (it != lastZ_.end() && it->first == id && dt > 0.0f) {
                 const float v = (it->second - ob.z0) / dt;
-                if (v > 1.0f && v < 200.0f) speed = v;
+                if (v >= -1.0f && v < 200.0f) {
+                    speed = std::max(v, 0.0f);
+                    tracked = true;
+                }
             }
+            ob.tracked = tracked;
             nextZ_.emplace_back(id, ob.z0);
-            ob.speed = std::max(speed, 1.0f);
+            ob.speed = speed;
             for (int lane = first; lane <= last; ++lane) {
                 ob.lane = lane;
                 obstacles_.push_back(ob);
@@ -273,15 +284,17 @@ void Autoplay::Steer() {
 
     Look();
     // The stream's speed: the median of what the obstacles show is robust to moving trains.
-    if (!obstacles_.empty()) {
-        float best = obstacles_.front().speed;
+    {
+        float best = 1e9f;
         for (const Obstacle& o : obstacles_)
-            if (o.kind != Kind::Jump) best = std::min(best, o.speed);
-        streamSpeed_ = best;
+            if (o.tracked) best = std::min(best, o.speed);
+        if (best < 1e8f) streamSpeed_ = best;
     }
+    // Arrival times need a moving world; a halted one is handled below.
+    for (Obstacle& o : obstacles_) o.speed = std::max(o.speed, std::max(streamSpeed_, 1.0f));
     if (Busy()) return;
     // The world stands still after running into a slow patch: any move sets it going again.
-    if (streamSpeed_ < 2.0f && !obstacles_.empty()) {
+    if (streamSpeed_ < 2.0f) {
         if (frame - lastActionFrame_ > 20) Swipe(0, -1);
         return;
     }

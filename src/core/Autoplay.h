@@ -49,6 +49,7 @@ public:
         float y0 = 0, y1 = 0;
         float speed = 0;      // closing speed, units per second
         Kind kind = Kind::Block;
+        bool tracked = false; // seen last frame too: its speed is measured
     };
     const std::vector<Obstacle>& seen() const { return obstacles_; }
     int swipes() const { return swipes_; }

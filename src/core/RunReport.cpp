@@ -69,6 +69,10 @@ void OnRevive() {
 }
 
 void OnPowerup(TypeItems type) {
+    // Coins and the tunnel and gate markers are not power-ups.
+    if (type == TypeItems::coin || type == TypeItems::nextGate || type == TypeItems::startTunner ||
+        type == TypeItems::endTunner)
+        return;
     if (Run* r = Last(); r && !r->banked) r->powerups.push_back(type);
 }
 
@@ -128,6 +132,8 @@ std::string ToJson(uint64_t seed, zs::Engine& engine, double wallSeconds) {
     Num(o, engine.time.realtimeSinceStartup, 3);
     o += ",\n  \"runs\": [";
     const auto& runs = S().runs;
+    // A run still going shows where it stands now.
+    if (!S().runs.empty() && S().runs.back().open) Snapshot(S().runs.back());
     for (size_t i = 0; i < runs.size(); ++i) {
         const Run& r = runs[i];
         o += i ? ",\n    {" : "\n    {";
@@ -142,7 +148,7 @@ std::string ToJson(uint64_t seed, zs::Engine& engine, double wallSeconds) {
         o += ", \"revives\": ";
         Int(o, r.revives);
         o += ", \"end\": \"";
-        o += r.open || !r.banked ? (r.open ? "unfinished" : r.end) : r.end;
+        o += r.open ? "unfinished" : r.end;
         o += "\", \"powerups\": [";
         for (size_t k = 0; k < r.powerups.size(); ++k) {
             if (k) o += ", ";
