@@ -1,3 +1,4 @@
+#include "runner/HeroController.h"
 #include "runner/ItemModels.h"
 
 #include <fstream>
@@ -187,6 +188,8 @@ void Modules::RemoveModelUseItem(zs::GameObject* tran, const std::string& nameIt
         for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(*it);
     }
     if (!found) return;
+    // The hero keeps the board it hid for a flight; that board must not outlive this.
+    if (auto* hero = tran->GetComponent<HeroController>(); hero && hero->skisHide == found) hero->skisHide = nullptr;
     found->SetActive(false);
     found->name += "#removed"; // a second removal in the same step finds the next one
     tran->engine().Destroy(found);
