@@ -5,6 +5,7 @@
 // The counting operator new below pairs with its own delete; GCC cannot see that.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include <benchmark/benchmark.h>
+#include <execinfo.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,8 +33,22 @@
 // Every allocation of the process is counted while `g_counting` is set.
 static std::atomic<long> g_allocations{0};
 static std::atomic<bool> g_counting{false};
+// ZS_BENCH_ALLOC_TRACE=1 prints where the first counted allocations come from.
+static std::atomic<int> g_traced{0};
 void* operator new(std::size_t n) {
-    if (g_counting.load(std::memory_order_relaxed)) ++g_allocations;
+    if (g_counting.load(std::memory_order_relaxed)) {
+        ++g_allocations;
+        static const bool trace = std::getenv("ZS_BENCH_ALLOC_TRACE") != nullptr;
+        if (trace && g_traced < 12) {
+            ++g_traced;
+            g_counting = false;
+            void* frames[12];
+            const int n = ::backtrace(frames, 12);
+            std::fprintf(stderr, "--- allocation\n");
+            ::backtrace_symbols_fd(frames, n, 2);
+            g_counting = true;
+        }
+    }
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
