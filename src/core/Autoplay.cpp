@@ -76,7 +76,9 @@ void Autoplay::Tap(zs::Vec2 p) {
 
 void Autoplay::Swipe(int dx, int dy) {
     const zs::Input& in = engine_.input();
-    const zs::Vec2 start(in.screenWidth() * 0.5f, in.screenHeight() * 0.4f);
+    // Swipes start at alternating points, so two quick swipes are never read as a double tap.
+    swipeSide_ = !swipeSide_;
+    const zs::Vec2 start(in.screenWidth() * (swipeSide_ ? 0.35f : 0.65f), in.screenHeight() * 0.4f);
     const zs::Vec2 end = start + zs::Vec2(dx * kSwipePixels, dy * kSwipePixels);
     Queue(0, Type::PointerDown, start);
     Queue(0, Type::PointerMove, end);
@@ -151,6 +153,10 @@ bool Autoplay::Menus() {
         return true;
     }
     reviveSeenFrame_ = 0;
+    // The menu shows how many boards the player owns.
+    if (zs::GameObject* boards = FindVisible("Boards"))
+        if (zs::GameObject* n = boards->FindDeep("Number"))
+            if (auto* t = n->GetComponent<zs::UiText>()) boardsOwned_ = std::atoi(t->text.c_str());
     zs::GameObject* playUi = FindVisible("ContainUIPlay");
     const bool menuUp = FindVisible("PlayArea") || FindVisible("TargetBG");
     const bool pageUp = Shown(Modules::containAchievement) || Shown(Modules::containHighScore) ||
@@ -354,6 +360,13 @@ void Autoplay::Steer() {
                 Swipe(best > lane ? 1 : -1, 0);
                 return;
             }
+            // Shut in on every side: a board takes the blow, when there is one to ride.
+            if (here < 0.35f && boardsOwned_ > 0 && frame - lastBoardFrame_ > 60 * 12) {
+                DoubleTap();
+                lastBoardFrame_ = frame;
+                --boardsOwned_;
+                return;
+            }
         }
     }
 
@@ -380,16 +393,6 @@ void Autoplay::Steer() {
 // ================================================================= bot: one step
 
 void Autoplay::Step() {
-    if (std::getenv("ZBOT_DEBUG") && engine_.time.frameCount % std::atoi(std::getenv("ZBOT_DEBUG")) == 0) {
-        zs::GameObject* h = Modules::mainCharacter;
-        const zs::Vec3 p = h ? h->position() : zs::Vec3(0.0f);
-        zs::GameObject* g = Modules::panelGameGuide;
-        zs::GameObject* t = g ? g->FindDeep("TextGuide") : nullptr;
-        std::fprintf(stderr, "sc%.0f f%llu st%d hero %.2f %.2f %.2f guide=%d '%s' obs=%zu spd=%.1f swipes=%d taps=%d add=%.2f de=%d\n",
-                     Modules::scorePlayer, (unsigned long long)engine_.time.frameCount, (int)Modules::statusGame, p.x, p.y, p.z,
-                     Shown(g), t && t->GetComponent<zs::UiText>() ? t->GetComponent<zs::UiText>()->text.c_str() : "",
-                     obstacles_.size(), streamSpeed_, swipes_, taps_, Modules::speedAddMoreUse, Modules::distanceEnemy);
-    }
     if (!Menus() && options_.steer) {
         // Boards owned show on the menu; ride one now and then.
         if (!Tutorial()) Steer();

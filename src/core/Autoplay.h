@@ -89,6 +89,8 @@ private:
     float lastHeroY_ = 0.0f;
     float streamSpeed_ = 20.0f;
     int targetLane_ = 0;
+    int boardsOwned_ = 0;
+    bool swipeSide_ = false;
     int swipes_ = 0, taps_ = 0;
 };
 
