@@ -370,8 +370,9 @@ void Autoplay::Steer() {
         }
     }
 
-    // Jumps and rolls for what comes in the hero's own lane.
-    if (frame - lastActionFrame_ < 6) return;
+    // Jumps and rolls for what comes in the hero's own lane. A roll may end at the next
+    // touch of the ground, so it starts late and is asked for again while the bar comes.
+    if (frame - lastActionFrame_ < 4) return;
     for (const Obstacle& o : obstacles_) {
         if (o.lane != lane || o.z1 < -kHeroHalfDepth) continue;
         const Kind k = need(o);
@@ -383,7 +384,7 @@ void Autoplay::Steer() {
         if (k == Kind::Jump) {
             if (t < 0.22f && grounded) Swipe(0, 1);
         } else if (k == Kind::Roll) {
-            if (t < 0.3f) Swipe(0, -1);
+            if (t < 0.15f && t > -0.05f) Swipe(0, -1);
         }
         break;
     }
