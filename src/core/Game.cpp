@@ -22,6 +22,8 @@ bool Game::Start(std::string& error) {
     Modules::ApplySettings();
     // The saves: prefs.db, the install identifier, the start-up load and GameData.dat.
     if (!Persistence::Start(engine_, options_.dataDir, error)) return false;
+    // Whoever asks the settings for the data folder later gets the one in use.
+    GameSettings::Get().dataDir = Persistence::DataDir();
     // The track: content, block pool and generator (the pool fills over the first steps,
     // as a loading screen would show it).
     track_ = std::make_unique<TrackWorld>();

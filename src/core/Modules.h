@@ -33,6 +33,8 @@ struct DateTime {
     bool operator==(const DateTime&) const = default;
 };
 
+// A new field is also named in ZS_MODULES_FIELDS (Modules.cpp) so ResetToDefaults restores
+// it; a test fails otherwise.
 struct Modules {
     // --- record version
     inline static int versionCode = 2;
@@ -317,6 +319,9 @@ struct Modules {
     static int IntChallengeBonus(const std::string& word);
     static std::string ConvertIntArrayToString(const std::vector<int>& values, const std::string& separator = ",");
     static void CheckShowAds();
+    // A picture covering the whole texture (downloaded avatars): pictures are named by
+    // their texture, so the name passes through.
+    static std::string ConvertToSprite(const std::string& texture) { return texture; }
     // Server endpoints from the settings' base addresses.
     static void ApplySettings();
 

@@ -11,6 +11,8 @@ void Component::SetEnabled(bool on) {
     if (owner_ && owner_->activeInHierarchy()) owner_->engine().OnComponentActive(this, on);
 }
 
+bool Component::destroyed() const { return destroyed_ || (owner_ && owner_->destroyed()); }
+
 bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
 
 void Component::Invoke(const std::string& method, float delay) {

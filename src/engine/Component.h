@@ -25,6 +25,8 @@ public:
     GameObject* gameObject() const { return owner_; }
     Engine& engine() const;
     bool enabled() const { return enabled_; }
+    // Destroyed, or on an object that is: gone at the end of the frame, called no more.
+    bool destroyed() const;
     void SetEnabled(bool on);
     // Enabled and on an object active in the hierarchy.
     bool isActiveAndEnabled() const;

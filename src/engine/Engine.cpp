@@ -17,6 +17,12 @@
 namespace zs {
 namespace {
 Engine* g_current = nullptr;
+// Every live engine, oldest first: the current one falls back to the newest survivor,
+// whatever order engines are destroyed in.
+std::vector<Engine*>& LiveEngines() {
+    static std::vector<Engine*> live;
+    return live;
+}
 enum Phase { PhaseFixed = 0, PhaseUpdate = 1, PhaseLate = 2 };
 
 // A template whose component cannot copy itself loses it in the copy: say so once per kind.
@@ -40,6 +46,7 @@ Engine::Engine(IClock* clock, uint64_t seed)
     }
     lastClock_ = clock_->Seconds();
     previous_ = g_current;
+    LiveEngines().push_back(this);
     g_current = this;
 }
 
@@ -61,7 +68,9 @@ Engine::~Engine() {
     components_.clear();
     objects_.clear();
     roots_.clear();
-    g_current = (keep == this) ? previous_ : keep;
+    auto& live = LiveEngines();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    g_current = (keep == this) ? (live.empty() ? nullptr : live.back()) : keep;
 }
 
 Engine& Engine::Get() {
@@ -106,23 +115,8 @@ GameObject* Engine::Instantiate(const GameObject* original, GameObject* parent) 
     ZS_ASSERT(original, "Instantiate of a null object");
     ObjectMap map;
     GameObject* root = CopyTree(original, parent, map);
-    // Components after the whole tree exists, so copies can be remapped into it.
-    std::vector<Component*> added;
-    for (auto& [src, dst] : map.objects_) {
-        (void)dst;
-        for (auto& c : src->components_) {
-            auto copy = c->Clone();
-            if (!copy) {
-                WarnNotCopied(*c, *src);
-                continue;
-            }
-            copy->started_ = false;
-            copy->destroyed_ = false;
-            // Owned again below, when it is attached to its object.
-            map.components_[c.get()] = copy.release();
-        }
-    }
-    // Attach in the original order of objects and components (deterministic).
+    // Components after the whole tree exists, so copies can be remapped into it; in the
+    // original's depth-first order of objects and components (deterministic).
     std::vector<const GameObject*> order;
     std::vector<const GameObject*> stack{original};
     while (!stack.empty()) {
@@ -131,17 +125,27 @@ GameObject* Engine::Instantiate(const GameObject* original, GameObject* parent) 
         order.push_back(o);
         for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
     }
+    std::vector<std::pair<GameObject*, std::unique_ptr<Component>>> copies;
     for (const GameObject* src : order) {
-        GameObject* dst = map.objects_[src];
         for (auto& c : src->components_) {
-            auto it = map.components_.find(c.get());
-            if (it == map.components_.end()) continue;
-            Component* copy = it->second;
-            copy->owner_ = dst;
-            dst->components_.push_back(std::unique_ptr<Component>(copy));
-            RegisterComponent(copy);
-            added.push_back(copy);
+            auto copy = c->Clone();
+            if (!copy) {
+                WarnNotCopied(*c, *src);
+                continue;
+            }
+            copy->started_ = false;
+            copy->destroyed_ = false;
+            map.components_[c.get()] = copy.get();
+            copies.emplace_back(map.objects_[src], std::move(copy));
         }
+    }
+    std::vector<Component*> added;
+    for (auto& [dst, copy] : copies) {
+        Component* raw = copy.get();
+        raw->owner_ = dst;
+        dst->components_.push_back(std::move(copy));
+        RegisterComponent(raw);
+        added.push_back(raw);
     }
     for (Component* c : added) c->Remap(map);
     for (Component* c : added) c->Awake();
@@ -207,9 +211,13 @@ void Engine::RunComponents(int phase, float dt) {
     }
 }
 
+// Inside a step the game clock reads the step's own time and length, so code run by
+// physics (pick-ups, contacts) sees when its step happened, not when the frame began.
 void Engine::FixedStep() {
     time.inFixedStep = true;
     time.fixedTime += time.fixedDeltaTime;
+    time.time = time.fixedTime;
+    time.deltaTime = time.fixedDeltaTime;
     RunComponents(PhaseFixed, time.fixedDeltaTime);
     physics_->Step(time.fixedDeltaTime);
     ++time.fixedStepCount;
@@ -218,6 +226,7 @@ void Engine::FixedStep() {
 }
 
 void Engine::Frame() {
+    time.inFrame = true;
     const double now = clock_->Seconds();
     const double real = std::max(0.0, now - lastClock_);
     lastClock_ = now;
@@ -227,6 +236,7 @@ void Engine::Frame() {
     const float dt = clamped * time.timeScale;
 
     // Physics first, in whole steps of game time.
+    const double frameStart = time.time;
     accumulator_ += dt;
     const double step = time.fixedDeltaTime;
     while (accumulator_ + 1e-9 >= step) {
@@ -235,7 +245,7 @@ void Engine::Frame() {
     }
 
     time.deltaTime = dt;
-    time.time += dt;
+    time.time = frameStart + dt;
 
     input_->BeginFrame(time.frameCount);
     for (const auto& e : input_->frameEvents()) ui_->Dispatch(e, roots_);
@@ -249,6 +259,7 @@ void Engine::Frame() {
     audio_->Update();
     FlushDestroys();
     ++time.frameCount;
+    time.inFrame = false;
 }
 
 void Engine::Frame(double realSeconds) {

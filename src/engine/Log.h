@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 namespace zs {
 enum class LogLevel { Debug = 0, Info = 1, Warn = 2, Error = 3, Silent = 4 };
@@ -12,6 +14,9 @@ void LogLine(LogLevel level, const std::string& line);
 
 template <typename... Args>
 std::string Format(const char* fmt, Args... args) {
+    static_assert(((!std::is_same_v<std::decay_t<Args>, std::string> &&
+                    !std::is_same_v<std::decay_t<Args>, std::string_view>) && ...),
+                  "printf-style logging: pass text as .c_str()");
     if constexpr (sizeof...(Args) == 0) {
         return fmt;
     } else {

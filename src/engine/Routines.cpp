@@ -96,7 +96,8 @@ void RoutineScheduler::Arm(Entry& e, const Time& t) {
     const double now = t.inFixedStep ? t.fixedTime : t.time;
     if (p.wait == WaitKind::GameSeconds) p.until = now + p.seconds;
     else if (p.wait == WaitKind::RealSeconds) p.until = t.realtimeSinceStartup + p.seconds;
-    e.frameStarted = t.frameCount;
+    // Asked during a frame: the next one; asked between frames: the coming one.
+    e.resumeFrame = t.inFrame ? t.frameCount + 1 : t.frameCount;
 }
 
 bool RoutineScheduler::Step(Entry& e, const Time& t) {
@@ -114,11 +115,12 @@ void RoutineScheduler::Resume(const Time& t, bool fixedStep) {
     resuming_ = true;
     for (size_t i = 0; i < live_.size(); ++i) {
         if (!live_[i].h) continue;
+        if (live_[i].owner && live_[i].owner->destroyed()) continue; // stopped at the end of the frame
         auto& p = live_[i].h.promise();
         bool ready = false;
         switch (p.wait) {
         case WaitKind::None: ready = true; break;
-        case WaitKind::NextFrame: ready = !fixedStep && t.frameCount > live_[i].frameStarted; break;
+        case WaitKind::NextFrame: ready = !fixedStep && t.frameCount >= live_[i].resumeFrame; break;
         case WaitKind::NextFixedStep: ready = fixedStep; break;
         case WaitKind::GameSeconds: ready = !fixedStep && t.time >= p.until; break;
         case WaitKind::RealSeconds: ready = !fixedStep && t.realtimeSinceStartup >= p.until; break;
@@ -151,7 +153,7 @@ void RoutineScheduler::Resume(const Time& t, bool fixedStep) {
             copy.h.destroy();
             live_[i].h = nullptr;
         } else if (live_[i].h) {
-            live_[i].frameStarted = copy.frameStarted;
+            live_[i].resumeFrame = copy.resumeFrame;
         } else {
             copy.h.destroy(); // stopped by someone else while suspended in a nested step
         }

@@ -29,7 +29,7 @@ private:
         uint64_t id;
         Component* owner;
         Routine::Handle h;
-        uint64_t frameStarted; // a NextFrame wait never ends in the frame it began
+        uint64_t resumeFrame; // a NextFrame wait ends in this frame at the earliest
     };
     struct Active {
         uint64_t id;

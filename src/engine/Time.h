@@ -11,6 +11,7 @@ struct Time {
     // 0 freezes game time, physics steps, timed calls and game-time waits.
     float timeScale = 1.0f;
 
+    // Inside a physics step `time` is that step's time and `deltaTime` the step length.
     float deltaTime = 0.0f;          // game seconds of this frame (scaled)
     float unscaledDeltaTime = 0.0f;  // real seconds of this frame
     double time = 0.0;               // game seconds since start
@@ -19,6 +20,7 @@ struct Time {
     uint64_t frameCount = 0;
     uint64_t fixedStepCount = 0;
     bool inFixedStep = false;
+    bool inFrame = false;            // between the start and the end of Engine::Frame
 
     // Game time as seen by the code running now: inside a physics step, that step's time.
     double Now() const { return inFixedStep ? fixedTime : time; }

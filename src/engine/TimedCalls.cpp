@@ -44,8 +44,12 @@ void TimedCalls::Run(double now) {
         // Earliest due call; ties go to the one scheduled first.
         size_t best = SIZE_MAX;
         for (size_t i = 0; i < calls_.size(); ++i) {
-            const Call& c = calls_[i];
+            Call& c = calls_[i];
             if (c.dead || c.due > now || c.batch == batch_) continue;
+            if (c.owner && c.owner->destroyed()) {
+                c.dead = true;
+                continue;
+            }
             if (best == SIZE_MAX || c.due < calls_[best].due ||
                 (c.due == calls_[best].due && c.seq < calls_[best].seq))
                 best = i;

@@ -94,7 +94,7 @@ bool EaseFromName(std::string_view name, Ease& out) {
         {"easeInOutCirc", Ease::InOutCirc}, {"easeInBack", Ease::InBack}, {"easeOutBack", Ease::OutBack},
         {"easeInOutBack", Ease::InOutBack}, {"easeInElastic", Ease::InElastic}, {"easeOutElastic", Ease::OutElastic},
         {"easeInOutElastic", Ease::InOutElastic}, {"easeInBounce", Ease::InBounce}, {"easeOutBounce", Ease::OutBounce},
-        {"easeInOutBounce", Ease::InOutBounce}, {"punch", Ease::Punch}, {"easeSpring", Ease::Spring},
+        {"easeInOutBounce", Ease::InOutBounce}, {"punch", Ease::Punch}, {"easeSpring", Ease::Spring}, {"spring", Ease::Spring},
     };
     for (const auto& k : kNames)
         if (name == k.n) {

@@ -1,0 +1,232 @@
+// Objects: child lookup order, template copies with remapped references, deferred
+// destroy, activity and transforms.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Clock.h"
+#include "engine/Engine.h"
+
+using namespace zs;
+
+namespace {
+// Builds a tree from "name(child child(grandchild))" so each case reads as its shape.
+GameObject* Build(Engine& e, const std::string& shape, size_t& i, GameObject* parent) {
+    std::string name;
+    while (i < shape.size() && shape[i] != '(' && shape[i] != ')' && shape[i] != ' ') name += shape[i++];
+    GameObject* o = e.CreateObject(name, parent);
+    o->tag = std::to_string(e.objectCount()); // tells same-named objects apart
+    if (i < shape.size() && shape[i] == '(') {
+        ++i;
+        while (shape[i] != ')') {
+            if (shape[i] == ' ') {
+                ++i;
+                continue;
+            }
+            Build(e, shape, i, o);
+        }
+        ++i;
+    }
+    return o;
+}
+GameObject* Build(Engine& e, const std::string& shape) {
+    size_t i = 0;
+    return Build(e, shape, i, nullptr);
+}
+std::string PathOf(const GameObject* o) {
+    std::string p;
+    for (; o && o->parent(); o = o->parent()) p = "/" + o->name + p;
+    return p;
+}
+} // namespace
+
+TEST(GameObject, FindDeepSearchesEachChildsSubtreeBeforeTheNextChild) {
+    struct Case {
+        const char* tree;
+        const char* name;
+        const char* path; // "" = not found
+    };
+    const Case cases[] = {
+        {"root(a b c)", "b", "/b"},
+        {"root(a(x) x)", "x", "/a/x"},          // a grandchild under an earlier child wins
+        {"root(x(x) a)", "x", "/x"},            // the child itself before its own subtree
+        {"root(a(b(x)) c(x))", "x", "/a/b/x"},
+        {"root(a b(c(d)) d)", "d", "/b/c/d"},
+        {"root(a(b) c)", "root", ""},           // the object itself is not a descendant
+        {"root(a(b) c)", "z", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.tree) + " / " + c.name);
+        SimClock clock;
+        Engine e(&clock);
+        GameObject* root = Build(e, c.tree);
+        GameObject* hit = root->FindDeep(c.name);
+        EXPECT_EQ(hit ? PathOf(hit) : std::string(), c.path);
+    }
+}
+
+TEST(GameObject, FindFollowsPathsOfDirectChildren) {
+    SimClock clock;
+    Engine e(&clock);
+    GameObject* root = Build(e, "root(Panel(Title Number) Number)");
+    EXPECT_EQ(PathOf(root->Find("Panel/Number")), "/Panel/Number");
+    EXPECT_EQ(root->Find("Number")->parent(), root);
+    EXPECT_EQ(root->Find("Title"), nullptr);
+    EXPECT_EQ(root->Find("Panel/Missing"), nullptr);
+    EXPECT_EQ(root->Find(""), nullptr);
+}
+
+namespace {
+struct Link : Cloneable<Link> {
+    GameObject* target = nullptr;
+    Link* peer = nullptr;
+    int awakened = 0, enabled = 0;
+    void Awake() override { ++awakened; }
+    void OnEnable() override { ++enabled; }
+    void Remap(const ObjectMap& map) override {
+        target = map.Map(target);
+        peer = map.MapComponent(peer);
+    }
+};
+struct NotCopyable : Component {};
+} // namespace
+
+TEST(GameObject, InstantiateCopiesTheTreeAndRemapsReferencesIntoIt) {
+    SimClock clock;
+    Engine e(&clock);
+    GameObject* outside = e.CreateObject("outside");
+    GameObject* tpl = Build(e, "block(coins(c1 c2) wall)");
+    tpl->localPosition = Vec3(1, 2, 3);
+    tpl->layer = 9;
+    GameObject* wall = tpl->Find("wall");
+    wall->SetActive(false);
+    auto* a = tpl->AddComponent<Link>();
+    auto* b = tpl->Find("coins/c2")->AddComponent<Link>();
+    a->target = wall;      // inside the template: follows into the copy
+    a->peer = b;
+    b->target = outside;   // outside: kept
+    b->peer = a;
+    tpl->AddComponent<NotCopyable>();
+
+    GameObject* parent = e.CreateObject("pool");
+    GameObject* copy = e.Instantiate(tpl, parent);
+    ASSERT_NE(copy, tpl);
+    EXPECT_EQ(copy->parent(), parent);
+    EXPECT_EQ(copy->name, "block");
+    EXPECT_EQ(copy->localPosition, Vec3(1, 2, 3));
+    EXPECT_EQ(copy->layer, 9);
+    ASSERT_EQ(copy->childCount(), 2);
+    EXPECT_EQ(PathOf(copy->FindDeep("c2")), "/block/coins/c2"); // under the root "pool"
+    EXPECT_FALSE(copy->Find("wall")->activeSelf());
+
+    auto* ca = copy->GetComponent<Link>();
+    auto* cb = copy->Find("coins/c2")->GetComponent<Link>();
+    ASSERT_TRUE(ca && cb);
+    EXPECT_NE(ca, a);
+    EXPECT_EQ(ca->target, copy->Find("wall"));
+    EXPECT_EQ(ca->peer, cb);
+    EXPECT_EQ(cb->peer, ca);
+    EXPECT_EQ(cb->target, outside);
+    EXPECT_EQ(ca->awakened, 2); // the original's count plus the copy's own Awake
+    EXPECT_EQ(copy->GetComponent<NotCopyable>(), nullptr);
+    // The template is untouched.
+    EXPECT_EQ(a->target, wall);
+    EXPECT_EQ(a->peer, b);
+}
+
+TEST(GameObject, DestroyWaitsForTheEndOfTheFrame) {
+    SimClock clock;
+    Engine e(&clock);
+    struct Probe : Component {
+        int* destroyed;
+        explicit Probe(int* d) : destroyed(d) {}
+        void OnDestroy() override { ++*destroyed; }
+    };
+    int destroyed = 0;
+    GameObject* root = Build(e, "root(a(b) c)");
+    root->Find("a/b")->AddComponent<Probe>(&destroyed);
+    GameObject* a = root->Find("a");
+    ObjectHandle handle(a);
+    const size_t before = e.objectCount();
+    e.Destroy(a);
+    EXPECT_EQ(destroyed, 0);
+    EXPECT_TRUE(a->destroyed());
+    EXPECT_EQ(root->childCount(), 2); // still there until the frame ends
+    EXPECT_FALSE(handle);
+    e.Frame(0.01);
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(root->childCount(), 1);
+    EXPECT_EQ(e.objectCount(), before - 2);
+    EXPECT_EQ(handle.Get(), nullptr);
+}
+
+TEST(GameObject, ActivityFollowsTheHierarchyWithCallbacks) {
+    SimClock clock;
+    Engine e(&clock);
+    struct Probe : Component {
+        int on = 0, off = 0;
+        void OnEnable() override { ++on; }
+        void OnDisable() override { ++off; }
+    };
+    GameObject* root = Build(e, "root(a(b))");
+    GameObject* b = root->Find("a/b");
+    auto* p = b->AddComponent<Probe>();
+    EXPECT_EQ(p->on, 1);
+    root->SetActive(false);
+    EXPECT_TRUE(b->activeSelf());
+    EXPECT_FALSE(b->activeInHierarchy());
+    EXPECT_EQ(p->off, 1);
+    b->SetActive(false); // no change seen from outside: no callback
+    root->SetActive(true);
+    EXPECT_EQ(p->on, 1);
+    b->SetActive(true);
+    EXPECT_EQ(p->on, 2);
+    // Moving under an inactive parent switches it off.
+    GameObject* hidden = e.CreateObject("hidden");
+    hidden->SetActive(false);
+    b->SetParent(hidden);
+    EXPECT_FALSE(b->activeInHierarchy());
+    EXPECT_EQ(p->off, 2);
+}
+
+TEST(GameObject, TransformsComposeAndSetParentCanKeepTheWorldPose) {
+    SimClock clock;
+    Engine e(&clock);
+    GameObject* parent = e.CreateObject("parent");
+    parent->localPosition = Vec3(10, 0, 0);
+    parent->localEulerAngles = Vec3(0, 90, 0);
+    parent->localScale = Vec3(2);
+    GameObject* child = e.CreateObject("child", parent);
+    child->localPosition = Vec3(0, 0, 1);
+    // Yaw 90 turns +z into +x; scale 2 doubles it.
+    const Vec3 w = child->position();
+    EXPECT_NEAR(w.x, 12, 1e-4);
+    EXPECT_NEAR(w.y, 0, 1e-4);
+    EXPECT_NEAR(w.z, 0, 1e-4);
+    EXPECT_NEAR(glm::length(child->InverseTransformPoint(w)), 0, 1e-4);
+
+    GameObject* other = e.CreateObject("other");
+    other->localPosition = Vec3(-3, 1, 0);
+    other->localEulerAngles = Vec3(30, 0, 0);
+    child->localEulerAngles = Vec3(10, 20, 30);
+    const Vec3 pos = child->position();
+    const Quat rot = child->rotation();
+    const Vec3 scale = child->lossyScale();
+    child->SetParent(other, true);
+    EXPECT_NEAR(glm::length(child->position() - pos), 0, 1e-4);
+    EXPECT_NEAR(std::abs(glm::dot(child->rotation(), rot)), 1, 1e-5);
+    EXPECT_NEAR(glm::length(child->lossyScale() - scale), 0, 1e-5);
+    child->SetParent(parent); // local values kept
+    EXPECT_NEAR(glm::length(child->localPosition - other->InverseTransformPoint(pos)), 0, 1e-4);
+}
+
+TEST(GameObject, EulerAnglesRoundTrip) {
+    const Vec3 cases[] = {{0, 0, 0}, {10, 20, 30}, {350, 0, 5}, {45, 180, 270}, {89, 10, 0}, {0, 359, 0}, {300, 45, 120}};
+    for (const Vec3& deg : cases) {
+        SCOPED_TRACE(testing::Message() << deg.x << " " << deg.y << " " << deg.z);
+        const Quat q = QuatFromEuler(deg);
+        const Vec3 back = EulerFromQuat(q);
+        EXPECT_NEAR(std::abs(glm::dot(QuatFromEuler(back), q)), 1.0f, 1e-5f);
+    }
+}
