@@ -2,8 +2,11 @@
 
 #include "core/AudioClips.h"
 #include "core/MainPageScene.h"
+#include "core/MessageHooks.h"
+#include "core/MessageSaveMe.h"
 #include "core/MessageScreens.h"
 #include "core/PageMainGame.h"
+#include "runner/HeroController.h"
 #include "core/Modules.h"
 #include "core/Settings.h"
 #include "engine/Audio.h"
@@ -37,11 +40,15 @@ bool Game::Start(std::string& error) {
 void Game::OpenMainScene() {
     mainSceneOpen_ = true;
     BuildCharacterModels(engine_);
-    MainPageScene scene = BuildMainPageScene(engine_);
+    MainPageScene page = BuildMainPageScene(engine_);
     BuildItemScene(engine_);
+    // The screens of a run's end, and what they and the crash need of the main page.
     RunEndScreens screens = BuildRunEndScreens(engine_);
-    scene.page->mesSaveMeBox = screens.mesSaveMeBox;
-    scene.page->mesPauseGame = screens.mesPauseGame;
+    page.page->mesSaveMeBox = screens.mesSaveMeBox;
+    page.page->mesPauseGame = screens.mesPauseGame;
+    RunEndHooks::Get().resetMainPage = [] { if (PageMainGame::Instance) PageMainGame::Instance->ResetGame(); };
+    RunEndHooks::Get().checkTapNow = [] { if (PageMainGame::Instance) PageMainGame::Instance->CheckTapNow(); };
+    HeroController::reviveOffer = [] { MessageSaveMe::ShowBoxSaveMe(); };
 }
 
 void Game::Frame() {

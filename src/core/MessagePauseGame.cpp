@@ -6,6 +6,7 @@
 #include "core/MessageTexts.h"
 #include "core/MessageTimeCount.h"
 #include "core/Modules.h"
+#include "core/RunReport.h"
 #include "core/MessageHooks.h"
 #include "core/UiFactory.h"
 #include "engine/Engine.h"
@@ -145,6 +146,7 @@ void MessagePauseGame::ButtonHomeClick() {
     }
     Modules::totalCoin += Modules::coinPlayer;
     Modules::SaveCoin();
+    RunReport::OnRunEnd("abandoned");
     gameObject()->SetActive(false);
     Modules::autoTapPlay = false;
     RunEndHooks::ResetMainPage();

@@ -5,6 +5,7 @@
 
 #include "core/Modules.h"
 #include "core/RunFlowHooks.h"
+#include "core/RunReport.h"
 #include "core/UiFactory.h"
 #include "engine/Animation.h"
 #include "engine/Engine.h"
@@ -281,6 +282,7 @@ void PageMainGame::UpdateRun(float dt) {
             mesAniStart = false;
             if (hero) hero->localPosition = pointHeroTarget;
             Modules::statusGame = StatusGame::play;
+            RunReport::OnRunStart();
             if (containUIPlay) containUIPlay->SetActive(true);
             if (buttonPause)
                 if (auto* b = buttonPause->GetComponent<zs::UiButton>()) b->interactable = !Modules::startViewOnline;

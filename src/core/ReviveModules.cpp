@@ -7,6 +7,7 @@
 #include "core/MessageBonusFirst.h"
 #include "core/MessageSaveMe.h"
 #include "core/Modules.h"
+#include "core/RunReport.h"
 #include "core/MessageHooks.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -32,6 +33,7 @@ void Modules::StartRebornGame() {
     if (hooks.heroResetItemUse) hooks.heroResetItemUse();
     else if (auto* hero = RunHero()) hero->ResetItemUse();
     RebornGame();
+    RunReport::OnRevive();
     if (hooks.heroReStart) hooks.heroReStart();
     else if (auto* hero = RunHero()) hero->ReStart();
     if (parReborn)

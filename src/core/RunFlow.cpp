@@ -2,6 +2,7 @@
 // game over that banks the run and opens the next page, and the bonus-road banner.
 #include "core/Modules.h"
 #include "core/RunFlowHooks.h"
+#include "core/RunReport.h"
 #include "core/UiFactory.h"
 #include "engine/Animation.h"
 #include "engine/Engine.h"
@@ -76,6 +77,7 @@ void Modules::ResetGame() {
 void Modules::HandleGameOver() {
     if (g_runBanked) return;
     g_runBanked = true;
+    RunReport::OnGameOver();
     CheckShowAds();
     UpdateIndexRunTerrain();
     showScorePlay = true;

@@ -3,6 +3,8 @@
 #include "core/RunFlowHooks.h"
 
 #include "core/Modules.h"
+#include "core/PageAchievement.h"
+#include "core/PageHighScore.h"
 #include "core/PageMainGame.h"
 #include "engine/Animation.h"
 #include "engine/Engine.h"
@@ -78,9 +80,19 @@ void RemoveShadow(zs::GameObject* hero) {
     if (auto* s = hero->GetComponent<ShadowFixed>()) s->RemoveShadow();
 }
 
-void OpenHighScorePage() { ShowPageRoot(Modules::containHighScore); }
-void OpenMysteryBoxPage() { ShowPageRoot(Modules::containOpenBox); }
-void OpenResultsPage() { ShowPageRoot(Modules::containAchievement); }
+void OpenHighScorePage() {
+    ShowPageRoot(Modules::containHighScore);
+    if (PageHighScore* p = PageHighScore::Find()) p->CallStart();
+}
+void OpenResultsPage() {
+    ShowPageRoot(Modules::containAchievement);
+    if (PageAchievement* p = PageAchievement::Find()) p->CallStart();
+}
+void OpenMysteryBoxPage() {
+    // Without a mystery-box page in the scene the run would end on an empty screen.
+    if (!Modules::containOpenBox) return OpenResultsPage();
+    ShowPageRoot(Modules::containOpenBox);
+}
 
 std::string Localized(const char* key) {
     const int lang = Localization::SafeLanguageIndex(Modules::indexLanguage);

@@ -4,6 +4,7 @@
 
 #include "core/Modules.h"
 #include "core/PageMainGame.h"
+#include "core/RunReport.h"
 #include "engine/Animation.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -62,6 +63,7 @@ void HeroController::Update(float dt) {
     if (p.y < -50.0f || p.x > 10.0f || p.x < -10.0f) {
         Modules::startViewOnline = false;
         Modules::statusGame = StatusGame::over;
+        RunReport::OnRunEnd("leftWorld");
         Modules::HandleGameOver();
     }
 }
@@ -129,7 +131,7 @@ void HeroController::SetGuide(const char* text, float arrowAngle) {
 
 void HeroController::RemoveGuide() {
     if (Modules::panelGameGuide) Modules::panelGameGuide->SetActive(false);
-    if (PageMainGame::Instance) PageMainGame::Instance->ShowMissionsChallenge();
+    if (PageMainGame* page = PageMainGame::Instance) page->ShowMissionsChallenge();
 }
 
 bool HeroController::Call(std::string_view method) {

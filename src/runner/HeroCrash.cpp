@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/Modules.h"
+#include "core/RunReport.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -128,6 +129,7 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
 
     const zs::GameObject* last = myBarrier.Get();
     const BarrierInformation* info = last ? last->GetComponent<BarrierInformation>() : nullptr;
+    RunReport::OnRunEnd(info && info->isWater ? "water" : RunReport::FallName(static_cast<int>(typeDie)));
     if (info && info->isWater) {
         // Drowned: no revive, and the next run starts the track from its beginning. The
         // game over stores the resume point first, so the reset must come after it.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 
+#include "core/RunReport.h"
 #include "core/Modules.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -177,6 +178,7 @@ void HeroController::ReturnItemCamera() {
 
 // ------------------------------------------------------------------ effects by kind
 void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool useBuy) {
+    RunReport::OnPowerup(codeItem);
     zs::GameObject* hero = gameObject();
     auto model = [&](bool active, zs::GameObject* tpl, const char* name) {
         if (!active) Modules::SetModelUseItem(hero, codeBody, tpl, name, true);

@@ -1,3 +1,4 @@
+#include "runner/HeroController.h"
 #include "runner/ItemModels.h"
 
 #include <fstream>
