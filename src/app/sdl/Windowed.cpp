@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,7 +14,9 @@
 #include "app/Run.h"
 #include "app/sdl/SdlInput.h"
 #include "audio/SdlAudio.h"
+#include "core/Autoplay.h"
 #include "core/Game.h"
+#include "core/InputRecord.h"
 #include "core/Settings.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
@@ -100,8 +103,27 @@ int RunInWindow(const AppOptions& o) {
             return 1;
         }
 
-        zs::SteadyClock clock;
-        zs::Engine engine(&clock, o.seed);
+        // A bot run, a record, a replay or a report plays on a simulated clock stepped one
+        // 60th of a second per drawn frame, so what is recorded replays frame for frame.
+        AppOptions so = o;
+        const bool session = o.autoplay || !o.record.empty() || !o.replay.empty() || !o.report.empty();
+        zs::SteadyClock steady;
+        zs::SimClock sim(static_cast<int64_t>(steady.UnixTime()));
+        double simFrame = 1.0 / 60.0;
+        if (session) {
+            std::string prepError;
+            if (!PlaySession::Prepare(so, sim.UnixTime(), simFrame, prepError)) {
+                std::fprintf(stderr, "zanthor: %s\n", prepError.c_str());
+                return 1;
+            }
+            if (const InputReplay* replay = PlaySession::ActiveReplay()) {
+                sim.SetUnixTime(replay->unixStart);
+                simFrame = replay->frameDt;
+            }
+        }
+        const bool replaying = PlaySession::ActiveReplay() != nullptr;
+        zs::IClock* clockUsed = session ? static_cast<zs::IClock*>(&sim) : static_cast<zs::IClock*>(&steady);
+        zs::Engine engine(clockUsed, so.seed);
         engine.SetRenderer(&renderer);
         zs::SdlAudio audio;
         if (audio.Open()) engine.audio().SetOutput(&audio.mixer());
@@ -123,11 +145,19 @@ int RunInWindow(const AppOptions& o) {
         };
         resize();
 
-        Game game(engine, o);
+        Game game(engine, so);
         std::string error;
         if (!game.Start(error)) {
             std::fprintf(stderr, "zanthor: %s\n", error.c_str());
             return 1;
+        }
+        std::unique_ptr<PlaySession> play;
+        if (session) {
+            play = std::make_unique<PlaySession>(so);
+            if (!play->Begin(game, error)) {
+                std::fprintf(stderr, "zanthor: %s\n", error.c_str());
+                return 1;
+            }
         }
         // Until the game builds a scene of its own, show the stand-in.
         if (engine.roots().empty()) zs::render::BuildDemoScene(engine);
@@ -165,13 +195,22 @@ int RunInWindow(const AppOptions& o) {
                     fullscreen = !fullscreen;
                     SDL_SetWindowFullscreen(win.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
                     resize();
-                } else if (!background) {
+                } else if (!background && !replaying) {
+                    // A replay plays only what it recorded.
                     input.Translate(ev, engine.input());
                 }
             }
             if (!background) {
                 input.BeginFrame(engine.input());
-                game.Frame();
+                if (play) {
+                    play->BeforeFrame();
+                    sim.Advance(simFrame);
+                    game.Frame();
+                    play->AfterFrame();
+                    if (play->Done()) running = false;
+                } else {
+                    game.Frame();
+                }
             }
             const auto t1 = std::chrono::steady_clock::now();
             // Keep a copy for the screenshot: of the final frame when the run has a length,
@@ -201,6 +240,13 @@ int RunInWindow(const AppOptions& o) {
             if (o.seconds && std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() >= *o.seconds)
                 running = false;
             if (background) SDL_Delay(30); // nothing moves: spare the battery
+        }
+        if (play) {
+            const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            if (!play->Finish(wall, error)) {
+                std::fprintf(stderr, "zanthor: %s\n", error.c_str());
+                rc = 1;
+            }
         }
         game.OnQuit();
         if (benchmark) {
