@@ -52,7 +52,6 @@ void HeroController::Update(float dt) {
     RunMoveHero(dt);
     RunJumpHero(dt);
     RunBackHero(dt);
-    EndFlightPastItsTimer();
     if (auto* b = body(); b && b->IsSleeping()) b->WakeUp();
     if (Modules::statusGame != StatusGame::play) return;
     const zs::Vec3 p = Position();
