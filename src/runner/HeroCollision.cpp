@@ -152,7 +152,17 @@ void HeroController::OnCollisionEnter(const zs::Collision& c) {
         Modules::AddingMissionsData(Missions::Dodge, 0);
         return;
 
-    case TypeCollider::slower: ColliderObjectSlowSpeed(); return;
+    case TypeCollider::slower:
+        ColliderObjectSlowSpeed();
+        // No bounce back follows this stumble, and nothing else would lift the halt: a run
+        // without input would stand still for good. The world stands for as long as a
+        // bounce back over one lane would take, then runs again.
+        if (Modules::speedAddMoreUse < 1.0f) {
+            const float back = numSpeedAct * speedMoveBack;
+            const float halt = back > 0.0f ? moveLeftRight / back : 0.25f;
+            Invoke("LiftSlowDown", halt, [this] { LiftSlowDown(); });
+        }
+        return;
     case TypeCollider::top: return;
     }
 }

@@ -144,6 +144,9 @@ public:
     void GetCollWhenBack();
     void RemoveJumperItem(bool setAni);
     void RemoveRocketItem(bool setAni);
+    // Called when a flight's timer panel goes: the jetpack or hoverbike ends now unless its
+    // rise is still under way (that path drops the hero itself after the hold at the top).
+    void EndFlightPastItsTimer();
     void RemoveCableItem(bool setAni);
     void ResetItemUse();
     void RunFunctionItem(TypeItems type, float x, bool useBuy);

@@ -522,6 +522,24 @@ void HeroController::RemoveRocketItem(bool setAni) {
     RemoveEffectItemFly();
 }
 
+void HeroController::EndFlightPastItsTimer() {
+    if (Modules::statusGame != StatusGame::play) return;
+    const bool rocket = Modules::useRocket && !HasItemTimerPanel(TypeItems::jetpack);
+    const bool cable = Modules::useCable && !HasItemTimerPanel(TypeItems::hoverbike);
+    if (!rocket && !cable) return;
+    // Still rising or holding at the top: the jump's own fall ends the flight.
+    if (mesStartJump && !doneJumpHero) return;
+    // Anything else (a contact, a bounce back, a reset of the jump) has cut the jump short
+    // and nothing else would ever end the flight: the hero drops from here.
+    mesStartJump = false;
+    doneJumpHero = true;
+    checkFalling = true;
+    SetRigibodyNormal();
+    if (rocket) RemoveRocketItem(true);
+    if (cable) RemoveCableItem(true);
+    ResetCameraFollow();
+}
+
 void HeroController::RemoveJumperItem(bool setAni) {
     Modules::useJumper = false;
     if (setAni) SetAniRemoveJumperRocketCable();

@@ -330,6 +330,9 @@ bool HeroController::SetFallingAfterAction(bool addFore, bool checkDown) {
 void HeroController::HandleExitTerrain() {
     if (!IsPlay()) return;
     if (!doneMoveLeftRight || !doneJumpHero || !doneBackHero) return;
+    // A flight's rise is in progress even after a contact marked the jump done (contacts
+    // pass through flights); dropping the body here would strand the flight in mid-air.
+    if (FlightActive()) return;
     SetRigibodyNormal();
     AddForceHero(7.0f);
     if (!isDown && !CheckNearGround(kNearGround)) {

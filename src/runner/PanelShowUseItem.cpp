@@ -105,10 +105,11 @@ void PanelShowUseItem::DestroyPanel() {
             case TypeItems::magnet: hero->RemoveMagnetItem(true); break;
             case TypeItems::xpoint: hero->RemoveXPointItem(); break;
             case TypeItems::hoverboard: hero->RemoveSkisItem(true); break;
-            default: break; // the flights end through their fall
+            default: break; // the flights end through their fall, checked below
             }
         }
     }
+    const bool flight = handleContent && (codeItemNow == TypeItems::jetpack || codeItemNow == TypeItems::hoverbike);
     // Panels above this one on the same side close the gap.
     for (auto* p : LiveList()) {
         if (p == this || p->numberSlot <= numberSlot || (p->numberSlot - numberSlot) % 2 != 0) continue;
@@ -119,6 +120,9 @@ void PanelShowUseItem::DestroyPanel() {
     engine().Destroy(gameObject());
     auto& live = LiveList();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    // A flight whose jump was cut short has no fall left to end it: the timer does.
+    if (flight)
+        if (HeroController* hero = Hero()) hero->EndFlightPastItsTimer();
 }
 
 void PanelShowUseItem::Start() {

@@ -343,6 +343,26 @@ TEST(Stumble, StandingOnASlowSlabTheSlabIsNotSomethingToBeThrownInto) {
     EXPECT_EQ(s.pos().x, 0.0f);
 }
 
+// Running onto a slow patch halts the world like a side hit, but no bounce back follows to
+// lift the halt: without any input the world must still run again shortly.
+TEST(Stumble, ASlowPatchHaltsTheWorldBrieflyWithoutInput) {
+    CollideScene s;
+    s.Run(5.2f);
+    ASSERT_EQ(Modules::distanceEnemy, 2);
+    zs::GameObject* slab = s.Obstacle("Slab", zs::Vec3(0, 0, 0), zs::Vec3(5.5f, 0.2f, 40), 0.1f,
+                                      [](BarrierInformation& b) { b.typeBarrier = TypeBarrier::slowSpeed; });
+    s.hero->SetPosition(zs::Vec3(0, 0.5f, 0));
+    ASSERT_TRUE(s.RunUntil([&] { return s.Touched(slab); }, 1.0f));
+    EXPECT_EQ(s.hero->typeCollider, TypeCollider::slower);
+    EXPECT_EQ(Modules::speedAddMoreUse, 0.0f); // the stumble halts the track
+    EXPECT_EQ(Modules::distanceEnemy, 1);
+    s.Run(0.5f);
+    EXPECT_EQ(Modules::speedAddMoreUse, 1.0f); // and it runs again with no swipe
+    EXPECT_EQ(Modules::statusGame, StatusGame::play);
+    s.Run(5.0f);
+    EXPECT_EQ(Modules::distanceEnemy, 2);
+}
+
 TEST(Stumble, SideHitDuringABounceBackThrowsTheHeroIntoTheScenery) {
     for (bool board : {false, true}) {
         CollideScene s;

@@ -290,3 +290,31 @@ TEST(PanelTimer, PickUpWhilePanelClosesKeepsThePowerUp) {
     EXPECT_EQ(s.Panels(TypeItems::magnet), 1);
     EXPECT_EQ(s.Models("Magnet"), 1);
 }
+
+// A contact in flight marks the jump done; leaving that object must not hand the flight to
+// gravity, and whatever cut the jump short, the flight ends with its timer.
+TEST(Flights, ContactAndExitInFlightStillEndWithTheTimer) {
+    for (TypeItems kind : {TypeItems::jetpack, TypeItems::hoverbike}) {
+        ItemsScene s;
+        s.hero->RunFunctionItem(kind, 0, false);
+        bool* flag = kind == TypeItems::jetpack ? &Modules::useRocket : &Modules::useCable;
+        PanelShowUseItem::Find(kind)->totalTime = 150; // 3 s
+        s.Run(1.0f);
+        zs::GameObject* roof = s.engine.CreateObject("Roof");
+        roof->layer = zs::Layers::Barrier;
+        zs::Collision c;
+        c.gameObject = roof;
+        s.hero->OnCollisionEnter(c);
+        s.hero->checkEnterExitCol = roof->id();
+        s.hero->HandleExitTerrain();
+        ASSERT_NE(s.hero->body(), nullptr);
+        EXPECT_TRUE(s.hero->body()->isKinematic) << static_cast<int>(kind);
+        // Whatever else cuts the jump short, the timer still ends the flight.
+        s.hero->ResetStatus();
+        s.Run(3.0f);
+        EXPECT_FALSE(*flag) << static_cast<int>(kind);
+        EXPECT_FLOAT_EQ(Modules::speedAddMoreUse, 1.0f);
+        s.Run(3.0f);
+        EXPECT_LT(s.hero->Position().y, 1.0f) << static_cast<int>(kind);
+    }
+}
