@@ -80,22 +80,20 @@ void HeroController::PlaySideClip(int direction) {
     CallAniNew(*clip, kind, false, 0.75f, 0.0f, -1.0f);
 }
 
-namespace {
-const ClipList* RunClip(const HeroController& h, TypeAniRun flavour) {
+const ClipList* HeroController::RunClipFor(TypeAniRun flavour) const {
     switch (flavour) {
-    case TypeAniRun::runNormal: return &h.aniRunNormal;
-    case TypeAniRun::runMagnet: return &h.aniRunMagnet;
-    case TypeAniRun::runSkis: return &h.aniRunSkis;
-    case TypeAniRun::runSkisMagnet: return &h.aniRunSkisMagnet;
-    case TypeAniRun::runRocket: return &h.aniRunRocket;
-    case TypeAniRun::runRocketMagnet: return &h.aniRunRocketMagnet;
-    case TypeAniRun::runCable: return &h.aniRunCable;
-    case TypeAniRun::runCableMagnet: return &h.aniRunCableMagnet;
-    case TypeAniRun::runJumper: return &h.aniRunJumper;
+    case TypeAniRun::runNormal: return &aniRunNormal;
+    case TypeAniRun::runMagnet: return &aniRunMagnet;
+    case TypeAniRun::runSkis: return &aniRunSkis;
+    case TypeAniRun::runSkisMagnet: return &aniRunSkisMagnet;
+    case TypeAniRun::runRocket: return &aniRunRocket;
+    case TypeAniRun::runRocketMagnet: return &aniRunRocketMagnet;
+    case TypeAniRun::runCable: return &aniRunCable;
+    case TypeAniRun::runCableMagnet: return &aniRunCableMagnet;
+    case TypeAniRun::runJumper: return &aniRunJumper;
     default: return nullptr;
     }
 }
-} // namespace
 
 void HeroController::SetReturnRunBasic(bool autoReturn) {
     if (ResetDown(true, true)) return;
@@ -104,12 +102,12 @@ void HeroController::SetReturnRunBasic(bool autoReturn) {
     const bool skis = typeAniRun == TypeAniRun::runSkis || typeAniRun == TypeAniRun::runSkisMagnet;
     if (mesAniRunNow == TypeAniRun::callSkis) {
         if (skis)
-            CallAniNew(*RunClip(*this, typeAniRun), typeAniRun, true, 1.0f, Modules::moreSpeedAni, Modules::maxSpeedAni);
+            CallAniNew(*RunClipFor(typeAniRun), typeAniRun, true, 1.0f, Modules::moreSpeedAni, Modules::maxSpeedAni);
         LiftSlowDown();
         statusHero = StatusHero::run;
         return;
     }
-    if (const ClipList* clip = RunClip(*this, typeAniRun))
+    if (const ClipList* clip = RunClipFor(typeAniRun))
         CallAniNew(*clip, typeAniRun, true, 1.0f, Modules::moreSpeedAni, Modules::maxSpeedAni);
     if (skis && skisHide) skisHide->SetActive(true);
     statusHero = StatusHero::run;

@@ -134,6 +134,7 @@ public:
     void SetAniAfterFall();
     void ReturnRunBasic();
     const std::string& PickClip(const ClipList& clips);
+    const ClipList* RunClipFor(TypeAniRun flavour) const; // run clips of a run flavour, null for others
 
     // ================= operations of the collisions, power-ups, board, camera, bonus road =====
     // (HeroPending.cpp until their own files replace it)

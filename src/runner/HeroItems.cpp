@@ -30,23 +30,8 @@ const std::string& Icon(int i) {
                                                                           : none;
 }
 
-const ClipList* RunClipOf(const HeroController& h, TypeAniRun flavour) {
-    switch (flavour) {
-    case TypeAniRun::runNormal: return &h.aniRunNormal;
-    case TypeAniRun::runMagnet: return &h.aniRunMagnet;
-    case TypeAniRun::runSkis: return &h.aniRunSkis;
-    case TypeAniRun::runSkisMagnet: return &h.aniRunSkisMagnet;
-    case TypeAniRun::runRocket: return &h.aniRunRocket;
-    case TypeAniRun::runRocketMagnet: return &h.aniRunRocketMagnet;
-    case TypeAniRun::runCable: return &h.aniRunCable;
-    case TypeAniRun::runCableMagnet: return &h.aniRunCableMagnet;
-    case TypeAniRun::runJumper: return &h.aniRunJumper;
-    default: return nullptr;
-    }
-}
-
 void PlayRunClip(HeroController& h) {
-    if (const ClipList* c = RunClipOf(h, h.typeAniRun))
+    if (const ClipList* c = h.RunClipFor(h.typeAniRun))
         h.CallAniNew(*c, h.typeAniRun, true, 1.0f, Modules::moreSpeedAni, Modules::maxSpeedAni);
 }
 
