@@ -11,6 +11,9 @@
 #include "engine/GameObject.h"
 #include "engine/Render.h"
 #include "engine/Ui.h"
+#include "localization/AllLanguages.h"
+#include "localization/LanguageSettings.h"
+#include "localization/MessageListLanguage.h"
 #include "runner/CameraController.h"
 #include "runner/CharacterData.h"
 #include "runner/HeroBuild.h"
@@ -20,6 +23,33 @@ namespace {
 const zs::Color kPanel = zs::Color::Hex(0x2b2350, 0.85f);
 const zs::Color kGold = zs::Color::Hex(0xffc83d);
 const zs::Color kPlay = zs::Color::Hex(0x35c46a);
+
+// The main page's own texts in the current language, refreshed when the player picks
+// another one (the renderer takes the font of the language).
+class MainPageTexts : public zs::Component {
+public:
+    zs::UiText* tapToPlay = nullptr;
+    zs::UiText* tapToContinue = nullptr;
+    zs::UiImage* languageFlag = nullptr;
+    void OnEnable() override {
+        if (!token_) token_ = Localization::LanguageChanged::Subscribe([this] { Refresh(); });
+        Refresh();
+    }
+    void OnDisable() override {
+        if (token_) Localization::LanguageChanged::Unsubscribe(token_);
+        token_ = 0;
+    }
+    void OnDestroy() override { OnDisable(); }
+    void Refresh() {
+        const size_t lang = static_cast<size_t>(Localization::SafeLanguageIndex(Modules::indexLanguage));
+        if (tapToPlay) tapToPlay->text = AllLanguages::menuTapToPlay[lang];
+        if (tapToContinue) tapToContinue->text = AllLanguages::otherTapContinue[lang];
+        if (languageFlag) languageFlag->icon = Localization::FlagIconName(static_cast<int>(lang));
+    }
+
+private:
+    int token_ = 0;
+};
 
 zs::GameObject* Counter(zs::GameObject* parent, const std::string& name, const std::string& icon, zs::Vec2 pos,
                         zs::UiText** text) {
@@ -86,7 +116,16 @@ MainPageScene BuildMainPageScene(zs::Engine& e) {
     zs::GameObject* playArea = ui::Button(menu, "PlayArea", "", {0, -40}, {480, 560}, zs::Color::Clear(), nullptr);
     s.playArea = playArea;
     AddText(menu, "TextTitle", "Zanthor Squad Run", {0, -120}, {460, 70}, 44, {0.5f, 1.0f})->color = kGold;
-    AddText(menu, "TextTapToPlay", "TAP TO PLAY", {0, 120}, {400, 50}, 34, {0.5f, 0.0f});
+    zs::UiText* tapToPlay = AddText(menu, "TextTapToPlay", "", {0, 120}, {400, 50}, 34, {0.5f, 0.0f});
+    // The language list, opened from the flag under the totals.
+    MessageListLanguage* languages = BuildLanguageListPage(canvas);
+    zs::GameObject* flag = ui::Button(menu, "ButtonLanguage", "", {-190, -110}, {64, 44}, kPanel, [languages] {
+        Modules::PlayAudioClipFree(Modules::audioButton, false);
+        languages->gameObject()->SetActive(true);
+        languages->StartShowMessage();
+    });
+    flag->GetComponent<zs::UiRect>()->anchor = {0.5f, 1.0f};
+    zs::UiImage* flagIcon = ui::Image(flag, "Flag", "", {0, 0}, {48, 32})->GetComponent<zs::UiImage>();
     zs::GameObject* totals = ui::Rect(menu, "Totals", {0, -40}, {480, 50}, {0.5f, 1.0f});
     zs::UiText* coins = nullptr;
     Counter(totals, "Coins", "coin", {-160, 0}, &coins);
@@ -100,8 +139,13 @@ MainPageScene BuildMainPageScene(zs::Engine& e) {
     // Target panel: the collectable targets, dismissed by a tap or after 3 s.
     zs::GameObject* target = ui::Stretch(canvas, "ContainUITarget");
     zs::GameObject* targetBG = ui::Button(target, "TargetBG", "", {0, 1000}, {420, 360}, kPanel, nullptr);
-    zs::GameObject* tap = ui::Text(target, "TapToContinue", "TAP TO CONTINUE", {500, -300}, {400, 40}, 26);
+    zs::GameObject* tap = ui::Text(target, "TapToContinue", "", {500, -300}, {400, 40}, 26);
     tap->GetComponent<zs::UiText>()->outline = true;
+    auto* texts = canvas->AddComponent<MainPageTexts>();
+    texts->tapToPlay = tapToPlay;
+    texts->tapToContinue = tap->GetComponent<zs::UiText>();
+    texts->languageFlag = flagIcon;
+    texts->Refresh();
     const char* icons[5] = {"hearts", "campanians", "crown", "magicStick", "carrots"};
     zs::UiText* collected[5] = {};
     zs::UiText* headers[5] = {};
