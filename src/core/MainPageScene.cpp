@@ -117,14 +117,14 @@ MainPageScene BuildMainPageScene(zs::Engine& e) {
     s.playArea = playArea;
     AddText(menu, "TextTitle", "Zanthor Squad Run", {0, -120}, {460, 70}, 44, {0.5f, 1.0f})->color = kGold;
     zs::UiText* tapToPlay = AddText(menu, "TextTapToPlay", "", {0, 120}, {400, 50}, 34, {0.5f, 0.0f});
-    // The language list, opened from the flag under the totals.
+    // The language list, opened from the flag in the lower corner.
     MessageListLanguage* languages = BuildLanguageListPage(canvas);
-    zs::GameObject* flag = ui::Button(menu, "ButtonLanguage", "", {-190, -110}, {64, 44}, kPanel, [languages] {
+    zs::GameObject* flag = ui::Button(menu, "ButtonLanguage", "", {-190, 50}, {64, 44}, kPanel, [languages] {
         Modules::PlayAudioClipFree(Modules::audioButton, false);
         languages->gameObject()->SetActive(true);
         languages->StartShowMessage();
     });
-    flag->GetComponent<zs::UiRect>()->anchor = {0.5f, 1.0f};
+    flag->GetComponent<zs::UiRect>()->anchor = {0.5f, 0.0f};
     zs::UiImage* flagIcon = ui::Image(flag, "Flag", "", {0, 0}, {48, 32})->GetComponent<zs::UiImage>();
     zs::GameObject* totals = ui::Rect(menu, "Totals", {0, -40}, {480, 50}, {0.5f, 1.0f});
     zs::UiText* coins = nullptr;
