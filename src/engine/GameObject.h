@@ -50,6 +50,8 @@ public:
     const std::vector<GameObject*>& children() const { return children_; }
     int childCount() const { return static_cast<int>(children_.size()); }
     GameObject* GetChild(int i) const { return children_.at(static_cast<size_t>(i)); }
+    // Room for n children without growing (a pooled effect parked under it then costs nothing).
+    void ReserveChildren(size_t n) { children_.reserve(n); }
     // worldPositionStays keeps the world position, rotation and scale; otherwise the local
     // values are kept.
     void SetParent(GameObject* p, bool worldPositionStays = false);

@@ -57,8 +57,12 @@ void TimedCalls::Run(double now) {
         if (best == SIZE_MAX) break;
         Call& c = calls_[best];
         Component* owner = c.owner;
-        std::string name = c.name;
-        std::function<void()> fn = c.fn; // the call may add calls and move the vector
+        // The call may add calls (moving the vector) or cancel and test its own entry by
+        // name, so the entry keeps its name and the call runs from outside the vector: the
+        // name through a reused buffer, the function moved out and back (no heap traffic).
+        // Indices stay valid: entries are only removed at the end of this pass.
+        runName_.assign(c.name);
+        std::function<void()> fn = std::move(c.fn);
         if (c.repeat > 0.0f) {
             c.due += c.repeat;
             c.seq = seq_++;
@@ -69,8 +73,12 @@ void TimedCalls::Run(double now) {
         } else {
             c.dead = true;
         }
-        if (fn) fn();
-        else if (owner) owner->Call(name);
+        if (fn) {
+            fn();
+            calls_[best].fn = std::move(fn);
+        } else if (owner) {
+            owner->Call(runName_);
+        }
     }
     running_ = false;
     calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.dead; }), calls_.end());

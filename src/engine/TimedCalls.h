@@ -38,5 +38,6 @@ private:
     uint64_t seq_ = 0;
     uint64_t batch_ = 0;
     bool running_ = false;
+    std::string runName_; // name of the call being run (a reused buffer)
 };
 } // namespace zs

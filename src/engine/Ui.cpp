@@ -168,11 +168,16 @@ void Collect(GameObject* o, const UiCanvas& canvas, const UiSystem& ui, Vec2 scr
 } // namespace
 
 GameObject* UiSystem::HitTest(Vec2 screen, const std::vector<GameObject*>& roots) const {
-    std::vector<std::pair<int, GameObject*>> canvases;
+    // Highest sort order first, ties in root order; the list is a reused member, sorted by
+    // insertion (a stable sort would take a scratch buffer from the heap every time).
+    auto& canvases = hitCanvases_;
+    canvases.clear();
     for (size_t i = 0; i < roots.size(); ++i)
-        if (auto* c = roots[i]->GetComponent<UiCanvas>(); c && roots[i]->activeInHierarchy())
-            canvases.emplace_back(c->sortOrder, roots[i]);
-    std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first > b.first; });
+        if (auto* c = roots[i]->GetComponent<UiCanvas>(); c && roots[i]->activeInHierarchy()) {
+            auto at = canvases.end();
+            while (at != canvases.begin() && (at - 1)->first < c->sortOrder) --at;
+            canvases.insert(at, {c->sortOrder, roots[i]});
+        }
     for (auto& [order, root] : canvases) {
         (void)order;
         GameObject* best = nullptr;

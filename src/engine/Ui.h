@@ -4,6 +4,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Component.h"
@@ -128,5 +129,6 @@ private:
     int width_ = 540, height_ = 960;
     uint64_t pressedObject_ = 0;
     uint64_t touchObject_ = 0;
+    mutable std::vector<std::pair<int, GameObject*>> hitCanvases_; // HitTest's scratch list
 };
 } // namespace zs

@@ -2,6 +2,8 @@
 // physics step, the near/far approach and the clips in the frame step.
 #include "runner/EnemyController.h"
 
+#include <algorithm>
+
 #include "core/Modules.h"
 #include "engine/Animation.h"
 #include "engine/Engine.h"
@@ -75,6 +77,9 @@ void EnemyController::ReStart(bool firstStart) {
     overGame = false;
     stepHero.clear();
     aniHero.clear();
+    // The queues hold timeDelayFollow steps (plus the one being recorded): sized once here.
+    stepHero.Reserve(static_cast<size_t>(std::max(timeDelayFollow, 0)) + 1);
+    aniHero.Reserve(static_cast<size_t>(std::max(timeDelayFollow, 0)) + 1);
     mesMoveNearFar = false;
     oldDistanceEnemy = Modules::distanceEnemy;
     // The hero is made again for every run: always take the current one.

@@ -5,7 +5,6 @@
 //
 // EnemyController.cpp holds the rules, EnemyBuild.cpp the troll's model, clips and poses.
 #pragma once
-#include <deque>
 #include <memory>
 #include <string>
 
@@ -13,6 +12,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "runner/RingQueue.h"
 
 namespace zs {
 class ClipPlayer;
@@ -40,8 +40,8 @@ public:
     StatusHero mesRunAniNow = StatusHero::run;
     StatusHero mesRunAniOld = StatusHero::run;
     zs::Vec3 detalPoint{0.0f};    // hero position minus chaser position at set-up
-    std::deque<zs::Vec3> stepHero;     // recorded hero positions, oldest first
-    std::deque<StatusHero> aniHero;    // recorded hero motion states, oldest first
+    RingQueue<zs::Vec3> stepHero;      // recorded hero positions, oldest first
+    RingQueue<StatusHero> aniHero;     // recorded hero motion states, oldest first
     int oldDistanceEnemy = 1;
     bool mesMoveNearFar = false;
     bool overGame = false;        // the end-of-run clip has been played

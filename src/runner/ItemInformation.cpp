@@ -33,6 +33,8 @@ int Threshold(const ItemInformation& it) {
 
 void ItemInformation::CallStart() {
     zs::GameObject* self = gameObject();
+    // An item hosts the pooled sparkle when it is revealed: room for it now, not mid-step.
+    self->ReserveChildren(self->children().size() + 1);
     if (Modules::gameGuide == "YES") {
         self->SetActive(false);
         return;

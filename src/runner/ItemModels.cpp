@@ -178,7 +178,9 @@ void Modules::RemoveModelUseItem(zs::GameObject* tran, const std::string& nameIt
     if (!tran) return;
     // A model destroyed earlier in this step is still listed until the step ends.
     zs::GameObject* found = nullptr;
-    std::vector<zs::GameObject*> stack(tran->children().rbegin(), tran->children().rend());
+    // One reused search stack (only read in the loop below, so a nested removal is harmless).
+    static std::vector<zs::GameObject*> stack;
+    stack.assign(tran->children().rbegin(), tran->children().rend());
     while (!stack.empty()) {
         zs::GameObject* o = stack.back();
         stack.pop_back();

@@ -25,7 +25,10 @@ void MagnetController::FixedUpdate(float) {
 }
 
 void MagnetController::Scan() {
-    std::vector<zs::Collider*> found;
+    // One scratch list for every magnet (a magnet is made anew at each pick-up, and the scan
+    // neither nests nor runs on two threads): scanning does not touch the heap.
+    static std::vector<zs::Collider*> found;
+    found.clear();
     const zs::Vec3 centre = gameObject()->position();
     engine().physics().OverlapSphere(centre, radiusMagnet, found);
     zs::GameObject* hero = Modules::mainCharacter;

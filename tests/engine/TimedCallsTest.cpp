@@ -137,3 +137,21 @@ TEST(TimedCalls, DelayCountsFromThePhysicsStepThatAsked) {
     EXPECT_NEAR(s->firedAt, 0.20, 1e-4);
     EXPECT_TRUE(s->clockIsTheSteps); // inside a step, the clock reads the step's time
 }
+
+TEST(TimedCalls, ACallThatSchedulesManyAndTestsItselfKeepsItsFunction) {
+    Fixture f;
+    int runs = 0, seenSelf = 0;
+    // Each run schedules enough calls to move the list, and looks itself up by its (long) name.
+    const std::string self = "a repeating call with a long name";
+    f.r->InvokeRepeating(self, 0.0f, 0.01f, [&] {
+        ++runs;
+        for (int i = 0; i < 40; ++i) f.r->Invoke("B", 10.0f);
+        if (f.r->IsInvoking(self)) ++seenSelf;
+        if (runs == 3) f.r->CancelInvoke(self);
+    });
+    f.Run(0.1);
+    EXPECT_EQ(runs, 3);
+    EXPECT_EQ(seenSelf, 3);
+    EXPECT_FALSE(f.r->IsInvoking(self));
+    EXPECT_TRUE(f.r->IsInvoking("B"));
+}
