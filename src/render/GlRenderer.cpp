@@ -212,23 +212,7 @@ bool GlRenderer::Init(const std::string& contentDir) {
 
     glGenVertexArrays(1, &skyVao_);
 
-    const float quad[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
-    glGenVertexArrays(1, &particleVao_);
-    glGenBuffers(1, &particleQuadVbo_);
-    glGenBuffers(1, &particleVbo_);
-    glBindVertexArray(particleVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, particleQuadVbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-    for (int a = 1; a <= 3; ++a) {
-        glEnableVertexAttribArray(static_cast<GLuint>(a));
-        glVertexAttribPointer(static_cast<GLuint>(a), 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
-                              reinterpret_cast<void*>(static_cast<size_t>(a - 1) * 4 * sizeof(float)));
-        glVertexAttribDivisor(static_cast<GLuint>(a), 1);
-    }
-    glBindVertexArray(0);
+    MakeInstancedQuad(particleVao_, particleQuadVbo_, particleVbo_, 3, sizeof(ParticleInstance));
 
     text_ = std::make_unique<TextShaper>();
     text_->Init(contentDir + "/fonts.txt"); // fails soft: no fonts, no text

@@ -46,4 +46,24 @@ GLuint BuildProgram(const char* name, const char* vs, const char* fs) {
     }
     return p;
 }
+void MakeInstancedQuad(GLuint& vao, GLuint& quadVbo, GLuint& instanceVbo, int vec4Attributes, size_t stride) {
+    const float quad[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &quadVbo);
+    glGenBuffers(1, &instanceVbo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    for (int a = 1; a <= vec4Attributes; ++a) {
+        glEnableVertexAttribArray(static_cast<GLuint>(a));
+        glVertexAttribPointer(static_cast<GLuint>(a), 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                              reinterpret_cast<void*>(static_cast<size_t>(a - 1) * 4 * sizeof(float)));
+        glVertexAttribDivisor(static_cast<GLuint>(a), 1);
+    }
+    glBindVertexArray(0);
+}
+
 } // namespace zs::render

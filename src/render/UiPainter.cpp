@@ -159,23 +159,7 @@ bool UiPainter::Init(TextShaper* text) {
     text_ = text;
     program_ = BuildProgram("ui", kUiVs, kUiFs);
     if (!program_) return false;
-    const float quad[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &quadVbo_);
-    glGenBuffers(1, &instVbo_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glBindBuffer(GL_ARRAY_BUFFER, instVbo_);
-    for (int a = 1; a <= 6; ++a) {
-        glEnableVertexAttribArray(static_cast<GLuint>(a));
-        glVertexAttribPointer(static_cast<GLuint>(a), 4, GL_FLOAT, GL_FALSE, sizeof(UiQuad),
-                              reinterpret_cast<void*>(static_cast<size_t>(a - 1) * 4 * sizeof(float)));
-        glVertexAttribDivisor(static_cast<GLuint>(a), 1);
-    }
-    glBindVertexArray(0);
+    MakeInstancedQuad(vao_, quadVbo_, instVbo_, 6, sizeof(UiQuad));
     glGenTextures(1, &atlas_);
     glBindTexture(GL_TEXTURE_2D, atlas_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasSize, kAtlasSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
