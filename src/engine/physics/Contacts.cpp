@@ -354,31 +354,19 @@ void PhysicsWorld::Impl::Diff() {
     events.clear();
     events.insert(events.end(), pending.begin(), pending.end());
     pending.clear();
-    auto same = [](const phys::Pair& x, const phys::Pair& y) {
-        return x.a == y.a && x.b == y.b && x.ca == y.ca && x.cb == y.cb && x.trigger == y.trigger;
+    auto contains = [](const std::vector<phys::Pair>& list, const phys::Pair& x) {
+        for (const phys::Pair& y : list)
+            if (x.a == y.a && x.b == y.b && x.ca == y.ca && x.cb == y.cb && x.trigger == y.trigger) return true;
+        return false;
     };
-    for (const phys::Pair& p : pairs) {
-        bool known = false;
-        for (const phys::Pair& q : prevPairs)
-            if (same(p, q)) {
-                known = true;
-                break;
-            }
-        if (!known)
+    for (const phys::Pair& p : pairs)
+        if (!contains(prevPairs, p))
             events.push_back({p.trigger ? phys::EventKind::TriggerEnter : phys::EventKind::CollisionEnter, p.ca, p.cb,
                               p.bodyA, p.bodyB, p.point});
-    }
-    for (const phys::Pair& q : prevPairs) {
-        bool still = false;
-        for (const phys::Pair& p : pairs)
-            if (same(p, q)) {
-                still = true;
-                break;
-            }
-        if (!still)
+    for (const phys::Pair& q : prevPairs)
+        if (!contains(pairs, q))
             events.push_back({q.trigger ? phys::EventKind::TriggerExit : phys::EventKind::CollisionExit, q.ca, q.cb,
                               q.bodyA, q.bodyB, {}});
-    }
 }
 
 namespace {
