@@ -55,6 +55,17 @@ bool ParseHexColor(std::string_view text, uint32_t& out) {
     return true;
 }
 
+std::vector<std::string> SplitList(std::string_view text, char separator) {
+    std::vector<std::string> out;
+    size_t p = 0;
+    for (;;) {
+        const size_t sep = text.find(separator, p);
+        out.emplace_back(text.substr(p, sep == std::string_view::npos ? std::string_view::npos : sep - p));
+        if (sep == std::string_view::npos) return out;
+        p = sep + 1;
+    }
+}
+
 bool Range::Holds(double v) const {
     if (minOpen ? !(v > min) : !(v >= min)) return false;
     if (maxOpen ? !(v < max) : !(v <= max)) return false;

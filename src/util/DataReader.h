@@ -22,6 +22,8 @@ bool ParseNumber(std::string_view text, double& out);
 bool ParseNumber(std::string_view text, int& out);
 // "0xRRGGBB", the colours of the data files.
 bool ParseHexColor(std::string_view text, uint32_t& out);
+// The parts of a list word ("a,b,c"); empty parts are kept so a caller can refuse them.
+std::vector<std::string> SplitList(std::string_view text, char separator = ',');
 
 // Closed interval by default; an open end excludes its bound ("above 0").
 struct Range {
