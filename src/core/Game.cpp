@@ -11,10 +11,15 @@
 #include "core/Settings.h"
 #include "engine/Audio.h"
 #include "engine/Engine.h"
+#include "localization/TextReader.h"
 #include "persistence/Persistence.h"
+#include "runner/CameraController.h"
+#include "runner/CharacterData.h"
+#include "runner/ItemModels.h"
 #include "runner/ItemScene.h"
 #include "track/CreatePoolTerrains.h"
 #include "track/TrackSetup.h"
+#include "util/DataReader.h"
 
 Game::Game(zs::Engine& engine, const AppOptions& options) : engine_(engine), options_(options) {}
 Game::~Game() = default;
@@ -22,10 +27,22 @@ Game::~Game() = default;
 bool Game::Start(std::string& error) {
     if (!options_.dataDir.empty()) GameSettings::Get().dataDir = options_.dataDir;
     Modules::ApplySettings();
-    // Samples only when a device will play them; headless runs need the lengths alone.
+    // Every authored file is checked before anything is built or saved: a fault stops the
+    // start with "<file>:<line>: <entry>: <reason>", one a line. Samples only when a device
+    // will play them; headless runs need the lengths alone.
     const std::string& content = GameSettings::Get().contentDir;
-    LoadAudioClips(engine_, content.empty() ? std::string(ZANTHOR_DATA_DIR) : content,
-                   engine_.audio().output() != nullptr);
+    const std::string dir = content.empty() ? std::string(ZANTHOR_DATA_DIR) : content;
+    zs::DataErrors faults;
+    LoadAudioClips(engine_, dir, engine_.audio().output() != nullptr, faults);
+    LoadCharacterRoster(faults);
+    ItemModelData items;
+    LoadItemModelData(dir + "/items.txt", items, faults);
+    CameraTuning::Load(CameraTuning::DefaultPath(), faults);
+    Localization::TextReader::Check(Localization::TextReader().resourceFileName, faults);
+    if (!faults.empty()) {
+        error = faults.Joined();
+        return false;
+    }
     // The saves: prefs.db, the install identifier, the start-up load and GameData.dat.
     if (!Persistence::Start(engine_, options_.dataDir, error)) return false;
     // Whoever asks the settings for the data folder later gets the one in use.

@@ -136,8 +136,13 @@ void DataReader::FromText(std::string_view text, std::string name, Options optio
         start = lf + 1;
         ++lastLine_;
         if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        // A comment begins at a "#" that opens a word, so notes such as "G#5" stay whole.
         if (options.comments)
-            if (const size_t hash = raw.find('#'); hash != std::string_view::npos) raw = raw.substr(0, hash);
+            for (size_t h = raw.find('#'); h != std::string_view::npos; h = raw.find('#', h + 1))
+                if (h == 0 || IsBlank(raw[h - 1])) {
+                    raw = raw.substr(0, h);
+                    break;
+                }
         DataLine line;
         line.number = lastLine_;
         if (options.separator == 0) {

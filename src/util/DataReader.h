@@ -1,5 +1,5 @@
 // The one reader of authored text data. It splits a file into lines (a UTF-8 byte-order
-// mark skipped, CR LF taken as LF, "#" comments dropped), parses numbers in one place and
+// mark skipped, CR LF taken as LF, comments dropped: from a "#" that opens a word), parses numbers in one place and
 // checks them against ranges, and words every fault the same way:
 // "<file>:<line>: <entry>: <reason>". Faults are collected, never thrown; the caller
 // decides whether they stop the game. Knows nothing of the game's content.
@@ -61,7 +61,7 @@ struct DataLine {
 
 struct DataReadOptions {
     char separator = 0;   // 0: words are split at runs of blanks; else at each such char (a table)
-    bool comments = true; // "#" starts a comment (off for tables whose texts may hold "#")
+    bool comments = true; // a "#" opening a word starts a comment (off for tables whose texts may hold one)
 };
 
 class DataReader {

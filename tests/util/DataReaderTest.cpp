@@ -123,3 +123,12 @@ TEST(DataReader, TablesPairsAndFiles) {
                                        (dir / "empty.txt").string() + ":1: file: holds no entries");
     std::filesystem::remove_all(dir);
 }
+
+TEST(DataReader, CommentsStartAtAWordThatOpensWithHash) {
+    zs::DataErrors errors;
+    zs::DataReader r(errors);
+    r.FromText("#whole line\nnotes=E5,G#5 # a sharp stays\nx 1#2\n", "c.txt");
+    ASSERT_EQ(r.lines().size(), 2u);
+    EXPECT_EQ(r.lines()[0].words, (std::vector<std::string>{"notes=E5,G#5"}));
+    EXPECT_EQ(r.lines()[1].words, (std::vector<std::string>{"x", "1#2"}));
+}
