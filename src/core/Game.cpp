@@ -18,6 +18,7 @@
 #include "runner/ItemModels.h"
 #include "runner/ItemScene.h"
 #include "track/CreatePoolTerrains.h"
+#include "track/TrackContent.h"
 #include "track/TrackSetup.h"
 #include "util/DataReader.h"
 
@@ -39,6 +40,8 @@ bool Game::Start(std::string& error) {
     LoadItemModelData(dir + "/items.txt", items, faults);
     CameraTuning::Load(CameraTuning::DefaultPath(), faults);
     Localization::TextReader::Check(Localization::TextReader().resourceFileName, faults);
+    TrackContent trackContent;
+    LoadTrackContent(dir + "/track", trackContent, faults);
     if (!faults.empty()) {
         error = faults.Joined();
         return false;
@@ -50,7 +53,7 @@ bool Game::Start(std::string& error) {
     // The track: content, block pool and generator (the pool fills over the first steps,
     // as a loading screen would show it).
     track_ = std::make_unique<TrackWorld>();
-    if (!BuildTrackWorld(engine_, GameSettings::Get().contentDir, *track_, error)) return false;
+    BuildTrackWorld(engine_, trackContent, *track_);
     return true;
 }
 
