@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/Settings.h"
+#include "core/state/Settings.h"
 #include "engine/Log.h"
 #include "util/DataReader.h"
 

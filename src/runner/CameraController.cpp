@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Modules.h"
-#include "core/Settings.h"
+#include "core/state/Modules.h"
+#include "core/state/Settings.h"
 #include "engine/Animation.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "core/Settings.h"
+#include "core/state/Settings.h"
 #include "engine/Log.h"
 #include "util/DataReader.h"
 

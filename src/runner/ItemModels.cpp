@@ -2,7 +2,7 @@
 #include "runner/ItemModels.h"
 
 
-#include "core/Modules.h"
+#include "core/state/Modules.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/Game.h"
-#include "core/Modules.h"
-#include "core/Settings.h"
+#include "app/Game.h"
+#include "core/state/Modules.h"
+#include "core/state/Settings.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 
