@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -10,6 +11,8 @@
 
 namespace zs {
 namespace {
+constexpr uintmax_t kMaxFileBytes = 16u << 20;
+
 std::string Quote(std::string_view s) { return "'" + std::string(s) + "'"; }
 
 std::string Number(double v) {
@@ -114,6 +117,13 @@ bool DataReader::Open(const std::string& path, Options options, bool mayBeEmpty)
     file_ = path;
     lines_.clear();
     lastLine_ = 0;
+    // Only regular files, and only of a size authored text can have: a device or a pipe
+    // put in the data folder must not hang or exhaust the start.
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) return Error(0, "file", "cannot be read");
+    if (!std::filesystem::is_regular_file(status)) return Error(0, "file", "is not a regular file");
+    if (std::filesystem::file_size(path, ec) > kMaxFileBytes || ec) return Error(0, "file", "is larger than 16 MiB");
     std::ifstream in(path, std::ios::binary);
     if (!in) return Error(0, "file", "cannot be read");
     std::ostringstream text;

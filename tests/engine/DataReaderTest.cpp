@@ -119,8 +119,12 @@ TEST(DataReader, TablesPairsAndFiles) {
     EXPECT_TRUE(f.Open((dir / "empty.txt").string(), {}, true));
     std::ofstream(dir / "one.txt") << "a 1\n";
     EXPECT_TRUE(f.Open((dir / "one.txt").string()));
+    EXPECT_FALSE(f.Open(dir.string()));     // a folder
+    EXPECT_FALSE(f.Open("/dev/zero"));      // a device: refused, not read for ever
     EXPECT_EQ(fileErrors.Joined(), (dir / "none.txt").string() + ":0: file: cannot be read\n" +
-                                       (dir / "empty.txt").string() + ":1: file: holds no entries");
+                                       (dir / "empty.txt").string() + ":1: file: holds no entries\n" +
+                                       dir.string() + ":0: file: is not a regular file\n" +
+                                       "/dev/zero:0: file: is not a regular file");
     std::filesystem::remove_all(dir);
 }
 
