@@ -13,7 +13,7 @@
 #include "track/TerrainInformation.h"
 #include "core/state/Services.h"
 
-struct BlockSpec {
+struct TestBlock {
     std::string code;
     float length = 10.0f;
     std::vector<std::string> alternatives = {};
@@ -52,7 +52,7 @@ struct TrackFixture {
     CreatePoolTerrains* pool = nullptr;
     TerrainController* track = nullptr;
 
-    TrackFixture(const std::vector<BlockSpec>& blocks, const std::vector<std::vector<std::string>>& scenes,
+    TrackFixture(const std::vector<TestBlock>& blocks, const std::vector<std::vector<std::string>>& scenes,
                  std::vector<int> normal, std::vector<int> bonus = {}, int maxShowFront = 4, int maxShowBack = 4) {
         ResetTrackModules();
         templates = engine.CreateObject("Templates");
