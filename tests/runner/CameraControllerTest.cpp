@@ -30,6 +30,7 @@ struct RunStartProbe : Component {
 };
 
 void ResetRecord() {
+    Modules::ResetToDefaults();
     Modules::statusGame = StatusGame::play;
     Modules::useJumper = Modules::useRocket = Modules::useCable = false;
     Modules::allowUseHoverbike = true;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Stepper.h"
 #include "core/state/Modules.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
@@ -22,6 +23,7 @@ struct TestBlock {
 };
 
 inline void ResetTrackModules() {
+    Modules::ResetToDefaults();
     Modules::statusGame = StatusGame::menu;
     Modules::gameGuide = "NO";
     Modules::speedGame = 0.78f;
@@ -84,9 +86,7 @@ struct TrackFixture {
     }
     ~TrackFixture() { ResetTrackModules(); }
 
-    void Frames(int n, double dt = 1.0 / 60.0) {
-        for (int i = 0; i < n; ++i) engine.Frame(dt);
-    }
+    void Frames(int n, double dt = test::kFrame) { test::Frames(engine, n, dt); }
     std::vector<std::string> ShownCodes() const {
         std::vector<std::string> out;
         for (auto* t : track->listShowTerrain) out.push_back(t->codeTerrain);
