@@ -184,7 +184,7 @@ TEST(TerrainController, ScoreIsRoundedAndPaddedToSevenDigits) {
 TEST(TerrainController, ScoreAndDistanceMissionsGetTheSameValues) {
     TrackFixture f(Letters("ABCDEF"), {Codes("ABCDEF")}, {0});
     std::vector<int> score, distance;
-    Services::Get().track.addingMissionsData = [&](Missions m, int v) {
+    Services::Get().missions.addingMissionsData = [&](Missions m, int v) {
         (m == Missions::Score ? score : distance).push_back(v);
     };
     f.track->ResetTerrain();

@@ -45,6 +45,7 @@ inline void ResetTrackModules() {
     Modules::showingSurpriseGift = false;
     Modules::timeShowChest = 1.5f;
     Services::Get().track = {};
+    Services::Get().missions = {};
 }
 
 struct TrackFixture {
