@@ -22,7 +22,7 @@ class TerrainController;
 
 using FloatPair = std::pair<float, float>;
 
-// A mission or challenge definition as the server sends it (Parts of missions fill it).
+// A mission or challenge definition as the server sends it (the missions fill it in).
 struct MissionRecord {
     std::vector<std::string> fields;
 };
