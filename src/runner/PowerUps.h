@@ -34,11 +34,11 @@ struct PowerUpModel {
 
 struct PowerUpRecord {
     TypeItems type;
-    bool* flag = nullptr;              // Modules::use…, set on while it lasts
-    std::vector<PowerUpModel> models;  // hung on the hero unless it was already on
-    int icon = -1;                     // Modules::listIconItem index of its timer panel; -1 none
+    bool* flag = nullptr;             // Modules::use…, set on while it lasts
+    std::vector<PowerUpModel> models; // hung on the hero unless it was already on
+    int icon = -1;                    // Modules::listIconItem index of its timer panel; -1 none
     PowerUpDuration duration = PowerUpDuration::Instant;
-    int mission = -1;                  // the Missions kind it counts for; -1 none
+    int mission = -1;                                        // the Missions kind it counts for; -1 none
     void (*grant)(HeroController&, const PickUp&) = nullptr; // before the flag: totals, rules by kind
     void (*start)(HeroController&, const PickUp&) = nullptr; // after the flag and panel: clips, jumps
     void (*end)(HeroController&) = nullptr;                  // its timer panel closed (flights end by falling)

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <filesystem>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <set>
@@ -79,7 +79,9 @@ std::string Range::Describe() const {
     const bool lo = min > -1e299, hi = max < 1e299;
     std::string s;
     if (lo && hi && !minOpen && !maxOpen) s = Number(min) + " to " + Number(max);
-    else if (lo && hi) s = std::string(minOpen ? "above " : "at least ") + Number(min) + (maxOpen ? " and below " : " and at most ") + Number(max);
+    else if (lo && hi)
+        s = std::string(minOpen ? "above " : "at least ") + Number(min) + (maxOpen ? " and below " : " and at most ") +
+            Number(max);
     else if (lo) s = std::string(minOpen ? "above " : "at least ") + Number(min);
     else if (hi) s = std::string(maxOpen ? "below " : "at most ") + Number(max);
     else s = "any number";
@@ -169,7 +171,8 @@ void DataReader::FromText(std::string_view text, std::string name, Options optio
             size_t p = 0;
             for (;;) {
                 const size_t sep = raw.find(options.separator, p);
-                line.words.emplace_back(raw.substr(p, sep == std::string_view::npos ? std::string_view::npos : sep - p));
+                line.words.emplace_back(
+                    raw.substr(p, sep == std::string_view::npos ? std::string_view::npos : sep - p));
                 if (sep == std::string_view::npos) break;
                 p = sep + 1;
             }
@@ -186,7 +189,8 @@ bool DataReader::Error(int line, std::string_view entry, std::string_view reason
 bool DataReader::Float(int line, std::string_view entry, std::string_view text, float& out, Range range) {
     float v = 0;
     if (!ParseNumber(text, v)) return Error(line, entry, Quote(text) + " is not a number");
-    if (!range.Holds(v)) return Error(line, entry, "value " + std::string(text) + " is out of range (" + range.Describe() + ")");
+    if (!range.Holds(v))
+        return Error(line, entry, "value " + std::string(text) + " is out of range (" + range.Describe() + ")");
     out = v;
     return true;
 }
@@ -194,7 +198,8 @@ bool DataReader::Float(int line, std::string_view entry, std::string_view text, 
 bool DataReader::Int(int line, std::string_view entry, std::string_view text, int& out, Range range) {
     int v = 0;
     if (!ParseNumber(text, v)) return Error(line, entry, Quote(text) + " is not a whole number");
-    if (!range.Holds(v)) return Error(line, entry, "value " + std::string(text) + " is out of range (" + range.Describe() + ")");
+    if (!range.Holds(v))
+        return Error(line, entry, "value " + std::string(text) + " is out of range (" + range.Describe() + ")");
     out = v;
     return true;
 }
@@ -220,8 +225,7 @@ bool DataReader::Enum(int line, std::string_view entry, std::string_view text, c
 }
 
 bool DataReader::Floats(const DataLine& l, size_t from, size_t count, std::string_view entry, float* out, Range range) {
-    if (l.words.size() < from + count)
-        return Error(l.number, entry, "needs " + std::to_string(count) + " numbers");
+    if (l.words.size() < from + count) return Error(l.number, entry, "needs " + std::to_string(count) + " numbers");
     bool ok = true;
     for (size_t i = 0; i < count && ok; ++i) ok = Float(l.number, entry, l.words[from + i], out[i], range);
     return ok;
@@ -232,7 +236,8 @@ bool DataReader::Words(const DataLine& l, size_t min, size_t max, std::string_vi
     return Error(l.number, entry, "expected " + std::string(usage));
 }
 
-bool DataReader::Pairs(const DataLine& l, size_t from, std::string_view entry, std::map<std::string, std::string>& out) {
+bool DataReader::Pairs(const DataLine& l, size_t from, std::string_view entry,
+                       std::map<std::string, std::string>& out) {
     for (size_t i = from; i < l.words.size(); ++i) {
         const std::string& w = l.words[i];
         const size_t eq = w.find('=');
@@ -255,35 +260,48 @@ bool DataReader::KnownKeys(int line, std::string_view entry, const std::map<std:
 
 DataFields& DataFields::Float(std::string name, float& target, Range range, bool required) {
     float* t = &target;
-    return Line(std::move(name), [t, range](DataReader& r, const DataLine& l) {
-        return r.Words(l, 2, 2, l.words[0], "one number") && r.Float(l.number, l.words[0], l.words[1], *t, range);
-    }, required);
+    return Line(
+        std::move(name),
+        [t, range](DataReader& r, const DataLine& l) {
+            return r.Words(l, 2, 2, l.words[0], "one number") && r.Float(l.number, l.words[0], l.words[1], *t, range);
+        },
+        required);
 }
 
 DataFields& DataFields::Int(std::string name, int& target, Range range, bool required) {
     int* t = &target;
-    return Line(std::move(name), [t, range](DataReader& r, const DataLine& l) {
-        return r.Words(l, 2, 2, l.words[0], "one whole number") && r.Int(l.number, l.words[0], l.words[1], *t, range);
-    }, required);
+    return Line(
+        std::move(name),
+        [t, range](DataReader& r, const DataLine& l) {
+            return r.Words(l, 2, 2, l.words[0], "one whole number") &&
+                   r.Int(l.number, l.words[0], l.words[1], *t, range);
+        },
+        required);
 }
 
 DataFields& DataFields::Floats(std::string name, float* target, size_t count, Range range, bool required) {
-    return Line(std::move(name), [target, count, range](DataReader& r, const DataLine& l) {
-        if (!r.Words(l, count + 1, count + 1, l.words[0], std::to_string(count) + " numbers")) return false;
-        std::vector<float> v(count);
-        if (!r.Floats(l, 1, count, l.words[0], v.data(), range)) return false;
-        std::copy(v.begin(), v.end(), target);
-        return true;
-    }, required);
+    return Line(
+        std::move(name),
+        [target, count, range](DataReader& r, const DataLine& l) {
+            if (!r.Words(l, count + 1, count + 1, l.words[0], std::to_string(count) + " numbers")) return false;
+            std::vector<float> v(count);
+            if (!r.Floats(l, 1, count, l.words[0], v.data(), range)) return false;
+            std::copy(v.begin(), v.end(), target);
+            return true;
+        },
+        required);
 }
 
 DataFields& DataFields::Word(std::string name, std::string& target, bool required) {
     std::string* t = &target;
-    return Line(std::move(name), [t](DataReader& r, const DataLine& l) {
-        if (!r.Words(l, 2, 2, l.words[0], "one word")) return false;
-        *t = l.words[1];
-        return true;
-    }, required);
+    return Line(
+        std::move(name),
+        [t](DataReader& r, const DataLine& l) {
+            if (!r.Words(l, 2, 2, l.words[0], "one word")) return false;
+            *t = l.words[1];
+            return true;
+        },
+        required);
 }
 
 DataFields& DataFields::Line(std::string name, Custom read, bool required, bool repeats) {

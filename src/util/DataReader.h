@@ -88,8 +88,7 @@ public:
     bool Int(int line, std::string_view entry, std::string_view text, int& out, Range range = Range::Any());
     bool Bool(int line, std::string_view entry, std::string_view text, bool& out); // 0/1, true/false
     bool Color(int line, std::string_view entry, std::string_view text, uint32_t& out);
-    bool Enum(int line, std::string_view entry, std::string_view text, const std::vector<std::string>& names,
-              int& out);
+    bool Enum(int line, std::string_view entry, std::string_view text, const std::vector<std::string>& names, int& out);
     // `count` numbers from word `from` on (a vector, a pair).
     bool Floats(const DataLine& l, size_t from, size_t count, std::string_view entry, float* out,
                 Range range = Range::Any());

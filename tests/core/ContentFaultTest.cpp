@@ -67,16 +67,22 @@ TEST_F(ContentFaults, EachDamageStopsTheStartNamingFileLineEntryAndReason) {
         {"camera.txt", "menuMoveDuration 1.2 ", "menuMoveDuration 1e30 ",
          "menuMoveDuration: value 1e30 is out of range (above 0 and at most 10)"},
         {"camera.txt", "fieldOfView 60 ", "fieldOfVision 60 ", "fieldOfVision: unknown entry"},
-        {"items.txt", "magnet magnet 10 0.5 0.3", "magnet magnet ten 0.5 0.3", "model Magnet: magnet radius: 'ten' is not a number"},
-        {"items.txt", "model Rocket", "model Rockets", "model: 'Rockets' is not one of Skis, ShoeLeftFront, ShoeRightFront, "
-                                                        "ShoeLeftBack, ShoeRightBack, Magnet, Rocket, Cable"},
+        {"items.txt", "magnet magnet 10 0.5 0.3", "magnet magnet ten 0.5 0.3",
+         "model Magnet: magnet radius: 'ten' is not a number"},
+        {"items.txt", "model Rocket", "model Rockets",
+         "model: 'Rockets' is not one of Skis, ShoeLeftFront, ShoeRightFront, "
+         "ShoeLeftBack, ShoeRightBack, Magnet, Rocket, Cable"},
         {"audio/clips.txt", "audioButton blip wave=square f0=900", "audioButton blip wave=square f0=90000",
          "audioButton: f0: value 90000 is out of range (20 to 20000)"},
         {"audio/clips.txt", "audioButton blip wave=square f0=900", "audioButton blip wave=square freq=900",
          "audioButton: unknown key 'freq' for a blip"},
-        {"MultiLanguageData.tsv", "Settings\tSettings\t", "Settings\t", "Settings: has 10 texts for 11 languages; the missing ones show empty"},
+        {"MultiLanguageData.tsv", "Settings\tSettings\t", "Settings\t",
+         "Settings: has 10 texts for 11 languages; the missing ones show empty"},
         {"track/tuning.txt", "", "", "1: file: holds no entries"},
-        {"track/tuning.txt", "", "\xEF\xBB\xBF" "maxShowTerrainFront 6\r\n", "1: maxShowTerrainBack: missing"},
+        {"track/tuning.txt", "",
+         "\xEF\xBB\xBF"
+         "maxShowTerrainFront 6\r\n",
+         "1: maxShowTerrainBack: missing"},
     };
     for (const auto& c : cases) {
         Copy();

@@ -60,18 +60,24 @@ TEST(DataReader, FaultsNameFileLineEntryAndReason) {
         {"extra value", "speed 2 3\ncount 3\npoint 1 2 3\n", "t.txt:1: speed: expected one number"},
         {"empty file", "",
          "t.txt:1: file: holds no entries\nt.txt:1: speed: missing\nt.txt:1: count: missing\nt.txt:1: point: missing"},
-        {"comments only", "# nothing\n\n", "t.txt:2: file: holds no entries\nt.txt:2: speed: missing\n"
-                                             "t.txt:2: count: missing\nt.txt:2: point: missing"},
+        {"comments only", "# nothing\n\n",
+         "t.txt:2: file: holds no entries\nt.txt:2: speed: missing\n"
+         "t.txt:2: count: missing\nt.txt:2: point: missing"},
         // A byte-order mark is skipped, not read as part of the first name.
         {"byte-order mark", "\xEF\xBB\xBF" + good, ""},
-        {"byte-order mark, fault after", "\xEF\xBB\xBF" "speed 2\ncount 0\npoint 1 2 3\n",
+        {"byte-order mark, fault after",
+         "\xEF\xBB\xBF"
+         "speed 2\ncount 0\npoint 1 2 3\n",
          "t.txt:2: count: value 0 is out of range (1 to 30)"},
         {"CR LF lines", "speed 2\r\ncount 3\r\npoint 1 2 3 # why\r\n", ""},
         {"plus sign and comments", "speed +2.5   # why\ncount 3\npoint -1 2 3\nease out\n", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(Faults(c.text), c.expect) << c.what;
     Tuning t;
-    ASSERT_EQ(Faults("\xEF\xBB\xBF" "speed 2.5\r\ncount 30\npoint -1 0.5 1e1\nease inOut\n", &t), "");
+    ASSERT_EQ(Faults("\xEF\xBB\xBF"
+                     "speed 2.5\r\ncount 30\npoint -1 0.5 1e1\nease inOut\n",
+                     &t),
+              "");
     EXPECT_FLOAT_EQ(t.speed, 2.5f);
     EXPECT_EQ(t.count, 30);
     EXPECT_FLOAT_EQ(t.point[2], 10.0f);
@@ -119,11 +125,11 @@ TEST(DataReader, TablesPairsAndFiles) {
     EXPECT_TRUE(f.Open((dir / "empty.txt").string(), {}, true));
     std::ofstream(dir / "one.txt") << "a 1\n";
     EXPECT_TRUE(f.Open((dir / "one.txt").string()));
-    EXPECT_FALSE(f.Open(dir.string()));     // a folder
-    EXPECT_FALSE(f.Open("/dev/zero"));      // a device: refused, not read for ever
+    EXPECT_FALSE(f.Open(dir.string())); // a folder
+    EXPECT_FALSE(f.Open("/dev/zero"));  // a device: refused, not read for ever
     EXPECT_EQ(fileErrors.Joined(), (dir / "none.txt").string() + ":0: file: cannot be read\n" +
-                                       (dir / "empty.txt").string() + ":1: file: holds no entries\n" +
-                                       dir.string() + ":0: file: is not a regular file\n" +
+                                       (dir / "empty.txt").string() + ":1: file: holds no entries\n" + dir.string() +
+                                       ":0: file: is not a regular file\n" +
                                        "/dev/zero:0: file: is not a regular file");
     std::filesystem::remove_all(dir);
 }
