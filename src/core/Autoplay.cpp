@@ -141,12 +141,28 @@ bool Autoplay::TapButton(const char* name) {
 bool Autoplay::Menus() {
     zs::GameObject* revive = Modules::mesSaveMeBox;
     const uint64_t frame = engine_.time.frameCount;
+    // The platform's pages lie over everything and take every touch: a sample ad is
+    // watched to its end and closed, a store confirmation or an alert is declined.
+    if (FindVisible("SampleAdPage")) {
+        if (!Busy() && frame - lastMenuFrame_ > 30 && TapButton("SampleAdClose")) lastMenuFrame_ = frame;
+        return true;
+    }
+    for (const char* page : {"StoreConfirm", "AlertDialog"})
+        if (FindVisible(page)) {
+            if (!Busy() && frame - lastMenuFrame_ > 30 && TapButton(page[0] == 'S' ? "StoreConfirmCancel" : "AlertNo"))
+                lastMenuFrame_ = frame;
+            return true;
+        }
     if (Shown(revive)) {
         if (reviveSeenFrame_ == 0) reviveSeenFrame_ = frame;
         // A moment to read the offer, as a person would.
         if (frame - reviveSeenFrame_ < 20 || Busy()) return true;
         if (options_.reviveKeys && frame - reviveSeenFrame_ < 60) {
             if (frame - lastMenuFrame_ > 30 && TapButton("ButtonSaveMe")) lastMenuFrame_ = frame;
+            return true;
+        }
+        if (options_.reviveVideo && frame - reviveSeenFrame_ < 60) {
+            if (frame - lastMenuFrame_ > 30 && TapButton("ButShareVideo")) lastMenuFrame_ = frame;
             return true;
         }
         if (frame - lastMenuFrame_ > 30 && TapButton("PanelOutside")) lastMenuFrame_ = frame;
@@ -458,6 +474,7 @@ bool PlaySession::Begin(Game& game, std::string& error) {
         Autoplay::Options bo;
         bo.steer = options_.autoplaySteer;
         bo.reviveKeys = options_.autoplayRevive == "keys";
+        bo.reviveVideo = options_.autoplayRevive == "video";
         bot_ = std::make_unique<Autoplay>(*engine_, bo);
     }
     return true;

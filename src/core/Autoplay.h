@@ -36,6 +36,7 @@ public:
     struct Options {
         bool steer = true;       // false: menus and run starts only (a no-input run)
         bool reviveKeys = false; // pay keys for the revive offer instead of declining it
+        bool reviveVideo = false; // revive by video instead of declining
     };
     Autoplay(zs::Engine& engine, Options options);
     // After a frame: looks at the screen and queues the input of the next frames.

@@ -1,0 +1,71 @@
+#include "platform/PlatformSetup.h"
+
+#include "core/Modules.h"
+#include "engine/Component.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+
+namespace {
+// Ticks the platform parts on real time: a video freezes game time, and its time-out, the
+// sample page's bar and the toasts must go on.
+class PlatformHost : public zs::Component {
+public:
+    PlatformSetup* setup = nullptr;
+    void Update(float) override {
+        if (setup) setup->Tick(zs::Engine::Get().time.unscaledDeltaTime);
+    }
+};
+} // namespace
+
+PlatformSetup::~PlatformSetup() {
+    if (!installed_) return;
+    if (SDKManager::Instance() == &sdk) SDKManager::SetInstance(nullptr);
+    if (PluginManager::Instance() == &plugin) PluginManager::SetInstance(nullptr);
+    if (ToastMgr::Instance() == &toasts) ToastMgr::SetInstance(nullptr);
+    if (Purchases::Instance() == purchases.get()) Purchases::SetInstance(nullptr);
+}
+
+bool PlatformSetup::Install(const PlatformOptions& options, zs::Engine* engine, std::string& error) {
+    if (!catalogue.Load(options.catalogueFile, error)) return false;
+    store = std::make_unique<TestStore>(catalogue);
+    store->enabled = options.store;
+    store->reply = [this](const std::string& m) { receiver.recieveMessageFromAndroid(m); };
+    if (options.sampleAds) {
+        sample = std::make_unique<SampleAdChannel>(options.sample);
+        sample->reply = [this](const std::string& m) { receiver.recieveMessageFromAndroid(m); };
+        sample->store = store.get();
+        sample->inRun = [] { return Modules::statusGame == StatusGame::play; };
+        sample->exitPrompt = [this] { plugin.ShowExitPrompt(sdk.quitGame); };
+        channel = std::make_unique<SDKInterfaceAndroid>(sample.get());
+    } else {
+        auto noAdChannel = std::make_unique<SDKInterfaceNoAd>();
+        noAdChannel->payHandler = [this](const std::string& json) { store->HandlePay(json); };
+        channel = std::move(noAdChannel);
+    }
+    receiver.SetChannel(channel.get());
+    sdk.SetChannel(channel.get());
+    plugin.SetCatalogue(&catalogue);
+    purchases = std::make_unique<Purchases>(catalogue, sdk);
+    purchases->storeAvailable = options.store;
+
+    SDKManager::SetInstance(&sdk);
+    PluginManager::SetInstance(&plugin);
+    ToastMgr::SetInstance(&toasts);
+    Purchases::SetInstance(purchases.get());
+    installed_ = true;
+    // The sample channel's local player signs in at once, as a phone's would at start.
+    if (sample) sdk.Login();
+
+    if (engine) {
+        zs::GameObject* host = engine->CreateObject("SDKManager");
+        host->AddComponent<PlatformHost>()->setup = this;
+    }
+    return true;
+}
+
+void PlatformSetup::Tick(double realSeconds) {
+    sdk.Tick(realSeconds);
+    plugin.Tick(realSeconds);
+    toasts.Tick(realSeconds);
+    if (sample) sample->Tick(realSeconds);
+}
