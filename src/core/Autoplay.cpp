@@ -161,7 +161,11 @@ bool Autoplay::Menus() {
             if (frame - lastMenuFrame_ > 30 && TapButton("ButtonSaveMe")) lastMenuFrame_ = frame;
             return true;
         }
-        if (options_.reviveVideo && frame - reviveSeenFrame_ < 60) {
+        // By video once a run: the offer's key price still shows 1.
+        zs::GameObject* price = revive->FindDeep("TextKey");
+        const bool firstOffer = price && price->GetComponent<zs::UiText>() &&
+                                price->GetComponent<zs::UiText>()->text == "1";
+        if (options_.reviveVideo && firstOffer && frame - reviveSeenFrame_ < 60) {
             if (frame - lastMenuFrame_ > 30 && TapButton("ButShareVideo")) lastMenuFrame_ = frame;
             return true;
         }
