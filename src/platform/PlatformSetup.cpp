@@ -1,6 +1,7 @@
 #include "platform/PlatformSetup.h"
 
-#include "core/Modules.h"
+#include "core/state/Modules.h"
+#include "core/state/Services.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -42,11 +43,48 @@ bool PlatformSetup::Install(const PlatformOptions& options, zs::Engine* engine, 
         noAdChannel->payHandler = [this](const std::string& json) { store->HandlePay(json); };
         channel = std::move(noAdChannel);
     }
+    // What opens above this layer goes through the one Services object.
+    store->confirmView = [](StoreConfirmRequest r) {
+        auto& s = Services::Get().platform;
+        if (!s.openStoreConfirm) return r.answer(false);
+        s.openStoreConfirm(r.title, r.note, r.productName, r.priceLabel, std::move(r.answer));
+    };
+    if (sample) {
+        sample->pageView = [](SampleAdRequest r) {
+            auto& s = Services::Get().platform;
+            if (!s.openSampleAd) return r.done(false);
+            s.openSampleAd(static_cast<int>(r.kind), r.title, r.seconds, std::move(r.done));
+        };
+        sample->placeholderView = [](int adType, bool shown) {
+            if (auto& f = Services::Get().platform.showAdPlaceholder) f(adType, shown);
+        };
+    }
+    plugin.alertView = [](AlertRequest r) {
+        auto& s = Services::Get().platform;
+        if (!s.openAlert) {
+            if (r.onNo) r.onNo();
+            return;
+        }
+        auto yes = std::move(r.onYes), no = std::move(r.onNo);
+        s.openAlert(r.title, r.text, r.yes, r.no, [yes, no](bool y) {
+            if (y && yes) yes();
+            if (!y && no) no();
+        });
+    };
+    toasts.present = [](const std::string* text) {
+        if (auto& f = Services::Get().platform.showToast) f(text);
+    };
+    sdk.quitGame = [] {
+        if (auto& f = Services::Get().platform.requestQuit) f();
+    };
     receiver.SetChannel(channel.get());
     sdk.SetChannel(channel.get());
     plugin.SetCatalogue(&catalogue);
     purchases = std::make_unique<Purchases>(catalogue, sdk);
     purchases->storeAvailable = options.store;
+    purchases->grant = [](int index) {
+        if (auto& f = Services::Get().platform.restorePurchases) f(index);
+    };
 
     SDKManager::SetInstance(&sdk);
     PluginManager::SetInstance(&plugin);

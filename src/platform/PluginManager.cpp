@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/Modules.h"
+#include "core/state/Modules.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
 #include "platform/SDKManager.h"

@@ -1,6 +1,6 @@
 #include "platform/SDKManager.h"
 
-#include "core/Settings.h"
+#include "core/state/Settings.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "persistence/GameData.h"

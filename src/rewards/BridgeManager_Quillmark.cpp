@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/Modules.h"
+#include "core/state/Modules.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 #include "persistence/GameData.h"

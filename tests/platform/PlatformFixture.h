@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/Modules.h"
+#include "core/state/Modules.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "persistence/GameData.h"

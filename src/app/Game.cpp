@@ -1,0 +1,165 @@
+#include "app/Game.h"
+
+#include "core/state/AudioClips.h"
+#include "core/pages/MainPageScene.h"
+#include "core/pages/PageServices.h"
+#include "core/pages/MessageScreens.h"
+#include "core/pages/PageMainGame.h"
+#include "app/RunReport.h"
+#include "core/state/Modules.h"
+#include "core/state/Services.h"
+#include "core/state/Settings.h"
+#include "engine/Audio.h"
+#include "engine/Engine.h"
+#include "localization/LanguageLook.h"
+#include "persistence/Persistence.h"
+#include "runner/ItemScene.h"
+#include "track/TrackSave.h"
+#include "track/CreatePoolTerrains.h"
+#include "track/TrackSetup.h"
+#include "core/pages/MessageSaveMe.h"
+#include "core/pages/PageAchievement.h"
+#include "core/pages/PlatformPages.h"
+#include "platform/PlatformSetup.h"
+#include "rewards/BridgeManager_Quillmark.h"
+#include "runner/CooldownBoxes.h"
+
+void AssembleServices() {
+    Services& s = Services::Get();
+    s = Services{};
+    ProvidePageServices(s);
+    s.report.onRunStart = [] { RunReport::OnRunStart(); };
+    s.report.onRunEnd = [](const char* end) { RunReport::OnRunEnd(end); };
+    s.report.onRevive = [] { RunReport::OnRevive(); };
+    s.report.onPowerup = [](TypeItems type) { RunReport::OnPowerup(type); };
+    s.report.onGameOver = [] { RunReport::OnGameOver(); };
+}
+
+Game::Game(zs::Engine& engine, const AppOptions& options) : engine_(engine), options_(options) {}
+Game::~Game() { CooldownBox::rewardRoute = nullptr; }
+
+bool Game::Start(std::string& error) {
+    AssembleServices();
+    engine_.renderLook() = Localization::GameRenderLook();
+    if (!options_.dataDir.empty()) GameSettings::Get().dataDir = options_.dataDir;
+    Modules::ApplySettings();
+    // Samples only when a device will play them; headless runs need the lengths alone.
+    const std::string& content = GameSettings::Get().contentDir;
+    LoadAudioClips(engine_, content.empty() ? std::string(ZANTHOR_DATA_DIR) : content,
+                   engine_.audio().output() != nullptr);
+    // The saves: prefs.db, the install identifier, the start-up load and GameData.dat.
+    if (!Persistence::Start(engine_, options_.dataDir, error)) return false;
+    // Whoever asks the settings for the data folder later gets the one in use.
+    GameSettings::Get().dataDir = Persistence::DataDir();
+    // The track: content, block pool and generator (the pool fills over the first steps,
+    // as a loading screen would show it).
+    track_ = std::make_unique<TrackWorld>();
+    if (!BuildTrackWorld(engine_, GameSettings::Get().contentDir, *track_, error)) return false;
+    return StartPlatform(error);
+}
+
+// The ad channel, the store and the product grants; the pages they open come with the
+// main scene (ConnectPlatformPages).
+bool Game::StartPlatform(std::string& error) {
+    PlatformOptions po;
+    po.sampleAds = options_.ads == "sample";
+    po.sample.videoSeconds = options_.adsVideoSeconds;
+    ParseSampleReady(options_.adsReady, po.sample.ready);
+    po.store = options_.store != "none";
+    const std::string& content = GameSettings::Get().contentDir;
+    po.catalogueFile = (content.empty() ? std::string(ZANTHOR_DATA_DIR) : content) + "/store/catalogue.txt";
+    platform_ = std::make_unique<PlatformSetup>();
+    if (!platform_->Install(po, &engine_, error)) return false;
+    grants_ = std::make_unique<BridgeManager_Quillmark>();
+    BridgeManager_Quillmark::SetInstance(grants_.get());
+    auto& up = Services::Get().platform;
+    up.restorePurchases = [](int index) {
+        if (auto* g = BridgeManager_Quillmark::Instance()) g->RestorePurchases(index);
+    };
+    up.requestQuit = [this] { RequestQuit(); };
+    return true;
+}
+
+void Game::ConnectPlatformPages() {
+    PlatformPages pages = BuildPlatformPages(engine_);
+    auto& up = Services::Get().platform;
+    up.showToast = pages.toast;
+    up.showAdPlaceholder = pages.placeholder;
+    up.openAlert = [alert = pages.alert](const std::string& title, const std::string& text, const std::string& yes,
+                                         const std::string& no, std::function<void(bool)> answer) {
+        AlertRequest r;
+        r.title = title;
+        r.text = text;
+        r.yes = yes;
+        r.no = no;
+        r.onYes = [answer] { answer(true); };
+        r.onNo = [answer] { answer(false); };
+        alert->Open(std::move(r));
+    };
+    up.openStoreConfirm = [page = pages.storeConfirm](const std::string& title, const std::string& note,
+                                                      const std::string& product, const std::string& price,
+                                                      std::function<void(bool)> answer) {
+        StoreConfirmRequest r;
+        r.title = title;
+        r.note = note;
+        r.productName = product;
+        r.priceLabel = price;
+        r.answer = std::move(answer);
+        page->Open(std::move(r));
+    };
+    up.openSampleAd = [page = pages.sampleAd](int kind, const std::string& title, double seconds,
+                                              std::function<void(bool)> done) {
+        SampleAdRequest r;
+        r.kind = static_cast<SampleAdRequest::Kind>(kind);
+        r.title = title;
+        r.seconds = seconds;
+        r.done = std::move(done);
+        page->Open(std::move(r));
+    };
+    PlatformSetup& p = *platform_;
+    // The placement route's grants of the pages that exist now.
+    p.plugin.SetPlacementHandler(RewardType_QuillMark::Revive, [] {
+        if (MessageSaveMe::Instance) MessageSaveMe::Instance->ReviveVideoWatched();
+    });
+    auto results = [] {
+        return Modules::containAchievement ? Modules::containAchievement->GetComponent<PageAchievement>() : nullptr;
+    };
+    p.plugin.SetPlacementHandler(RewardType_QuillMark::DoubleReward, [results] {
+        if (auto* page = results()) page->DoubleCoinsSuccess();
+    });
+    p.plugin.SetPlacementHandler(RewardType_QuillMark::ResultsFreeCoins, [results] {
+        if (auto* page = results()) page->FreeCoinSuccess();
+    });
+    // The menu's free boxes: one rewarded video each claim; none to show counts as not watched.
+    CooldownBox::rewardRoute = [](const std::string& placement, std::function<void(bool)> done) {
+        auto* sdk = SDKManager::Instance();
+        RewardType_QuillMark where{};
+        if (RewardPlacementByName(placement, where)) PluginManager::RewardPlacement = where;
+        if (!sdk || sdk->RequestVideo([done] { done(true); }, [done] { done(false); }) !=
+                        SDKManager::VideoStart::Started)
+            done(false);
+    };
+}
+
+void Game::OpenMainScene() {
+    mainSceneOpen_ = true;
+    BuildCharacterModels(engine_);
+    MainPageScene page = BuildMainPageScene(engine_);
+    BuildItemScene(engine_);
+    // The screens of a run's end, and what they and the crash need of the main page.
+    RunEndScreens screens = BuildRunEndScreens(engine_);
+    page.page->mesSaveMeBox = screens.mesSaveMeBox;
+    page.page->mesPauseGame = screens.mesPauseGame;
+    ConnectPlatformPages();
+}
+
+void Game::Frame() {
+    engine_.Frame();
+    // The main page opens once the pool is complete, like the scene after the loading screen.
+    if (!mainSceneOpen_ && track_ && track_->pool && track_->pool->gameObject()->GetComponent<TrackPoolLoader>() &&
+        track_->pool->gameObject()->GetComponent<TrackPoolLoader>()->finished)
+        OpenMainScene();
+}
+
+void Game::OnBackground() { Persistence::SaveAll(); }
+void Game::OnQuit() { Persistence::SaveAll(); }
