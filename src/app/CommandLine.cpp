@@ -38,7 +38,8 @@ std::string UsageText() {
            "  --benchmark-frames N    render N frames as fast as possible and print frame times\n"
            "  --autoplay              a bot plays through the menus and runs\n"
            "  --autoplay-steer on|off whether the bot steers (default on)\n"
-           "  --autoplay-revive none|keys|video  how the bot answers the revive offer\n"
+           "  --autoplay-revive none|keys|video|pack  how the bot answers the revive offer\n"
+           "                          (pack: buys the key pack through the store, then pays keys)\n"
            "  --runs N                stop after N finished runs\n"
            "  --record FILE           write every input event with its frame and the seed\n"
            "  --replay FILE           play back a recorded input file\n"
@@ -129,8 +130,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.autoplaySteer = v == "on";
         } else if (a == "--autoplay-revive") {
             if (!value(v)) return r;
-            if (v != "none" && v != "keys" && v != "video") {
-                r.error = "--autoplay-revive takes none, keys or video, not '" + v + "'";
+            if (v != "none" && v != "keys" && v != "video" && v != "pack") {
+                r.error = "--autoplay-revive takes none, keys, video or pack, not '" + v + "'";
                 return r;
             }
             o.autoplayRevive = v;

@@ -23,7 +23,7 @@ struct AppOptions {
     // Bot and replay.
     bool autoplay = false;
     bool autoplaySteer = true;
-    std::string autoplayRevive = "none"; // "none", "keys" or "video"
+    std::string autoplayRevive = "none"; // "none", "keys", "video" or "pack"
     std::optional<long long> runs;
     std::string record, replay, report;
     // Ads and store (fixed at start).

@@ -7,6 +7,7 @@
 #include "util/UiFactory.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Ui.h"
 #include "platform/ChannelCodes.h"
 
@@ -28,6 +29,8 @@ bool SampleAdPage::IsOpen() const { return gameObject()->activeSelf(); }
 
 void SampleAdPage::Open(SampleAdRequest request) {
     request_ = std::move(request);
+    ZS_LOG_INFO("sample ad page: %s (frame %llu)", request_.title.c_str(),
+                static_cast<unsigned long long>(zs::Engine::Get().time.frameCount));
     elapsed_ = 0.0;
     ended_ = false;
     if (title) title->text = request_.title;
@@ -72,6 +75,8 @@ void SampleAdPage::Finish(bool watched) {
 
 void StoreConfirmPage::Open(StoreConfirmRequest request) {
     request_ = std::move(request);
+    ZS_LOG_INFO("store confirmation: %s (frame %llu)", request_.productName.c_str(),
+                static_cast<unsigned long long>(zs::Engine::Get().time.frameCount));
     if (title) title->text = request_.title;
     if (note) note->text = request_.note;
     if (product) product->text = request_.productName;
