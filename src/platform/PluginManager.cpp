@@ -50,7 +50,7 @@ bool RewardPlacementByName(const std::string& name, RewardType_QuillMark& out) {
 PluginManager* PluginManager::Instance() { return g_plugin; }
 void PluginManager::SetInstance(PluginManager* plugin) { g_plugin = plugin; }
 
-void PluginManager::SetReachedPage(const std::string& mark) { lastPage_ = mark; }
+void PluginManager::SetReachedPage(const std::string& /*mark*/) {}
 
 void MarkReachedPage(const std::string& mark) {
     if (auto* p = PluginManager::Instance()) p->SetReachedPage(mark);

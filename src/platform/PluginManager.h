@@ -43,7 +43,6 @@ public:
     // Analytics: the player reached a page or pressed a button ("RevivePage_UseKey_Button").
     // Recorded nowhere: no analytics back end, nothing is sent.
     virtual void SetReachedPage(const std::string& mark);
-    const std::string& lastReachedPage() const { return lastPage_; }
 
     // --- rewarded videos by placement
     // Sets RewardPlacement and plays a video; when it is watched the placement's row grants
@@ -105,7 +104,6 @@ public:
 private:
     void ScheduleInters(double delay);
 
-    std::string lastPage_;
     std::array<std::function<void()>, kRewardPlacementCount> handlers_{};
     const StoreCatalogue* catalogue_ = nullptr;
     double clock_ = 0.0;
