@@ -251,3 +251,54 @@ TEST_F(PlatformTest, NoAdsProductStopsBannersNativesAndInterstitialsButNotVideos
     h.Reset();
     std::system((std::string("rm -rf ") + dir).c_str());
 }
+
+TEST_F(PlatformTest, InterstitialHooksCountWaitAndPace) {
+    bridge.flags[FLAG_INTERS] = true;
+    PluginManager hooks; // the real hooks (the fixture's stand-in records toasts only)
+    PluginManager::LevelFailCount = 0;
+    hooks.ShowLevelFailedInterstitialAd();
+    EXPECT_EQ(PluginManager::LevelFailCount, 1);
+    hooks.Tick(0.5);
+    EXPECT_EQ(bridge.Count(OUT_SHOW_INTERS), 0); // the level-failed delay (1 s by default)
+    hooks.Tick(0.6);
+    EXPECT_EQ(bridge.Count(OUT_SHOW_INTERS), 1);
+    hooks.ShowPauseToHomeInterstitalAd();
+    hooks.Tick(1.0);
+    EXPECT_EQ(bridge.Count(OUT_SHOW_INTERS), 1); // paced: 30 s between two
+    hooks.Tick(30.0);
+    Modules::statusGame = StatusGame::play;
+    hooks.ShowLevelFailedInterstitialAd();
+    hooks.Tick(2.0);
+    EXPECT_EQ(bridge.Count(OUT_SHOW_INTERS), 1); // never during a run
+    Modules::statusGame = StatusGame::over;
+    hooks.remoteNumber = [](const std::string& key, double fallback) {
+        return key == "AdsDelay_LevelFailedDelay" ? 3.0 : fallback;
+    };
+    hooks.ShowLevelFailedInterstitialAd();
+    hooks.Tick(2.0);
+    EXPECT_EQ(bridge.Count(OUT_SHOW_INTERS), 1);
+    hooks.Tick(1.5);
+    EXPECT_EQ(bridge.Count(OUT_SHOW_INTERS), 2);
+    // A channel whose ads come over the network waits for a connection first.
+    bridge.fetches = true;
+    hooks.Tick(60.0);
+    hooks.ShowLevelFailedInterstitialAd();
+    hooks.Tick(5.0);
+    EXPECT_EQ(bridge.Count(OUT_SHOW_INTERS), 2);
+}
+
+TEST(ToastQueue, ShowsOneAfterAnother) {
+    ToastMgr toasts;
+    std::vector<std::string> shown;
+    toasts.present = [&](const std::string* t) { shown.push_back(t ? *t : "<hidden>"); };
+    int done = 0;
+    toasts.Show("a", [&] { ++done; });
+    toasts.Show("b");
+    toasts.Tick(1.0);
+    EXPECT_EQ(shown, (std::vector<std::string>{"a"}));
+    toasts.Tick(1.0);
+    toasts.Tick(2.0);
+    EXPECT_EQ(shown, (std::vector<std::string>{"a", "b", "<hidden>"}));
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(toasts.Current(), nullptr);
+}
