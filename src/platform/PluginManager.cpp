@@ -5,6 +5,7 @@
 #include "core/state/Modules.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
+#include "platform/Purchases.h"
 #include "platform/SDKManager.h"
 #include "platform/StoreCatalogue.h"
 #include "platform/ToastMgr.h"
@@ -163,6 +164,10 @@ void PluginManager::Tick(double realSeconds) {
 
 void PluginManager::SetProductText(int index, zs::UiText* text, ProductTextKind /*kind*/) {
     if (!text || !catalogue_) return;
+    if (auto* store = Purchases::Instance(); store && !store->storeAvailable) {
+        text->text = "Unavailable"; // buying is off: the control says so
+        return;
+    }
     if (const auto* row = catalogue_->Find(index)) text->text = row->priceLabel;
 }
 
