@@ -52,6 +52,10 @@ struct Services {
             bonusMissionsChallenge;
         std::function<void()> updateValueMissions;
         std::function<void()> updateValueChallenge;
+        // Track models of the mission of the day (by Modules::indexItemMissions) and of the
+        // challenge letters (by letter). Null or unset: the item keeps its look.
+        std::function<zs::GameObject*(int index)> missionModel;
+        std::function<zs::GameObject*(const std::string& letter)> challengeModel;
     } missions;
 
     // --- promo codes and rewards (rewards/)
