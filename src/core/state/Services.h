@@ -37,6 +37,14 @@ struct Services {
         std::function<void()> reviveOffer;                // the revive dialog after a crash
     } pages;
 
+    // --- the saves (persistence/): the language setting as the language code below them
+    // stores it. Unset: the plain engine store (Localization::PlainLanguageSaves).
+    struct LanguageSaves {
+        std::function<std::string()> loadSetLanguage; // saved short code; "" when never saved
+        std::function<void()> saveCheckLanguage;      // writes Modules::autoCheckLang
+        std::function<void()> saveSettings;           // writes the settings, the language as its short code
+    } languageSaves;
+
     // --- missions and the daily challenge (missions/)
     struct Missions {
         std::function<void(::Missions kind, int value)> addingMissionsData;
@@ -44,6 +52,10 @@ struct Services {
             bonusMissionsChallenge;
         std::function<void()> updateValueMissions;
         std::function<void()> updateValueChallenge;
+        // Track models of the mission of the day (by Modules::indexItemMissions) and of the
+        // challenge letters (by letter). Null or unset: the item keeps its look.
+        std::function<zs::GameObject*(int index)> missionModel;
+        std::function<zs::GameObject*(const std::string& letter)> challengeModel;
     } missions;
 
     // --- promo codes and rewards (rewards/)
