@@ -171,8 +171,12 @@ void DataReader::FromText(std::string_view text, std::string name, Options optio
             size_t p = 0;
             for (;;) {
                 const size_t sep = raw.find(options.separator, p);
-                line.words.emplace_back(
-                    raw.substr(p, sep == std::string_view::npos ? std::string_view::npos : sep - p));
+                std::string_view cell = raw.substr(p, sep == std::string_view::npos ? std::string_view::npos : sep - p);
+                if (options.trim) {
+                    while (!cell.empty() && IsBlank(cell.front())) cell.remove_prefix(1);
+                    while (!cell.empty() && IsBlank(cell.back())) cell.remove_suffix(1);
+                }
+                line.words.emplace_back(cell);
                 if (sep == std::string_view::npos) break;
                 p = sep + 1;
             }

@@ -61,6 +61,7 @@ struct DataLine {
 struct DataReadOptions {
     char separator = 0;   // 0: words are split at runs of blanks; else at each such char (a table)
     bool comments = true; // a "#" opening a word starts a comment (off for tables whose texts may hold one)
+    bool trim = false;    // table cells lose the blanks around them
 };
 
 class DataReader {
