@@ -26,6 +26,7 @@
 #include "core/pages/PageAchievement.h"
 #include "core/pages/PlatformPages.h"
 #include "platform/PlatformSetup.h"
+#include "platform/StoreCatalogue.h"
 #include "rewards/BridgeManager_Quillmark.h"
 #include "runner/CooldownBoxes.h"
 #include "util/DataReader.h"
@@ -63,6 +64,7 @@ bool Game::Start(std::string& error) {
     Localization::TextReader::Check(Localization::TextReader().resourceFileName, faults);
     TrackContent trackContent;
     LoadTrackContent(dir + "/track", trackContent, faults);
+    StoreCatalogue().Load(dir + "/store/catalogue.txt", faults);
     if (!faults.empty()) {
         error = faults.Joined();
         return false;

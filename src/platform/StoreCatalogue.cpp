@@ -15,14 +15,16 @@ bool IdChars(const std::string& s) {
 const zs::DataReadOptions kTable{'|', false, true};
 } // namespace
 
+bool StoreCatalogue::Load(const std::string& path, zs::DataErrors& errors) {
+    zs::DataReader r(errors);
+    return r.Open(path, kTable, true) && Read(r);
+}
+
 bool StoreCatalogue::Load(const std::string& path, std::string& error) {
     zs::DataErrors errors;
-    zs::DataReader r(errors);
-    if (!r.Open(path, kTable, true) || !Read(r)) {
-        error = errors.First();
-        return false;
-    }
-    return true;
+    if (Load(path, errors)) return true;
+    error = errors.First();
+    return false;
 }
 
 bool StoreCatalogue::Parse(const std::string& text, const std::string& fileName, std::string& error) {

@@ -7,8 +7,9 @@
 #include <vector>
 
 namespace zs {
+class DataErrors;
 class DataReader;
-}
+} // namespace zs
 
 struct StoreProduct {
     int index = -1;
@@ -24,6 +25,7 @@ public:
     static constexpr int kProducts = 28;
 
     bool Load(const std::string& path, std::string& error);
+    bool Load(const std::string& path, zs::DataErrors& errors); // the first fault added
     bool Parse(const std::string& text, const std::string& fileName, std::string& error);
     const StoreProduct* Find(int index) const;
     const StoreProduct* FindById(const std::string& productId) const;

@@ -79,6 +79,8 @@ TEST_F(ContentFaults, EachDamageStopsTheStartNamingFileLineEntryAndReason) {
         {"MultiLanguageData.tsv", "Settings\tSettings\t", "Settings\t",
          "Settings: has 10 texts for 11 languages; the missing ones show empty"},
         {"track/tuning.txt", "", "", "1: file: holds no entries"},
+        {"store/catalogue.txt", "4  | zsr.keys.300 ", "4  | zsr.keys.300 | extra ",
+         "4: expected 6 fields separated by '|', found 7"},
         {"track/tuning.txt", "",
          "\xEF\xBB\xBF"
          "maxShowTerrainFront 6\r\n",
