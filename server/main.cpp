@@ -75,8 +75,11 @@ int main(int argc, char** argv) {
     httplib::Server server;
     server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     server.set_payload_max_length(8 * 1024);
+    // Replies are small and written in pieces: without this, delayed ACKs stall each one.
+    server.set_tcp_nodelay(true);
     server.set_keep_alive_max_count(100000);
-    server.set_keep_alive_timeout(5);
+    // Short, so a stop does not wait long on idle connections.
+    server.set_keep_alive_timeout(2);
     server.set_read_timeout(5);
     server.set_write_timeout(5);
     Service service(*store, content);

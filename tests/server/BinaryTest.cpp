@@ -1,0 +1,144 @@
+// The service binary itself: its command line, its HTTP limits, and a stop by SIGTERM
+// in the middle of a stream of posts.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "Backends.h"
+#include "ReplyChecks.h"
+#include "ServerProcess.h"
+#include "Content.h"
+#include "Store.h"
+
+using namespace zserver;
+
+namespace {
+
+int RunQuiet(const std::string& args, std::string* out = nullptr) {
+    const std::string file = servertest::TempFolder("out") + "/out.txt";
+    const int status = std::system((std::string(ZANTHOR_SERVER_BIN) + " " + args + " >" + file + " 2>&1").c_str());
+    if (out) {
+        std::ifstream in(file);
+        out->assign(std::istreambuf_iterator<char>(in), {});
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+TEST(ServerBinary, CommandLine) {
+    std::string out;
+    EXPECT_EQ(RunQuiet("--help", &out), 0);
+    EXPECT_NE(out.find("usage: zanthor-server"), std::string::npos);
+    EXPECT_EQ(RunQuiet("--version", &out), 0);
+    EXPECT_EQ(out, "zanthor-server " ZANTHOR_VERSION "\n");
+    for (const char* bad : {"--bogus", "--listen", "--listen 127.0.0.1", "--listen 127.0.0.1:99999", "--db mysql:x", "--threads 0",
+                            "--db 'postgresql://zs:secret@db/x'", "--db 'postgres:host=db password=secret'", "--db-conn-file /x"}) {
+        EXPECT_EQ(RunQuiet(bad, &out), 2) << bad;
+        EXPECT_EQ(out.find("secret"), std::string::npos) << out;
+    }
+    const std::string dir = servertest::TempFolder("content");
+    std::filesystem::copy(zserver::DefaultContentFolder(), dir, std::filesystem::copy_options::recursive);
+    std::ofstream(dir + "/missions.txt") << "x;9;1;0;100\n";
+    EXPECT_EQ(RunQuiet("--content " + dir, &out), 1);
+    EXPECT_EQ(out, dir + "/missions.txt:1: x: kind '9' is not a whole number in 0…5\n");
+}
+
+TEST(ServerBinary, HttpLimitsAndKeepAlive) {
+    const std::string db = servertest::TempFolder("db") + "/s.sqlite";
+    ServerProcess server;
+    ASSERT_TRUE(server.Start(ZANTHOR_SERVER_BIN, {"--listen", "127.0.0.1:0", "--db", "sqlite:" + db, "--demo"})) << server.Output();
+    httplib::Client c("127.0.0.1", server.Port());
+    c.set_keep_alive(true);
+    c.set_tcp_nodelay(true);
+    // Ranking with the demo players, each avatar served from assets/.
+    auto r = c.Post("/GetScoreBS.php", "table=usePondrivel&limit=30", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(replycheck::Ranking(r->body, 30, true), "");
+    const std::string first = r->body.substr(0, r->body.find('\n'));
+    const std::string avatar = replycheck::Split(first, ';')[1];
+    const std::string base = "http://127.0.0.1:" + std::to_string(server.Port());
+    ASSERT_EQ(avatar.rfind(base + "/assets/", 0), 0u) << avatar;
+    auto img = c.Get(avatar.substr(base.size()).c_str());
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->status, 200);
+    EXPECT_EQ(img->get_header_value("Content-Type"), "image/png");
+    // Over 8 KiB of body is refused before it is read as a form.
+    auto big = c.Post("/PostScoreBS.php", "table=usePondrivel&name=" + std::string(9000, 'a'), "application/x-www-form-urlencoded");
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->status, 413);
+    EXPECT_NE(big->body, "Done");
+    // Percent-encoded climbing out of assets/ finds nothing.
+    httplib::Client raw("127.0.0.1", server.Port());
+    for (const char* path : {"/assets/%2e%2e/words.txt", "/assets/avatars/..%2f..%2fcoupon.json", "/assets/../missions.txt"}) {
+        auto res = raw.Get(path);
+        ASSERT_TRUE(res) << path;
+        EXPECT_EQ(res->status, 404) << path;
+    }
+    c.stop();
+    raw.stop();
+    EXPECT_EQ(server.Stop(SIGTERM), 0);
+}
+
+// Posts from four keep-alive clients until the server is told to stop; every post that was
+// answered "Done" must be in the database the restarted server reads.
+TEST(ServerBinary, SigtermLosesNoAnsweredScore) {
+    const std::string db = servertest::TempFolder("db") + "/s.sqlite";
+    ServerProcess server;
+    ASSERT_TRUE(server.Start(ZANTHOR_SERVER_BIN, {"--listen", "127.0.0.1:0", "--db", "sqlite:" + db})) << server.Output();
+    std::mutex mu;
+    std::set<std::string> answered;
+    std::atomic<int> total{0};
+    std::vector<std::thread> clients;
+    for (int t = 0; t < 4; ++t)
+        clients.emplace_back([&, t] {
+            httplib::Client c("127.0.0.1", server.Port());
+            c.set_keep_alive(true);
+            c.set_tcp_nodelay(true);
+            for (int i = 0; i < 100000; ++i) {
+                const std::string id = "client" + std::to_string(t) + "-" + std::to_string(i);
+                auto r = c.Post("/PostScoreBS.php", "table=usePondrivel&idUser=" + id + "&name=P&avatar=Null&score=" + std::to_string(i) + "&country=US",
+                                "application/x-www-form-urlencoded");
+                if (!r) break;
+                if (r->body == "Done") {
+                    std::lock_guard lock(mu);
+                    answered.insert(id);
+                }
+                ++total;
+            }
+        });
+    while (total < 2000) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(server.Stop(SIGTERM), 0);
+    for (auto& c : clients) c.join();
+    ASSERT_GE(answered.size(), 2000u);
+
+    ServerProcess again;
+    ASSERT_TRUE(again.Start(ZANTHOR_SERVER_BIN, {"--listen", "127.0.0.1:0", "--db", "sqlite:" + db})) << again.Output();
+    auto store = OpenSqlite(db, 1);
+    // Every answered id holds its score: count them through the stored rows.
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(raw, "SELECT id_user FROM players", -1, &s, nullptr);
+    std::set<std::string> stored;
+    while (sqlite3_step(s) == SQLITE_ROW) stored.insert(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    sqlite3_finalize(s);
+    sqlite3_close(raw);
+    size_t missing = 0;
+    for (const auto& id : answered) missing += !stored.count(id);
+    EXPECT_EQ(missing, 0u) << "of " << answered.size() << " answered";
+    httplib::Client c("127.0.0.1", again.Port());
+    auto r = c.Post("/GetScoreBS.php", "table=usePondrivel&limit=100", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(replycheck::Split(r->body, '\n').size(), 100u);
+    EXPECT_EQ(again.Stop(SIGTERM), 0);
+}
