@@ -2,6 +2,7 @@
 // closes, requests in flight finish (every "Done" already sent is committed), then the
 // database closes.
 #include <httplib.h>
+#include <sched.h>
 #include <signal.h>
 
 #include <atomic>
@@ -44,7 +45,11 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    // The cores this process may run on (taskset and containers narrow them).
+    cpu_set_t mask;
+    unsigned cores = std::thread::hardware_concurrency();
+    if (sched_getaffinity(0, sizeof mask, &mask) == 0) cores = static_cast<unsigned>(CPU_COUNT(&mask));
+    cores = std::max(1u, cores);
     const int threads = o.threads > 0 ? o.threads : static_cast<int>(std::max(16u, 4 * cores));
     // Each connection does one short call at a time; more than a few per core only waits.
     const int connections = std::min(threads, static_cast<int>(std::max(4u, 2 * cores)));

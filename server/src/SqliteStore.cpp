@@ -3,6 +3,11 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <thread>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 
@@ -29,6 +34,8 @@ public:
         // cut can take the last commits.
         Exec("PRAGMA journal_mode=WAL");
         Exec("PRAGMA synchronous=NORMAL");
+        // Checkpoints run on the store's own thread, not inside a player's post.
+        Exec("PRAGMA wal_autocheckpoint=0");
     }
     ~SqliteConn() {
         for (sqlite3_stmt* s : stmts_) sqlite3_finalize(s);
@@ -87,10 +94,23 @@ public:
             c->Exec("ROLLBACK");
             throw;
         }
+        checkpointer_ = std::thread([this] { Checkpoints(); });
+    }
+
+    ~SqliteStore() override {
+        {
+            std::lock_guard lock(stopMu_);
+            stopping_ = true;
+        }
+        stopCv_.notify_all();
+        checkpointer_.join();
     }
 
     void PostScore(const ScorePost& p, int64_t now) override {
         auto c = pool_.Borrow();
+        // Writers of this process take turns here instead of in SQLite's busy handler,
+        // whose sleeps of up to 100 ms would be the slowest answers.
+        std::lock_guard write(writer_);
         sqlite3_stmt* s = c->Prepared(kPost, UpsertScoreSql(Dialect::Sqlite));
         BindText(*c, s, 1, p.idUser);
         BindText(*c, s, 2, p.name);
@@ -115,6 +135,7 @@ public:
     std::string DayPick(const std::string& kind, const std::string& day, const std::string& candidate) override {
         auto c = pool_.Borrow();
         if (auto got = GetPick(*c, kind, day)) return *got;
+        std::lock_guard write(writer_);
         sqlite3_stmt* s = c->Prepared(kPickPut, InsertPickSql(Dialect::Sqlite));
         BindText(*c, s, 1, kind);
         BindText(*c, s, 2, day);
@@ -132,6 +153,20 @@ public:
     std::string Describe() const override { return "sqlite:" + path_; }
 
 private:
+    // Folds the write-ahead log back into the database twice a second, and once more at
+    // the end so a stopped service leaves one whole file.
+    void Checkpoints() {
+        try {
+            SqliteConn c(path_);
+            std::unique_lock lock(stopMu_);
+            while (!stopCv_.wait_for(lock, std::chrono::milliseconds(500), [&] { return stopping_; }))
+                sqlite3_wal_checkpoint_v2(c.db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            sqlite3_wal_checkpoint_v2(c.db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "zanthor-server: checkpoints stopped: %s\n", e.what());
+        }
+    }
+
     static int ReadVersion(SqliteConn& c) {
         sqlite3_stmt* s = nullptr;
         c.Check(sqlite3_prepare_v2(c.db_, "SELECT MAX(version) FROM schema_version", -1, &s, nullptr));
@@ -175,6 +210,11 @@ private:
 
     std::string path_;
     Pool<SqliteConn> pool_;
+    std::mutex writer_;
+    std::mutex stopMu_;
+    std::condition_variable stopCv_;
+    bool stopping_ = false;
+    std::thread checkpointer_;
 };
 
 }  // namespace

@@ -53,7 +53,7 @@ std::string ThrowawayPostgres::Run(const std::string& command) const {
     return "cd / && " + as + command;
 }
 
-bool ThrowawayPostgres::Start(bool durable, std::string& error) {
+bool ThrowawayPostgres::Start(const std::string& settings, std::string& error) {
     if (!PostgresAvailable()) {
         error = "this build has no PostgreSQL client library";
         return false;
@@ -84,7 +84,7 @@ bool ThrowawayPostgres::Start(bool durable, std::string& error) {
     for (int attempt = 0; attempt < 5 && !running_; ++attempt) {
         port_ = FreeLoopbackPort();
         std::string opts = "-c listen_addresses=127.0.0.1 -p " + std::to_string(port_) + " -k " + dir_ + " -c max_connections=300";
-        if (!durable) opts += " -c fsync=off -c synchronous_commit=off -c full_page_writes=off";
+        opts += " " + settings;
         const std::string cmd = bin_ + "/pg_ctl -w -t 30 -D " + data + " -l " + dir_ + "/server.log -o '" + opts + "' start >" + dir_ + "/pg_ctl.log 2>&1";
         running_ = std::system(Run(cmd).c_str()) == 0;
     }

@@ -16,8 +16,13 @@ public:
     ThrowawayPostgres(const ThrowawayPostgres&) = delete;
     ThrowawayPostgres& operator=(const ThrowawayPostgres&) = delete;
 
-    // durable = false turns fsync off (tests); true keeps PostgreSQL's defaults.
-    bool Start(bool durable, std::string& error);
+    // settings: extra server settings, e.g. kNoSync for tests.
+    bool Start(const std::string& settings, std::string& error);
+    // Tests: nothing is flushed to disk.
+    static constexpr const char* kNoSync = "-c fsync=off -c synchronous_commit=off -c full_page_writes=off";
+    // The load test: commits survive a killed server but not a power cut, as SQLite's
+    // synchronous=NORMAL in WAL mode, so the two are compared alike.
+    static constexpr const char* kLikeSqliteNormal = "-c synchronous_commit=off";
     void Stop();
     // A connection string to a new empty database of this cluster.
     std::string NewDatabase(const std::string& name);

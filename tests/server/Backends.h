@@ -28,7 +28,7 @@ inline SharedCluster& Cluster() {
             return s;
         }
         s.pg = std::make_unique<zserver::ThrowawayPostgres>();
-        if (!s.pg->Start(false, s.error)) s.pg.reset();
+        if (!s.pg->Start(zserver::ThrowawayPostgres::kNoSync, s.error)) s.pg.reset();
         return s;
     }();
     return c;
