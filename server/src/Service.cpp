@@ -204,7 +204,7 @@ Reply Service::Handle(const Request& r) const {
         Reply out;
         if (r.path == "/health") out.body = "ok";
         else if (r.path == "/time") out.body = Format(Utc(clock_()), "%d-%m-%Y#%H:%M:%S");
-        else if (r.path == "/timezone/EST") {
+        else if (r.path == "/timezone/EST" || r.path == "/time/EST") {
             // EST is a fixed UTC-5 zone (no summer time).
             const auto now = clock_();
             const auto us = Micros(now) % 1000000;

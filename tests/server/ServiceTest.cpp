@@ -83,6 +83,7 @@ TEST_P(ServiceOnDb, EveryEndpointAnswersInTheGameFormat) {
     now_ = Day(2026, 3, 7, 9) + std::chrono::seconds(5 * 60 + 4);
     EXPECT_EQ(Get("/time").body, "07-03-2026#09:05:04");
     EXPECT_EQ(replycheck::Time(Get("/time").body), "");
+    EXPECT_EQ(Get("/time/EST").status, 200);
     const Reply est = Get("/timezone/EST");
     EXPECT_EQ(replycheck::WorldTime(est.body), "") << est.body;
     EXPECT_NE(est.body.find("\"2026-03-07T04:05:04."), std::string::npos) << est.body;
