@@ -4,10 +4,13 @@
 #include <netinet/in.h>
 #include <pwd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <vector>
 
 #include "Store.h"
 
@@ -32,6 +35,16 @@ int FreeLoopbackPort() {
     if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0) port = ntohs(a.sin_port);
     close(s);
     return port;
+}
+
+// The last lines of a log, for a message that outlives the removed folder.
+std::string Tail(const std::string& path) {
+    std::ifstream in(path);
+    std::string line, out;
+    std::vector<std::string> lines;
+    while (std::getline(in, line)) lines.push_back(line);
+    for (size_t i = lines.size() > 4 ? lines.size() - 4 : 0; i < lines.size(); ++i) out += lines[i] + (i + 1 < lines.size() ? " | " : "");
+    return out;
 }
 
 }  // namespace
@@ -63,6 +76,12 @@ bool ThrowawayPostgres::Start(const std::string& settings, std::string& error) {
         error = "no PostgreSQL server binaries under /usr/lib/postgresql/*/bin";
         return false;
     }
+    // initdb's own shell steps write to /dev/null; say so plainly when it is not a device.
+    struct stat devnull {};
+    if (stat("/dev/null", &devnull) != 0 || !S_ISCHR(devnull.st_mode)) {
+        error = "/dev/null is not a device on this machine (something replaced it), initdb cannot run";
+        return false;
+    }
     char tmpl[] = "/tmp/zanthor-pg-XXXXXX";
     if (!mkdtemp(tmpl)) {
         error = "cannot make a temporary folder";
@@ -78,7 +97,7 @@ bool ThrowawayPostgres::Start(const std::string& settings, std::string& error) {
     }
     const std::string data = dir_ + "/data";
     if (std::system(Run(bin_ + "/initdb -D " + data + " -U zanthor -A trust -E UTF8 --no-sync >" + dir_ + "/initdb.log 2>&1").c_str()) != 0) {
-        error = "initdb failed (see " + dir_ + "/initdb.log)";
+        error = "initdb failed: " + Tail(dir_ + "/initdb.log");
         return false;
     }
     for (int attempt = 0; attempt < 5 && !running_; ++attempt) {
@@ -88,7 +107,7 @@ bool ThrowawayPostgres::Start(const std::string& settings, std::string& error) {
         const std::string cmd = bin_ + "/pg_ctl -w -t 30 -D " + data + " -l " + dir_ + "/server.log -o '" + opts + "' start >" + dir_ + "/pg_ctl.log 2>&1";
         running_ = std::system(Run(cmd).c_str()) == 0;
     }
-    if (!running_) error = "pg_ctl start failed (see " + dir_ + "/server.log)";
+    if (!running_) error = "pg_ctl start failed: " + Tail(dir_ + "/server.log");
     return running_;
 }
 
