@@ -230,7 +230,9 @@ Reply Service::Handle(const Request& r) const {
         }
         return out;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "zanthor-server: %s failed: %s\n", r.path.c_str(), e.what());
+        // The device id is cut short: a log names no player in full.
+        const std::string* id = Field(r, "idUser");
+        std::fprintf(stderr, "zanthor-server: %s%s%s failed: %s\n", r.path.c_str(), id ? " from " : "", id ? ShortId(*id).c_str() : "", e.what());
         return Refuse(503, "database unavailable");
     }
 }

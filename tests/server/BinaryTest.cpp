@@ -142,3 +142,43 @@ TEST(ServerBinary, SigtermLosesNoAnsweredScore) {
     EXPECT_EQ(replycheck::Split(r->body, '\n').size(), 100u);
     EXPECT_EQ(again.Stop(SIGTERM), 0);
 }
+
+// Two service processes on one PostgreSQL database, as behind a load balancer: a score
+// posted to one is ranked by the other, both hand out the same mission, and the password
+// of the connection string never shows in their output.
+TEST(ServerBinary, TwoInstancesShareOnePostgres) {
+    auto& cl = servertest::Cluster();
+    if (cl.missing) GTEST_SKIP() << cl.error;
+    ASSERT_TRUE(cl.pg) << "the throwaway PostgreSQL did not start: " << cl.error;
+    const std::string conn = cl.pg->NewDatabase("shared_" + std::to_string(getpid())) + " password=not-a-real-secret";
+    const std::string file = servertest::TempFolder("conn") + "/db.conf";
+    std::ofstream(file) << conn << "\n";
+    ServerProcess a, b;
+    ASSERT_TRUE(a.Start(ZANTHOR_SERVER_BIN, {"--listen", "127.0.0.1:0", "--db", "postgresql", "--demo"}, {"ZANTHOR_SERVER_DB=" + conn})) << a.Output();
+    ASSERT_TRUE(b.Start(ZANTHOR_SERVER_BIN, {"--listen", "127.0.0.1:0", "--db", "postgresql", "--db-conn-file", file})) << b.Output();
+    httplib::Client ca("127.0.0.1", a.Port()), cb("127.0.0.1", b.Port());
+    auto post = ca.Post("/PostScoreBS.php", "table=usePondrivel&idUser=shared-0001&name=Both&avatar=Null&score=123456789&country=JP",
+                        "application/x-www-form-urlencoded");
+    ASSERT_TRUE(post);
+    EXPECT_EQ(post->body, "Done");
+    auto ranked = cb.Post("/GetScoreCountryBS.php", "table=usePondrivel&limit=5&country=JP", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(ranked);
+    EXPECT_EQ(ranked->body, "Both;Null;123456789");
+    auto world = cb.Post("/GetScoreBS.php", "table=usePondrivel&limit=30", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(world);
+    EXPECT_EQ(replycheck::Ranking(world->body, 30, true), "");
+    EXPECT_EQ(replycheck::Split(world->body, '\n').size(), 7u);  // the six demo players and the new one
+    auto ma = ca.Post("/GetMissions.php", "table=MissionsVorn", "application/x-www-form-urlencoded");
+    auto mb = cb.Post("/GetMissions.php", "table=MissionsVorn", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(ma && mb);
+    EXPECT_EQ(replycheck::Mission(ma->body), "") << ma->body;
+    EXPECT_EQ(ma->body, mb->body);
+    ca.stop();
+    cb.stop();
+    EXPECT_EQ(a.Stop(SIGTERM), 0);
+    EXPECT_EQ(b.Stop(SIGTERM), 0);
+    for (const std::string& out : {a.Output(), b.Output()}) {
+        EXPECT_EQ(out.find("not-a-real-secret"), std::string::npos) << out;
+        EXPECT_NE(out.find("password=***"), std::string::npos) << out;
+    }
+}
