@@ -23,9 +23,9 @@ using namespace zserver;
 
 namespace {
 
-int RunQuiet(const std::string& args, std::string* out = nullptr) {
+int RunQuiet(const std::string& args, std::string* out = nullptr, const std::string& env = "") {
     const std::string file = servertest::TempFolder("out") + "/out.txt";
-    const int status = std::system((std::string(ZANTHOR_SERVER_BIN) + " " + args + " >" + file + " 2>&1").c_str());
+    const int status = std::system((env + " " + ZANTHOR_SERVER_BIN + " " + args + " >" + file + " 2>&1").c_str());
     if (out) {
         std::ifstream in(file);
         out->assign(std::istreambuf_iterator<char>(in), {});
@@ -45,6 +45,14 @@ TEST(ServerBinary, CommandLine) {
                             "--db 'postgresql://zs:secret@db/x'", "--db 'postgres:host=db password=secret'", "--db-conn-file /x"}) {
         EXPECT_EQ(RunQuiet(bad, &out), 2) << bad;
         EXPECT_EQ(out.find("secret"), std::string::npos) << out;
+    }
+    // A database that cannot be reached: exit 1, and the password stays out of the message.
+    if (PostgresAvailable()) {
+        EXPECT_EQ(RunQuiet("--db postgresql", &out, "ZANTHOR_SERVER_DB='host=127.0.0.1 port=1 user=zs password=hunter2 connect_timeout=2'"), 1);
+        EXPECT_NE(out.find("cannot open the database"), std::string::npos) << out;
+        EXPECT_EQ(out.find("hunter2"), std::string::npos) << out;
+        EXPECT_EQ(RunQuiet("--db postgresql --db-conn-file /nonexistent/db.conf", &out), 1);
+        EXPECT_NE(out.find("cannot read the connection string from /nonexistent/db.conf"), std::string::npos) << out;
     }
     const std::string dir = servertest::TempFolder("content");
     std::filesystem::copy(zserver::DefaultContentFolder(), dir, std::filesystem::copy_options::recursive);
