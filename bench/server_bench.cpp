@@ -132,7 +132,7 @@ void PinClients(int firstFree) {
     sched_setaffinity(0, sizeof set, &set);
 }
 
-std::string Threads(const Settings& s) { return std::to_string(std::max(16, s.clients + 4)); }
+std::string Threads(const Settings& s) { return std::to_string(std::max(16, 2 * s.clients + 4)); }
 
 void Scenario(const std::string& name, const std::vector<std::string>& dbArgs, const std::vector<std::string>& env, const Settings& s,
               int instances) {
@@ -155,7 +155,11 @@ void Scenario(const std::string& name, const std::vector<std::string>& dbArgs, c
     seed.seconds = 10;
     seed.maxRequests = 3000;
     Load(ports, seed, Mix::PostsOnly);
-    Report(name + " mix", Load(ports, s, Mix::Game), servers[0]->PeakKiB(), cores);
+    // Each instance gets the same number of clients as a lone one.
+    Settings load = s;
+    load.clients = s.clients * instances;
+    const std::string clients = instances == 1 ? "" : ", " + std::to_string(load.clients) + " clients";
+    Report(name + " mix", Load(ports, load, Mix::Game), servers[0]->PeakKiB(), cores + clients);
     if (instances == 1) Report(name + " posts only", Load(ports, s, Mix::PostsOnly), servers[0]->PeakKiB(), cores);
     for (auto& p : servers) p->Stop(SIGTERM);
 }

@@ -58,23 +58,23 @@ public:
     }
 
     void PostScore(const ScorePost& p, int64_t now) override {
-        Run([&](pqxx::work& w) {
+        Run([&](pqxx::nontransaction& w) {
             w.exec_prepared("post", p.idUser, p.name, p.avatar, p.country, static_cast<long long>(p.score), static_cast<long long>(p.win),
                             static_cast<long long>(p.lose), static_cast<long long>(p.fail), static_cast<long long>(now));
             return 0;
         });
     }
     std::vector<ScoreRow> TopScores(int limit) override {
-        return Run([&](pqxx::work& w) { return ToRows(w.exec_prepared("top", limit)); });
+        return Run([&](pqxx::nontransaction& w) { return ToRows(w.exec_prepared("top", limit)); });
     }
     std::vector<ScoreRow> TopCountry(const std::string& country, int limit) override {
-        return Run([&](pqxx::work& w) { return ToRows(w.exec_prepared("country", country, limit)); });
+        return Run([&](pqxx::nontransaction& w) { return ToRows(w.exec_prepared("country", country, limit)); });
     }
     std::vector<ScoreRow> TopMultiplayer(int limit) override {
-        return Run([&](pqxx::work& w) { return ToRows(w.exec_prepared("multi", limit)); });
+        return Run([&](pqxx::nontransaction& w) { return ToRows(w.exec_prepared("multi", limit)); });
     }
     std::string DayPick(const std::string& kind, const std::string& day, const std::string& candidate) override {
-        return Run([&](pqxx::work& w) {
+        return Run([&](pqxx::nontransaction& w) {
             auto r = w.exec_prepared("pick_get", kind, day);
             if (!r.empty()) return std::string(r[0][0].c_str());
             w.exec_prepared("pick_put", kind, day, candidate);
@@ -83,20 +83,20 @@ public:
         });
     }
     int SchemaVersion() override {
-        return Run([&](pqxx::work& w) { return w.exec("SELECT COALESCE(MAX(version), 0) FROM schema_version")[0][0].as<int>(); });
+        return Run([&](pqxx::nontransaction& w) { return w.exec("SELECT COALESCE(MAX(version), 0) FROM schema_version")[0][0].as<int>(); });
     }
     std::string Describe() const override { return describe_; }
 
 private:
-    // One transaction per call; a connection that broke is dropped from the pool.
+    // Every statement of the service stands alone, so each runs in its own implicit
+    // transaction (a post is one write transaction) without BEGIN and COMMIT round trips.
+    // A connection that broke is dropped from the pool.
     template <class F>
-    auto Run(F&& f) -> decltype(f(std::declval<pqxx::work&>())) {
+    auto Run(F&& f) -> decltype(f(std::declval<pqxx::nontransaction&>())) {
         auto lease = pool_.Borrow();
         try {
-            pqxx::work w(lease->c);
-            auto out = f(w);
-            w.commit();
-            return out;
+            pqxx::nontransaction w(lease->c);
+            return f(w);
         } catch (const pqxx::broken_connection&) {
             lease.Discard();
             throw;
