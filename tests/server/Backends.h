@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Store.h"
 #include "ThrowawayPostgres.h"
@@ -34,12 +35,23 @@ inline SharedCluster& Cluster() {
     return c;
 }
 
+// Folders made here are removed when the test binary ends.
+struct TempFolders {
+    std::vector<std::string> made;
+    ~TempFolders() {
+        std::error_code ec;
+        for (const auto& d : made) std::filesystem::remove_all(d, ec);
+    }
+};
+
 inline std::string TempFolder(const std::string& what) {
+    static TempFolders folders;
     static std::atomic<int> n{0};
     const auto dir = std::filesystem::temp_directory_path() /
                      ("zanthor-" + what + "-" + std::to_string(getpid()) + "-" + std::to_string(n++));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
+    folders.made.push_back(dir.string());
     return dir.string();
 }
 
