@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "Fields.h"
 
 using namespace zserver;
@@ -60,4 +63,22 @@ TEST(ServerFields, LogsShowNoSecretsAndNoWholeDeviceId) {
     EXPECT_EQ(RedactConnection("postgresql://zs:s3cret@db:5432/x"), "postgresql://zs:***@db:5432/x");
     EXPECT_EQ(RedactConnection("postgresql://db/x?user=zs&password=s3cret&sslmode=require"), "postgresql://db/x?user=zs&password=***&sslmode=require");
     EXPECT_EQ(RedactConnection("host=db user=zs"), "host=db user=zs");
+}
+
+// The name a player without a profile posts is the localized "no name" text: the service
+// must take it in every language.
+TEST(ServerFields, TheGamesDefaultNameIsAcceptedInEveryLanguage) {
+    int languages = 0;
+    for (const auto& e : std::filesystem::directory_iterator(std::string(ZANTHOR_DATA_DIR) + "/lang")) {
+        if (e.path().filename() == "keys.txt") continue;
+        std::ifstream in(e.path());
+        std::string line;
+        while (std::getline(in, line))
+            if (line.rfind("topNoName\t", 0) == 0) {
+                const std::string name = line.substr(10);
+                EXPECT_TRUE(ValidName(name)) << e.path() << ": '" << name << "'";
+                ++languages;
+            }
+    }
+    EXPECT_EQ(languages, 11);
 }
