@@ -19,6 +19,10 @@
 #include "Content.h"
 #include "Store.h"
 
+#ifdef ZANTHOR_SERVER_POSTGRES
+#include <pqxx/pqxx>
+#endif
+
 using namespace zserver;
 
 namespace {
@@ -98,11 +102,27 @@ TEST(ServerBinary, HttpLimitsAndKeepAlive) {
 }
 
 // Posts from four keep-alive clients until the server is told to stop; every post that was
-// answered "Done" must be in the database the restarted server reads.
-TEST(ServerBinary, SigtermLosesNoAnsweredScore) {
-    const std::string db = servertest::TempFolder("db") + "/s.sqlite";
+// answered "Done" must be in the database the restarted server reads. On both databases.
+class SigtermOnDb : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(SigtermOnDb, LosesNoAnsweredScore) {
+    std::vector<std::string> dbArgs, env;
+    std::string sqlitePath, pgConn;
+    if (GetParam() == "sqlite") {
+        sqlitePath = servertest::TempFolder("db") + "/s.sqlite";
+        dbArgs = {"--db", "sqlite:" + sqlitePath};
+    } else {
+        auto& cl = servertest::Cluster();
+        if (cl.missing) GTEST_SKIP() << cl.error;
+        ASSERT_TRUE(cl.pg) << "the throwaway PostgreSQL did not start: " << cl.error;
+        pgConn = cl.pg->NewDatabase("sigterm_" + std::to_string(getpid()));
+        dbArgs = {"--db", "postgresql"};
+        env = {"ZANTHOR_SERVER_DB=" + pgConn};
+    }
+    std::vector<std::string> args = {"--listen", "127.0.0.1:0"};
+    args.insert(args.end(), dbArgs.begin(), dbArgs.end());
     ServerProcess server;
-    ASSERT_TRUE(server.Start(ZANTHOR_SERVER_BIN, {"--listen", "127.0.0.1:0", "--db", "sqlite:" + db})) << server.Output();
+    ASSERT_TRUE(server.Start(ZANTHOR_SERVER_BIN, args, env)) << server.Output();
     std::mutex mu;
     std::set<std::string> answered;
     std::atomic<int> total{0};
@@ -130,26 +150,36 @@ TEST(ServerBinary, SigtermLosesNoAnsweredScore) {
     ASSERT_GE(answered.size(), 2000u);
 
     ServerProcess again;
-    ASSERT_TRUE(again.Start(ZANTHOR_SERVER_BIN, {"--listen", "127.0.0.1:0", "--db", "sqlite:" + db})) << again.Output();
-    auto store = OpenSqlite(db, 1);
-    // Every answered id holds its score: count them through the stored rows.
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(raw, "SELECT id_user FROM players", -1, &s, nullptr);
+    ASSERT_TRUE(again.Start(ZANTHOR_SERVER_BIN, args, env)) << again.Output();
     std::set<std::string> stored;
-    while (sqlite3_step(s) == SQLITE_ROW) stored.insert(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
-    sqlite3_finalize(s);
-    sqlite3_close(raw);
+    if (!sqlitePath.empty()) {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(sqlitePath.c_str(), &raw), SQLITE_OK);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(raw, "SELECT id_user FROM players", -1, &s, nullptr);
+        while (sqlite3_step(s) == SQLITE_ROW) stored.insert(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        sqlite3_finalize(s);
+        sqlite3_close(raw);
+    } else {
+#ifdef ZANTHOR_SERVER_POSTGRES
+        pqxx::connection c(pgConn);
+        pqxx::nontransaction n(c);
+        for (const auto& row : n.exec("SELECT id_user FROM players")) stored.insert(row[0].c_str());
+#endif
+    }
     size_t missing = 0;
     for (const auto& id : answered) missing += !stored.count(id);
     EXPECT_EQ(missing, 0u) << "of " << answered.size() << " answered";
     httplib::Client c("127.0.0.1", again.Port());
     auto r = c.Post("/GetScoreBS.php", "table=usePondrivel&limit=100", "application/x-www-form-urlencoded");
     ASSERT_TRUE(r);
+    EXPECT_EQ(replycheck::Ranking(r->body, 100, true), "");
     EXPECT_EQ(replycheck::Split(r->body, '\n').size(), 100u);
+    c.stop();
     EXPECT_EQ(again.Stop(SIGTERM), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Db, SigtermOnDb, ::testing::Values("sqlite", "postgresql"));
 
 // Two service processes on one PostgreSQL database, as behind a load balancer: a score
 // posted to one is ranked by the other, both hand out the same mission, and the password
