@@ -17,7 +17,8 @@ namespace {
 class LanguageList : public ::testing::Test {
 protected:
     void SetUp() override {
-        Localization::LanguageSaves::Install(Localization::LanguageSaves::Plain());
+        Modules::ResetToDefaults();
+        Services::Get().languageSaves = Localization::PlainLanguageSaves();
         Modules::indexLanguage = 3;
         zs::GameObject* canvas = engine.CreateObject("Canvas");
         canvas->AddComponent<zs::UiCanvas>();

@@ -37,6 +37,14 @@ struct Services {
         std::function<void()> reviveOffer;                // the revive dialog after a crash
     } pages;
 
+    // --- the saves (persistence/): the language setting as the language code below them
+    // stores it. Unset: the plain engine store (Localization::PlainLanguageSaves).
+    struct LanguageSaves {
+        std::function<std::string()> loadSetLanguage; // saved short code; "" when never saved
+        std::function<void()> saveCheckLanguage;      // writes Modules::autoCheckLang
+        std::function<void()> saveSettings;           // writes the settings, the language as its short code
+    } languageSaves;
+
     // --- missions and the daily challenge (missions/)
     struct Missions {
         std::function<void(::Missions kind, int value)> addingMissionsData;
@@ -44,6 +52,10 @@ struct Services {
             bonusMissionsChallenge;
         std::function<void()> updateValueMissions;
         std::function<void()> updateValueChallenge;
+        // Track models of the mission of the day (by Modules::indexItemMissions) and of the
+        // challenge letters (by letter). Null or unset: the item keeps its look.
+        std::function<zs::GameObject*(int index)> missionModel;
+        std::function<zs::GameObject*(const std::string& letter)> challengeModel;
     } missions;
 
     // --- promo codes and rewards (rewards/)
@@ -61,18 +73,15 @@ struct Services {
         std::function<void()> onGameOver;
     } report;
 
-    // --- what the track generator asks of other parts. The missions' distance report and
-    // the bonus-road banner are separate from the groups above: the track reports them
-    // only through these two, which the game leaves unset today.
+    // --- what the track generator asks of other parts
     struct Track {
-        std::function<void(::Missions kind, int value)> addingMissionsData;
+        // The bonus-road banner as the road starts (the pages: Modules::ShowMessageBonusRoad).
         std::function<void(int type)> showMessageBonusRoad;
-        // The hero's current ground height (its downward probe); 0 without a hero.
+        // The hero's current ground height (its downward probe), kept with the resume point;
+        // 0 when unset, as the game leaves it today.
         std::function<float()> heroGroundHeight;
         // Starts downloading an avatar picture; calls back with the picture name when done.
         std::function<void(const std::string& url, std::function<void(const std::string& picture)> done)> loadImage;
-        // A localized text by key (the language tables); the key itself without them.
-        std::function<std::string(const std::string& key)> localizedText;
     } track;
 
     // --- what the revive, pause and result screens need of the hero, other pages,
