@@ -9,6 +9,7 @@
 #include "app/Game.h"
 #include "app/InputRecord.h"
 #include "core/state/Modules.h"
+#include "core/state/Settings.h"
 #include "app/RunReport.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -31,7 +32,8 @@ constexpr float kBodyHeight = 2.0f;   // the hero stands about this tall
 constexpr float kSwipePixels = 140.0f; // well past the swipe threshold on any sensitivity
 
 // Buttons that move the game on from a page, in the order they are tried.
-const char* const kPageButtons[] = {"ButtonClaim", "TapArea", "ButtonPlay", "TargetBG", "PlayArea"};
+const char* const kPageButtons[] = {"IntroContinue", "FreePromoCodeClaim", "ButtonClaim", "TapArea",
+                                     "ButtonPlay", "TargetBG", "PlayArea"};
 // Pop-ups over the results page that hide its buttons.
 const char* const kPopupButtons[] = {"ButtonClose", "RateClose", "ShareClose", "Get250Close", "ButtonSpinClose"};
 
@@ -432,6 +434,23 @@ void Autoplay::Steer() {
 
 // ================================================================= bot: one step
 
+// The login page: both agreements ticked, then in as a guest.
+void Autoplay::Login() {
+    const uint64_t frame = engine_.time.frameCount;
+    if (!FindVisible("LoginGuest") || Busy() || frame - lastMenuFrame_ < 20) return FlushDue();
+    auto ticked = [this](const char* box) {
+        zs::GameObject* b = FindVisible(box);
+        return !b || Shown(b->Find("Check"));
+    };
+    for (const char* box : {"AgreePrivacy", "AgreeUser"})
+        if (!ticked(box)) {
+            if (TapButton(box)) lastMenuFrame_ = frame;
+            return FlushDue();
+        }
+    if (TapButton("LoginGuest")) lastMenuFrame_ = frame;
+    FlushDue();
+}
+
 void Autoplay::Step() {
     if (!Menus() && options_.steer) {
         // Boards owned show on the menu; ride one now and then.
@@ -474,6 +493,7 @@ bool PlaySession::Prepare(AppOptions& o, int64_t unixStart, double frameDt, std:
     o.seed = replay->seed;
     o.dataDir = dir;
     o.autoplay = false; // the record drives the game
+    if (replay->version < 2) GameSettings::Get().firstRunPages = false;
     Replay() = std::move(replay);
     return true;
 }
@@ -512,7 +532,9 @@ void PlaySession::AfterFrame() {
     ++framesRun_;
     RunReport::Sample(*engine_);
     if (options_.runs && doneAt_ == 0 && RunReport::FinishedRuns() >= *options_.runs) doneAt_ = framesRun_;
-    if (bot_ && game_->MainSceneOpen()) bot_->Step();
+    if (!bot_) return;
+    if (game_->MainSceneOpen()) bot_->Step();
+    else bot_->Login();
 }
 
 bool PlaySession::Done() const {

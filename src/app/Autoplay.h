@@ -41,6 +41,7 @@ public:
     };
     Autoplay(zs::Engine& engine, Options options);
     // After a frame: looks at the screen and queues the input of the next frames.
+    void Login(); // the login page, before the main page exists
     void Step();
 
     // What the bot saw of one obstacle ahead (world units, the hero at z = 0).

@@ -30,6 +30,12 @@
 #include "rewards/BridgeManager_Quillmark.h"
 #include "runner/CooldownBoxes.h"
 #include "util/DataReader.h"
+#include "util/WebLink.h"
+#include "core/pages/LoginSceneCalls.h"
+#include "core/pages/StartupFlow.h"
+#include "core/pages/StackManager.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
 
 void AssembleServices() {
     Services& s = Services::Get();
@@ -77,7 +83,57 @@ bool Game::Start(std::string& error) {
     // as a loading screen would show it).
     track_ = std::make_unique<TrackWorld>();
     BuildTrackWorld(engine_, trackContent, *track_);
-    return StartPlatform(error);
+    if (!StartPlatform(error)) return false;
+    StartStages();
+    return true;
+}
+
+// Services are up (the platform); then the probe and the time, the login page while its
+// agreements were never accepted, the loading screen, the main page. Replays of records
+// made before these pages existed start as those records did: the pool at once, no pages.
+void Game::StartStages() {
+    zs::GameObject* services = engine_.CreateObject("StartupFlow");
+    services->AddComponent<BackKeyHandler>();
+    startup_ = services->AddComponent<StartupFlow>();
+    const GameSettings& gs = GameSettings::Get();
+    startup_->probeUrl = gs.leaderboardBase + "health";
+    startup_->timeUrl = gs.timeServiceUrl;
+    auto* loader = track_ && track_->pool ? track_->pool->gameObject()->GetComponent<TrackPoolLoader>() : nullptr;
+    if (!gs.firstRunPages || !loader) return; // the pool loader starts itself
+    stagedStart_ = true;
+    loader->autoStart = false;
+    loading_ = LoadController::Build(engine_);
+    loading_->startPool = [loader] { loader->Call("CallStart"); };
+    CreatePoolTerrains* pool = track_->pool;
+    loading_->progress = [pool] { return pool->GetPercent(); };
+    loading_->openMain = [this, loader] {
+        if (!mainSceneOpen_ && loader->finished) OpenMainScene();
+    };
+    login_ = LoginSceneCalls::Build(engine_);
+    login_->openNextScene = [this] {
+        login_->gameObject()->SetActive(false);
+        BeginLoading();
+    };
+    startup_->openNextScene = [this] {
+        if (LoginSceneCalls::Accepted()) BeginLoading();
+        else login_->gameObject()->SetActive(true);
+    };
+}
+
+void Game::BeginLoading() {
+    if (loading_) loading_->Begin();
+}
+
+bool Game::OpenUrl(const std::string& url) {
+    if (!zs::IsWebLink(url)) {
+        ZS_LOG_WARN("not opened: '%.80s' is not an http(s) address", url.c_str());
+        return false;
+    }
+    if (!urlOpener) {
+        ZS_LOG_INFO("browser: %s (no browser in this build)", url.c_str());
+        return false;
+    }
+    return urlOpener(url);
 }
 
 // The ad channel, the store and the product grants; the pages they open come with the
@@ -98,7 +154,12 @@ bool Game::StartPlatform(std::string& error) {
     up.restorePurchases = [](int index) {
         if (auto* g = BridgeManager_Quillmark::Instance()) g->RestorePurchases(index);
     };
-    up.requestQuit = [this] { RequestQuit(); };
+    // Every quit saves first, whatever closes the game after.
+    up.requestQuit = [this] {
+        Persistence::SaveAll();
+        RequestQuit();
+    };
+    up.openUrl = [this](const std::string& url) { OpenUrl(url); };
     return true;
 }
 
@@ -178,7 +239,7 @@ void Game::OpenMainScene() {
 void Game::Frame() {
     engine_.Frame();
     // The main page opens once the pool is complete, like the scene after the loading screen.
-    if (!mainSceneOpen_ && track_ && track_->pool && track_->pool->gameObject()->GetComponent<TrackPoolLoader>() &&
+    if (!stagedStart_ && !mainSceneOpen_ && track_ && track_->pool && track_->pool->gameObject()->GetComponent<TrackPoolLoader>() &&
         track_->pool->gameObject()->GetComponent<TrackPoolLoader>()->finished)
         OpenMainScene();
 }

@@ -2,6 +2,7 @@
 // The same object runs under the window and headless; the front end only feeds it input
 // and draws what it holds.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,11 +30,21 @@ public:
     bool MainSceneOpen() const { return mainSceneOpen_; }
     void RequestQuit() { quit_ = true; }
     zs::Engine& engine() { return engine_; }
+    // Opens an address in the browser (the window's front end sets it); checked first.
+    std::function<bool(const std::string& url)> urlOpener;
+    bool OpenUrl(const std::string& url);
+    // Start-up stages, for tests and the bench: the service stage, the login page, the
+    // loading screen.
+    class StartupFlow* startup() const { return startup_; }
+    class LoginSceneCalls* login() const { return login_; }
+    class LoadController* loading() const { return loading_; }
 
 private:
     void OpenMainScene();
     bool StartPlatform(std::string& error);
     void ConnectPlatformPages();
+    void StartStages();
+    void BeginLoading();
 
     zs::Engine& engine_;
     AppOptions options_;
@@ -42,4 +53,8 @@ private:
     std::unique_ptr<class PlatformSetup> platform_;
     std::unique_ptr<class BridgeManager_Quillmark> grants_;
     bool mainSceneOpen_ = false;
+    bool stagedStart_ = false; // the start-up stages open the main page (else the pool alone)
+    class StartupFlow* startup_ = nullptr;
+    class LoginSceneCalls* login_ = nullptr;
+    class LoadController* loading_ = nullptr;
 };

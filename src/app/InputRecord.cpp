@@ -90,7 +90,7 @@ bool InputRecorder::Open(const std::string& path, uint64_t seed, int64_t unixSta
         error = "cannot write the input record " + path + ": " + std::strerror(errno);
         return false;
     }
-    std::fprintf(file_, "zanthor-input 1\nseed %" PRIu64 "\nunix %" PRId64 "\nframe_dt %.17g\n", seed, unixStart,
+    std::fprintf(file_, "zanthor-input 2\nseed %" PRIu64 "\nunix %" PRId64 "\nframe_dt %.17g\n", seed, unixStart,
                  frameDt);
     // The saves as the session finds them: the replay starts from the same state.
     std::error_code ec;
@@ -156,10 +156,11 @@ bool InputReplay::Load(const std::string& path, std::string& error) {
         error = path + ":" + std::to_string(lineNo) + ": " + why;
         return false;
     };
-    if (!std::getline(in, line) || line != "zanthor-input 1") {
+    if (!std::getline(in, line) || (line != "zanthor-input 1" && line != "zanthor-input 2")) {
         lineNo = 1;
-        return bad("not an input record (the first line must be \"zanthor-input 1\")");
+        return bad("not an input record (the first line must be \"zanthor-input 2\")");
     }
+    version = line.back() - '0';
     lineNo = 1;
     uint64_t lastFrame = 0;
     while (std::getline(in, line)) {

@@ -3,7 +3,8 @@
 // at start. Replaying it into a fresh copy of those saves gives the same game, frame for frame.
 //
 // Text format, one entry a line:
-//   zanthor-input 1
+//   zanthor-input 2                             (1: made before the login page and the
+//                                                intro existed; it replays without them)
 //   seed <n>
 //   unix <seconds since the epoch at frame 0>
 //   frame_dt <seconds of one frame>             (the loop's fixed frame)
@@ -55,6 +56,7 @@ public:
     void PushDue(zs::Engine& engine);
     bool Finished(uint64_t framesRun) const { return hasEnd_ && framesRun >= endFrame_; }
 
+    int version = 2;
     uint64_t seed = 1;
     int64_t unixStart = 0;
     double frameDt = 1.0 / 60.0;

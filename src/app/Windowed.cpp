@@ -91,6 +91,8 @@ private:
         Resize();
 
         game_ = std::make_unique<Game>(*engine_, so_);
+        // The browser gets a checked address as its one argument (SDL starts it without a shell).
+        game_->urlOpener = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
         std::string error;
         if (!game_->Start(error)) {
             std::fprintf(stderr, "zanthor: %s\n", error.c_str());

@@ -253,6 +253,8 @@ void UiSystem::Dispatch(const InputEvent& e, const std::vector<GameObject*>& roo
             if (auto* b = o->GetComponent<UiButton>()) {
                 b->pressed = false;
                 if (hit == o && o->activeInHierarchy()) b->Click();
+            } else if (auto* sl = o->GetComponent<UiSlider>()) {
+                if (sl->onRelease) sl->onRelease();
             } else if (auto* tg = o->GetComponent<UiToggle>()) {
                 if (hit == o && tg->interactable) tg->SetIsOn(!tg->isOn);
             }

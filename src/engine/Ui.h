@@ -84,6 +84,7 @@ public:
     bool wholeNumbers = false;
     bool interactable = true;
     std::function<void(float)> onValueChanged;
+    std::function<void()> onRelease; // the pointer let go of it (a drag's end)
     void SetValue(float v, bool notify = true);
     std::unique_ptr<Component> Clone() const override;
 };

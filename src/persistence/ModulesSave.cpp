@@ -347,8 +347,15 @@ void Modules::SaveListPromoCodesDate() { SaveField(&listPromoCodesDate); }
 
 void Modules::SaveSettingValue() {
     // An index outside the table is saved as English.
-    Save(kSetLanguage, AllLanguages::listLangShort[static_cast<size_t>(Localization::SafeLanguageIndex(indexLanguage))]);
-    for (const void* field : kSettingFields) SaveField(field);
+    // All of them in one commit: a settings change is one write, not eight.
+    SaveLoadData::PutData(kSetLanguage,
+                          AllLanguages::listLangShort[static_cast<size_t>(Localization::SafeLanguageIndex(indexLanguage))],
+                          true);
+    for (const void* field : kSettingFields) {
+        const SavedField& row = RowOf(field);
+        SaveLoadData::PutData(row.key, TextOf(row.field), row.guard == Guard::Guarded);
+    }
+    Store().Flush();
 }
 
 // ---------------------------------------------------------------- date-times

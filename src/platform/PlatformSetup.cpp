@@ -5,7 +5,6 @@
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/Input.h"
 
 namespace {
 // Ticks the platform parts on real time: a video freezes game time, and its time-out, the
@@ -17,8 +16,6 @@ public:
         zs::Engine& e = zs::Engine::Get();
         if (!setup) return;
         setup->Tick(e.time.unscaledDeltaTime);
-        // The back key asks the channel to quit (on the desktop: the game's alert).
-        if (e.input().GetKeyDown(zs::Key::Escape)) setup->sdk.Exit();
     }
 };
 } // namespace

@@ -40,7 +40,9 @@ void BuildTrackWorld(zs::Engine& engine, const TrackContent& content, TrackWorld
                 static_cast<int>(content.scenes.size()));
 }
 
-void TrackPoolLoader::Start() { Invoke("CallStart", 0.1f); }
+void TrackPoolLoader::Start() {
+    if (autoStart) Invoke("CallStart", 0.1f);
+}
 
 bool TrackPoolLoader::Call(std::string_view method) {
     if (method == "CallStart") {

@@ -33,6 +33,7 @@ public:
     CreatePoolTerrains* pool = nullptr;
     TerrainController* controller = nullptr;
     bool finished = false;
+    bool autoStart = true; // false: the loading screen starts it (Call("CallStart"))
     void Start() override;
     bool Call(std::string_view method) override;
 };

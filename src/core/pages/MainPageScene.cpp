@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/state/Modules.h"
+#include "core/pages/MenuPanels.h"
 #include "core/pages/PageMainGame.h"
 #include "util/UiFactory.h"
 #include "core/pages/UpdateData.h"
@@ -186,6 +187,7 @@ MainPageScene BuildMainPageScene(zs::Engine& e) {
     page->targetBGButton->AddListener([page] { page->ButtonGoClick(); });
     playArea->GetComponent<zs::UiButton>()->AddListener([page] { page->ClickPlayGame(true); });
     pause->GetComponent<zs::UiButton>()->AddListener([page] { page->ButtonPauseGameClick(); });
+    BuildMenuPanels(page, menu, canvas);
     page->SetupPage(s.touchArea->GetComponent<zs::UiTouchArea>());
     return s;
 }

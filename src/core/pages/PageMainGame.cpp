@@ -4,7 +4,9 @@
 // PageMainGameInput.cpp, the pause button in PageMainGamePause.cpp.
 #include "core/pages/PageMainGame.h"
 
+#include "core/pages/IntroPage.h"
 #include "core/state/Modules.h"
+#include "core/state/Settings.h"
 #include "core/pages/RunFlowHooks.h"
 #include "core/state/Services.h"
 #include "util/UiFactory.h"
@@ -48,7 +50,9 @@ void PageMainGame::SetupPage(zs::UiTouchArea* area) {
 
 void PageMainGame::Start() {
     InvokeRepeating("RefreshMenuTotals", 2.0f, 2.0f, [this] { RunFlow::RefreshMenuTotals(*this); });
+    SetupMenu();
     ResetGame();
+    if (GameSettings::Get().firstRunPages && introPage && IntroPage::ShouldShow()) introPage->ShowIntro();
     Invoke("CheckDailyBonus", 0.15f, [] { RunFlow::CheckDailyBonus(); });
 }
 

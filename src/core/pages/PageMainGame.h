@@ -99,6 +99,58 @@ public:
     void UpdateRun(float dt);
     bool CallRun(std::string_view method);
 
+    // ================= menu panel (PageMainGameMenu.cpp) =================
+    zs::GameObject *parentSkis = nullptr, *parentKey = nullptr; // anchors of the "+n" effects
+    zs::UiText *textSkis = nullptr, *textKey = nullptr, *textCoinMenu = nullptr;
+    zs::GameObject* mFreeCoinsPopup = nullptr;
+    zs::UiText* mFreeCoinsPopupRewardText = nullptr;
+    int mFreeCoinsReward[2] = {250, 500};
+    int mFreeCoinsCurrentReward = 0;
+    zs::GameObject* mKeyAnimImage = nullptr;
+    zs::GameObject *menuOfferButton = nullptr, *menuOfferPopup = nullptr;
+    zs::UiText *menuOfferTimerText = nullptr, *menuOfferPopupCostText = nullptr;
+    zs::GameObject *containWobblroz = nullptr, *freePromoCodePage = nullptr, *findOpponentsBox = nullptr,
+                   *shareFBBox = nullptr, *containAchievements = nullptr;
+    class MessageSetting* mesSetting = nullptr;
+    class IntroPage* introPage = nullptr;
+    int freeCoinsPaid = 0, freeKeysPaid = 0; // grants made (diagnostics, tests)
+
+    void SetupMenu();        // page start: the offer's start, the hidden buttons
+    void EffectAddSkisKeys();
+    void UpdateNewTotalSkis();
+    void UpdateNewTotalKey();
+    void CheckMenuOfferButton();
+    void ButtonHeroClick();
+    void ButtonShopClick();
+    void ButtonFreeStuffClick();
+    void ButtonRankingClick();
+    void ButtonSettingClick();
+    void ButtonLeaderboardsClick();
+    void ButtonAchievementClick();
+    void MoreGamesClick();
+    void ButtonOnlineClick();
+    void ButtonWobblrozClick();
+    void Wobblroz_GotIt_Click();
+    void OnProfileBtnClick();
+    void OnProfilePageHomeBtnClick();
+    void ButtonShareFacebook();
+    void FacebookBtnClick();
+    void ButtonFreeCoinsClick();
+    void SetFreeCoinsReward();
+    void FreeCoinsPopupWatchClick();
+    void FreeCoinsPopupCloseClick();
+    void FreeCoinsSuccess();
+    void ButtonFreeKeyVideoClick();
+    void ButtonFreeKeyVideoSuccess();
+    void MenuOfferButtonClick();
+    void MenuOfferPopupBuyClick();
+    void MenuOfferPopupCloseClick();
+    void ButtonFreePromoCodeClaimBtn();
+    void ShowExitDialog();   // "Do you want to exit?"
+    // Opens `panel` in place of the menu panel, with its back-key entry; closing shows the menu.
+    void OpenMenuPanel(zs::GameObject* panel, const char* id);
+    void CloseMenuPanel(zs::GameObject* panel, const char* id);
+
     // ================= engine callbacks =================
     void Awake() override { Instance = this; }
     void OnDestroy() override {
@@ -106,11 +158,14 @@ public:
     }
     void Update(float dt) override {
         if (UpdateInput()) UpdateRun(dt);
+        CheckMenuOfferButton();
     }
-    bool Call(std::string_view method) override { return CallInput(method) || CallRun(method); }
+    bool Call(std::string_view method) override { return CallInput(method) || CallRun(method) || CallMenu(method); }
 
 private:
     bool CallInput(std::string_view method);
+    bool CallMenu(std::string_view method);
+    bool freeCoinsVideo_ = false, freeKeyVideo_ = false; // a video of that offer is under way
     zs::Routine WaitStartGame();
     bool goClicked_ = false; // ButtonGoClick runs once per shown target panel
 };

@@ -1,5 +1,7 @@
 #include "core/pages/PlatformPages.h"
 
+#include "core/pages/StackManager.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -82,11 +84,13 @@ void StoreConfirmPage::Open(StoreConfirmRequest request) {
     if (product) product->text = request_.productName;
     if (price) price->text = request_.priceLabel + " (test: not charged)";
     gameObject()->SetActive(true);
+    StackManager::Get().Push("StoreConfirm", gameObject(), [this] { Answer(false); }); // back cancels
 }
 
 void StoreConfirmPage::Answer(bool buy) {
     if (!gameObject()->activeSelf()) return;
     gameObject()->SetActive(false);
+    StackManager::Get().Remove("StoreConfirm");
     auto answer = std::move(request_.answer);
     request_ = StoreConfirmRequest{};
     if (answer) answer(buy);
@@ -102,11 +106,13 @@ void AlertDialogPage::Open(AlertRequest request) {
     if (yes) yes->text = request_.yes;
     if (no) no->text = request_.no;
     gameObject()->SetActive(true);
+    StackManager::Get().Push("AlertDialog", gameObject(), [this] { Answer(false); }); // back answers "No"
 }
 
 void AlertDialogPage::Answer(bool yesAnswer) {
     if (!gameObject()->activeSelf()) return;
     gameObject()->SetActive(false);
+    StackManager::Get().Remove("AlertDialog");
     AlertRequest r = std::move(request_);
     request_ = AlertRequest{};
     if (yesAnswer ? r.onYes : r.onNo) (yesAnswer ? r.onYes : r.onNo)();

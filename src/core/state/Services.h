@@ -134,7 +134,8 @@ struct Services {
             openAlert;
         std::function<void(const std::string* text)> showToast; // null hides the toast panel
         std::function<void(int index)> restorePurchases;        // BridgeManager_Quillmark (rewards/)
-        std::function<void()> requestQuit;                       // the app closes
+        std::function<void()> requestQuit;                       // the app closes (saving first)
+        std::function<void(const std::string& url)> openUrl;    // the browser (the app: http(s) only)
     } platform;
 
     static Services& Get();

@@ -16,6 +16,12 @@ struct GameSettings {
     std::string timeServiceUrl = "http://127.0.0.1:8765/time";
     // Remote configuration records.
     std::string remoteConfigUrl = "http://127.0.0.1:8765/config";
+    // Pages opened in the browser from the settings and the login page (http or https only).
+    std::string privacyPolicyUrl = "http://127.0.0.1:8765/assets/privacy.html";
+    std::string userAgreementUrl = "http://127.0.0.1:8765/assets/agreement.html";
+    // The login page and the first-run intro. Off only to replay a record made before the
+    // game had them, so it plays as it was recorded.
+    bool firstRunPages = true;
     // The cipher key of the guarded saves until the start-up load replaces it with the
     // first 5 characters of this install's identifier.
     std::string initialCipherKey = "zanthor";

@@ -1,0 +1,163 @@
+#include "core/pages/MenuPanels.h"
+
+#include <string>
+
+#include "core/pages/IntroPage.h"
+#include "core/pages/MessageDialogs.h"
+#include "core/pages/MessageSetting.h"
+#include "core/pages/PageMainGame.h"
+#include "core/pages/StackManager.h"
+#include "core/state/Modules.h"
+#include "core/state/Services.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Ui.h"
+#include "util/UiFactory.h"
+
+namespace {
+using namespace dialog;
+
+zs::GameObject* IconButton(zs::GameObject* parent, const std::string& name, const std::string& icon,
+                           const std::string& label, zs::Vec2 pos, zs::Color color, std::function<void()> click) {
+    zs::GameObject* b = ui::Button(parent, name, "", pos, {76, 64}, color, std::move(click));
+    ui::Image(b, "Icon", icon, {0, 8}, {38, 38});
+    zs::UiText* t = ui::TextOf(ui::Text(b, "Label", label, {0, -22}, {76, 20}, 14));
+    t->outline = true;
+    return b;
+}
+
+// A full-screen panel with a title, a body text and one button back.
+zs::GameObject* SimplePanel(zs::GameObject* parent, const std::string& name, const std::string& title,
+                            const std::string& body, const std::string& buttonName, const std::string& buttonLabel,
+                            std::function<void()> close, zs::UiText** bodyText = nullptr) {
+    zs::GameObject* root = ui::Stretch(parent, name);
+    ui::Panel(root, "Shade", {0, 0}, {kCoverW, kCoverH}, kShade, 0);
+    zs::GameObject* box = ui::Panel(root, "Box", {0, 0}, {420, 460}, kBox, 24);
+    ui::Text(box, "Title", title, {0, 190}, {380, 50}, 30, kGold);
+    zs::UiText* t = ui::TextOf(ui::Text(box, "Body", body, {0, 20}, {380, 260}, 22));
+    if (bodyText) *bodyText = t;
+    ui::Button(box, buttonName, buttonLabel, {0, -180}, {200, 60}, kGreen, std::move(close), 24);
+    root->SetActive(false);
+    return root;
+}
+
+// The achievements the results page reported, kept in the saves.
+class AchievementsList : public zs::Component {
+public:
+    zs::UiText* text = nullptr;
+    void OnEnable() override {
+        if (!text) return;
+        const std::string saved = zs::Engine::Get().store().GetString("SaveAchievements", "");
+        text->text = saved.empty() ? std::string("No achievements yet.\nPlay a run!") : saved;
+    }
+};
+} // namespace
+
+void BuildMenuPanels(PageMainGame* page, zs::GameObject* menu, zs::GameObject* canvas) {
+    const Services& s = Services::Get();
+    // Left column: settings, rankings, achievements, profile, free coins, free key.
+    float y = 230;
+    auto left = [&](const char* name, const char* icon, const char* label, zs::Color c, std::function<void()> f) {
+        IconButton(menu, name, icon, label, {-196, y}, c, std::move(f));
+        y -= 74;
+    };
+    left("ButtonSetting", "settings", "Settings", kGrey, [page] { page->ButtonSettingClick(); });
+    left("ButtonRanking", "leaderboard", "Ranking", kBlue, [page] { page->ButtonLeaderboardsClick(); });
+    left("ButtonAchievement", "trophy", "Trophies", kBlue, [page] { page->ButtonAchievementClick(); });
+    left("ButtonProfile", "avatar", "Profile", kBlue, [page] { page->OnProfileBtnClick(); });
+    left("ButtonFreeCoins", "coin", "Free", kOrange, [page] { page->ButtonFreeCoinsClick(); });
+    left("ButtonFreeKeyVideo", "key", "Free", kOrange, [page] { page->ButtonFreeKeyVideoClick(); });
+    // Right column: the offer, find opponents, partner, share, social sign-in; the pages of
+    // other parts only when they are in the game.
+    y = 230;
+    auto right = [&](const char* name, const char* icon, const char* label, zs::Color c, std::function<void()> f) {
+        zs::GameObject* b = IconButton(menu, name, icon, label, {196, y}, c, std::move(f));
+        y -= 74;
+        return b;
+    };
+    page->menuOfferButton = right("MenuOfferButton", "unicorn", "", kGold, [page] { page->MenuOfferButtonClick(); });
+    page->menuOfferTimerText = ui::TextOf(page->menuOfferButton->Find("Label"));
+    if (s.runEnd.openCharacterPage && Modules::containHeroConstruct)
+        right("ButtonHero", "heroes", "Heroes", kBlue, [page] { page->ButtonHeroClick(); });
+    if (s.runEnd.openShop && Modules::containShopItem) {
+        right("ButtonShop", "shop", "Shop", kBlue, [page] { page->ButtonShopClick(); });
+        right("ButtonFreeStuff", "gift", "Free", kOrange, [page] { page->ButtonFreeStuffClick(); });
+    }
+    right("ButtonOnline", "play", "Online", kBlue, [page] { page->ButtonOnlineClick(); });
+    right("ButtonWobblroz", "star", "Partner", kBlue, [page] { page->ButtonWobblrozClick(); });
+    right("ButtonShareFacebook", "check", "Share", kBlue, [page] { page->ButtonShareFacebook(); });
+    right("FacebookBtn", "avatar", "Sign in", kBlue, [page] { page->FacebookBtnClick(); });
+
+    // The "+n" anchors beside the counters.
+    if (zs::GameObject* totals = menu->FindDeep("Totals")) {
+        page->parentSkis = totals->Find("Boards");
+        page->parentKey = totals->Find("Keys");
+        if (zs::GameObject* coins = totals->Find("Coins")) page->textCoinMenu = ui::TextOf(coins->Find("Number"));
+    }
+
+    // Panels over the menu.
+    zs::GameObject* freeCoins = SimplePanel(canvas, "FreeCoinsPopup", "Free coins",
+                                            "Watch a video to get", "FreeCoinsWatch", "Watch",
+                                            [page] { page->FreeCoinsPopupWatchClick(); });
+    page->mFreeCoinsPopup = freeCoins;
+    page->mFreeCoinsPopupRewardText =
+        ui::TextOf(ui::Text(freeCoins->Find("Box"), "Reward", "", {0, -60}, {300, 60}, 40, kGold));
+    ui::Button(freeCoins->Find("Box"), "FreeCoinsClose", "X", {180, 200}, {52, 52}, kOrange,
+               [page] { page->FreeCoinsPopupCloseClick(); });
+
+    page->menuOfferPopup = SimplePanel(canvas, "MenuOfferPopup", "Special offer",
+                                       "Unicorn 005, for 72 hours only!", "MenuOfferBuy", "Buy",
+                                       [page] { page->MenuOfferPopupBuyClick(); });
+    page->menuOfferPopupCostText =
+        ui::TextOf(ui::Text(page->menuOfferPopup->Find("Box"), "Cost", "", {0, -110}, {300, 44}, 28, kGold));
+    ui::Button(page->menuOfferPopup->Find("Box"), "MenuOfferClose", "X", {180, 200}, {52, 52}, kOrange,
+               [page] { page->MenuOfferPopupCloseClick(); });
+
+    page->containProfileItem = SimplePanel(canvas, "ContainProfileItem", "Profile", "", "ProfileHome", "Home",
+                                           [page] { page->OnProfilePageHomeBtnClick(); });
+    zs::UiText* profileText = ui::TextOf(page->containProfileItem->Find("Box")->Find("Body"));
+    struct ProfileText : zs::Component {
+        zs::UiText* t = nullptr;
+        void OnEnable() override {
+            if (t)
+                t->text = "Best score: " + std::to_string(static_cast<long long>(Modules::totalScore)) +
+                          "\nCoins: " + std::to_string(Modules::totalCoin) + "\nKeys: " + std::to_string(Modules::totalKey) +
+                          "\nHoverboards: " + std::to_string(Modules::totalSkis);
+        }
+    };
+    page->containProfileItem->AddComponent<ProfileText>()->t = profileText;
+
+    page->containWobblroz = SimplePanel(canvas, "ContainWobblroz", "Our friends",
+                                        "More games from our studio are coming soon.", "WobblrozGotIt", "Got it",
+                                        [page] { page->Wobblroz_GotIt_Click(); });
+    page->findOpponentsBox = SimplePanel(canvas, "FindOpponentsBox", "Find opponents",
+                                         "Opponents come from the leaderboard of your country or your friends.\n"
+                                         "Pick the source in the settings.",
+                                         "FindOpponentsClose", "OK", [] { StackManager::Get().Back(); });
+    page->shareFBBox = SimplePanel(canvas, "ShareFBBox", "Share", "Share the game with your friends!", "ShareClose",
+                                   "OK", [] { StackManager::Get().Back(); });
+    zs::UiText* achText = nullptr;
+    page->containAchievements = SimplePanel(canvas, "ContainAchievements", "Achievements", "", "AchievementsHome",
+                                            "Home", [page] { page->CloseMenuPanel(page->containAchievements, "Achievements"); },
+                                            &achText);
+    page->containAchievements->AddComponent<AchievementsList>()->text = achText;
+
+    page->freePromoCodePage = SimplePanel(canvas, "FreePromoCodePage", "A gift for you",
+                                          "Claim a free scratch card!", "FreePromoCodeClaim", "Claim",
+                                          [page] { page->ButtonFreePromoCodeClaimBtn(); });
+
+    page->mKeyAnimImage = ui::Image(menu, "KeyAnim", "key", {0, 0}, {120, 120});
+    page->mKeyAnimImage->SetActive(false);
+
+    page->mesSetting = MessageSetting::Build(canvas);
+    page->introPage = IntroPage::Build(canvas);
+    page->introPage->onFinished = [page] {
+        if (!page->freePromoCodePage) return;
+        page->freePromoCodePage->SetActive(true);
+        StackManager::Get().Push("FreePromoCode", page->freePromoCodePage, [page] {
+            StackManager::Get().Remove("FreePromoCode");
+            page->freePromoCodePage->SetActive(false);
+        });
+    };
+}

@@ -1,0 +1,71 @@
+// The settings dialog: music, sound effects, the effect level, swipe sensitivity, the
+// opponents' source, the bent world, the language list, the privacy policy and quitting.
+// Each change applies at once and is saved with the other settings in one commit; the
+// sensitivity slider applies while it moves and saves when it is let go.
+#pragma once
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "core/pages/MessageTexts.h"
+#include "engine/Component.h"
+
+namespace zs {
+class GameObject;
+class UiText;
+class UiImage;
+class UiSlider;
+} // namespace zs
+class MessageListLanguage;
+
+class MessageSetting : public zs::Component {
+public:
+    inline static MessageSetting* Instance = nullptr;
+
+    zs::UiText *valueLanguage = nullptr, *valueVolumeBG = nullptr, *valueVolumeAT = nullptr,
+               *valueReducedEffect = nullptr, *valueSkyEffect = nullptr, *valueCountryEnemy = nullptr,
+               *valueCurvedWorld = nullptr;
+    zs::UiImage* iconFlag = nullptr;
+    zs::UiSlider* sliderSensitivity = nullptr;
+    MessageListLanguage* listLanguages = nullptr;
+    zs::GameObject* curvedWorld = nullptr; // active while the bent world is on (may be null)
+    zs::UiText *textTitle = nullptr, *textLanguage = nullptr, *textBGMusic = nullptr, *textAGMusic = nullptr,
+               *textLevelEffect = nullptr, *textSkyEffect = nullptr, *textSensitivity = nullptr,
+               *textCompetitor = nullptr, *textCurvedWorld = nullptr, *textButtonPrivacyPolicy = nullptr,
+               *textButtonQuitGame = nullptr;
+    zs::UiText* laguageCode = nullptr;
+    std::array<std::string, 11> languageCodes{"en", "ru", "fr", "de", "es", "pt", "ar", "ja", "ko", "zh", "vi"};
+
+    // Builds the dialog (hidden) under `parent`, with its language list.
+    static MessageSetting* Build(zs::GameObject* parent);
+
+    // Shows the dialog: fills it from the settings first, asks for the large native and an
+    // interstitial, and pushes its back-key entry.
+    void Open();
+    void StartShowMessage();
+    void ButtonVolumeBGClick();
+    void ButtonVolumeATClick();
+    void ButtonReducedEffects();
+    void SliderSensitivity(float value); // while the slider moves: applies, saves nothing
+    void SliderReleased();               // let go: saves
+    void ButtonCountryEnemy();
+    void ButtonCurvedWorld();
+    void ButtonLanguageClick();
+    void ButtonPrivacyPolicy();
+    void ButtonQuitGame();
+    void ButtonCloseMessage();
+    void HideMessage(); // the close animation's end
+    bool IsShown() const;
+
+    void Update(float dt) override;
+    bool Call(std::string_view method) override;
+    void OnDestroy() override;
+    LanguageSubscription languageSubscription;
+
+private:
+    void ShowValues();
+    bool waitingLanguage_ = false; // the list is open over the dialog's place
+};
+
+// The next effect level: high (0) → low (2) → medium (1) → high.
+int NextReducedEffect(int level);
