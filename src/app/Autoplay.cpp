@@ -10,6 +10,7 @@
 #include "app/InputRecord.h"
 #include "core/state/Modules.h"
 #include "core/state/Settings.h"
+#include "core/pages/StackManager.h"
 #include "app/RunReport.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -97,6 +98,16 @@ void Autoplay::DoubleTap() {
     Queue(4, Type::PointerDown, p);
     Queue(5, Type::PointerUp, p);
     lastActionFrame_ = engine_.time.frameCount + 5;
+}
+
+void Autoplay::BackKey() {
+    zs::InputEvent e;
+    e.type = Type::KeyDown;
+    e.key = zs::Key::Back;
+    pending_.push_back({engine_.time.frameCount, e});
+    e.type = Type::KeyUp;
+    pending_.push_back({engine_.time.frameCount + 1, e});
+    lastActionFrame_ = engine_.time.frameCount;
 }
 
 // ================================================================= bot: what the screen shows
@@ -203,6 +214,11 @@ bool Autoplay::Menus() {
             lastMenuFrame_ = frame;
             return true;
         }
+    }
+    if (options_.visitMenus && (visitOpen_ || FindVisible("PlayArea")) && !FindVisible("IntroPage") &&
+        !FindVisible("FreePromoCodePage") && VisitMenus()) {
+        lastMenuFrame_ = frame;
+        return true;
     }
     for (const char* name : kPageButtons)
         if (TapButton(name)) {
@@ -434,6 +450,32 @@ void Autoplay::Steer() {
 
 // ================================================================= bot: one step
 
+// Each menu button once, its page closed again by the back key.
+bool Autoplay::VisitMenus() {
+    static const char* const kVisit[] = {"ButtonSetting", "ButtonAchievement", "ButtonProfile", "ButtonFreeCoins",
+                                         "MenuOfferButton", "ButtonOnline", "ButtonWobblroz", "ButtonShareFacebook",
+                                         "ButtonRanking"};
+    constexpr int kCount = static_cast<int>(sizeof kVisit / sizeof kVisit[0]);
+    if (visitOpen_) {
+        visitOpen_ = false;
+        // The results page (rankings) goes home by its own button; the others by back.
+        if (!TapButton("ButtonHome")) BackKey();
+        ZS_LOG_INFO("bot: closed %s (%zu back entries left)", kVisit[visited_], StackManager::Get().pages.size());
+        ++visited_;
+        return true;
+    }
+    while (visited_ < kCount) {
+        if (TapButton(kVisit[visited_])) {
+            ZS_LOG_INFO("bot: menu %s", kVisit[visited_]);
+            visitOpen_ = true;
+            return true;
+        }
+        if (FindVisible(kVisit[visited_])) return true; // covered a moment longer (a closing dialog)
+        ++visited_; // not on this menu (hidden)
+    }
+    return false;
+}
+
 // The login page: both agreements ticked, then in as a guest.
 void Autoplay::Login() {
     const uint64_t frame = engine_.time.frameCount;
@@ -519,6 +561,7 @@ bool PlaySession::Begin(Game& game, std::string& error) {
         bo.reviveKeys = options_.autoplayRevive == "keys";
         bo.reviveVideo = options_.autoplayRevive == "video";
         bo.revivePack = options_.autoplayRevive == "pack";
+        bo.visitMenus = options_.autoplayMenus;
         bot_ = std::make_unique<Autoplay>(*engine_, bo);
     }
     return true;

@@ -38,6 +38,7 @@ public:
         bool reviveKeys = false; // pay keys for the revive offer instead of declining it
         bool reviveVideo = false; // revive by video instead of declining (and double coins by video)
         bool revivePack = false;  // buy the offer's key pack (confirming the test purchase), then pay keys
+        bool visitMenus = false;  // before the first run: open each menu button's page, close it by back
     };
     Autoplay(zs::Engine& engine, Options options);
     // After a frame: looks at the screen and queues the input of the next frames.
@@ -57,6 +58,7 @@ public:
     const std::vector<Obstacle>& seen() const { return obstacles_; }
     int swipes() const { return swipes_; }
     int taps() const { return taps_; }
+    int menusVisited() const { return visited_; }
 
 private:
     struct Pending {
@@ -70,6 +72,8 @@ private:
     bool TapButton(const char* name);
     void Swipe(int dx, int dy);
     void DoubleTap();
+    void BackKey();
+    bool VisitMenus(); // true while it is visiting
 
     zs::GameObject* FindVisible(const char* name);
     bool Hittable(zs::GameObject* obj, zs::Vec2& at) const;
@@ -82,6 +86,8 @@ private:
     Options options_;
     bool doubledCoins_ = false;
     bool packBought_ = false;
+    int visited_ = 0;
+    bool visitOpen_ = false;
     std::vector<Pending> pending_;
     std::vector<Obstacle> obstacles_;
     std::vector<std::pair<uint64_t, float>> lastZ_, nextZ_; // object id, near end last frame

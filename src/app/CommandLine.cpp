@@ -39,6 +39,7 @@ std::string UsageText() {
            "  --autoplay              a bot plays through the menus and runs\n"
            "  --autoplay-steer on|off whether the bot steers (default on)\n"
            "  --autoplay-revive none|keys|video|pack  how the bot answers the revive offer\n"
+           "  --autoplay-menus on|off  the bot opens each menu page once before it plays (off)\n"
            "                          (pack: buys the key pack through the store, then pays keys)\n"
            "  --runs N                stop after N finished runs\n"
            "  --record FILE           write every input event with its frame and the seed\n"
@@ -128,6 +129,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
             o.autoplaySteer = v == "on";
+        } else if (a == "--autoplay-menus") {
+            if (!value(v)) return r;
+            if (v != "on" && v != "off") {
+                r.error = "--autoplay-menus takes on or off, not '" + v + "'";
+                return r;
+            }
+            o.autoplayMenus = v == "on";
         } else if (a == "--autoplay-revive") {
             if (!value(v)) return r;
             if (v != "none" && v != "keys" && v != "video" && v != "pack") {

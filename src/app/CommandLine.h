@@ -24,6 +24,7 @@ struct AppOptions {
     bool autoplay = false;
     bool autoplaySteer = true;
     std::string autoplayRevive = "none"; // "none", "keys", "video" or "pack"
+    bool autoplayMenus = false;          // the bot opens every menu page once before playing
     std::optional<long long> runs;
     std::string record, replay, report;
     // Ads and store (fixed at start).

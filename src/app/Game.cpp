@@ -213,6 +213,13 @@ void Game::ConnectPlatformPages() {
     p.plugin.SetPlacementHandler(RewardType_QuillMark::ResultsFreeCoins, [results] {
         if (auto* page = results()) page->FreeCoinSuccess();
     });
+    // The menu's free coins and free key: either route's report pays once per video.
+    p.plugin.SetPlacementHandler(RewardType_QuillMark::MenuFreeCoins, [] {
+        if (PageMainGame::Instance) PageMainGame::Instance->FreeCoinsSuccess();
+    });
+    p.plugin.SetPlacementHandler(RewardType_QuillMark::FreeKey, [] {
+        if (PageMainGame::Instance) PageMainGame::Instance->ButtonFreeKeyVideoSuccess();
+    });
     // The menu's free boxes: one rewarded video each claim; none to show counts as not watched.
     CooldownBox::rewardRoute = [](const std::string& placement, std::function<void(bool)> done) {
         auto* sdk = SDKManager::Instance();

@@ -36,9 +36,9 @@ IntroPage* IntroPage::Build(zs::GameObject* parent) {
         p->SetActive(false);
         me->introButtons.push_back(p);
     }
-    zs::GameObject* box = ui::Panel(root, "Box", {0, -200}, {420, 150}, dialog::kBox, 20);
-    me->descriptionText = ui::TextOf(ui::Text(box, "Description", "", {0, 20}, {400, 90}, 22));
-    ui::Button(box, "IntroContinue", "OK", {0, -45}, {160, 50}, dialog::kGreen, [me] { me->ButtonContinueClick(); });
+    zs::GameObject* box = ui::Panel(root, "Box", {0, -210}, {440, 190}, dialog::kBox, 20);
+    me->descriptionText = ui::TextOf(ui::Text(box, "Description", "", {0, 35}, {420, 100}, 22));
+    ui::Button(box, "IntroContinue", "OK", {0, -60}, {160, 50}, dialog::kGreen, [me] { me->ButtonContinueClick(); });
     root->SetActive(false);
     return me;
 }

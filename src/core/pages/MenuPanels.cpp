@@ -57,10 +57,10 @@ public:
 void BuildMenuPanels(PageMainGame* page, zs::GameObject* menu, zs::GameObject* canvas) {
     const Services& s = Services::Get();
     // Left column: settings, rankings, achievements, profile, free coins, free key.
-    float y = 230;
+    float y = 190;
     auto left = [&](const char* name, const char* icon, const char* label, zs::Color c, std::function<void()> f) {
         IconButton(menu, name, icon, label, {-196, y}, c, std::move(f));
-        y -= 74;
+        y -= 72;
     };
     left("ButtonSetting", "settings", "Settings", kGrey, [page] { page->ButtonSettingClick(); });
     left("ButtonRanking", "leaderboard", "Ranking", kBlue, [page] { page->ButtonLeaderboardsClick(); });
@@ -70,10 +70,10 @@ void BuildMenuPanels(PageMainGame* page, zs::GameObject* menu, zs::GameObject* c
     left("ButtonFreeKeyVideo", "key", "Free", kOrange, [page] { page->ButtonFreeKeyVideoClick(); });
     // Right column: the offer, find opponents, partner, share, social sign-in; the pages of
     // other parts only when they are in the game.
-    y = 230;
+    y = 190;
     auto right = [&](const char* name, const char* icon, const char* label, zs::Color c, std::function<void()> f) {
         zs::GameObject* b = IconButton(menu, name, icon, label, {196, y}, c, std::move(f));
-        y -= 74;
+        y -= 72;
         return b;
     };
     page->menuOfferButton = right("MenuOfferButton", "unicorn", "", kGold, [page] { page->MenuOfferButtonClick(); });
