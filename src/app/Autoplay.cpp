@@ -535,7 +535,7 @@ bool PlaySession::Prepare(AppOptions& o, int64_t unixStart, double frameDt, std:
     o.seed = replay->seed;
     o.dataDir = dir;
     o.autoplay = false; // the record drives the game
-    if (replay->version < 2) GameSettings::Get().firstRunPages = false;
+    if (replay->version < 2) o.firstRunPages = o.loadingScreen = false;
     Replay() = std::move(replay);
     return true;
 }

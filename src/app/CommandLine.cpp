@@ -39,6 +39,7 @@ std::string UsageText() {
            "  --autoplay              a bot plays through the menus and runs\n"
            "  --autoplay-steer on|off whether the bot steers (default on)\n"
            "  --autoplay-revive none|keys|video|pack  how the bot answers the revive offer\n"
+           "  --first-run-pages on|off  the login page and the intro on a first start (on)\n"
            "  --autoplay-menus on|off  the bot opens each menu page once before it plays (off)\n"
            "                          (pack: buys the key pack through the store, then pays keys)\n"
            "  --runs N                stop after N finished runs\n"
@@ -59,6 +60,7 @@ std::string UsageText() {
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     ParseResult r;
     AppOptions& o = r.options;
+    o.firstRunPages = true;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) -> bool {
@@ -129,6 +131,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
             o.autoplaySteer = v == "on";
+        } else if (a == "--first-run-pages") {
+            if (!value(v)) return r;
+            if (v != "on" && v != "off") {
+                r.error = "--first-run-pages takes on or off, not '" + v + "'";
+                return r;
+            }
+            o.firstRunPages = v == "on";
         } else if (a == "--autoplay-menus") {
             if (!value(v)) return r;
             if (v != "on" && v != "off") {
@@ -169,5 +178,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return r;
         }
     }
+    // A benchmark measures the game's scene, not the first start's pages.
+    if (o.benchmarkFrames) o.firstRunPages = false;
     return r;
 }

@@ -25,6 +25,11 @@ struct AppOptions {
     bool autoplaySteer = true;
     std::string autoplayRevive = "none"; // "none", "keys", "video" or "pack"
     bool autoplayMenus = false;          // the bot opens every menu page once before playing
+    // The login page and the first-run intro. The command line turns them on (--first-run-pages
+    // off, benchmarks and replays of records made before them turn them off); a game made in
+    // code, as the tests make it, starts at the menu unless it asks for them.
+    bool firstRunPages = false;
+    bool loadingScreen = true; // off only for replays of records made before it existed
     std::optional<long long> runs;
     std::string record, replay, report;
     // Ads and store (fixed at start).

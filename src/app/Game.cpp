@@ -95,11 +95,12 @@ void Game::StartStages() {
     zs::GameObject* services = engine_.CreateObject("StartupFlow");
     services->AddComponent<BackKeyHandler>();
     startup_ = services->AddComponent<StartupFlow>();
-    const GameSettings& gs = GameSettings::Get();
+    GameSettings& gs = GameSettings::Get();
+    gs.firstRunPages = options_.firstRunPages;
     startup_->probeUrl = gs.leaderboardBase + "health";
     startup_->timeUrl = gs.timeServiceUrl;
     auto* loader = track_ && track_->pool ? track_->pool->gameObject()->GetComponent<TrackPoolLoader>() : nullptr;
-    if (!gs.firstRunPages || !loader) return; // the pool loader starts itself
+    if (!options_.loadingScreen || !loader) return; // the pool loader starts itself
     stagedStart_ = true;
     loader->autoStart = false;
     loading_ = LoadController::Build(engine_);
@@ -115,7 +116,7 @@ void Game::StartStages() {
         BeginLoading();
     };
     startup_->openNextScene = [this] {
-        if (LoginSceneCalls::Accepted()) BeginLoading();
+        if (!options_.firstRunPages || LoginSceneCalls::Accepted()) BeginLoading();
         else login_->gameObject()->SetActive(true);
     };
 }

@@ -41,7 +41,7 @@ TEST(Window, ScreenshotIsARealPicture) {
     const std::string png = TempPath("shot.png");
     int status = 0;
     // Long enough for the game to finish loading (about 3 s of real time) and show its menu.
-    const std::string log = RunUnderXvfb("--seconds 8 --width 540 --height 960 --screenshot " + png, status);
+    const std::string log = RunUnderXvfb("--seconds 8 --first-run-pages off --width 540 --height 960 --screenshot " + png, status);
     ASSERT_EQ(status, 0) << log;
     Image img;
     ASSERT_TRUE(ReadStoredPng(png, img)) << log;

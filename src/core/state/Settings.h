@@ -19,9 +19,8 @@ struct GameSettings {
     // Pages opened in the browser from the settings and the login page (http or https only).
     std::string privacyPolicyUrl = "http://127.0.0.1:8765/assets/privacy.html";
     std::string userAgreementUrl = "http://127.0.0.1:8765/assets/agreement.html";
-    // The login page and the first-run intro. Off only to replay a record made before the
-    // game had them, so it plays as it was recorded.
-    bool firstRunPages = true;
+    // The login page and the first-run intro (the game sets it from its options at start).
+    bool firstRunPages = false;
     // The cipher key of the guarded saves until the start-up load replaces it with the
     // first 5 characters of this install's identifier.
     std::string initialCipherKey = "zanthor";
