@@ -99,6 +99,8 @@ protected:
         plugin.SetPlacementHandler(RewardType_QuillMark::FreeKey, [this] { page->ButtonFreeKeyVideoSuccess(); });
         // Sounds are heard through one player, so a test sees whether a press clicked.
         Modules::audioButton = &click;
+        Modules::audioBackgrond = &click;
+        Modules::indexLanguage = 0;
         Modules::audioTapPlay = &click;
         Modules::audioSource = {engine.CreateObject("Sound")->AddComponent<zs::SoundPlayer>()};
         test::Frames(engine, 6);

@@ -18,6 +18,15 @@
 #include "util/UiFactory.h"
 
 namespace {
+// On the language list: when the list closes, whichever way, the dialog it came from opens again.
+class BackToSettings : public zs::Component {
+public:
+    MessageSetting* dialog = nullptr;
+    void OnDisable() override {
+        if (dialog) dialog->LanguageListClosed();
+    }
+};
+
 constexpr const char* kStackId = "MessageSetting";
 constexpr const char* kListStackId = "MessageListLanguage";
 
@@ -87,6 +96,7 @@ MessageSetting* MessageSetting::Build(zs::GameObject* parent) {
     ui::Button(box, "ButtonCloseMessage", "X", {190, 320}, {56, 56}, kOrange, [me] { me->ButtonCloseMessage(); });
 
     me->listLanguages = BuildLanguageListPage(parent);
+    me->listLanguages->gameObject()->AddComponent<BackToSettings>()->dialog = me;
     me->languageSubscription.Subscribe([me] {
         if (me->IsShown()) me->StartShowMessage();
     });
@@ -193,10 +203,8 @@ void MessageSetting::ButtonLanguageClick() {
     StackManager::Get().Push(kListStackId, list, [this] { listLanguages->CloseListLanguage(); });
 }
 
-void MessageSetting::Update(float) {
-    if (!waitingLanguage_ || !listLanguages) return;
-    zs::GameObject* list = listLanguages->messageBox ? listLanguages->messageBox : listLanguages->gameObject();
-    if (list->activeSelf()) return;
+void MessageSetting::LanguageListClosed() {
+    if (!waitingLanguage_) return;
     // The list closed (a language picked or its close button): back to the dialog.
     waitingLanguage_ = false;
     StackManager::Get().Remove(kListStackId);

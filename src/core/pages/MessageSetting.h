@@ -57,7 +57,7 @@ public:
     void HideMessage(); // the close animation's end
     bool IsShown() const;
 
-    void Update(float dt) override;
+    void LanguageListClosed(); // the list opened from here has closed
     bool Call(std::string_view method) override;
     void OnDestroy() override;
     LanguageSubscription languageSubscription;

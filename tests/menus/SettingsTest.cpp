@@ -1,0 +1,107 @@
+// The settings dialog: each switch, the effect level's cycle, the slider, one commit a
+// change, the saved values and a bad saved language.
+#include "MenuFixture.h"
+
+#include "localization/AllLanguages.h"
+#include "localization/MessageListLanguage.h"
+
+namespace {
+size_t En() { return 0; }
+} // namespace
+
+class SettingsTest : public MenuTest {
+protected:
+    MessageSetting* dialog() { return page->mesSetting; }
+};
+
+TEST_F(SettingsTest, SwitchesApplyAtOnceWithOneCommitEach) {
+    dialog()->Open();
+    ASSERT_TRUE(dialog()->IsShown());
+    zs::SoundPlayer* music = page->gameObject()->GetComponent<zs::SoundPlayer>();
+    ASSERT_NE(music, nullptr);
+    struct Press {
+        const char* what;
+        void (MessageSetting::*press)();
+        int* field;
+        int after;
+        int clicks; // the press's own click: none when the effects were just turned off
+    };
+    const Press presses[] = {
+        {"music off", &MessageSetting::ButtonVolumeBGClick, &Modules::volumeBackground, 0, 1},
+        {"music on", &MessageSetting::ButtonVolumeBGClick, &Modules::volumeBackground, 1, 1},
+        {"effects off", &MessageSetting::ButtonVolumeATClick, &Modules::volumeAction, 0, 0},
+        {"effects on", &MessageSetting::ButtonVolumeATClick, &Modules::volumeAction, 1, 1},
+        {"high to low", &MessageSetting::ButtonReducedEffects, &Modules::reducedEffect, 2, 1},
+        {"low to medium", &MessageSetting::ButtonReducedEffects, &Modules::reducedEffect, 1, 1},
+        {"medium to high", &MessageSetting::ButtonReducedEffects, &Modules::reducedEffect, 0, 1},
+        {"friends", &MessageSetting::ButtonCountryEnemy, &Modules::countryEnemy, 0, 1},
+        {"bent world off", &MessageSetting::ButtonCurvedWorld, &Modules::curvedWorld, 0, 1},
+    };
+    for (const Press& p : presses) {
+        const uint64_t musicPlays = music->playCount();
+        const int clicks = Clicks(), flushes = store->flushes;
+        (dialog()->*p.press)();
+        EXPECT_EQ(*p.field, p.after) << p.what;
+        EXPECT_EQ(Clicks() - clicks, p.clicks) << p.what;
+        EXPECT_EQ(store->flushes - flushes, 1) << p.what;
+        if (p.field == &Modules::volumeBackground) {
+            EXPECT_EQ(music->playCount(), musicPlays + 1) << p.what << ": the music restarts";
+            EXPECT_EQ(music->volume, static_cast<float>(p.after)) << p.what;
+        }
+    }
+    EXPECT_EQ(dialog()->valueReducedEffect->text, AllLanguages::menuHigh[En()]);
+    EXPECT_EQ(dialog()->valueCountryEnemy->text, AllLanguages::menuFriend[En()]);
+    // Kept: what the saves hold reads back.
+    Modules::ResetToDefaults();
+    Modules::LoadDataSave();
+    EXPECT_EQ(Modules::countryEnemy, 0);
+    EXPECT_EQ(Modules::curvedWorld, 0);
+    EXPECT_EQ(Modules::reducedEffect, 0);
+}
+
+TEST_F(SettingsTest, SliderAppliesWhileMovedAndSavesWhenLetGo) {
+    dialog()->Open();
+    struct Case {
+        float slider;
+        int stored;
+        float shift;
+    };
+    const Case cases[] = {{0.53f, 53, -1.0f}, {0.5f, 50, 0.0f}, {0.0f, 0, 10.0f}, {1.0f, 100, -10.0f}};
+    for (const Case& c : cases) {
+        const int flushes = store->flushes;
+        dialog()->sliderSensitivity->SetValue(c.slider);
+        dialog()->sliderSensitivity->SetValue(c.slider); // a drag's frames
+        EXPECT_EQ(Modules::valueSensitivity, c.stored) << c.slider;
+        EXPECT_EQ(page->minSwipeDistX, page->originSwipeDistX + c.shift) << c.slider;
+        EXPECT_EQ(store->flushes, flushes) << "nothing saved while it moves";
+        dialog()->sliderSensitivity->onRelease();
+        EXPECT_EQ(store->flushes, flushes + 1);
+    }
+    Modules::valueSensitivity = 20;
+    dialog()->Open(); // the slider shows the setting before any touch
+    EXPECT_FLOAT_EQ(dialog()->sliderSensitivity->value, 0.2f);
+}
+
+TEST_F(SettingsTest, BadSavedLanguageShowsEnglish) {
+    for (int bad : {-3, 11, 99}) {
+        Modules::indexLanguage = bad;
+        dialog()->Open();
+        EXPECT_EQ(dialog()->valueLanguage->text, AllLanguages::listLangShort[0]) << bad;
+        EXPECT_EQ(dialog()->textTitle->text, AllLanguages::menuSetting[0]) << bad;
+        EXPECT_EQ(dialog()->laguageCode->text, "en") << bad;
+        Modules::SaveSettingValue();
+        EXPECT_EQ(engine.store().GetString("SaveSetLanguage", ""), "EN") << bad;
+    }
+}
+
+TEST_F(SettingsTest, LanguageListReturnsToTheDialogAndQuitAsksTheApp) {
+    dialog()->Open();
+    dialog()->ButtonLanguageClick();
+    EXPECT_FALSE(dialog()->IsShown());
+    ASSERT_TRUE(Shown(dialog()->listLanguages->gameObject()));
+    EXPECT_TRUE(StackManager::Get().Back()); // back closes the list ...
+    test::Frames(engine, 2);
+    EXPECT_TRUE(dialog()->IsShown()); // ... and the dialog is there again
+    dialog()->ButtonQuitGame();
+    EXPECT_TRUE(quit);
+}
