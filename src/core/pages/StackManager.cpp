@@ -60,9 +60,10 @@ bool StackManager::Back() {
     if (pages.empty()) return false;
     // The entry is copied out: its call removes it from the stack.
     const CallMethod top = pages.back();
+    const size_t before = pages.size();
     top.Invoke();
     // A close call that left its entry (an animation still running) must not answer twice.
-    if (!pages.empty() && pages.back().id == top.id) pages.pop_back();
+    if (pages.size() == before && pages.back().id == top.id) pages.pop_back();
     return true;
 }
 
