@@ -10,6 +10,7 @@
 
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
+#include "engine/Pictures.h"
 #include "engine/Random.h"
 #include "engine/Routines.h"
 #include "engine/Time.h"
@@ -73,6 +74,8 @@ public:
     IWebClient& web() { return *web_; }
     void SetWeb(std::unique_ptr<IWebClient> w);
     IRenderer* renderer() { return renderer_; }
+    // Pictures made at run time (downloaded avatars), drawn by name in UI images.
+    PictureStore& pictures() { return pictures_; }
     void SetRenderer(IRenderer* r) { renderer_ = r; }
 
     // Internal: component registration for the update lists.
@@ -110,6 +113,7 @@ private:
     std::unique_ptr<IKeyValueStore> store_;
     std::unique_ptr<IWebClient> web_;
     IRenderer* renderer_ = nullptr;
+    PictureStore pictures_;
     Engine* previous_ = nullptr;
 };
 } // namespace zs
