@@ -33,7 +33,6 @@ void ShowRunBanner() {}
 void MarkReachedPage(const std::string&) {}
 void ChallengeStartShowMessage(bool) {}
 void SetCanShowGiftBtn(bool) {}
-void CheckAvatarEnemy() {}
 void CheckDailyBonus() {}
 void UpdateValueMissions() {}
 void UpdateValueChallenge() {}
