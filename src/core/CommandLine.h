@@ -26,6 +26,10 @@ struct AppOptions {
     std::string autoplayRevive = "none"; // "none" or "keys"
     std::optional<long long> runs;
     std::string record, replay, report;
+    // The game's web service: "" = the settings' server for play in the window, none for
+    // bot runs and replays; `offline` = none at all.
+    std::string server;
+    bool offline = false;
 };
 
 struct ParseResult {

@@ -5,6 +5,7 @@
 #include "core/MessageHooks.h"
 #include "core/MessageSaveMe.h"
 #include "core/MessageScreens.h"
+#include "core/OnlineSetup.h"
 #include "core/PageMainGame.h"
 #include "runner/HeroController.h"
 #include "core/Modules.h"
@@ -21,6 +22,7 @@ Game::~Game() = default;
 
 bool Game::Start(std::string& error) {
     if (!options_.dataDir.empty()) GameSettings::Get().dataDir = options_.dataDir;
+    if (!options_.server.empty()) GameSettings::Get().UseServer(options_.server);
     Modules::ApplySettings();
     // Samples only when a device will play them; headless runs need the lengths alone.
     const std::string& content = GameSettings::Get().contentDir;
@@ -30,6 +32,8 @@ bool Game::Start(std::string& error) {
     if (!Persistence::Start(engine_, options_.dataDir, error)) return false;
     // Whoever asks the settings for the data folder later gets the one in use.
     GameSettings::Get().dataDir = Persistence::DataDir();
+    online_ = std::make_unique<OnlineParts>();
+    if (!StartOnline(engine_, options_, *online_, error)) return false;
     // The track: content, block pool and generator (the pool fills over the first steps,
     // as a loading screen would show it).
     track_ = std::make_unique<TrackWorld>();
@@ -49,6 +53,7 @@ void Game::OpenMainScene() {
     RunEndHooks::Get().resetMainPage = [] { if (PageMainGame::Instance) PageMainGame::Instance->ResetGame(); };
     RunEndHooks::Get().checkTapNow = [] { if (PageMainGame::Instance) PageMainGame::Instance->CheckTapNow(); };
     HeroController::reviveOffer = [] { MessageSaveMe::ShowBoxSaveMe(); };
+    if (online_) ConnectOnline(*online_);
 }
 
 void Game::Frame() {

@@ -33,5 +33,6 @@ private:
     AppOptions options_;
     bool quit_ = false;
     std::unique_ptr<struct TrackWorld> track_;
+    std::unique_ptr<struct OnlineParts> online_;
     bool mainSceneOpen_ = false;
 };
