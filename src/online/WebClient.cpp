@@ -2,7 +2,9 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -31,6 +33,7 @@ struct Job {
     std::string url, body;
     bool post = false;
     size_t cap = 0;
+    std::chrono::steady_clock::time_point issued; // the total time-out counts from here
 };
 struct Result {
     uint64_t id = 0;
@@ -113,11 +116,22 @@ struct CurlWebClient::Worker {
                 if (msg->msg != CURLMSG_DONE) continue;
                 Finish(msg->easy_handle, msg->data.result);
             }
+            // A slot freed above goes to the next waiting request without sleeping.
+            if (!waiting.empty() && static_cast<int>(active.size()) < limits.maxTransfers) continue;
             curl_multi_poll(multi, nullptr, 0, active.empty() ? 1000 : 50, nullptr);
         }
     }
 
     void Begin(Job job) {
+        // Time spent in the queue counts: a request ends within the total time-out of being
+        // asked for, however many wait before it.
+        const long waited = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                  std::chrono::steady_clock::now() - job.issued).count());
+        const long left = limits.totalTimeoutMs - waited;
+        if (left <= 0) {
+            Publish({job.id, false, 0, {}, "timed out waiting for a free transfer"});
+            return;
+        }
         auto t = std::make_unique<Transfer>();
         t->job = std::move(job);
         CURL* e = curl_easy_init();
@@ -130,8 +144,8 @@ struct CurlWebClient::Worker {
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Write);
         curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
         curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errbuf);
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, left);
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::min(limits.connectTimeoutMs, left));
         // Only the web: libcurl would also read file://, ftp:// and more, redirects included.
         curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -210,7 +224,7 @@ std::shared_ptr<WebRequest> CurlWebClient::Start(const std::string& url, std::st
     if (inflight_.size() >= room) return Failed(url, "too many requests waiting");
     auto r = std::make_shared<WebRequest>();
     r->url = url;
-    Job job{nextId_++, url, std::move(body), post, cap};
+    Job job{nextId_++, url, std::move(body), post, cap, std::chrono::steady_clock::now()};
     inflight_.emplace(job.id, r);
     worker_->Push(std::move(job));
     return r;

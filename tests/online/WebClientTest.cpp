@@ -127,3 +127,19 @@ TEST_F(WebClientTest, NonWebAddressesAndAFullQueueFailAtOnce) {
     EXPECT_TRUE(over->done && !over->ok);
     EXPECT_EQ(client->pending(), room);
 }
+
+TEST(WebClientQueue, ARequestWaitingForATransferStillEnds) {
+    SimClock clock;
+    Engine engine(&clock);
+    WebLimits l = Quick();
+    l.maxTransfers = 1;
+    auto* client = new CurlWebClient(l);
+    engine.SetWeb(std::unique_ptr<IWebClient>(client));
+    RawServer hole(RawMode::BlackHole);
+    auto first = client->Get(hole.base() + "1");
+    auto second = client->Get(hole.base() + "2");
+    StepUntil(engine, [&] { return first->done && second->done; });
+    EXPECT_TRUE(first->done && !first->ok);
+    EXPECT_TRUE(second->done && !second->ok);
+    EXPECT_FALSE(second->error.empty()); // how soon it failed is a figure of bench/online_bench
+}
