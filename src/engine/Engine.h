@@ -12,6 +12,7 @@
 #include "engine/GameObject.h"
 #include "engine/Pictures.h"
 #include "engine/Random.h"
+#include "engine/RenderLook.h"
 #include "engine/Routines.h"
 #include "engine/Time.h"
 #include "engine/TimedCalls.h"
@@ -77,6 +78,8 @@ public:
     // Pictures made at run time (downloaded avatars), drawn by name in UI images.
     PictureStore& pictures() { return pictures_; }
     void SetRenderer(IRenderer* r) { renderer_ = r; }
+    // What the back end asks of the game to draw texts and flags (set by the game).
+    RenderLook& renderLook() { return renderLook_; }
 
     // Internal: component registration for the update lists.
     void RegisterComponent(Component* c);
@@ -114,6 +117,7 @@ private:
     std::unique_ptr<IWebClient> web_;
     IRenderer* renderer_ = nullptr;
     PictureStore pictures_;
+    RenderLook renderLook_;
     Engine* previous_ = nullptr;
 };
 } // namespace zs

@@ -70,12 +70,15 @@ protected:
         Modules::linkGetDataMultiplayer = base + "GetDataMultiplayerBS.php";
         engine.SetWeb(std::make_unique<zs::online::CurlWebClient>());
         avatars = engine.CreateObject("Avatars")->AddComponent<zs::online::AvatarCache>();
-        results()->avatars = avatars;
+        Services::Get().online.loadAvatar = [this](const std::string& url, std::function<void(const std::string&)> done) {
+            avatars->Load(url, std::move(done));
+        };
         Persistence::SetDeviceIdForTests("dev-42");
         Modules::fbName = "Mia";
         Modules::totalScore = 150;
     }
     void TearDown() override {
+        Services::Get().online = {};
         engine.SetWeb(nullptr);
         PagesTest::TearDown();
     }
