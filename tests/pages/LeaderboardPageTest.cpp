@@ -138,6 +138,7 @@ TEST_F(LeaderboardPageTest, AcceptedPostFillsEveryListWithRowsAndAvatars) {
     EXPECT_NE(engine.pictures().Find(pic), nullptr) << "the row shows its downloaded avatar";
     EXPECT_EQ(page->listAvatarCountry.size(), 3u);
     EXPECT_EQ(Rows(page->panelTopWorld)->children().size(), 2u);
+    EXPECT_NE(page->panelTopWorld->Find("ScrollArea"), nullptr) << "a long list scrolls";
     EXPECT_EQ(Rows(page->panelTopMultiplayer)->children().size(), 1u);
     EXPECT_FALSE(Shown(page->panelLoadingC));
     // The run panel's opponents: the rows above the best score (150), best first.

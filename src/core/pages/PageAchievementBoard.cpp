@@ -1,6 +1,7 @@
 // The results page's leaderboard: the score post, the wait for its acceptance, the three
 // ranking downloads and the lists built from them, row avatars and the tab buttons. Every
 // request ends (the client's time-outs); a failure leaves the loading panels as they are.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "util/UiFactory.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Ui.h"
 #include "engine/Web.h"
 #include "core/state/Services.h"
@@ -34,6 +36,47 @@ std::string SavedCountry() {
     std::string code = SaveLoadData::LoadData(zs::online::kCodeCountryKey, false);
     return code.empty() ? std::string("Null") : code;
 }
+
+constexpr int kVisibleRows = 7; // rows that fit the list panel; the rest scroll into view
+
+// Scrolls a built list by dragging: whole rows move, rows outside the panel are hidden.
+class ListScroll : public zs::Component {
+public:
+    zs::GameObject* content = nullptr;
+    int first = 0;
+    void Attach(zs::GameObject* panel) {
+        zs::GameObject* area = ui::TouchArea(panel, "ScrollArea");
+        area->SetSiblingIndex(0); // under the rows: drawn first, hit only where no row button is
+        auto* t = area->GetComponent<zs::UiTouchArea>();
+        t->onDown = [this](zs::Vec2 p) { startY_ = p.y, startFirst_ = first; };
+        t->onDrag = [this](zs::Vec2 p) {
+            const float scale = Scale();
+            const int rows = static_cast<int>(std::lround((p.y - startY_) / (kRowHeight * scale)));
+            Show(startFirst_ + rows);
+        };
+        Show(0);
+    }
+    void Show(int top) {
+        if (!content) return;
+        const int n = static_cast<int>(content->children().size());
+        first = std::clamp(top, 0, std::max(0, n - kVisibleRows));
+        for (int i = 0; i < n; ++i) {
+            zs::GameObject* row = content->children()[static_cast<size_t>(i)];
+            row->SetActive(i >= first && i < first + kVisibleRows);
+            if (auto* rect = row->GetComponent<zs::UiRect>())
+                rect->anchoredPosition = {0, 125 - kRowHeight / 2 - kRowHeight * static_cast<float>(i - first)};
+        }
+    }
+
+private:
+    float Scale() const {
+        for (zs::GameObject* o = gameObject(); o; o = o->parent())
+            if (auto* c = o->GetComponent<zs::UiCanvas>()) return engine().ui().CanvasScale(*c);
+        return 1.0f;
+    }
+    float startY_ = 0;
+    int startFirst_ = 0;
+};
 
 // The polling of every leaderboard request: checks every `requestTime` up to `maxTime`,
 // then waits for the end, which the client's time-outs bound.
@@ -200,7 +243,11 @@ void PageAchievement::BuildList(int list, const std::vector<zs::online::RankRow>
             else LoadImageMultiplayer(row.avatar, static_cast<int>(i), img);
         }
     }
+    panel->AddComponent<ListScroll>()->content = content;
+    panel->GetComponent<ListScroll>()->Attach(panel);
     panel->SetActive(true);
+    static const char* const kNames[3] = {"country", "world", "multiplayer"};
+    ZS_LOG_INFO("leaderboard: %s list of %zu rows", kNames[list], rows.size());
     SetActive(loadingPanels[static_cast<size_t>(list)], false);
     listBuilt[static_cast<size_t>(list)] = true;
 }
