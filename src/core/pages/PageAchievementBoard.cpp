@@ -126,7 +126,7 @@ void PageAchievement::PostScore() { StartRoutine(PostScoreRoutine()); }
 
 zs::Routine PageAchievement::PostScoreRoutine() {
     const std::string& id = Persistence::DeviceId();
-    if (id == "Null") { // a device without an identifier never posts
+    if (id == "Null" || id.empty()) { // a device without an identifier never posts
         statusPost = true;
         co_return;
     }
