@@ -34,8 +34,8 @@ void MarkReachedPage(const std::string&) {}
 void ChallengeStartShowMessage(bool) {}
 void SetCanShowGiftBtn(bool) {}
 void CheckDailyBonus() {}
-void UpdateValueMissions() {}
-void UpdateValueChallenge() {}
+void UpdateValueMissions() { Modules::UpdateValueMissions(); }
+void UpdateValueChallenge() { Modules::UpdateValueChallenge(); }
 void ShowLevelFailedInterstitial() {}
 void ResetMissionsAndChallenge() {}
 void HideAllSkyItems() {}
