@@ -61,7 +61,8 @@ void BM_FiftyRequestsToASilentServer(benchmark::State& state) {
             if (frame == 0)
                 for (int i = 0; i < 50; ++i)
                     reqs.push_back(i % 2 ? client->Get(base + "GetScoreBS.php?i=" + std::to_string(i))
-                                         : client->PostForm(base + "PostScoreBS.php", {{"table", "usePondrivel"}, {"i", std::to_string(i)}}));
+                                         : client->PostForm(base + "PostScoreBS.php",
+                                                            {{"table", "usePondrivel"}, {"i", std::to_string(i)}}));
             engine.Frame(1.0 / 60);
             const auto t1 = Clock::now();
             frameMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
@@ -74,7 +75,8 @@ void BM_FiftyRequestsToASilentServer(benchmark::State& state) {
         }
         std::vector<double> sorted = frameMs;
         std::sort(sorted.begin(), sorted.end());
-        const int failed = static_cast<int>(std::count_if(reqs.begin(), reqs.end(), [](auto& r) { return r->done && !r->ok; }));
+        const int failed =
+            static_cast<int>(std::count_if(reqs.begin(), reqs.end(), [](auto& r) { return r->done && !r->ok; }));
         state.counters["max_frame_ms"] = sorted.back();
         Figure("online: longest frame (50 silent)", sorted.back(), "ms");
         Figure("online: median frame (50 silent)", sorted[sorted.size() / 2], "ms");

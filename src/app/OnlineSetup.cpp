@@ -41,7 +41,8 @@ bool StartOnline(zs::Engine& engine, const AppOptions& o, OnlineParts& out, std:
     out.time->localNow = [clock] { return static_cast<std::time_t>(clock->UnixTime()); };
     if (out.networked)
         out.time->GetNetworkTime([](std::time_t t, bool fromNetwork) {
-            ZS_LOG_INFO("time: %lld from the %s", static_cast<long long>(t), fromNetwork ? "world-time service" : "local clock");
+            ZS_LOG_INFO("time: %lld from the %s", static_cast<long long>(t),
+                        fromNetwork ? "world-time service" : "local clock");
         });
 
     out.country = root->AddComponent<GetCountryPlayer>();

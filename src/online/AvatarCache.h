@@ -26,7 +26,7 @@ public:
 
 private:
     struct Entry {
-        std::string picture;     // set once decoded
+        std::string picture; // set once decoded
         bool failed = false;
         std::vector<Done> waiting;
     };

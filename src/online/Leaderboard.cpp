@@ -40,10 +40,14 @@ LeaderboardLinks LeaderboardLinks::Under(const std::string& base) {
 }
 
 FormFields PostScoreFields(const ScorePost& p) {
-    return {{"table", kLeaderboardTable},   {"idUser", p.idUser},
-            {"name", p.name},               {"avatar", OrNull(p.avatar)},
-            {"score", Rounded(p.score)},    {"country", OrNull(p.country)},
-            {"win", std::to_string(p.win)}, {"lose", std::to_string(p.lose)},
+    return {{"table", kLeaderboardTable},
+            {"idUser", p.idUser},
+            {"name", p.name},
+            {"avatar", OrNull(p.avatar)},
+            {"score", Rounded(p.score)},
+            {"country", OrNull(p.country)},
+            {"win", std::to_string(p.win)},
+            {"lose", std::to_string(p.lose)},
             {"fail", std::to_string(p.fail)}};
 }
 
@@ -96,7 +100,8 @@ std::string PlainName(std::string_view raw, size_t maxBytes) {
             continue;
         }
         const auto c = static_cast<unsigned char>(raw[i]);
-        const bool control = c < 0x20 || c == 0x7f || (n == 2 && c == 0xC2 && static_cast<unsigned char>(raw[i + 1]) < 0xA0);
+        const bool control =
+            c < 0x20 || c == 0x7f || (n == 2 && c == 0xC2 && static_cast<unsigned char>(raw[i + 1]) < 0xA0);
         if (c == '<') {
             inTag = true;
         } else if (c == '>' && inTag) {

@@ -12,7 +12,7 @@ namespace zs::online {
 
 struct ScorePost {
     std::string idUser, name, avatar, country;
-    double score = 0;    // the best score; sent rounded
+    double score = 0; // the best score; sent rounded
     int win = 0, lose = 0, fail = 0;
 };
 
@@ -36,7 +36,7 @@ struct RankRow {
     std::string name;   // plain text: no markup, no control characters
     std::string avatar; // link, "Null" when none
     double score = 0;
-    int index = 0;      // 1, 2, 3 … without gaps
+    int index = 0; // 1, 2, 3 … without gaps
 };
 
 // Reads a ranking reply: rows by line feed, best first; a row of other than exactly three

@@ -61,8 +61,8 @@ std::optional<std::time_t> ParseNetworkDateTime(std::string_view replyJson) {
             return std::nullopt;
         }
     }
-    const long long local = DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) * 86400LL +
-                            h * 3600LL + mi * 60LL + se;
+    const long long local =
+        DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) * 86400LL + h * 3600LL + mi * 60LL + se;
     return static_cast<std::time_t>(local - offset);
 }
 

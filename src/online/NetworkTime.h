@@ -25,7 +25,7 @@ std::string NetworkTimeUrl(const std::string& base);
 
 class NetworkTimeUtility : public zs::Component {
 public:
-    std::string url;                               // a setting
+    std::string url; // a setting
     std::function<std::time_t()> localNow = [] { return std::time(nullptr); };
 
     // Asynchronous; `done` runs on the main thread with the network time or the local one.

@@ -1,8 +1,8 @@
 #include "online/Picture.h"
 
-#include <png.h>
 #include <csetjmp>
 #include <cstdio>
+#include <png.h>
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
 

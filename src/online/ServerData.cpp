@@ -22,86 +22,101 @@ ServerDataHandler* ServerDataHandler::Instance = nullptr;
 
 namespace {
 // Limits of a configuration value: what a record may ask of the game.
-constexpr size_t kMaxList = 32;          // entries of any list
-constexpr int kMaxNetwork = 9;           // ad networks are numbered 0…9
-constexpr float kMaxDelay = 3600.0f;     // an hour between ads is already "never"
-constexpr int kMaxCoins = 100000;        // a pop-up or promo grant
-constexpr size_t kMaxText = 1024;        // messages and texts
+constexpr size_t kMaxList = 32;      // entries of any list
+constexpr int kMaxNetwork = 9;       // ad networks are numbered 0…9
+constexpr float kMaxDelay = 3600.0f; // an hour between ads is already "never"
+constexpr int kMaxCoins = 100000;    // a pop-up or promo grant
+constexpr size_t kMaxText = 1024;    // messages and texts
 
 bool IsLinkOrEmpty(const std::string& s) { return s.empty() || IsWebAddress(s); }
 
 // Every record lists its fields once, through a visitor; the writer and the checked reader
 // below are the two visitors. Field names are the JSON member names, in order.
-template <class V> void Visit(V& v, QuillMarkAdRecord& r) {
+template <class V>
+void Visit(V& v, QuillMarkAdRecord& r) {
     v.Link("Landscape_Link", r.Landscape_Link);
     v.Link("Portrait_Link", r.Portrait_Link);
     v.Text("PackageName", r.PackageName);
 }
-template <class V> void Visit(V& v, MenuAdRecord& r) {
+template <class V>
+void Visit(V& v, MenuAdRecord& r) {
     v.TextList("excludeMenuAds", r.excludeMenuAds);
     v.Record("QuillMarkAd", r.QuillMarkAd);
 }
-template <class V> void Visit(V& v, DiscountRecord& r) {
+template <class V>
+void Visit(V& v, DiscountRecord& r) {
     v.Bool("isAvailable", r.isAvailable);
     v.Text("DisCountText", r.DisCountText);
 }
-template <class V> void Visit(V& v, ExitPageRecord& r) {
+template <class V>
+void Visit(V& v, ExitPageRecord& r) {
     v.Link("Landscape_Link", r.Landscape_Link);
     v.Link("Portrait_Link", r.Portrait_Link);
 }
-template <class V> void Visit(V& v, MiniMoreGamesRecord& r) {
+template <class V>
+void Visit(V& v, MiniMoreGamesRecord& r) {
     v.Bool("isEnabled", r.isEnabled);
     v.Link("folderLocation", r.folderLocation);
     v.TextList("miniGamesPkg", r.miniGamesPkg);
     v.Int("version", r.version, 0, std::numeric_limits<int>::max());
 }
-template <class V> void Visit(V& v, CommonDataRecord& r) {
+template <class V>
+void Visit(V& v, CommonDataRecord& r) {
     v.Record("MenuAd", r.MenuAd);
     v.Record("Discount", r.Discount);
     v.Record("ExitPage", r.ExitPage);
     v.Text("MoreGames", r.MoreGames);
     v.Record("MiniMoreGames", r.MiniMoreGames);
 }
-template <class V> void Visit(V& v, PromoRecord& r) {
+template <class V>
+void Visit(V& v, PromoRecord& r) {
     v.Bool("isEnabled", r.isEnabled);
     v.Int("PromoCoins", r.PromoCoins, 0, kMaxCoins);
     v.Secret("PromoCode", r.PromoCode);
 }
-template <class V> void Visit(V& v, ShareRecord& r) {
+template <class V>
+void Visit(V& v, ShareRecord& r) {
     v.Link("FacebookShare", r.FacebookShare);
     v.Link("WhatsAppShare", r.WhatsAppShare);
     v.Link("TwitterShare", r.TwitterShare);
 }
-template <class V> void Visit(V& v, RatePopUpRecord& r) {
+template <class V>
+void Visit(V& v, RatePopUpRecord& r) {
     v.Bool("isEnabled", r.isEnabled);
     v.IntList("levelNumbers", r.levelNumbers, 0, 100000);
     v.Text("message", r.message);
     v.Int("Coins", r.Coins, 0, kMaxCoins);
     v.Bool("isNotNowButton", r.isNotNowButton);
 }
-template <class V> void Visit(V& v, SharePopUpRecord& r) {
+template <class V>
+void Visit(V& v, SharePopUpRecord& r) {
     v.IntList("levelNumbers", r.levelNumbers, 0, 100000);
     v.Text("message", r.message);
     v.Int("Coins", r.Coins, 0, kMaxCoins);
 }
-template <class V> void Visit(V& v, AdsDelayRecord& r) {
+template <class V>
+void Visit(V& v, AdsDelayRecord& r) {
     v.Float("AdToAdDelay", r.AdToAdDelay, 0, kMaxDelay);
     v.Float("LevelCompletedDelay", r.LevelCompletedDelay, 0, kMaxDelay);
     v.Float("LevelFailedDelay", r.LevelFailedDelay, 0, kMaxDelay);
 }
-template <class V> void Visit(V& v, VersionRecord& r) {
+template <class V>
+void Visit(V& v, VersionRecord& r) {
     v.Text("armv7", r.armv7);
     v.Text("x86", r.x86);
 }
-template <class V> void Visit(V& v, ExitGameRecord& r) {
+template <class V>
+void Visit(V& v, ExitGameRecord& r) {
     v.Link("gameLink", r.gameLink);
     v.Text("gamePackage", r.gamePackage);
 }
-template <class V> void Visit(V& v, OfferSwitch& r) {
+template <class V>
+void Visit(V& v, OfferSwitch& r) {
     v.Bool("isAvailable", r.isAvailable);
     v.Text("offerText", r.offerText);
 }
-template <class V> void Visit(V& v, GameIAPPopupsRecord& r) {
+template <class V>
+void Visit(V& v, GameIAPPopupsRecord& r) {
     v.Record("unlockAllUnicorns", r.unlockAllUnicorns);
     v.Record("heartCrownGold", r.heartCrownGold);
     v.Record("campanianMagicGold", r.campanianMagicGold);
@@ -112,7 +127,8 @@ template <class V> void Visit(V& v, GameIAPPopupsRecord& r) {
     v.Record("keysOfferPack", r.keysOfferPack);
     v.Record("unicornOfferPack", r.unicornOfferPack);
 }
-template <class V> void Visit(V& v, BaseDataRecord& r) {
+template <class V>
+void Visit(V& v, BaseDataRecord& r) {
     v.Int("InterstitialAdsShowingType", r.InterstitialAdsShowingType, NORMAL, BACKUP_ROTATIONAL);
     v.Int("RewardedAdsShowingType", r.RewardedAdsShowingType, NORMAL, BACKUP_ROTATIONAL);
     v.Int("BackupRotationalInterstitialAdsCount", r.BackupRotationalInterstitialAdsCount, 0, 1000);
@@ -149,7 +165,8 @@ struct Writer {
     void Secret(const char* n, std::string& s) { out[n] = mask && !s.empty() ? std::string("***") : s; }
     void TextList(const char* n, std::vector<std::string>& l) { out[n] = l; }
     void IntList(const char* n, std::vector<int>& l, int, int) { out[n] = l; }
-    template <class R> void Record(const char* n, R& r) {
+    template <class R>
+    void Record(const char* n, R& r) {
         Writer w;
         w.mask = mask;
         Visit(w, r);
@@ -179,7 +196,8 @@ struct Reader {
         if (j.is_number_integer()) return v = j.get<long long>(), true;
         if (j.is_number_float()) {
             const double d = j.get<double>();
-            if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15) return v = static_cast<long long>(d), true;
+            if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15)
+                return v = static_cast<long long>(d), true;
         }
         return false;
     }
@@ -224,7 +242,8 @@ struct Reader {
         if (!j->is_array() || j->size() > kMaxList) return Reject(n, "not a list of at most 32 texts");
         std::vector<std::string> v;
         for (const Json& e : *j) {
-            if (!e.is_string() || e.get_ref<const std::string&>().size() > kMaxText) return Reject(n, "an entry is no text");
+            if (!e.is_string() || e.get_ref<const std::string&>().size() > kMaxText)
+                return Reject(n, "an entry is no text");
             v.push_back(e.get<std::string>());
         }
         l = std::move(v);
@@ -241,7 +260,8 @@ struct Reader {
         }
         l = std::move(v);
     }
-    template <class R> void Record(const char* n, R& r) {
+    template <class R>
+    void Record(const char* n, R& r) {
         const Json* j = Member(n);
         if (!j) return;
         if (!j->is_object()) return Reject(n, "not a record");
@@ -250,7 +270,8 @@ struct Reader {
     }
 };
 
-template <class R> bool Apply(const std::string& text, R& into, std::vector<std::string>& rejected, std::string& error) {
+template <class R>
+bool Apply(const std::string& text, R& into, std::vector<std::string>& rejected, std::string& error) {
     if (text.size() > kMaxConfigBytes) return error = "larger than 64 KiB", false;
     Json j = Json::parse(text, nullptr, false);
     if (j.is_discarded()) return error = "not JSON", false;
@@ -316,7 +337,8 @@ bool LoadAuthored(const std::string& path, R& into, std::string& error) {
     return true;
 }
 
-template <class R> void LoadCached(const std::string& path, R& into) {
+template <class R>
+void LoadCached(const std::string& path, R& into) {
     std::string text;
     if (!ReadText(path, text)) return; // no refresh kept yet
     std::vector<std::string> rejected;
@@ -338,10 +360,12 @@ Json ToJson(const BaseDataRecord& r, bool maskSecrets) {
     return std::move(w.out);
 }
 
-bool ApplyConfig(const std::string& text, CommonDataRecord& into, std::vector<std::string>& rejected, std::string& error) {
+bool ApplyConfig(const std::string& text, CommonDataRecord& into, std::vector<std::string>& rejected,
+                 std::string& error) {
     return Apply(text, into, rejected, error);
 }
-bool ApplyConfig(const std::string& text, BaseDataRecord& into, std::vector<std::string>& rejected, std::string& error) {
+bool ApplyConfig(const std::string& text, BaseDataRecord& into, std::vector<std::string>& rejected,
+                 std::string& error) {
     return Apply(text, into, rejected, error);
 }
 

@@ -116,13 +116,14 @@ nlohmann::ordered_json ToJson(const BaseDataRecord& r, bool maskSecrets = false)
 // `rejected` ("RatePopUp.Coins: above 100000"). False (and `into` untouched) when the text
 // is larger than 64 KiB, is no JSON or is no object.
 inline constexpr size_t kMaxConfigBytes = 64 * 1024;
-bool ApplyConfig(const std::string& text, CommonDataRecord& into, std::vector<std::string>& rejected, std::string& error);
+bool ApplyConfig(const std::string& text, CommonDataRecord& into, std::vector<std::string>& rejected,
+                 std::string& error);
 bool ApplyConfig(const std::string& text, BaseDataRecord& into, std::vector<std::string>& rejected, std::string& error);
 
 // Where the holder finds its files and addresses (settings).
 struct ServerDataSources {
-    std::string authoredDir; // data/online: the reference records (must be valid)
-    std::string cacheDir;    // the data folder: the last accepted refresh
+    std::string authoredDir;        // data/online: the reference records (must be valid)
+    std::string cacheDir;           // the data folder: the last accepted refresh
     std::string commonUrl, baseUrl; // "" = no refresh
 };
 

@@ -125,8 +125,9 @@ struct CurlWebClient::Worker {
     void Begin(Job job) {
         // Time spent in the queue counts: a request ends within the total time-out of being
         // asked for, however many wait before it.
-        const long waited = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                  std::chrono::steady_clock::now() - job.issued).count());
+        const long waited = static_cast<long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - job.issued)
+                .count());
         const long left = limits.totalTimeoutMs - waited;
         if (left <= 0) {
             Publish({job.id, false, 0, {}, "timed out waiting for a free transfer"});
@@ -204,9 +205,7 @@ CurlWebClient::CurlWebClient(WebLimits limits) : limits_(limits) {
     worker_ = std::make_unique<Worker>(limits_);
 }
 
-CurlWebClient::~CurlWebClient() {
-    worker_.reset();
-}
+CurlWebClient::~CurlWebClient() { worker_.reset(); }
 
 std::shared_ptr<WebRequest> CurlWebClient::Get(const std::string& url) {
     return Start(url, {}, false, limits_.maxTextBytes);

@@ -5,8 +5,8 @@
 // byte limit, and the number of requests in the air is bounded.
 #pragma once
 #include <cstddef>
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -15,12 +15,12 @@
 namespace zs::online {
 
 struct WebLimits {
-    long connectTimeoutMs = 5000;   // a server that does not answer the handshake is down
-    long totalTimeoutMs = 15000;    // no reply the game waits for is worth more than this
+    long connectTimeoutMs = 5000;         // a server that does not answer the handshake is down
+    long totalTimeoutMs = 15000;          // no reply the game waits for is worth more than this
     size_t maxTextBytes = 256 * 1024;     // rankings, configuration, time: a few KiB at most
     size_t maxPictureBytes = 1024 * 1024; // an avatar picture
-    int maxTransfers = 8;           // at once; the rest wait in the queue
-    size_t maxQueued = 64;          // waiting beyond the transfers; more fail at once
+    int maxTransfers = 8;                 // at once; the rest wait in the queue
+    size_t maxQueued = 64;                // waiting beyond the transfers; more fail at once
     long maxRedirects = 3;
 };
 

@@ -25,7 +25,8 @@ struct ScoreToBeatTest : ::testing::Test {
         Modules::ResetToDefaults();
         BuildCharacterModels(engine);
         scene = BuildMainPageScene(engine);
-        Services::Get().online.loadAvatar = [this](const std::string& url, std::function<void(const std::string&)> done) {
+        Services::Get().online.loadAvatar = [this](const std::string& url,
+                                                   std::function<void(const std::string&)> done) {
             asked.push_back(url);
             done("picture:" + url);
         };

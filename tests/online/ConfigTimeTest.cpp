@@ -106,7 +106,8 @@ TEST(ServerData, EachBadFieldKeepsItsValue) {
 TEST(ServerData, BrokenAuthoredFileNamesFileLineAndField) {
     TempDir dir;
     std::filesystem::copy_file(Authored() + "/CommonData.json", dir.path + "/CommonData.json");
-    std::ofstream(dir.path + "/BaseData.json") << "{\n  \"MenuAds\": [2, 0],\n  \"AdsDelay\": {\"AdToAdDelay\": 99999}\n}\n";
+    std::ofstream(dir.path + "/BaseData.json")
+        << "{\n  \"MenuAds\": [2, 0],\n  \"AdsDelay\": {\"AdToAdDelay\": 99999}\n}\n";
     SimClock clock;
     Engine engine(&clock);
     auto* h = engine.CreateObject("ServerData")->AddComponent<ServerDataHandler>();
@@ -118,16 +119,19 @@ TEST(ServerData, BrokenAuthoredFileNamesFileLineAndField) {
 TEST(ServerData, RefreshTakesValidFieldsAndKeepsThemForTheNextStart) {
     FakeHttp http;
     http.server.Get("/config/BaseData", [](const httplib::Request&, httplib::Response& s) {
-        s.set_content(R"({"MenuAds":[5],"SharePopUp":{"Coins":250},"AdsDelay":{"AdToAdDelay":-4}})", "application/json");
+        s.set_content(R"({"MenuAds":[5],"SharePopUp":{"Coins":250},"AdsDelay":{"AdToAdDelay":-4}})",
+                      "application/json");
     });
-    http.server.Get("/config/CommonData", [](const httplib::Request&, httplib::Response& s) { s.set_content("garbage", "text/plain"); });
+    http.server.Get("/config/CommonData",
+                    [](const httplib::Request&, httplib::Response& s) { s.set_content("garbage", "text/plain"); });
     http.Start();
     TempDir cache;
     SimClock clock;
     Engine engine(&clock);
     engine.SetWeb(std::make_unique<CurlWebClient>());
     auto* h = engine.CreateObject("ServerData")->AddComponent<ServerDataHandler>();
-    const ServerDataSources src{Authored(), cache.path, http.base() + "config/CommonData", http.base() + "config/BaseData"};
+    const ServerDataSources src{Authored(), cache.path, http.base() + "config/CommonData",
+                                http.base() + "config/BaseData"};
     std::string error;
     ASSERT_TRUE(h->Load(src, error)) << error;
     h->Refresh(engine.web());

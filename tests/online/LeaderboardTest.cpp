@@ -15,9 +15,9 @@ TEST(Leaderboard, PostFieldsInOrderAndOnlyExactDoneAccepts) {
     p.name = "Mia";
     p.score = 1234.6;
     const zs::FormFields f = PostScoreFields(p);
-    const zs::FormFields want = {{"table", "usePondrivel"}, {"idUser", "dev-1"}, {"name", "Mia"},
-                                 {"avatar", "Null"},        {"score", "1235"},   {"country", "Null"},
-                                 {"win", "0"},              {"lose", "0"},       {"fail", "0"}};
+    const zs::FormFields want = {
+        {"table", "usePondrivel"}, {"idUser", "dev-1"}, {"name", "Mia"}, {"avatar", "Null"}, {"score", "1235"},
+        {"country", "Null"},       {"win", "0"},        {"lose", "0"},   {"fail", "0"}};
     EXPECT_EQ(f, want);
     EXPECT_EQ(CountryRankingFields("").back(), (std::pair<std::string, std::string>{"country", "Null"}));
     EXPECT_EQ(RankingFields().size(), 2u);
@@ -81,16 +81,23 @@ TEST(Leaderboard, OpponentsAreTheRowsAboveTheBestBestFirst) {
 }
 
 TEST(CountryCode, LanguagesAsListedAndGeocodeReplies) {
-    for (auto [lang, code] : std::vector<std::pair<const char*, const char*>>{
-             {"Czech", "HK"}, {"Greek", "JR"}, {"Bulgarian", "BJ"}, {"Faroese", "FU"}, {"Basque", "US"},
-             {"English", "Null"}, {"Spanish", "Null"}, {"Klingon", "Null"}})
+    for (auto [lang, code] : std::vector<std::pair<const char*, const char*>>{{"Czech", "HK"},
+                                                                              {"Greek", "JR"},
+                                                                              {"Bulgarian", "BJ"},
+                                                                              {"Faroese", "FU"},
+                                                                              {"Basque", "US"},
+                                                                              {"English", "Null"},
+                                                                              {"Spanish", "Null"},
+                                                                              {"Klingon", "Null"}})
         EXPECT_EQ(ToCountryCode(lang), code) << lang;
 
     auto reply = [](const char* status, const char* shortName) {
         return std::string("<?xml version=\"1.0\"?><GeocodeResponse><status>") + status +
                "</status><result><type>street_address</type>"
-               "<address_component><long_name>Paris</long_name><short_name>Paris</short_name><type>locality</type></address_component>"
-               "<address_component><long_name>France</long_name><short_name>" + shortName +
+               "<address_component><long_name>Paris</long_name><short_name>Paris</short_name><type>locality</type></"
+               "address_component>"
+               "<address_component><long_name>France</long_name><short_name>" +
+               shortName +
                "</short_name><type>country</type><type>political</type></address_component></result></GeocodeResponse>";
     };
     const std::string none = "<GeocodeResponse><status>OK</status><result><address_component><short_name>Paris"
@@ -108,5 +115,6 @@ TEST(CountryCode, LanguagesAsListedAndGeocodeReplies) {
         {dtd, std::nullopt},
     };
     for (const auto& [xml, want] : cases) EXPECT_EQ(CountryFromGeocodeXml(xml), want) << xml;
-    EXPECT_EQ(GeocodeUrl("https://maps.example/xml", 48.5, 2.25), "https://maps.example/xml?latlng=48.500000,2.250000&sensor=true");
+    EXPECT_EQ(GeocodeUrl("https://maps.example/xml", 48.5, 2.25),
+              "https://maps.example/xml?latlng=48.500000,2.250000&sensor=true");
 }

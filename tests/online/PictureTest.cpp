@@ -3,9 +3,9 @@
 // fetched; each address is downloaded once and drawn by name.
 #include <gtest/gtest.h>
 
-#include <png.h>
 #include <cstdio>
 #include <jpeglib.h>
+#include <png.h>
 
 #include "FakeServers.h"
 #include "engine/Clock.h"
@@ -103,7 +103,8 @@ TEST(Picture, AvatarsDownloadOnceByAddressAndOnlyFromTheWeb) {
         ++hits;
         s.set_content(png, "image/png");
     });
-    http.server.Get("/broken.png", [&](const httplib::Request&, httplib::Response& s) { s.set_content("nope", "image/png"); });
+    http.server.Get("/broken.png",
+                    [&](const httplib::Request&, httplib::Response& s) { s.set_content("nope", "image/png"); });
     http.Start();
     SimClock clock;
     Engine engine(&clock);
@@ -116,8 +117,10 @@ TEST(Picture, AvatarsDownloadOnceByAddressAndOnlyFromTheWeb) {
     cache->Load(http.base() + "a.png", keep);
     cache->Load(http.base() + "broken.png", keep);
     for (const char* url : {"file:///etc/passwd", "Null", "ftp://127.0.0.1/a.png"}) cache->Load(url, keep);
-    StepUntil(engine, [&] { return got.size() == 2 && !cache->PictureOf(http.base() + "a.png").empty(); }, 300);
-    StepUntil(engine, [] { return false; }, 10); // the broken one has had its time too
+    StepUntil(
+        engine, [&] { return got.size() == 2 && !cache->PictureOf(http.base() + "a.png").empty(); }, 300);
+    StepUntil(
+        engine, [] { return false; }, 10); // the broken one has had its time too
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0], got[1]);
     EXPECT_EQ(hits, 1);

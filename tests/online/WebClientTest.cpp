@@ -31,7 +31,9 @@ struct WebClientTest : ::testing::Test {
         client = c.get();
         engine.SetWeb(std::move(c));
     }
-    void Wait(const std::shared_ptr<WebRequest>& r) { StepUntil(engine, [&] { return r->done; }); }
+    void Wait(const std::shared_ptr<WebRequest>& r) {
+        StepUntil(engine, [&] { return r->done; });
+    }
 };
 } // namespace
 
@@ -43,11 +45,16 @@ TEST_F(WebClientTest, PostSendsEncodedFieldsInOrderAndCompletesOnlyInPoll) {
         type = q.get_header_value("Content-Type");
         s.set_content("Done", "text/plain");
     });
-    http.server.Get("/big", [](const httplib::Request&, httplib::Response& s) { s.set_content(std::string(2000, 'x'), "text/plain"); });
-    http.server.Get("/pic", [](const httplib::Request&, httplib::Response& s) { s.set_content(std::string(2000, 'x'), "image/png"); });
+    http.server.Get("/big", [](const httplib::Request&, httplib::Response& s) {
+        s.set_content(std::string(2000, 'x'), "text/plain");
+    });
+    http.server.Get("/pic", [](const httplib::Request&, httplib::Response& s) {
+        s.set_content(std::string(2000, 'x'), "image/png");
+    });
     http.Start();
 
-    auto r = client->PostForm(http.base() + "PostScoreBS.php", {{"name", "Zoë & Co"}, {"score", "12"}, {"a=b", "x;y\n"}});
+    auto r =
+        client->PostForm(http.base() + "PostScoreBS.php", {{"name", "Zoë & Co"}, {"score", "12"}, {"a=b", "x;y\n"}});
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_FALSE(r->done) << "only Poll on the main thread completes a request";
     Wait(r);
@@ -79,15 +86,20 @@ TEST_F(WebClientTest, EveryServerFaultEndsAsAFailureWhileFramesGoOn) {
         if (n >= 4) s.set_content("end", "text/plain");
         else s.set_redirect("/hop/" + std::to_string(n + 1));
     });
-    http.server.Get("/tofile", [](const httplib::Request&, httplib::Response& s) { s.set_redirect("file:///etc/passwd"); });
+    http.server.Get("/tofile",
+                    [](const httplib::Request&, httplib::Response& s) { s.set_redirect("file:///etc/passwd"); });
     http.Start();
     RawServer reset(RawMode::Reset), garbage(RawMode::Garbage), hole(RawMode::BlackHole);
 
     const std::vector<std::pair<const char*, std::string>> cases = {
-        {"slow", http.base() + "slow"},          {"not found", http.base() + "missing"},
-        {"four redirects", http.base() + "hop/0"}, {"redirect to a file", http.base() + "tofile"},
-        {"reset", reset.base() + "x"},           {"garbage", garbage.base() + "x"},
-        {"black hole", hole.base() + "x"},       {"nobody listening", "http://127.0.0.1:1/x"},
+        {"slow", http.base() + "slow"},
+        {"not found", http.base() + "missing"},
+        {"four redirects", http.base() + "hop/0"},
+        {"redirect to a file", http.base() + "tofile"},
+        {"reset", reset.base() + "x"},
+        {"garbage", garbage.base() + "x"},
+        {"black hole", hole.base() + "x"},
+        {"nobody listening", "http://127.0.0.1:1/x"},
     };
     std::vector<std::shared_ptr<WebRequest>> reqs;
     for (const auto& c : cases) reqs.push_back(client->Get(c.second));
@@ -111,8 +123,8 @@ TEST_F(WebClientTest, EveryServerFaultEndsAsAFailureWhileFramesGoOn) {
 }
 
 TEST_F(WebClientTest, NonWebAddressesAndAFullQueueFailAtOnce) {
-    for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://x", "", "http://", "javascript:alert(1)",
-                            "http://exa mple.com/"}) {
+    for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://x", "", "http://",
+                            "javascript:alert(1)", "http://exa mple.com/"}) {
         auto r = client->Get(url);
         EXPECT_TRUE(r->done && !r->ok) << url;
     }

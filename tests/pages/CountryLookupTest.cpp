@@ -51,7 +51,8 @@ TEST(CountryLookup, LanguageFirstThenGeocodingWhenTheSettingsAllowIt) {
              {"ZERO_RESULTS", "FR", "JR"}, {"OK", "usa", "JR"}, {"OK", "FR", "FR"}}) {
         reply = Geocode(status, code);
         lookup->CallStart();
-        StepUntil(engine, [&] { return !lookup->geocoding(); }, 300);
+        StepUntil(
+            engine, [&] { return !lookup->geocoding(); }, 300);
         EXPECT_EQ(SaveLoadData::LoadData("CodeCountry", false), want) << status << " " << code;
     }
     EXPECT_EQ(query, "48.850000,2.350000");

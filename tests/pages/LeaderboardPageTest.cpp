@@ -70,7 +70,8 @@ protected:
         Modules::linkGetDataMultiplayer = base + "GetDataMultiplayerBS.php";
         engine.SetWeb(std::make_unique<zs::online::CurlWebClient>());
         avatars = engine.CreateObject("Avatars")->AddComponent<zs::online::AvatarCache>();
-        Services::Get().online.loadAvatar = [this](const std::string& url, std::function<void(const std::string&)> done) {
+        Services::Get().online.loadAvatar = [this](const std::string& url,
+                                                   std::function<void(const std::string&)> done) {
             avatars->Load(url, std::move(done));
         };
         Persistence::SetDeviceIdForTests("dev-42");
@@ -113,7 +114,8 @@ TEST_F(LeaderboardPageTest, AcceptedPostFillsEveryListWithRowsAndAvatars) {
     });
     {
         std::lock_guard<std::mutex> l(board.m);
-        const std::vector<std::string> order = {"table", "idUser", "name", "avatar", "score", "country", "win", "lose", "fail"};
+        const std::vector<std::string> order = {"table",   "idUser", "name", "avatar", "score",
+                                                "country", "win",    "lose", "fail"};
         ASSERT_EQ(board.lastPost.size(), order.size());
         EXPECT_EQ(board.lastPost.find("idUser")->second, "dev-42");
         EXPECT_EQ(board.lastPost.find("score")->second, "150");
@@ -133,7 +135,8 @@ TEST_F(LeaderboardPageTest, AcceptedPostFillsEveryListWithRowsAndAvatars) {
         EXPECT_EQ(bg.r == Modules::colorListLine.r && bg.a == 1.0f, i == 1) << "row " << i;
     }
     EXPECT_EQ(TextOf(content->children()[2]->Find("Score")->GetComponent<zs::UiText>()), "100");
-    StepUntil(engine, [&] { return !page->listAvatarCountry.empty() && !page->listAvatarCountry[2].empty(); }, 200);
+    StepUntil(
+        engine, [&] { return !page->listAvatarCountry.empty() && !page->listAvatarCountry[2].empty(); }, 200);
     const std::string pic = content->children()[0]->Find("Avatar")->GetComponent<zs::UiImage>()->icon;
     EXPECT_NE(engine.pictures().Find(pic), nullptr) << "the row shows its downloaded avatar";
     EXPECT_EQ(page->listAvatarCountry.size(), 3u);
@@ -146,7 +149,8 @@ TEST_F(LeaderboardPageTest, AcceptedPostFillsEveryListWithRowsAndAvatars) {
     // A second download rebuilds the list from scratch.
     board.country = "Solo;Null;10\n";
     page->GetScoreCountry();
-    StepUntil(engine, [&] { return Rows(page->panelTopCountry)->children().size() == 1; }, 300);
+    StepUntil(
+        engine, [&] { return Rows(page->panelTopCountry)->children().size() == 1; }, 300);
     EXPECT_EQ(Rows(page->panelTopCountry)->children().size(), 1u);
 }
 
@@ -156,7 +160,8 @@ TEST_F(LeaderboardPageTest, OnlyExactDoneLetsTheListsLoad) {
         board.paths.clear();
         results()->statusPost = false;
         OpenResults();
-        StepUntil(engine, [&] { return board.Count("/PostScoreBS.php") == 1; }, 300);
+        StepUntil(
+            engine, [&] { return board.Count("/PostScoreBS.php") == 1; }, 300);
         Run(2.5); // the 1 s checks keep waiting
         EXPECT_FALSE(results()->statusPost) << reply;
         EXPECT_EQ(board.Count("/GetScoreCountryBS.php"), 0) << reply;
@@ -169,9 +174,11 @@ TEST_F(LeaderboardPageTest, LeavingBeforeThePostIsAcceptedDownloadsNothing) {
     board.postDelayMs = 300;
     board.country = "Ann;Null;900\n";
     OpenResults();
-    StepUntil(engine, [&] { return board.Count("/PostScoreBS.php") == 1; }, 300);
+    StepUntil(
+        engine, [&] { return board.Count("/PostScoreBS.php") == 1; }, 300);
     Modules::containAchievement->SetActive(false);
-    StepUntil(engine, [] { return false; }, 120);
+    StepUntil(
+        engine, [] { return false; }, 120);
     EXPECT_EQ(board.Count("/GetScoreCountryBS.php"), 0);
     EXPECT_FALSE(results()->listBuilt[0]);
 }
@@ -182,7 +189,10 @@ TEST_F(LeaderboardPageTest, AnEmptyCountryRankingKeepsItsLoadingPanel) {
     board.world = "W1;Null;5000\n";
     OpenResults();
     PageAchievement* page = results();
-    StepUntil(engine, [&] { return page->listBuilt[1] && board.Count("/GetDataMultiplayerBS.php") == 1 && !page->requesting(0) && !page->requesting(2); });
+    StepUntil(engine, [&] {
+        return page->listBuilt[1] && board.Count("/GetDataMultiplayerBS.php") == 1 && !page->requesting(0) &&
+               !page->requesting(2);
+    });
     EXPECT_FALSE(page->listBuilt[0]);
     EXPECT_TRUE(Shown(page->panelLoadingC));
     EXPECT_EQ(page->panelTopMultiplayer, nullptr);

@@ -10,7 +10,8 @@ std::string GetCountryPlayer::ToCountryCode(const std::string& language) { retur
 
 void GetCountryPlayer::CallStart() {
     const std::string saved = SaveLoadData::LoadData(nameVarCodeCountry, false);
-    if (saved.empty() || saved == "Null") SaveLoadData::SaveData(nameVarCodeCountry, ToCountryCode(systemLanguage), false);
+    if (saved.empty() || saved == "Null")
+        SaveLoadData::SaveData(nameVarCodeCountry, ToCountryCode(systemLanguage), false);
     if (!geocodeUrl.empty() && latitude && longitude && !geocoding_) {
         geocoding_ = true;
         StartRoutine(Geocode());

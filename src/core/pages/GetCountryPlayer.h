@@ -11,8 +11,8 @@
 class GetCountryPlayer : public zs::Component {
 public:
     std::string nameVarCodeCountry = "CodeCountry";
-    std::string systemLanguage;      // the system language's English name
-    std::string geocodeUrl;          // "" = no geocoding
+    std::string systemLanguage; // the system language's English name
+    std::string geocodeUrl;     // "" = no geocoding
     std::optional<double> latitude, longitude;
 
     // The language step at once, the geocoding step-wise (never waited for).

@@ -6,20 +6,20 @@
 #include <string>
 
 #include "core/pages/MessageDialogs.h"
-#include "core/state/Modules.h"
 #include "core/pages/PageAchievement.h"
 #include "core/pages/TextLoading.h"
-#include "util/UiFactory.h"
+#include "core/state/Modules.h"
+#include "core/state/Services.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
 #include "engine/Web.h"
-#include "core/state/Services.h"
 #include "online/CountryCode.h"
 #include "online/Leaderboard.h"
 #include "persistence/Persistence.h"
 #include "persistence/SaveLoadData.h"
+#include "util/UiFactory.h"
 
 namespace {
 constexpr float kRowHeight = 34.0f;
@@ -103,8 +103,8 @@ void PageAchievement::BuildBoardTemplates() {
     for (int i = 0; i < 3; ++i) {
         zs::GameObject* t = ui::Rect(listPanels[static_cast<size_t>(i)], "ListTemp", {0, 0}, {kListWidth, 250});
         zs::GameObject* content = ui::Rect(t, "Content", {0, 0}, {kListWidth, 250});
-        zs::GameObject* item = ui::Panel(content, "Item", {0, 125 - kRowHeight / 2}, {kListWidth, kRowHeight},
-                                         {1, 1, 1, 0.0f}, 6);
+        zs::GameObject* item =
+            ui::Panel(content, "Item", {0, 125 - kRowHeight / 2}, {kListWidth, kRowHeight}, {1, 1, 1, 0.0f}, 6);
         ui::Text(item, "Index", "1", {-180, 0}, {40, 30}, 18, dialog::kGold);
         zs::GameObject* avatar = ui::Image(item, "Avatar", Modules::iconAvatarNull, {-140, 0}, {28, 28});
         avatar->GetComponent<zs::UiImage>()->cornerRadius = 4;
@@ -221,7 +221,8 @@ void PageAchievement::BuildList(int list, const std::vector<zs::online::RankRow>
         zs::GameObject* r = i == 0 ? item : engine().Instantiate(item, content);
         if (auto* rect = r->GetComponent<zs::UiRect>())
             rect->anchoredPosition = {0, 125 - kRowHeight / 2 - kRowHeight * static_cast<float>(i)};
-        if (auto* bg = r->GetComponent<zs::UiImage>()) bg->color = i % 2 == 1 ? Modules::colorListLine : zs::Color{1, 1, 1, 0};
+        if (auto* bg = r->GetComponent<zs::UiImage>())
+            bg->color = i % 2 == 1 ? Modules::colorListLine : zs::Color{1, 1, 1, 0};
         const zs::Color ink = i % 2 == 1 ? zs::Color{0.1f, 0.12f, 0.2f, 1} : zs::Color::White();
         if (zs::UiText* t = TextIn(r, "Name")) {
             t->rich = false; // a name is shown as it is, never as markup
@@ -272,7 +273,8 @@ void PageAchievement::LoadImageInto(int list, const std::string& url, int index,
         if (!o || generation != listGeneration_[list]) return; // the list was rebuilt meanwhile
         if (auto* img = o->GetComponent<zs::UiImage>()) img->icon = picture;
         std::vector<std::string>* lists[3] = {&listAvatarCountry, &listAvatarWorld, &listAvatarMultiPlayer};
-        if (index >= 0 && static_cast<size_t>(index) < lists[list]->size()) (*lists[list])[static_cast<size_t>(index)] = picture;
+        if (index >= 0 && static_cast<size_t>(index) < lists[list]->size())
+            (*lists[list])[static_cast<size_t>(index)] = picture;
     });
 }
 

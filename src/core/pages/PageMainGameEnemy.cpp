@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "core/pages/MessageTexts.h"
+#include "core/pages/PageMainGame.h"
 #include "core/state/Modules.h"
 #include "core/state/Services.h"
-#include "core/pages/PageMainGame.h"
 #include "engine/GameObject.h"
 #include "engine/Ui.h"
 #include "online/Leaderboard.h"
@@ -38,7 +38,8 @@ void PageMainGame::UpdateAvatarEnemy() {
     Modules::totalScoreNow = Modules::totalScore;
     zs::UiImage* avatar = PanelAvatar();
     zs::UiText* name = PanelName();
-    const size_t n = std::min({Modules::fbHighScore.size(), Modules::fbNameEnemy.size(), Modules::fbAvatarEnemy.size()});
+    const size_t n =
+        std::min({Modules::fbHighScore.size(), Modules::fbNameEnemy.size(), Modules::fbAvatarEnemy.size()});
     if (n > 0) {
         if (avatar) avatar->icon = Modules::iconAvatarNull;
         LoadImage(Modules::fbAvatarEnemy[n - 1]);

@@ -11,7 +11,7 @@ class UiText;
 
 class TextLoading : public zs::Cloneable<TextLoading> {
 public:
-    zs::UiText* textLoading = nullptr; // the text on this object when unset
+    zs::UiText* textLoading = nullptr;  // the text on this object when unset
     std::string originText = "Loading"; // replaced by the localized word
     int numDots = 0;
 
