@@ -15,7 +15,8 @@ TEST(CommandLine, GoodLines) {
 
     const ParseResult r = ParseCommandLine({"--headless", "--frames", "600", "--seconds", "2.5", "--seed", "18446744",
                                             "--data-dir", "/tmp/zs saves", "--width", "720", "--height", "1280",
-                                            "--autoplay-revive", "keys", "--autoplay-steer", "off", "--runs", "3"});
+                                            "--autoplay-revive", "keys", "--autoplay-steer", "off", "--runs", "3",
+                                            "--server", "https://scores.example/", "--offline"});
     ASSERT_TRUE(r.ok()) << r.error;
     const AppOptions& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -28,6 +29,8 @@ TEST(CommandLine, GoodLines) {
     EXPECT_EQ(o.autoplayRevive, "keys");
     EXPECT_FALSE(o.autoplaySteer);
     EXPECT_EQ(o.runs, 3);
+    EXPECT_EQ(o.server, "https://scores.example/");
+    EXPECT_TRUE(o.offline);
     EXPECT_TRUE(ParseCommandLine({"--help"}).options.help);
     EXPECT_TRUE(ParseCommandLine({"--version"}).options.version);
     EXPECT_EQ(ParseCommandLine({"--frames", "0"}).options.frames, 0);
@@ -58,6 +61,9 @@ TEST(CommandLine, BadLinesNameWhatIsWrong) {
         {{"--width", "10"}, "10"},
         {{"--autoplay-steer", "maybe"}, "maybe"},
         {{"--autoplay-revive", "video"}, "video"},
+        {{"--server"}, "--server"},
+        {{"--server", "file:///etc/passwd"}, "file:///etc/passwd"},
+        {{"--server", "127.0.0.1:8765"}, "127.0.0.1:8765"},
         {{"--headless", "--frames", "60", "--nope"}, "--nope"}, // good options before do not hide it
     };
     for (const auto& c : cases) {

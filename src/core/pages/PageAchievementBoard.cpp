@@ -267,10 +267,11 @@ void PageAchievement::LoadImageInto(int list, const std::string& url, int index,
     auto& load = Services::Get().online.loadAvatar;
     if (!load || !image) return;
     zs::ObjectHandle target(image->gameObject());
+    zs::ObjectHandle self(gameObject()); // the page outlives its rows, but the answer may come late
     const unsigned generation = listGeneration_[list];
-    load(url, [this, list, index, target, generation](const std::string& picture) {
+    load(url, [this, self, list, index, target, generation](const std::string& picture) {
         zs::GameObject* o = target.Get();
-        if (!o || generation != listGeneration_[list]) return; // the list was rebuilt meanwhile
+        if (!o || !self.Get() || generation != listGeneration_[list]) return; // the list was rebuilt meanwhile
         if (auto* img = o->GetComponent<zs::UiImage>()) img->icon = picture;
         std::vector<std::string>* lists[3] = {&listAvatarCountry, &listAvatarWorld, &listAvatarMultiPlayer};
         if (index >= 0 && static_cast<size_t>(index) < lists[list]->size())
