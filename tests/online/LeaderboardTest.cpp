@@ -6,6 +6,7 @@
 
 #include "online/CountryCode.h"
 #include "online/Leaderboard.h"
+#include "online/StoreLinks.h"
 
 using namespace zs::online;
 
@@ -117,4 +118,22 @@ TEST(CountryCode, LanguagesAsListedAndGeocodeReplies) {
     for (const auto& [xml, want] : cases) EXPECT_EQ(CountryFromGeocodeXml(xml), want) << xml;
     EXPECT_EQ(GeocodeUrl("https://maps.example/xml", 48.5, 2.25),
               "https://maps.example/xml?latlng=48.500000,2.250000&sensor=true");
+}
+
+TEST(StoreLinks, MoreGamesRateAndWhatMayBeOpened) {
+    EXPECT_EQ(MoreGamesLink("com.example.game"), "market://details?id=com.example.game");
+    EXPECT_EQ(MoreGamesLink("Example Studio"), "market://search?q=pub:Example Studio");
+    EXPECT_EQ(RateUsLink("com.example.zsr"), "market://details?id=com.example.zsr");
+    const std::string page = "https://store.example/apps/";
+    const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
+        {"https://example.com/x", "https://example.com/x"},
+        {"market://details?id=com.example.game", page + "details?id=com.example.game"},
+        {"market://search?q=pub:Studio", page + "search?q=pub:Studio"},
+        {"market://details?id=a b", std::nullopt},
+        {"file:///etc/passwd", std::nullopt},
+        {"javascript:alert(1)", std::nullopt},
+        {"intent://x#Intent;end", std::nullopt},
+    };
+    for (const auto& [link, want] : cases) EXPECT_EQ(OpenableLink(link, page), want) << link;
+    EXPECT_EQ(OpenableLink("market://details?id=x", "file:///store/"), std::nullopt) << "the store page must be web too";
 }

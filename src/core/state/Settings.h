@@ -23,6 +23,9 @@ struct GameSettings {
     // given here (none by default, so the country comes from the system language alone).
     std::string geocodeUrl;
     std::optional<double> latitude, longitude;
+    // Where a store link ("market://details?id=…") opens on the desktop, its query appended;
+    // "" = store links open nothing.
+    std::string storeWebPage;
     // The promo code of the reference configuration; never written to a log.
     std::string promoCode;
     // Every address above under another server base ("--server URL"); the base ends in "/".
