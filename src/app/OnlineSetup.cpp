@@ -11,6 +11,7 @@
 #include "online/NetworkTime.h"
 #include "online/ServerData.h"
 #include "online/WebClient.h"
+#include "platform/PluginManager.h"
 
 bool StartOnline(zs::Engine& engine, const AppOptions& o, OnlineParts& out, std::string& error) {
     const bool unattended = o.autoplay || !o.replay.empty() || o.headless;
@@ -69,6 +70,17 @@ void ConnectOnline(const OnlineParts& parts) {
         auto* h = zs::online::ServerDataHandler::Instance;
         return h ? h->BaseData.SharePopUp.Coins : 0;
     };
+    // The ad pacing reads its delays from the configuration record.
+    if (PluginManager* plugin = PluginManager::Instance())
+        plugin->remoteNumber = [](const std::string& key, double fallback) -> double {
+            auto* h = zs::online::ServerDataHandler::Instance;
+            if (!h) return fallback;
+            const zs::online::AdsDelayRecord& d = h->BaseData.AdsDelay;
+            if (key == "AdToAdDelay") return d.AdToAdDelay;
+            if (key == "AdsDelay_LevelFailedDelay") return d.LevelFailedDelay;
+            if (key == "AdsDelay_LevelCompletedDelay") return d.LevelCompletedDelay;
+            return fallback;
+        };
     // The country lookup runs when the game scene starts.
     if (parts.country) parts.country->CallStart();
 }

@@ -414,7 +414,10 @@ zs::Routine ServerDataHandler::RefreshRoutine(zs::IWebClient* web) {
         }
         for (const auto& x : rejected) ZS_LOG_WARN("config: %s: %s (value kept)", r->url.c_str(), x.c_str());
         if (sources_.cacheDir.empty()) return;
-        const std::string text = ToJson(record).dump(2);
+        Json j = ToJson(record);
+        // The promo code is not kept on disk: it comes from the settings or the next refresh.
+        if (auto promo = j.find("Promo"); promo != j.end()) promo->erase("PromoCode");
+        const std::string text = j.dump(2);
         if (!WriteAtomic(sources_.cacheDir + "/" + file, text))
             ZS_LOG_WARN("config: cannot keep %s in %s", file.c_str(), sources_.cacheDir.c_str());
     };

@@ -119,8 +119,9 @@ TEST(ServerData, BrokenAuthoredFileNamesFileLineAndField) {
 TEST(ServerData, RefreshTakesValidFieldsAndKeepsThemForTheNextStart) {
     FakeHttp http;
     http.server.Get("/config/BaseData", [](const httplib::Request&, httplib::Response& s) {
-        s.set_content(R"({"MenuAds":[5],"SharePopUp":{"Coins":250},"AdsDelay":{"AdToAdDelay":-4}})",
-                      "application/json");
+        s.set_content(
+            R"({"MenuAds":[5],"SharePopUp":{"Coins":250},"AdsDelay":{"AdToAdDelay":-4},"Promo":{"PromoCode":"SECRET1"}})",
+            "application/json");
     });
     http.server.Get("/config/CommonData",
                     [](const httplib::Request&, httplib::Response& s) { s.set_content("garbage", "text/plain"); });
@@ -138,10 +139,16 @@ TEST(ServerData, RefreshTakesValidFieldsAndKeepsThemForTheNextStart) {
     StepUntil(engine, [&] { return !h->refreshing(); });
     EXPECT_EQ(h->BaseData.MenuAds, std::vector<int>{5});
     EXPECT_EQ(h->BaseData.SharePopUp.Coins, 250);
+    EXPECT_EQ(h->BaseData.Promo.PromoCode, "SECRET1");
     EXPECT_FLOAT_EQ(h->BaseData.AdsDelay.AdToAdDelay, 30.0f);
     EXPECT_TRUE(std::filesystem::exists(cache.path + "/BaseData.json"));
     EXPECT_FALSE(std::filesystem::exists(cache.path + "/CommonData.json")) << "a refused reply is not kept";
     EXPECT_FALSE(std::filesystem::exists(cache.path + "/BaseData.json.tmp"));
+    {
+        std::ifstream f(cache.path + "/BaseData.json");
+        const std::string kept((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(kept.find("SECRET1"), std::string::npos) << "the promo code is never written out";
+    }
 
     // Next start: the cache over the authored values, without the network.
     Engine second(&clock);
