@@ -15,7 +15,7 @@ namespace {
 struct Board {
     std::mutex m;
     std::string postReply = "Done", country, world, multiplayer;
-    int postDelayMs = 0;
+    int postDelayMs = 0, countryDelayMs = 0;
     std::vector<std::string> paths;
     httplib::Params lastPost;
     std::string png;
@@ -34,8 +34,8 @@ std::string RedPng();
 
 class LeaderboardPageTest : public PagesTest {
 protected:
+    Board board; // outlives the server, whose handlers may still be answering at the end
     FakeHttp http;
-    Board board;
     zs::online::AvatarCache* avatars = nullptr;
 
     void SetUp() override {
@@ -55,7 +55,10 @@ protected:
             board.lastPost = q.params;
             s.set_content(board.postReply, "text/plain");
         });
-        http.server.Post("/GetScoreCountryBS.php", text(&Board::country));
+        http.server.Post("/GetScoreCountryBS.php", [this, text](const httplib::Request& q, httplib::Response& s) {
+            if (board.countryDelayMs) std::this_thread::sleep_for(std::chrono::milliseconds(board.countryDelayMs));
+            text (&Board::country)(q, s);
+        });
         http.server.Post("/GetScoreBS.php", text(&Board::world));
         http.server.Post("/GetDataMultiplayerBS.php", text(&Board::multiplayer));
         http.server.Get(R"(/avatar/.*)", [this](const httplib::Request& q, httplib::Response& s) {
@@ -181,6 +184,18 @@ TEST_F(LeaderboardPageTest, LeavingBeforeThePostIsAcceptedDownloadsNothing) {
         engine, [] { return false; }, 120);
     EXPECT_EQ(board.Count("/GetScoreCountryBS.php"), 0);
     EXPECT_FALSE(results()->listBuilt[0]);
+
+    // The next visit posts again and, once accepted, loads the lists; one left mid-download
+    // also starts afresh.
+    board.postDelayMs = 0;
+    board.countryDelayMs = 300;
+    OpenResults();
+    StepUntil(engine, [&] { return results()->requesting(0); });
+    Modules::containAchievement->SetActive(false);
+    board.countryDelayMs = 0;
+    OpenResults();
+    StepUntil(engine, [&] { return results()->listBuilt[0]; });
+    EXPECT_TRUE(results()->listBuilt[0]);
 }
 
 TEST_F(LeaderboardPageTest, AnEmptyCountryRankingKeepsItsLoadingPanel) {

@@ -163,6 +163,8 @@ void PageAchievement::OnDisable() {
     shownThisVisit_ = false;
     startedThisVisit_ = false;
     doubleRequested_ = freeCoinRequested_ = false;
+    // Hiding stops the page's routines: a download cut short may start again next visit.
+    for (bool& r : requesting_) r = false;
 }
 
 void PageAchievement::ResultsShown() {
