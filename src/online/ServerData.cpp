@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/Web.h"
 #include "online/WebClient.h"
+#include "util/DataReader.h"
 
 namespace zs::online {
 using Json = nlohmann::ordered_json;
@@ -321,20 +322,19 @@ int LineOf(const std::string& text, const std::string& rejection) {
     return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
 }
 
+// Every fault of an authored record ("file:line: field: reason"), all of them listed.
 template <class R>
-bool LoadAuthored(const std::string& path, R& into, std::string& error) {
+bool LoadAuthored(const std::string& path, R& into, zs::DataErrors& faults) {
     std::string text;
-    if (!ReadText(path, text)) return error = path + ":1: file: cannot be read", false;
+    if (!ReadText(path, text)) return faults.Add(path, 1, "file", "cannot be read"), false;
     std::vector<std::string> rejected;
     std::string why;
-    if (!Apply(text, into, rejected, why)) return error = path + ":1: file: " + why, false;
-    if (!rejected.empty()) {
-        const std::string& first = rejected.front();
-        error = path + ":" + std::to_string(LineOf(text, first)) + ": " + first.substr(0, first.find(':')) + ":" +
-                first.substr(first.find(':') + 1);
-        return false;
+    if (!Apply(text, into, rejected, why)) return faults.Add(path, 1, "file", why), false;
+    for (const std::string& r : rejected) {
+        const size_t colon = r.find(':');
+        faults.Add(path, LineOf(text, r), r.substr(0, colon), r.substr(std::min(r.size(), colon + 2)));
     }
-    return true;
+    return rejected.empty();
 }
 
 template <class R>
@@ -379,8 +379,10 @@ bool ServerDataHandler::Load(const ServerDataSources& sources, std::string& erro
     sources_ = sources;
     CommonDataRecord common;
     BaseDataRecord base;
-    if (!LoadAuthored(sources.authoredDir + "/" + CommomDataFileName, common, error)) return false;
-    if (!LoadAuthored(sources.authoredDir + "/" + BaseDataFileName, base, error)) return false;
+    zs::DataErrors faults;
+    LoadAuthored(sources.authoredDir + "/" + CommomDataFileName, common, faults);
+    LoadAuthored(sources.authoredDir + "/" + BaseDataFileName, base, faults);
+    if (!faults.empty()) return error = faults.Joined(), false;
     if (!sources.cacheDir.empty()) {
         LoadCached(sources.cacheDir + "/" + CommomDataFileName, common);
         LoadCached(sources.cacheDir + "/" + BaseDataFileName, base);
@@ -436,6 +438,13 @@ zs::Routine ServerDataHandler::LoadRoutine(std::function<void(ServerDataHandler&
     co_await NextFrame();
     isInitilized = true;
     if (loaded) loaded(*this);
+}
+
+void CheckServerData(const std::string& authoredDir, zs::DataErrors& faults) {
+    CommonDataRecord common;
+    BaseDataRecord base;
+    LoadAuthored(authoredDir + "/CommonData.json", common, faults);
+    LoadAuthored(authoredDir + "/BaseData.json", base, faults);
 }
 
 void ServerDataHandler::CreateDefaultServerJSON(const CommonDataRecord& c, const BaseDataRecord& b) {

@@ -15,7 +15,8 @@
 
 namespace zs {
 class IWebClient;
-}
+class DataErrors;
+} // namespace zs
 
 namespace zs::online {
 
@@ -119,6 +120,9 @@ inline constexpr size_t kMaxConfigBytes = 64 * 1024;
 bool ApplyConfig(const std::string& text, CommonDataRecord& into, std::vector<std::string>& rejected,
                  std::string& error);
 bool ApplyConfig(const std::string& text, BaseDataRecord& into, std::vector<std::string>& rejected, std::string& error);
+
+// The authored records' faults, for the start-up check of every authored file.
+void CheckServerData(const std::string& authoredDir, zs::DataErrors& faults);
 
 // Where the holder finds its files and addresses (settings).
 struct ServerDataSources {
