@@ -1,5 +1,6 @@
 // Modules' saved values: the Save… family (one guarded key per field, saved the moment it
 // changes), the start-up load LoadDataSave, and the six-integer date-times.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -212,6 +213,11 @@ void Modules::LoadDataSave() {
     levelUpgradeXPoint = LoadInt("SaveLevelXPoint", "0");
     levelUpgradeCable = LoadInt("SaveLevelCable", "0");
     levelUpgradeSkis = LoadInt("SaveLevelSkis", "0");
+    // A level outside 0 … maxLevelItem (an edited or damaged save) would price and time
+    // the power-ups beyond their table: held to the range.
+    for (int* level : {&levelUpgradeRocket, &levelUpgradePower, &levelUpgradeMagnet, &levelUpgradeXPoint,
+                       &levelUpgradeCable, &levelUpgradeSkis})
+        *level = std::clamp(*level, 0, maxLevelItem);
     listHeroUnlock = Split(Load("SaveHeroUnlock", "001"));
     listSkisUnlock = Split(Load("SaveSkisUnlock", "001"));
     bonusFacebook = Load("SaveBonusFacebook", "No");

@@ -152,6 +152,31 @@ bool ParseClipLine(Reader& r, const std::vector<std::string>& w, CharacterData& 
 }
 } // namespace
 
+const std::vector<std::string>& HeroLookStyle::Choices(const std::string& trait) {
+    static const std::vector<std::string> mane{"tufts", "spiky", "flowing", "curly", "mohawk"};
+    static const std::vector<std::string> tail{"cone", "plume", "curl", "fan", "ribbons"};
+    static const std::vector<std::string> horn{"plain", "long", "spiral", "twin", "star"};
+    static const std::vector<std::string> markings{"none", "spots", "stripes", "star", "socks"};
+    static const std::vector<std::string> accessory{"none", "crown", "bow", "saddle", "wings", "glasses", "flower",
+                                                    "cape", "halo", "moon", "sun", "bubbles"};
+    static const std::vector<std::string> none;
+    if (trait == "mane") return mane;
+    if (trait == "tail") return tail;
+    if (trait == "horn") return horn;
+    if (trait == "markings") return markings;
+    if (trait == "accessory") return accessory;
+    return none;
+}
+
+std::string* HeroLookStyle::Trait(const std::string& trait) {
+    if (trait == "mane") return &mane;
+    if (trait == "tail") return &tail;
+    if (trait == "horn") return &horn;
+    if (trait == "markings") return &markings;
+    if (trait == "accessory") return &accessory;
+    return nullptr;
+}
+
 int ParseCharacterText(const std::string& text, const std::string& fileName, CharacterData& out) {
     Reader r{fileName};
     out.source = fileName;
@@ -190,16 +215,58 @@ int ParseCharacterText(const std::string& text, const std::string& fileName, Cha
                 continue;
             }
             if (w[1] == "body") out.look.body = c;
-            else if (w[1] == "mane") out.look.mane = c;
-            else if (w[1] == "tail") out.look.tail = c;
-            else if (w[1] == "horn") out.look.horn = c;
+            else if (w[1] == "mane") out.look.maneColor = c;
+            else if (w[1] == "tail") out.look.tailColor = c;
+            else if (w[1] == "horn") out.look.hornColor = c;
             else if (w[1] == "hoof") out.look.hoof = c;
             else if (w[1] == "eye") out.look.eye = c;
-            else r.Error(w[1], "unknown look part (body, mane, tail, horn, hoof, eye)");
+            else if (w[1] == "accent") out.look.accent = c;
+            else r.Error(w[1], "unknown look part (body, mane, tail, horn, hoof, eye, accent)");
+        } else if (key == "shape") {
+            if (w.size() != 3) {
+                r.Error("shape", "expected: shape <trait> <value>");
+                continue;
+            }
+            if (w[1] == "size") {
+                float v = 0;
+                if (!ParseFloat(w[2], v) || v < 0.8f || v > 1.2f) r.Error("size", "needs a number in 0.8 ... 1.2, not '" + w[2] + "'");
+                else out.look.size = v;
+                continue;
+            }
+            std::string* trait = out.look.Trait(w[1]);
+            if (!trait) {
+                r.Error(w[1], "unknown shape trait (mane, tail, horn, markings, accessory, size)");
+                continue;
+            }
+            const auto& choices = HeroLookStyle::Choices(w[1]);
+            if (std::find(choices.begin(), choices.end(), w[2]) == choices.end()) {
+                std::string all;
+                for (const auto& c : choices) all += (all.empty() ? "" : ", ") + c;
+                r.Error(w[1], "'" + w[2] + "' is not one of " + all);
+                continue;
+            }
+            *trait = w[2];
+        } else if (key == "price" || key == "name") {
+            int v = -1;
+            bool digits = w.size() == 2 && !w[1].empty() && w[1].size() <= 9;
+            for (char c : digits ? w[1] : std::string()) digits = digits && c >= '0' && c <= '9';
+            if (digits) v = std::stoi(w[1]);
+            if (!digits || (key == "name" && v > 12)) {
+                r.Error(key, key == "price" ? "needs whole coins (digits only), not '" + (w.size() > 1 ? w[1] : "") + "'"
+                                            : "needs a name index 0 ... 12");
+                continue;
+            }
+            (key == "price" ? out.cost : out.note) = v;
+        } else if (key == "voice") {
+            if (w.size() != 2) {
+                r.Error("voice", "expected one clip name");
+                continue;
+            }
+            out.voice = w[1];
         } else if (key == "clip") {
             ParseClipLine(r, w, out);
         } else {
-            r.Error(key, "unknown keyword (character, codeBody, tune, look, clip)");
+            r.Error(key, "unknown keyword (character, codeBody, tune, look, shape, price, name, voice, clip)");
         }
     }
     // Every clip field should be filled: an empty one leaves the previous clip playing.
