@@ -6,6 +6,8 @@
 #include "core/MessageSaveMe.h"
 #include "core/MessageScreens.h"
 #include "core/PageMainGame.h"
+#include "core/PageOpenMysteryBox.h"
+#include "meta/ShopContent.h"
 #include "runner/HeroController.h"
 #include "core/Modules.h"
 #include "core/Settings.h"
@@ -32,6 +34,8 @@ bool Game::Start(std::string& error) {
     GameSettings::Get().dataDir = Persistence::DataDir();
     // The track: content, block pool and generator (the pool fills over the first steps,
     // as a loading screen would show it).
+    // The character page's boards and the shop's numbers.
+    if (!meta::LoadShopContent(meta::ShopContent::DefaultPath(), error)) return false;
     track_ = std::make_unique<TrackWorld>();
     if (!BuildTrackWorld(engine_, GameSettings::Get().contentDir, *track_, error)) return false;
     return true;
@@ -49,6 +53,9 @@ void Game::OpenMainScene() {
     RunEndHooks::Get().resetMainPage = [] { if (PageMainGame::Instance) PageMainGame::Instance->ResetGame(); };
     RunEndHooks::Get().checkTapNow = [] { if (PageMainGame::Instance) PageMainGame::Instance->CheckTapNow(); };
     HeroController::reviveOffer = [] { MessageSaveMe::ShowBoxSaveMe(); };
+    // The mystery boxes of a run's end and of the shop.
+    PageOpenMysteryBox::Build(engine_);
+    RunEndHooks::Get().openMysteryBox = [] { if (auto* p = PageOpenMysteryBox::Find()) p->CallStart(); };
 }
 
 void Game::Frame() {

@@ -90,8 +90,9 @@ void OpenResultsPage() {
 }
 void OpenMysteryBoxPage() {
     // Without a mystery-box page in the scene the run would end on an empty screen.
-    if (!Modules::containOpenBox) return OpenResultsPage();
+    if (!Modules::containOpenBox || !RunEndHooks::Get().openMysteryBox) return OpenResultsPage();
     ShowPageRoot(Modules::containOpenBox);
+    RunEndHooks::Get().openMysteryBox();
 }
 
 std::string Localized(const char* key) {
