@@ -34,10 +34,10 @@ bool Game::Start(std::string& error) {
     GameSettings::Get().dataDir = Persistence::DataDir();
     // The track: content, block pool and generator (the pool fills over the first steps,
     // as a loading screen would show it).
-    // The character page's boards and the shop's numbers.
-    if (!meta::LoadShopContent(meta::ShopContent::DefaultPath(), error)) return false;
     track_ = std::make_unique<TrackWorld>();
     if (!BuildTrackWorld(engine_, GameSettings::Get().contentDir, *track_, error)) return false;
+    // The character page's boards and the shop's numbers.
+    if (!meta::LoadShopContent(meta::ShopContent::DefaultPath(), error)) return false;
     return true;
 }
 

@@ -90,9 +90,9 @@ void OpenResultsPage() {
 }
 void OpenMysteryBoxPage() {
     // Without a mystery-box page in the scene the run would end on an empty screen.
-    if (!Modules::containOpenBox || !RunEndHooks::Get().openMysteryBox) return OpenResultsPage();
+    if (!Modules::containOpenBox) return OpenResultsPage();
     ShowPageRoot(Modules::containOpenBox);
-    RunEndHooks::Get().openMysteryBox();
+    if (auto& open = RunEndHooks::Get().openMysteryBox) open();
 }
 
 std::string Localized(const char* key) {
