@@ -7,6 +7,7 @@
 #include "core/MessageScreens.h"
 #include "core/PageMainGame.h"
 #include "core/PageOpenMysteryBox.h"
+#include "core/PageShopItems.h"
 #include "meta/ShopContent.h"
 #include "runner/HeroController.h"
 #include "core/Modules.h"
@@ -56,6 +57,8 @@ void Game::OpenMainScene() {
     // The mystery boxes of a run's end and of the shop.
     PageOpenMysteryBox::Build(engine_);
     RunEndHooks::Get().openMysteryBox = [] { if (auto* p = PageOpenMysteryBox::Find()) p->CallStart(); };
+    PageShopItems::Build(engine_);
+    RunEndHooks::Get().openShop = [] { if (auto* p = PageShopItems::Find()) p->CallStart(); };
 }
 
 void Game::Frame() {

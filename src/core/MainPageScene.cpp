@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "core/MessageHooks.h"
 #include "core/Modules.h"
 #include "core/PageMainGame.h"
 #include "core/UiFactory.h"
@@ -125,6 +126,29 @@ MainPageScene BuildMainPageScene(zs::Engine& e) {
         languages->StartShowMessage();
     });
     flag->GetComponent<zs::UiRect>()->anchor = {0.5f, 0.0f};
+    // Characters and shop: plain buttons in the other lower corner.
+    auto openPage = [](bool shop) {
+        Modules::PlayAudioClipFree(Modules::audioButton, false);
+        if (shop) {
+            Modules::shopPagePlacement = ShopPagePlacement::Menu;
+            Modules::shopPageOpenedCount += 1;
+        } else {
+            Modules::inUpgradePage = true;
+            Modules::upgradePageOpenedCount += 1;
+        }
+        zs::GameObject* root = shop ? Modules::containShopItem : Modules::containHeroConstruct;
+        auto& open = shop ? RunEndHooks::Get().openShop : RunEndHooks::Get().openCharacterPage;
+        if (!root || !open) return;
+        if (Modules::containMainGame) Modules::containMainGame->SetActive(false);
+        root->SetActive(true);
+        open();
+    };
+    zs::GameObject* heroes = ui::Button(menu, "ButtonCharacters", "", {120, 50}, {64, 44}, kPanel, [openPage] { openPage(false); });
+    heroes->GetComponent<zs::UiRect>()->anchor = {0.5f, 0.0f};
+    ui::Image(heroes, "Icon", "heroes", {0, 0}, {36, 36});
+    zs::GameObject* shop = ui::Button(menu, "ButtonShop", "", {190, 50}, {64, 44}, kPanel, [openPage] { openPage(true); });
+    shop->GetComponent<zs::UiRect>()->anchor = {0.5f, 0.0f};
+    ui::Image(shop, "Icon", "shop", {0, 0}, {36, 36});
     zs::UiImage* flagIcon = ui::Image(flag, "Flag", "", {0, 0}, {48, 32})->GetComponent<zs::UiImage>();
     zs::GameObject* totals = ui::Rect(menu, "Totals", {0, -40}, {480, 50}, {0.5f, 1.0f});
     zs::UiText* coins = nullptr;

@@ -27,6 +27,9 @@ public:
     // is shown and nothing is granted.
     virtual void ShowReward(const std::string& /*placement*/, std::function<void()> /*onSuccess*/,
                             std::function<void()> /*onClosed*/ = {}) {}
+    // Starts the store purchase of product `productIndex` (0 … 27). Nothing is granted here:
+    // the store's report of a completed purchase grants it, once.
+    virtual void Pay(int /*productIndex*/) {}
     // A video whose reward is decided by the caller (play again from the results page).
     virtual void ShowHidenVideo(std::function<void()> /*onSuccess*/) {}
 };
