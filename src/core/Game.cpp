@@ -6,7 +6,9 @@
 #include "core/MessageSaveMe.h"
 #include "core/MessageScreens.h"
 #include "core/PageMainGame.h"
+#include "core/PageConstructHero.h"
 #include "core/PageOpenMysteryBox.h"
+#include "meta/BoardModels.h"
 #include "core/PageShopItems.h"
 #include "meta/ShopContent.h"
 #include "runner/HeroController.h"
@@ -59,6 +61,9 @@ void Game::OpenMainScene() {
     RunEndHooks::Get().openMysteryBox = [] { if (auto* p = PageOpenMysteryBox::Find()) p->CallStart(); };
     PageShopItems::Build(engine_);
     RunEndHooks::Get().openShop = [] { if (auto* p = PageShopItems::Find()) p->CallStart(); };
+    BuildBoardModels(engine_);
+    PageConstructHero::Build(engine_);
+    RunEndHooks::Get().openCharacterPage = [] { if (auto* p = PageConstructHero::Find()) p->CallStart(); };
 }
 
 void Game::Frame() {
