@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Modules.h"
+#include "core/state/Modules.h"
 #include "engine/Random.h"
 
 namespace meta {

@@ -1,6 +1,9 @@
 #include "meta/ProductGrants.h"
 
-#include "core/Modules.h"
+#include <functional>
+
+#include "core/state/Modules.h"
+#include "core/state/Services.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 #include "meta/HeroUnlocks.h"
@@ -27,11 +30,6 @@ void Run(const std::function<void()>& fn) {
 }
 } // namespace
 
-CharacterPageFollowUps& CharacterPageFollowUps::Get() {
-    static CharacterPageFollowUps f;
-    return f;
-}
-
 bool StartPurchase(int product) {
     if (product < 0 || product > 27) return false;
     if (auto* sdk = SDKManager::Instance()) {
@@ -43,7 +41,8 @@ bool StartPurchase(int product) {
 }
 
 bool ApplyProductGrant(int product) {
-    auto& follow = CharacterPageFollowUps::Get();
+    // The character page shows the grant when it exists (Services::pages).
+    auto& follow = Services::Get().pages;
     switch (product) {
     case 0: Coins(10000); return true;
     case 1: Coins(30000); return true;
@@ -55,7 +54,7 @@ bool ApplyProductGrant(int product) {
     case 10:
         GrantAllHeroes();
         Modules::Unicorn5Unlocked = true;
-        Run(follow.allGranted);
+        Run(follow.allUnicornsGranted);
         Toast("All Unicorns Unlocked Successfully !");
         return true;
     case 11: {

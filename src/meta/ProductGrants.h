@@ -2,7 +2,6 @@
 // grant of a completed one. A tap only starts the purchase; the store's report of a finished
 // purchase grants (ApplyProductGrant), so a cancelled or failed purchase gives nothing.
 #pragma once
-#include <functional>
 #include <string>
 
 namespace meta {
@@ -13,12 +12,5 @@ bool StartPurchase(int product);
 // Grants product 0 … 5 (coin and key packs) or 9 … 12 (characters) and shows its toast.
 // False for the other indices (granted elsewhere). Characters count as unlocked only when new.
 bool ApplyProductGrant(int product);
-
-// The character page's follow-ups after a pack granted "002", "005" or all ten; set by the
-// page while it exists (the grant runs whether or not the page is there).
-struct CharacterPageFollowUps {
-    std::function<void()> unicorn2Granted, unicorn5Granted, allGranted;
-    static CharacterPageFollowUps& Get();
-};
 
 } // namespace meta

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/Settings.h"
+#include "core/state/Settings.h"
 
 namespace meta {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/Modules.h"
+#include "core/state/Modules.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 #include "persistence/SaveLoadData.h"

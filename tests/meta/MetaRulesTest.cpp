@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "core/Modules.h"
+#include "core/state/Modules.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"

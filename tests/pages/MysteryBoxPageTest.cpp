@@ -2,24 +2,22 @@
 // doubled claim through a video, and the hand-over to the results or back to the shop.
 #include "pages/PagesFixture.h"
 
-#include "core/PageOpenMysteryBox.h"
+#include "core/pages/PageOpenMysteryBox.h"
+#include "core/pages/PageShopItems.h"
 #include "meta/ShopContent.h"
 
 namespace {
 class BoxPage : public PagesTest {
 protected:
     PageOpenMysteryBox* box = nullptr;
-    int shopOpened = 0;
     void SetUp() override {
         PagesTest::SetUp();
         std::string error;
         ASSERT_TRUE(meta::LoadShopContent(meta::ShopContent::DefaultPath(), error)) << error;
         PageOpenMysteryBox::Build(engine);
         box = PageOpenMysteryBox::Find();
-        RunEndHooks::Get().openMysteryBox = [this] { box->CallStart(); };
-        RunEndHooks::Get().openShop = [this] { ++shopOpened; };
-        Modules::containShopItem = engine.CreateObject("Shop");
-        Modules::containShopItem->SetActive(false);
+        Services::Get().runEnd.openMysteryBox = [this] { box->CallStart(); };
+        PageShopItems::Build(engine);
     }
     // Tap to open, wait out the reveal.
     void OpenBox() {
@@ -113,6 +111,5 @@ TEST_F(BoxPage, TheShopsBoxGoesBackToTheShop) {
     box->ButtonClaimClick();
     EXPECT_FALSE(Shown(Modules::containOpenBox));
     EXPECT_TRUE(Shown(Modules::containShopItem));
-    EXPECT_EQ(shopOpened, 1);
 }
 } // namespace
