@@ -11,6 +11,7 @@
 #include "util/UiFactory.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Ui.h"
 #include "meta/ShopContent.h"
 #include "platform/PluginManager.h"
@@ -83,6 +84,7 @@ void PageOpenMysteryBox::CancelPending() {
 void PageOpenMysteryBox::CallStart() {
     CancelPending();
     ++box_;
+    ZS_LOG_INFO("mystery box page: box %d, %d more after this run", box_, Modules::totalMysteryBox);
     openDone = false;
     allowTap = true;
     turn.Next();
