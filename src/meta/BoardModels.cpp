@@ -6,6 +6,7 @@
 #include "engine/Render.h"
 #include "meta/ShopContent.h"
 #include "runner/HeroLook.h"
+#include "runner/ItemModels.h"
 
 namespace {
 using V = zs::Vec3;
@@ -93,6 +94,8 @@ int BuildBoardModels(zs::Engine& e) {
         // A copy of the game's board keeps how it hangs on each body and its coin pull.
         zs::GameObject* board = Modules::itemSkis ? e.Instantiate(Modules::itemSkis, holder) : CreateHeroStandIn(e, "Skis", holder);
         board->name = info.code;
+        // Each board carries its own deck: the game board's skin switch would repaint it.
+        if (auto* skin = board->GetComponent<ChangeMeshHoverboard>()) e.Destroy(skin);
         board->SetActive(true);
         zs::Shape deck;
         if (auto* m = board->GetComponentInChildren<zs::MeshRenderer>(true); m && ShapeOf(info.deck, deck)) {
