@@ -289,7 +289,9 @@ zs::GameObject* PageShopItems::Build(zs::Engine& engine) {
     zs::GameObject* bottom = ui::Rect(root, "BottomBar", {0, 55}, {480, 90}, {0.5f, 0.0f});
     zs::GameObject* home = ui::Button(bottom, "ButtonGoHome", "", {-160, 0}, {70, 64}, kTab, [me] { me->ButtonGoHomeClick(); });
     ui::Image(home, "Icon", "home", {0, 0}, {40, 40});
-    zs::GameObject* play = ui::Button(bottom, "ButtonPlay", " ", {60, 0}, {220, 70}, kBuy, [me] { me->ButtonPlayClick(); }, 30);
+    zs::GameObject* play = ui::Button(bottom, "ButtonPlay", " ", {20, 0}, {220, 70}, kBuy, [me] { me->ButtonPlayClick(); }, 30);
+    zs::GameObject* rank = ui::Button(bottom, "ButtonRank", "", {185, 0}, {70, 64}, kTab, [me] { me->ButtonRankClick(); });
+    ui::Image(rank, "Icon", "leaderboard", {0, 0}, {40, 40});
     label(ui::TextOf(play), AllLanguages::menuPlay);
 
     me->ChangeAllLanguage();
@@ -395,6 +397,19 @@ void PageShopItems::ButtonGoHomeClick() {
     SetActive(Modules::containMainGame, true);
     SetActive(Modules::containShopItem, false);
     if (Modules::statusGame == StatusGame::over) RunEnd::ResetMainPage();
+}
+
+void PageShopItems::ButtonRankClick() {
+    Sound();
+    SetActive(Modules::containAchievement, true);
+    SetActive(Modules::containShopItem, false);
+    if (auto* results = PageAchievement::Find()) results->CallStart();
+}
+
+void PageShopItems::ButtonMoreGamesClick() {
+    Sound();
+    if (auto* p = PluginManager::Instance()) p->MoreGames();
+    MarkReachedPage("StorePage_MoreGames_Button");
 }
 
 void PageShopItems::ChangeAllLanguage() {

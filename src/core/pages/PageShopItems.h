@@ -108,6 +108,8 @@ public:
     void ButtonBackClick();
     void ButtonPlayClick();
     void ButtonGoHomeClick();
+    void ButtonRankClick();
+    void ButtonMoreGamesClick();
     void ChangeAllLanguage();
     void LayoutUpgrades();
     void OnEnable() override;
