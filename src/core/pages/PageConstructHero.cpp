@@ -22,6 +22,7 @@
 #include "meta/HeroUnlocks.h"
 #include "meta/ProductGrants.h"
 #include "meta/ShopContent.h"
+#include "persistence/DateTimeText.h"
 #include "platform/PluginManager.h"
 #include "platform/SDKManager.h"
 #include "runner/HeroController.h"
@@ -81,6 +82,14 @@ zs::GameObject* DisplayCopy(zs::Engine& e, zs::GameObject* model, zs::GameObject
     return copy;
 }
 } // namespace
+
+const std::string& DeviceTools::ToadyTime() {
+    static const std::string today = [] {
+        const DateTime t = zs::datetime::NowLocal();
+        return std::to_string(t.year) + "_" + std::to_string(t.month) + "_" + std::to_string(t.day);
+    }();
+    return today;
+}
 
 // ---------------------------------------------------------------- list entries
 void ChangeImageClick::OnClick() {
@@ -304,6 +313,8 @@ void PageConstructHero::OnDisable() {
 }
 
 void PageConstructHero::CallStart() {
+    // The wait's start first: the "002" panel shows its time from it.
+    savedTime = meta::EnsureWaitStart(engine().clock().UnixTime());
     if (textValueHero) colorOriginButBuyHero = textValueHero->color;
     if (textValueSkis) colorOriginButBuySkis = textValueSkis->color;
     codeHeroChoose = Modules::codeHeroUse;
@@ -312,7 +323,6 @@ void PageConstructHero::CallStart() {
     ButtonBuyHeroClick(false);
     SetActive(panelUnicorn2, !meta::OwnsHero("002") && codeHeroChoose == "002");
     SetActive(panelUnicorn5, !meta::OwnsHero("005") && codeHeroChoose == "005");
-    savedTime = meta::EnsureWaitStart(engine().clock().UnixTime());
 }
 
 void PageConstructHero::ButtonBuyHeroClick(bool playAudio) {

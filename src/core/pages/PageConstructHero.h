@@ -23,6 +23,8 @@ struct DeviceTools {
     inline static int HeroClickCount = 0;
     inline static int SkyBoardClickCount = 0;
     inline static bool CanShowGiftBtn = true;
+    // Today as "year_month_day", taken once per process.
+    static const std::string& ToadyTime();
 };
 
 // One thumbnail of the strip.
