@@ -168,6 +168,7 @@ void PageOpenMysteryBox::CreateItemBonus() {
     Show(textTitleItem ? textTitleItem->gameObject() : nullptr, true);
     Show(textNoteItem ? textNoteItem->gameObject() : nullptr, true);
     Modules::totalMysteryBox = std::max(0, Modules::totalMysteryBox - 1);
+    if (textBox) textBox->text = std::to_string(Modules::totalMysteryBox);
     Show(textStatus ? textStatus->gameObject() : nullptr, false);
     Show(buttonClaim, true);
     Show(button2XClaim, true);
