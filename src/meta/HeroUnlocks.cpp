@@ -109,6 +109,7 @@ void GrantAllHeroes() {
 }
 
 int UnlockedCount() { return Store().GetInt(Modules::UnlocKedUnicornCount, 1); }
+void CountUnlock() { CountNewUnlock(); }
 
 void CheckAllUnicornsUnlocked() {
     auto& store = Store();

@@ -41,6 +41,8 @@ void GrantAllHeroes();
 // The flags a restart folds back into the list ("AllUnicornsUnlocked", "UnlockedUnicorn_2/5").
 void CheckAllUnicornsUnlocked();
 int UnlockedCount();
+// One more unlock counted ("UnlocKedUnicornCount"), for a character newly owned.
+void CountUnlock();
 
 // ---- the 48-hour wait for "002"
 constexpr int64_t kWaitSeconds = 48 * 3600;

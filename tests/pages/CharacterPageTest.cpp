@@ -11,26 +11,20 @@
 #include "engine/KeyValueStore.h"
 #include "meta/BoardModels.h"
 #include "meta/HeroUnlocks.h"
-#include "meta/ProductGrants.h"
+#include "platform/PlatformSetup.h"
+#include "rewards/BridgeManager_Quillmark.h"
 #include "meta/ShopContent.h"
 #include "meta/ShopRules.h"
 #include "persistence/SaveLoadData.h"
 #include "util/EventManager.h"
 
 namespace {
-// The store as the pages see it: a purchase is only asked for here.
-struct StoreSdk : FakeSdk {
-    std::vector<int> paid;
-    void Pay(int product) override { paid.push_back(product); }
-};
-
 class CharacterPage : public PagesTest {
 protected:
-    StoreSdk store;
+    FakeSdk& store = sdk;
     PageConstructHero* page = nullptr;
     void SetUp() override {
         PagesTest::SetUp();
-        SDKManager::SetInstance(&store);
         std::string error;
         ASSERT_TRUE(meta::LoadShopContent(meta::ShopContent::DefaultPath(), error)) << error;
         ProvidePageServices(Services::Get());
@@ -146,23 +140,49 @@ TEST_F(CharacterPage, TheWaitFor002EndsOnTheFirstStepAfter48Hours) {
     EXPECT_EQ(engine.store().GetString(Modules::UnlockedUnicorn_2), "true");
 }
 
-TEST_F(CharacterPage, PacksOnlyAskTheStoreAndItsReportGrantsOnce) {
+TEST_F(CharacterPage, PacksGoThroughTheStoresConfirmationAndItsReportGrantsOnce) {
+    // The desktop's test store with its confirmation, and the grants of a finished purchase.
+    PlatformSetup platform;
+    PlatformOptions po;
+    po.catalogueFile = std::string(ZANTHOR_DATA_DIR) + "/store/catalogue.txt";
+    std::string error;
+    ASSERT_TRUE(platform.Install(po, nullptr, error)) << error;
+    BridgeManager_Quillmark grants;
+    std::vector<std::string> asked;
+    std::function<void(bool)> answer;
+    auto& up = Services::Get().platform;
+    up.openStoreConfirm = [&](const std::string&, const std::string&, const std::string& product, const std::string&,
+                              std::function<void(bool)> a) {
+        asked.push_back(product);
+        answer = std::move(a);
+    };
+    up.restorePurchases = [&](int index) { grants.RestorePurchases(index); };
     Modules::containShopItem->SetActive(true);
     PageShopItems* shop = PageShopItems::Find();
     shop->CallStart();
+    ProductButton* keys300 = nullptr;
+    for (ProductButton* p : shop->packs)
+        if (p->Name == "NormalKeys") keys300 = p;
+    ASSERT_NE(keys300, nullptr);
     const int keys = Modules::totalKey;
-    for (ProductButton* p : shop->packs) p->OnClick();
-    EXPECT_EQ(store.paid, (std::vector<int>{0, 1, 2, 3, 4, 5}));
-    EXPECT_EQ(Modules::totalKey, keys); // a tap (or a cancelled purchase) grants nothing
-    EXPECT_TRUE(meta::ApplyProductGrant(4));
+    keys300->OnClick();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(Modules::totalKey, keys); // the tap grants nothing
+    answer(false);                      // cancelled
+    EXPECT_EQ(Modules::totalKey, keys);
+    keys300->OnClick();
+    ASSERT_EQ(asked.size(), 2u);
+    answer(true);
     EXPECT_EQ(Modules::totalKey, keys + 300);
-    // A pack of "005" reported twice counts one unlock, and the page shows it owned.
+    // The pack of "005" reported twice counts one unlock, and the page shows it owned.
     Show("005");
-    EXPECT_TRUE(meta::ApplyProductGrant(12));
-    EXPECT_TRUE(meta::ApplyProductGrant(12));
+    grants.RestorePurchases(12);
+    grants.RestorePurchases(12);
+    EXPECT_TRUE(meta::OwnsHero("005"));
     EXPECT_EQ(meta::UnlockedCount(), 2);
     EXPECT_FALSE(Shown(page->panelUnicorn5));
-    EXPECT_FALSE(meta::ApplyProductGrant(6)); // granted elsewhere
+    SDKManager::SetInstance(&sdk);
+    PluginManager::SetInstance(&plugin);
 }
 
 TEST_F(CharacterPage, TheShopsBoxChargesOnceItsPageIsOpen) {

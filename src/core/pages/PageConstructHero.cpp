@@ -56,6 +56,7 @@ const zs::Vec3 kBoardThumbRotation{50.0f, -215.0f, -10.0f};
 void SetActive(zs::GameObject* o, bool on) {
     if (o) o->SetActive(on);
 }
+bool Contains(const std::vector<std::string>& l, const std::string& c) { return std::find(l.begin(), l.end(), c) != l.end(); }
 void Sound() { Modules::PlayAudioClipFree(Modules::audioButton, false); }
 
 zs::UiText* Label(zs::GameObject* parent, const std::string& name, const std::string& text, zs::Vec2 pos, zs::Vec2 size,
@@ -254,9 +255,12 @@ zs::GameObject* PageConstructHero::Build(zs::Engine& engine) {
 
     KestrelTools::EventManager::Instance().RegisterClientEventListener(
         KestrelTools::ClientEventType::RefeshHeroUnLock, [me](const KestrelTools::ClientEventArgs& args) {
-            me->OnHeroGoalMet(args.empty() ? 0 : Modules::IntParseFast(args.front()));
+            // With a goal id: a video goal was met; without: a purchase granted characters.
+            if (args.empty()) me->OnCharactersGranted();
+            else me->OnHeroGoalMet(Modules::IntParseFast(args.front()));
         });
 
+    me->SyncOwned();
     me->ChangeAllLanguage();
     root->SetActive(false);
     Modules::containHeroConstruct = root;
@@ -577,7 +581,9 @@ void PageConstructHero::ButtonCoinHeroClick() {
     if (showErrorHero) return;
     Sound();
     // The character's own price, never the label's text.
-    switch (meta::BuyOrSelectHero(codeHeroChoose, HeroPrice(codeHeroChoose))) {
+    const meta::BuyOutcome outcome = meta::BuyOrSelectHero(codeHeroChoose, HeroPrice(codeHeroChoose));
+    SyncOwned();
+    switch (outcome) {
     case meta::BuyOutcome::Selected: ShowSelected(false, true); break;
     case meta::BuyOutcome::Bought:
         if (textValueHero) textValueHero->text = Tr(AllLanguages::heroSelected);
@@ -612,6 +618,7 @@ void PageConstructHero::CheckTimerUnlock() {
         return;
     }
     meta::GrantHero("002");
+    SyncOwned();
     SetActive(panelUnicorn2, false);
     LoadHeroChoose();
     ReportAchievement("achievement_sun_god");
@@ -620,7 +627,9 @@ void PageConstructHero::CheckTimerUnlock() {
 void PageConstructHero::Unicorn_2_GetNow_Click() {
     if (showErrorHero || meta::OwnsHero(codeHeroChoose) || codeHeroChoose != "002") return;
     Sound();
-    switch (meta::BuyOrSelectHero("002", meta::kGetNowPrice002, false)) {
+    const meta::BuyOutcome outcome = meta::BuyOrSelectHero("002", meta::kGetNowPrice002, false);
+    SyncOwned();
+    switch (outcome) {
     case meta::BuyOutcome::Bought:
         SetActive(panelUnicorn2, false);
         LoadHeroChoose();
@@ -638,7 +647,10 @@ void PageConstructHero::Unicorn_5_GetNow_Click() {
     sdk->ShowReward("Unicorn5", [] {
         Modules::Unicorn5Unlocked = true;
         meta::GrantHero("005");
-        if (auto* page = PageConstructHero::Find()) page->Unicorn_5_IAP_Success();
+        if (auto* page = PageConstructHero::Find()) {
+            page->SyncOwned();
+            page->Unicorn_5_IAP_Success();
+        }
         if (auto* p = PluginManager::Instance()) p->ShowToast("Unicorn Unlocked Successfully !");
         MarkReachedPage("UpgradePage_Unicorn_5_IAP_Button");
     });
@@ -661,11 +673,29 @@ void PageConstructHero::RefreshAfterGrant() {
     if (!showingBoards) LoadHeroChoose();
 }
 
+void PageConstructHero::OnCharactersGranted() {
+    // A pack (or a restore) added characters: each one newly owned counts once, a repeated
+    // grant of an owned one counts nothing.
+    const bool had2 = Contains(knownOwned_, "002"), had5 = Contains(knownOwned_, "005");
+    for (const std::string& code : Modules::listHeroUnlock)
+        if (!Contains(knownOwned_, code)) meta::CountUnlock();
+    knownOwned_ = Modules::listHeroUnlock;
+    if (!had2 && meta::OwnsHero("002")) Unicorn_2_IAP_Success();
+    else if (!had5 && meta::OwnsHero("005")) Unicorn_5_IAP_Success();
+    else {
+        meta::CheckAllUnicornsUnlocked();
+        RefreshAfterGrant();
+    }
+}
+
+void PageConstructHero::SyncOwned() { knownOwned_ = Modules::listHeroUnlock; }
+
 void PageConstructHero::OnHeroGoalMet(int id) {
     // The goal's own character, whichever is shown: owned, made current, at no cost.
     const std::string code = meta::GoalHeroCode(id);
     if (code.empty()) return;
     meta::GrantHero(code);
+    SyncOwned();
     Modules::codeHeroUse = code;
     Modules::SaveBodyHero();
     Modules::statusGame = StatusGame::over;

@@ -101,6 +101,8 @@ public:
     void Unicorn_5_IAP_Success();
     void VIPSuccess();
     void RefreshAfterGrant();
+    void OnCharactersGranted(); // the RefeshHeroUnLock listener without a goal id
+    void SyncOwned();           // the owned list as this page has counted it
     void OnHeroGoalMet(int id); // the RefeshHeroUnLock listener
     void ButtonVIPClick();
     void ButtonPlayClick();
@@ -135,4 +137,5 @@ private:
     zs::GameObject* canvasRoot_ = nullptr;
     zs::GameObject* stageModel_ = nullptr; // big board model on the boards tab
     std::vector<zs::GameObject*> hidden_; // roots hidden while the page shows
+    std::vector<std::string> knownOwned_; // owned characters already counted
 };

@@ -24,10 +24,6 @@ void ProvidePageServices(Services& services) {
         if (MessageSaveMe::Instance) MessageSaveMe::ShowBoxSaveMe();
         else Modules::HandleGameOver();
     };
-    // The character page, when it exists, shows what a purchase granted.
-    p.unicorn2Granted = [] { if (auto* page = PageConstructHero::Find()) page->Unicorn_2_IAP_Success(); };
-    p.unicorn5Granted = [] { if (auto* page = PageConstructHero::Find()) page->Unicorn_5_IAP_Success(); };
-    p.allUnicornsGranted = [] { if (auto* page = PageConstructHero::Find()) page->RefreshAfterGrant(); };
     // The pages a run's end and the results page open (each root already shown).
     auto& r = services.runEnd;
     r.openMysteryBox = [] { if (auto* page = PageOpenMysteryBox::Find()) page->CallStart(); };
