@@ -97,17 +97,6 @@ bool GrantHero(const std::string& code) {
     return true;
 }
 
-void GrantAllHeroes() {
-    for (int i = 1; i <= 10; ++i) {
-        char code[8];
-        std::snprintf(code, sizeof code, "%03d", i);
-        if (!OwnsHero(code)) Modules::listHeroUnlock.push_back(code);
-    }
-    Modules::SaveListHeroUnlock();
-    Store().SetString(Modules::AllUnicornsUnlocked, "true");
-    CheckAllUnicornsUnlocked();
-}
-
 int UnlockedCount() { return Store().GetInt(Modules::UnlocKedUnicornCount, 1); }
 void CountUnlock() { CountNewUnlock(); }
 

@@ -36,8 +36,6 @@ BuyOutcome BuyOrSelectSkis(const std::string& code, int price);
 // "UnlocKedUnicornCount" only when the code was not owned yet; saves the list at once.
 // True when it was newly added.
 bool GrantHero(const std::string& code);
-// Every character "001"…"010" (the unlock-all pack): the list keeps what else it holds.
-void GrantAllHeroes();
 // The flags a restart folds back into the list ("AllUnicornsUnlocked", "UnlockedUnicorn_2/5").
 void CheckAllUnicornsUnlocked();
 int UnlockedCount();
