@@ -197,3 +197,42 @@ TEST_F(CharacterPage, TheShopsBoxChargesOnceItsPageIsOpen) {
     EXPECT_EQ(Modules::nextPageOpenBox, "ShopItems");
 }
 } // namespace
+
+namespace {
+TEST_F(CharacterPage, ShopBackLeadsWhereTheShopWasOpenedFrom) {
+    struct Case {
+        ShopPagePlacement from;
+        zs::GameObject** to;
+    };
+    const Case cases[] = {{ShopPagePlacement::Menu, &Modules::containMainGame},
+                          {ShopPagePlacement::Upgrade, &Modules::containHeroConstruct},
+                          {ShopPagePlacement::Results, &Modules::containAchievement}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.from));
+        for (zs::GameObject* r : {Modules::containMainGame, Modules::containHeroConstruct, Modules::containAchievement})
+            r->SetActive(false);
+        Modules::shopPagePlacement = c.from;
+        Modules::containShopItem->SetActive(true);
+        PageShopItems::Find()->ButtonBackClick();
+        EXPECT_FALSE(Shown(Modules::containShopItem));
+        EXPECT_TRUE(Shown(*c.to));
+        // (Back to the results sets resultsShopBackClicked, which the results page takes as it opens.)
+    }
+}
+
+TEST_F(CharacterPage, UpgradeBoughtOnTheShopPageChargesItsShownPrice) {
+    Modules::containShopItem->SetActive(true);
+    PageShopItems* shop = PageShopItems::Find();
+    shop->CallStart();
+    Modules::totalCoin = 500;
+    zs::GameObject* row = Modules::containShopItem->FindDeep("Upgrade2");
+    ASSERT_NE(row, nullptr);
+    auto* buy = row->FindDeep("ButtonUpgrade")->GetComponent<ButtonUpgradesItem>();
+    buy->ButtonClick();
+    EXPECT_EQ(Modules::levelUpgradeMagnet, 1);
+    EXPECT_EQ(Modules::totalCoin, 0);
+    EXPECT_EQ(buy->controller->textCost->text, "1000");
+    buy->ButtonClick(); // 1000 coins short: nothing happens
+    EXPECT_EQ(Modules::levelUpgradeMagnet, 1);
+}
+} // namespace
