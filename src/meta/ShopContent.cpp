@@ -52,8 +52,7 @@ std::string ShopContent::DefaultPath() {
     return (content.empty() ? std::string(ZANTHOR_DATA_DIR) : content) + "/meta/shop.txt";
 }
 
-bool ParseShopContent(const std::string& text, const std::string& fileName, ShopContent& out,
-                      std::vector<std::string>& errors) {
+bool ParseShopContent(const std::string& text, const std::string& fileName, ShopContent& out, zs::DataErrors& errors) {
     const size_t before = errors.size();
     out = ShopContent{};
     out.source = fileName;
@@ -62,7 +61,7 @@ bool ParseShopContent(const std::string& text, const std::string& fileName, Shop
     std::string raw;
     int line = 0;
     auto error = [&](const std::string& entry, const std::string& reason) {
-        errors.push_back(fileName + ":" + std::to_string(line) + ": " + entry + ": " + reason);
+        errors.Add(fileName, line, entry, reason);
     };
     while (std::getline(in, raw)) {
         ++line;
@@ -138,20 +137,17 @@ bool ParseShopContent(const std::string& text, const std::string& fileName, Shop
     return errors.size() == before;
 }
 
-bool LoadShopContent(const std::string& path, std::string& error) {
+bool LoadShopContent(const std::string& path, zs::DataErrors& errors) {
     std::ifstream f(path);
     if (!f) {
-        error = path + ":0: file: missing or unreadable";
+        errors.Add(path, 0, "file", "missing or unreadable");
         return false;
     }
     std::stringstream ss;
     ss << f.rdbuf();
-    std::vector<std::string> errors;
     ShopContent content;
     const bool ok = ParseShopContent(ss.str(), path, content, errors);
     ShopContent::Get() = content;
-    error.clear();
-    for (const auto& e : errors) error += (error.empty() ? "" : "\n") + e;
     return ok;
 }
 

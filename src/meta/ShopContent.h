@@ -8,6 +8,7 @@
 
 #include "engine/Math.h"
 #include "meta/MysteryBoxRules.h"
+#include "util/DataReader.h"
 
 namespace meta {
 
@@ -42,10 +43,9 @@ struct ShopContent {
     static const std::vector<std::string>& Decorations();
 };
 
-// Parses the text; appends one message per error to `errors`. True when clean.
-bool ParseShopContent(const std::string& text, const std::string& fileName, ShopContent& out,
-                      std::vector<std::string>& errors);
-// Loads `path` into ShopContent::Get(). False with the messages joined in `error`.
-bool LoadShopContent(const std::string& path, std::string& error);
+// Parses the text; adds one fault per error to `errors`. True when clean.
+bool ParseShopContent(const std::string& text, const std::string& fileName, ShopContent& out, zs::DataErrors& errors);
+// Loads `path` into ShopContent::Get(). False (its faults added) when not clean.
+bool LoadShopContent(const std::string& path, zs::DataErrors& errors);
 
 } // namespace meta

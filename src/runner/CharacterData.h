@@ -1,11 +1,15 @@
 // A playable character as authored in data/characters/<code>.txt: the hero's tuning, its
 // body code, its look and every clip with its length, wrap mode and events. Loading never
-// throws: a content error is logged with file, line and entry, and the entry keeps its default.
+// throws: a content error is reported with file, line and entry, and the entry keeps its
+// default. Start-up reads the whole roster first and refuses to start on any fault.
 #pragma once
 #include <string>
 #include <vector>
 
 #include "engine/Animation.h"
+namespace zs {
+class DataErrors;
+}
 #include "engine/Math.h"
 
 // Tuning of one character. The values here are the fallbacks used where a file sets none.
@@ -102,9 +106,13 @@ struct CharacterData {
 int ParseCharacterText(const std::string& text, const std::string& fileName, CharacterData& out);
 // Reads and parses a file; a missing file is one error and leaves `out` at its defaults.
 int LoadCharacterFile(const std::string& path, CharacterData& out);
+// The same, the faults added to `errors`; true when the file is sound.
+bool LoadCharacterFile(const std::string& path, CharacterData& out, zs::DataErrors& errors);
 // The character of `code` from the game's data folder (data/characters/<code>.txt).
 CharacterData LoadCharacter(const std::string& code);
 std::string CharacterDataDir();
 // Every character file of the data folder ("<code>.txt", three digits), in code order, each
-// checked as it loads. For start-up: one pass shows every content error at once.
-std::vector<CharacterData> LoadCharacterRoster();
+// checked as it loads. For start-up: one pass shows every content error at once; the first
+// character (001) must be there.
+std::vector<CharacterData> LoadCharacterRoster(zs::DataErrors& errors);
+std::vector<CharacterData> LoadCharacterRoster(); // faults logged

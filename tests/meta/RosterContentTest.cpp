@@ -52,8 +52,8 @@ TEST(RosterContent, BadShapeEntriesAreReportedWithTheirLine) {
 
 namespace {
 TEST(ShopContentFile, ShippedFileIsCleanAndComplete) {
-    std::string error;
-    ASSERT_TRUE(meta::LoadShopContent(meta::ShopContent::DefaultPath(), error)) << error;
+    zs::DataErrors errors;
+    ASSERT_TRUE(meta::LoadShopContent(meta::ShopContent::DefaultPath(), errors)) << errors.Joined();
     const auto& c = meta::ShopContent::Get();
     ASSERT_EQ(c.boards.size(), 10u);
     std::set<std::string> decorations;
@@ -84,10 +84,10 @@ TEST(ShopContentFile, ErrorsNameFileLineAndEntry) {
     };
     for (const Case& k : cases) {
         meta::ShopContent out;
-        std::vector<std::string> errors;
+        zs::DataErrors errors;
         EXPECT_FALSE(meta::ParseShopContent(k.text, "t.txt", out, errors));
         ASSERT_FALSE(errors.empty());
-        EXPECT_EQ(errors.front().rfind(k.want, 0), 0u) << errors.front();
+        EXPECT_EQ(errors.First().rfind(k.want, 0), 0u) << errors.First();
     }
 }
 } // namespace

@@ -25,8 +25,8 @@ protected:
     PageConstructHero* page = nullptr;
     void SetUp() override {
         PagesTest::SetUp();
-        std::string error;
-        ASSERT_TRUE(meta::LoadShopContent(meta::ShopContent::DefaultPath(), error)) << error;
+        zs::DataErrors errors;
+        ASSERT_TRUE(meta::LoadShopContent(meta::ShopContent::DefaultPath(), errors)) << errors.Joined();
         ProvidePageServices(Services::Get());
         engine.store().SetInt(Modules::UnlocKedUnicornCount, 1);
         ASSERT_EQ(BuildCharacterModels(engine), 13);

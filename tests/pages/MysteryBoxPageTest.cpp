@@ -12,8 +12,8 @@ protected:
     PageOpenMysteryBox* box = nullptr;
     void SetUp() override {
         PagesTest::SetUp();
-        std::string error;
-        ASSERT_TRUE(meta::LoadShopContent(meta::ShopContent::DefaultPath(), error)) << error;
+        zs::DataErrors errors;
+        ASSERT_TRUE(meta::LoadShopContent(meta::ShopContent::DefaultPath(), errors)) << errors.Joined();
         PageOpenMysteryBox::Build(engine);
         box = PageOpenMysteryBox::Find();
         Services::Get().runEnd.openMysteryBox = [this] { box->CallStart(); };
