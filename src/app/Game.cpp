@@ -6,7 +6,12 @@
 #include "core/pages/MainPageScene.h"
 #include "core/pages/PageServices.h"
 #include "core/pages/MessageScreens.h"
+#include "core/pages/PageConstructHero.h"
 #include "core/pages/PageMainGame.h"
+#include "core/pages/PageOpenMysteryBox.h"
+#include "core/pages/PageShopItems.h"
+#include "meta/BoardModels.h"
+#include "meta/ShopContent.h"
 #include "app/RunReport.h"
 #include "core/state/Modules.h"
 #include "core/state/Services.h"
@@ -68,6 +73,7 @@ bool Game::Start(std::string& error) {
     TrackContent trackContent;
     LoadTrackContent(dir + "/track", trackContent, faults);
     StoreCatalogue().Load(dir + "/store/catalogue.txt", faults);
+    meta::LoadShopContent(dir + "/meta/shop.txt", faults); // boards, prices, packs, box amounts
     zs::online::CheckServerData(dir + "/online", faults);
     if (!faults.empty()) {
         error = faults.Joined();
@@ -180,6 +186,11 @@ void Game::OpenMainScene() {
     RunEndScreens screens = BuildRunEndScreens(engine_);
     page.page->mesSaveMeBox = screens.mesSaveMeBox;
     page.page->mesPauseGame = screens.mesPauseGame;
+    // The boards, then the mystery-box, shop and character pages.
+    BuildBoardModels(engine_);
+    PageOpenMysteryBox::Build(engine_);
+    PageShopItems::Build(engine_);
+    PageConstructHero::Build(engine_);
     if (online_) ConnectOnline(*online_);
     ConnectPlatformPages();
 }
