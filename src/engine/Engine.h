@@ -83,6 +83,9 @@ private:
     friend class GameObject;
     void FixedStep();
     void RunComponents(int phase, float dt);
+    // Puts a component into, or takes it out of, the runnable list of each step, from its
+    // present state (enabled, on an active object, not destroyed, with a callback there).
+    void Relist(Component* c);
     void FlushDestroys();
     void DestroyNow(GameObject* obj);
     GameObject* CopyTree(const GameObject* src, GameObject* parent, ObjectMap& map);
@@ -95,10 +98,29 @@ private:
     uint64_t nextId_ = 1;
     std::unordered_map<uint64_t, std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
-    std::vector<Component*> components_; // creation order; null where removed
+    // A component with its registration order; the pointer is null once it has left.
+    struct Slot {
+        uint64_t order;
+        Component* c;
+    };
+    // Components in registration order. A leaving one leaves a hole (so a walk in progress
+    // keeps its place); holes are squeezed out when no walk is going on.
+    struct SlotList {
+        std::vector<Slot> slots;
+        size_t holes = 0;
+        uint64_t inserts = 0; // counts insertions, which shift the slots after them
+        void Insert(Component* c);
+        void Remove(const Component* c);
+        void Compact();
+        std::vector<Slot>::iterator At(uint64_t order); // first slot not before `order`
+    };
+    uint64_t nextOrder_ = 1;
+    SlotList components_;   // every registered component
+    SlotList runnable_[3];  // per step, those that run in it
+    int walking_ = 0;       // RunComponents in progress
+    std::vector<GameObject*> destroyStack_; // children being destroyed, reused
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;
-    bool compactComponents_ = false;
 
     TimedCalls timedCalls_;
     RoutineScheduler routines_;

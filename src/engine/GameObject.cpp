@@ -172,6 +172,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {
     engine_.RegisterComponent(raw);
     raw->Awake();
     if (activeInHierarchy_ && raw->enabled_) engine_.OnComponentActive(raw, true);
+    engine_.Relist(raw);
     return raw;
 }
 
