@@ -1,6 +1,7 @@
 #include "engine/GameObject.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -105,10 +106,24 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     if (changed && !now) notify(false);
 }
 
-Mat4 GameObject::LocalMatrix() const {
+void GameObject::RefreshLocal() const {
+    float key[9];
+    std::memcpy(key, &localPosition, sizeof(float) * 3);
+    std::memcpy(key + 3, &localEulerAngles, sizeof(float) * 3);
+    std::memcpy(key + 6, &localScale, sizeof(float) * 3);
+    if (cachedValid_ && std::memcmp(key, cachedKey_, sizeof key) == 0) return;
+    if (!cachedValid_ || std::memcmp(key + 3, cachedKey_ + 3, sizeof(float) * 3) != 0)
+        cachedRotation_ = QuatFromEuler(localEulerAngles);
     Mat4 m = glm::translate(Mat4(1.0f), localPosition);
-    m = m * glm::mat4_cast(QuatFromEuler(localEulerAngles));
-    return glm::scale(m, localScale);
+    m = m * glm::mat4_cast(cachedRotation_);
+    cachedLocal_ = glm::scale(m, localScale);
+    std::memcpy(cachedKey_, key, sizeof key);
+    cachedValid_ = true;
+}
+
+const Mat4& GameObject::LocalMatrix() const {
+    RefreshLocal();
+    return cachedLocal_;
 }
 
 Mat4 GameObject::LocalToWorld() const {
@@ -119,9 +134,16 @@ Mat4 GameObject::LocalToWorld() const {
 
 Mat4 GameObject::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
 
+// The translation column of LocalToWorld, carried up the parents one column at a time
+// (the same sums, in the same order, as the full matrix products).
 Vec3 GameObject::position() const {
     if (!parent_) return localPosition;
-    return Vec3(LocalToWorld()[3]);
+    Vec4 v = LocalMatrix()[3];
+    for (const GameObject* p = parent_; p; p = p->parent_) {
+        const Mat4& a = p->LocalMatrix();
+        v = a[0] * v[0] + a[1] * v[1] + a[2] * v[2] + a[3] * v[3];
+    }
+    return Vec3(v);
 }
 
 void GameObject::SetPosition(const Vec3& world) {
@@ -133,8 +155,12 @@ void GameObject::SetPosition(const Vec3& world) {
 }
 
 Quat GameObject::rotation() const {
-    Quat q = QuatFromEuler(localEulerAngles);
-    for (const GameObject* p = parent_; p; p = p->parent_) q = QuatFromEuler(p->localEulerAngles) * q;
+    RefreshLocal();
+    Quat q = cachedRotation_;
+    for (const GameObject* p = parent_; p; p = p->parent_) {
+        p->RefreshLocal();
+        q = p->cachedRotation_ * q;
+    }
     return q;
 }
 

@@ -76,7 +76,8 @@ public:
     Vec3 localEulerAngles{0.0f};
     Vec3 localScale{1.0f};
 
-    Mat4 LocalMatrix() const;
+    // Cached: rebuilt only when the local position, angles or scale have changed.
+    const Mat4& LocalMatrix() const;
     Mat4 LocalToWorld() const;
     Mat4 WorldToLocal() const;
     Vec3 position() const;
@@ -148,6 +149,14 @@ private:
     friend class Engine;
     void UpdateActiveInHierarchy(bool parentActive);
     void DetachFromParent();
+
+    // The local matrix and rotation of the values in `cachedKey_` (position, angles,
+    // scale, compared bit for bit), so unmoved objects skip the trigonometry.
+    void RefreshLocal() const;
+    mutable float cachedKey_[9] = {};
+    mutable bool cachedValid_ = false;
+    mutable Quat cachedRotation_{1, 0, 0, 0};
+    mutable Mat4 cachedLocal_{1.0f};
 
     Engine& engine_;
     uint64_t id_;
