@@ -178,6 +178,40 @@ bool Autoplay::Menus() {
 
 // ================================================================= bot: the track ahead
 
+const Autoplay::BlockView& Autoplay::ViewOf(zs::GameObject* block) {
+    BlockView* view = nullptr;
+    for (auto& v : blockViews_)
+        if (v.id == block->id()) view = &v;
+    if (!view) {
+        view = &blockViews_.emplace_back();
+        view->id = block->id();
+        view->version = block->treeVersion() + 1; // not yet gathered
+    }
+    if (view->version == block->treeVersion()) return *view;
+    view->version = block->treeVersion();
+    view->pieces.clear();
+    view->colliders.clear();
+    std::vector<zs::GameObject*>& stack = scratch_;
+    stack.clear();
+    stack.push_back(block);
+    while (!stack.empty()) {
+        zs::GameObject* o = stack.back();
+        stack.pop_back();
+        for (zs::GameObject* ch : o->children()) stack.push_back(ch);
+        const auto* info = o->GetComponent<BarrierInformation>();
+        const auto* item = info ? nullptr : o->GetComponent<ItemInformation>();
+        if (!info && !item) continue;
+        Piece piece{o, info, item, static_cast<uint32_t>(view->colliders.size()), 0};
+        for (const auto& c : o->components())
+            if (auto* col = dynamic_cast<const zs::Collider*>(c.get())) {
+                view->colliders.push_back(col);
+                ++piece.colliderCount;
+            }
+        view->pieces.push_back(piece);
+    }
+    return *view;
+}
+
 void Autoplay::Look() {
     obstacles_.clear();
     nextZ_.clear();
@@ -185,26 +219,22 @@ void Autoplay::Look() {
     if (!track) return;
     const float dt = engine_.time.deltaTime;
     for (const TerrainInformation* block : track->listShowTerrain) {
-        scratch_.clear();
         // Every obstacle of the block that is showing: its own colliders give its extent.
-        std::vector<zs::GameObject*>& stack = scratch_;
-        stack.push_back(block->gameObject());
-        while (!stack.empty()) {
-            zs::GameObject* o = stack.back();
-            stack.pop_back();
+        const BlockView& view = ViewOf(block->gameObject());
+        for (const Piece& piece : view.pieces) {
+            zs::GameObject* o = piece.object;
             if (!o->activeInHierarchy()) continue;
-            for (zs::GameObject* ch : o->children()) stack.push_back(ch);
-            const auto* info = o->GetComponent<BarrierInformation>();
-            const auto* item = info ? nullptr : o->GetComponent<ItemInformation>();
+            const BarrierInformation* info = piece.barrier;
+            const ItemInformation* item = piece.item;
             // The launchers onto the bonus road and into the balloon flight take the run off
             // the track for a while: the bot keeps to the plain run and goes around them.
             const bool avoidItem = item && (item->typeItem == TypeItems::roadBonus || item->typeItem == TypeItems::balloon);
             if (!avoidItem && (!info || info->isWallLeft || info->isWallRight)) continue;
             zs::Bounds b;
             bool any = false;
-            for (const auto& c : o->components()) {
-                auto* col = dynamic_cast<const zs::Collider*>(c.get());
-                if (!col || (col->isTrigger && !avoidItem) || !col->enabled()) continue;
+            for (uint32_t k = 0; k < piece.colliderCount; ++k) {
+                const zs::Collider* col = view.colliders[piece.firstCollider + k];
+                if ((col->isTrigger && !avoidItem) || !col->enabled()) continue;
                 const zs::Bounds cb = col->bounds();
                 if (!any) b = cb;
                 else {

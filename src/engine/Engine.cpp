@@ -91,6 +91,7 @@ GameObject* Engine::CreateObject(const std::string& name, GameObject* parent) {
     raw->parent_ = parent;
     if (parent) {
         parent->children_.push_back(raw);
+        parent->TreeChanged();
         raw->activeInHierarchy_ = parent->activeInHierarchy_;
     } else {
         roots_.push_back(raw);
@@ -147,6 +148,7 @@ GameObject* Engine::Instantiate(const GameObject* original, GameObject* parent) 
         Component* raw = copy.get();
         raw->owner_ = dst;
         dst->components_.push_back(std::move(copy));
+        dst->TreeChanged();
         RegisterComponent(raw);
         added.push_back(raw);
     }
@@ -385,6 +387,7 @@ void Engine::FlushDestroys() {
             components_.Remove(c);
             auto& v = o->components_;
             v.erase(std::remove_if(v.begin(), v.end(), [c](auto& p) { return p.get() == c; }), v.end());
+            o->TreeChanged();
         }
         auto objs = std::move(pendingDestroy_);
         pendingDestroy_.clear();

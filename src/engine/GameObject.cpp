@@ -11,8 +11,13 @@ GameObject::GameObject(Engine& engine, std::string n, uint64_t id) : name(std::m
 
 GameObject::~GameObject() = default;
 
+void GameObject::TreeChanged() {
+    for (GameObject* o = this; o; o = o->parent_) ++o->treeVersion_;
+}
+
 void GameObject::DetachFromParent() {
     if (parent_) {
+        parent_->TreeChanged();
         auto& sib = parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     } else {
@@ -30,8 +35,12 @@ void GameObject::SetParent(GameObject* p, bool worldPositionStays) {
     const Vec3 worldScale = lossyScale();
     DetachFromParent();
     parent_ = p;
-    if (p) p->children_.push_back(this);
-    else engine_.roots_.push_back(this);
+    if (p) {
+        p->children_.push_back(this);
+        p->TreeChanged();
+    } else {
+        engine_.roots_.push_back(this);
+    }
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -52,6 +61,7 @@ void GameObject::SetSiblingIndex(int index) {
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     index = std::clamp(index, 0, static_cast<int>(sib.size()));
     sib.insert(sib.begin() + index, this);
+    if (parent_) parent_->TreeChanged();
 }
 
 void GameObject::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
@@ -195,6 +205,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
     components_.push_back(std::move(c));
+    TreeChanged();
     engine_.RegisterComponent(raw);
     raw->Awake();
     if (activeInHierarchy_ && raw->enabled_) engine_.OnComponentActive(raw, true);

@@ -144,11 +144,15 @@ public:
     }
     // True when `ancestor` is this object or one of its parents.
     bool IsChildOf(const GameObject* ancestor) const;
+    // Changes whenever an object joins or leaves this subtree, moves within it, or gains or
+    // loses a component: what was gathered from the subtree is still right while it holds.
+    uint64_t treeVersion() const { return treeVersion_; }
 
 private:
     friend class Engine;
     void UpdateActiveInHierarchy(bool parentActive);
     void DetachFromParent();
+    void TreeChanged(); // bumps treeVersion_ here and in every ancestor
 
     // The local matrix and rotation of the values in `cachedKey_` (position, angles,
     // scale, compared bit for bit), so unmoved objects skip the trigonometry.
@@ -163,6 +167,7 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    uint64_t treeVersion_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
