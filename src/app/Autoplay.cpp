@@ -100,9 +100,22 @@ void Autoplay::DoubleTap() {
 // ================================================================= bot: what the screen shows
 
 zs::GameObject* Autoplay::FindVisible(const char* name) {
+    Sought* sought = nullptr;
+    for (auto& s : sought_)
+        if (std::strcmp(s.name, name) == 0) sought = &s;
+    if (!sought) sought = &sought_.emplace_back(Sought{name, {}});
     for (zs::GameObject* root : engine_.roots()) {
-        if (!root->activeInHierarchy() || !root->GetComponent<zs::UiCanvas>()) continue;
-        if (zs::GameObject* o = root->FindDeep(name); Shown(o)) return o;
+        if (!root->activeInHierarchy()) continue;
+        RootHit* at = nullptr;
+        for (auto& r : sought->roots)
+            if (r.root == root->id()) at = &r;
+        if (!at) at = &sought->roots.emplace_back(RootHit{root->id(), root->treeVersion() + 1, false, nullptr});
+        if (at->version != root->treeVersion()) {
+            at->version = root->treeVersion();
+            at->canvas = root->GetComponent<zs::UiCanvas>() != nullptr;
+            at->hit = at->canvas ? root->FindDeep(name) : nullptr;
+        }
+        if (at->canvas && Shown(at->hit)) return at->hit;
     }
     return nullptr;
 }

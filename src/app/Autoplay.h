@@ -87,6 +87,18 @@ private:
     };
     const BlockView& ViewOf(zs::GameObject* block);
 
+    // Where a name was found under each interface root, kept while the root's tree keeps
+    // its version (objects are named when they are made, in the same frame).
+    struct RootHit {
+        uint64_t root = 0;
+        uint64_t version = 0;
+        bool canvas = false;
+        zs::GameObject* hit = nullptr;
+    };
+    struct Sought {
+        const char* name;
+        std::vector<RootHit> roots;
+    };
     zs::GameObject* FindVisible(const char* name);
     bool Hittable(zs::GameObject* obj, zs::Vec2& at) const;
     bool Menus();
@@ -101,6 +113,7 @@ private:
     std::vector<std::pair<uint64_t, float>> lastZ_, nextZ_; // object id, near end last frame
     std::vector<zs::GameObject*> scratch_;
     std::vector<BlockView> blockViews_;
+    std::vector<Sought> sought_;
     uint64_t lastActionFrame_ = 0;
     uint64_t lastMenuFrame_ = 0;
     uint64_t lastBoardFrame_ = 0;
