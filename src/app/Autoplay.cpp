@@ -104,13 +104,14 @@ zs::GameObject* Autoplay::FindVisible(const char* name) {
     for (auto& s : sought_)
         if (std::strcmp(s.name, name) == 0) sought = &s;
     if (!sought) sought = &sought_.emplace_back(Sought{name, {}});
-    for (zs::GameObject* root : engine_.roots()) {
+    const auto& roots = engine_.roots();
+    if (sought->roots.size() < roots.size()) sought->roots.resize(roots.size());
+    for (size_t i = 0; i < roots.size(); ++i) {
+        zs::GameObject* root = roots[i];
         if (!root->activeInHierarchy()) continue;
-        RootHit* at = nullptr;
-        for (auto& r : sought->roots)
-            if (r.root == root->id()) at = &r;
-        if (!at) at = &sought->roots.emplace_back(RootHit{root->id(), root->treeVersion() + 1, false, nullptr});
-        if (at->version != root->treeVersion()) {
+        RootHit* at = &sought->roots[i]; // by place among the roots, checked by id
+        if (at->root != root->id() || at->version != root->treeVersion()) {
+            at->root = root->id();
             at->version = root->treeVersion();
             at->canvas = root->GetComponent<zs::UiCanvas>() != nullptr;
             at->hit = at->canvas ? root->FindDeep(name) : nullptr;

@@ -87,8 +87,8 @@ private:
     };
     const BlockView& ViewOf(zs::GameObject* block);
 
-    // Where a name was found under each interface root, kept while the root's tree keeps
-    // its version (objects are named when they are made, in the same frame).
+    // Where a name was found under each root (by its place among the roots), kept while the
+    // root's tree keeps its version (objects are named when they are made, in that frame).
     struct RootHit {
         uint64_t root = 0;
         uint64_t version = 0;
