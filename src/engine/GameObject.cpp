@@ -116,18 +116,34 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     if (changed && !now) notify(false);
 }
 
+namespace {
+// Bit patterns, so -0 and +0 differ and a NaN equals itself.
+uint32_t Bits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+bool SameBits(const Vec3& v, const uint32_t* key) {
+    return ((Bits(v.x) ^ key[0]) | (Bits(v.y) ^ key[1]) | (Bits(v.z) ^ key[2])) == 0;
+}
+void KeepBits(const Vec3& v, uint32_t* key) {
+    key[0] = Bits(v.x);
+    key[1] = Bits(v.y);
+    key[2] = Bits(v.z);
+}
+} // namespace
+
 void GameObject::RefreshLocal() const {
-    float key[9];
-    std::memcpy(key, &localPosition, sizeof(float) * 3);
-    std::memcpy(key + 3, &localEulerAngles, sizeof(float) * 3);
-    std::memcpy(key + 6, &localScale, sizeof(float) * 3);
-    if (cachedValid_ && std::memcmp(key, cachedKey_, sizeof key) == 0) return;
-    if (!cachedValid_ || std::memcmp(key + 3, cachedKey_ + 3, sizeof(float) * 3) != 0)
-        cachedRotation_ = QuatFromEuler(localEulerAngles);
+    const bool samePlace = cachedValid_ && SameBits(localPosition, cachedKey_) && SameBits(localScale, cachedKey_ + 6);
+    const bool sameAngles = cachedValid_ && SameBits(localEulerAngles, cachedKey_ + 3);
+    if (samePlace && sameAngles) return;
+    if (!sameAngles) cachedRotation_ = QuatFromEuler(localEulerAngles);
     Mat4 m = glm::translate(Mat4(1.0f), localPosition);
     m = m * glm::mat4_cast(cachedRotation_);
     cachedLocal_ = glm::scale(m, localScale);
-    std::memcpy(cachedKey_, key, sizeof key);
+    KeepBits(localPosition, cachedKey_);
+    KeepBits(localEulerAngles, cachedKey_ + 3);
+    KeepBits(localScale, cachedKey_ + 6);
     cachedValid_ = true;
 }
 

@@ -78,6 +78,11 @@ public:
 
     // Cached: rebuilt only when the local position, angles or scale have changed.
     const Mat4& LocalMatrix() const;
+    // QuatFromEuler(localEulerAngles), cached the same way.
+    const Quat& LocalRotation() const {
+        RefreshLocal();
+        return cachedRotation_;
+    }
     Mat4 LocalToWorld() const;
     Mat4 WorldToLocal() const;
     Vec3 position() const;
@@ -157,7 +162,7 @@ private:
     // The local matrix and rotation of the values in `cachedKey_` (position, angles,
     // scale, compared bit for bit), so unmoved objects skip the trigonometry.
     void RefreshLocal() const;
-    mutable float cachedKey_[9] = {};
+    mutable uint32_t cachedKey_[9] = {};
     mutable bool cachedValid_ = false;
     mutable Quat cachedRotation_{1, 0, 0, 0};
     mutable Mat4 cachedLocal_{1.0f};

@@ -39,7 +39,7 @@ Affine LocalAffine(const GameObject* o) {
     if (e.x == 0.0f && e.y == 0.0f && e.z == 0.0f) {
         a.m = glm::mat3(s.x, 0, 0, 0, s.y, 0, 0, 0, s.z);
     } else {
-        const glm::mat3 r = glm::mat3_cast(QuatFromEuler(e));
+        const glm::mat3 r = glm::mat3_cast(o->LocalRotation());
         a.m = glm::mat3(r[0] * s.x, r[1] * s.y, r[2] * s.z);
     }
     a.t = o->localPosition;
@@ -61,12 +61,14 @@ Affine WorldAffine(const GameObject* o, ParentCache& cache) {
     const GameObject* p = o->parent();
     Affine a = LocalAffine(o);
     if (!p) return a;
-    if (p != cache.parent) {
-        cache.parent = p;
-        cache.world = WorldAffine(p);
+    auto& entry = cache.entries[(reinterpret_cast<uintptr_t>(p) >> 4) % ParentCache::kEntries];
+    if (entry.parent != p || entry.pass != cache.pass) {
+        entry.parent = p;
+        entry.pass = cache.pass;
+        entry.world = WorldAffine(p);
     }
-    a.t = cache.world.m * a.t + cache.world.t;
-    a.m = cache.world.m * a.m;
+    a.t = entry.world.m * a.t + entry.world.t;
+    a.m = entry.world.m * a.m;
     return a;
 }
 

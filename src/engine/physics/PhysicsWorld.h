@@ -18,11 +18,18 @@ struct Affine {
     Vec3 Apply(const Vec3& p) const { return m * p + t; }
 };
 Affine WorldAffine(const GameObject* o);
-// The same, remembering the last parent met: neighbours in the broad phase usually share
-// their block, so a pass over all colliders composes each block's transform about once.
+// The same, remembering the parents met in one pass over the colliders (by a few bits of
+// their address; a clash only means composing again), so each parent's transform is
+// composed about once per step.
 struct ParentCache {
-    const GameObject* parent = nullptr;
-    Affine world;
+    static constexpr size_t kEntries = 256;
+    struct Entry {
+        const GameObject* parent = nullptr;
+        uint64_t pass = 0;
+        Affine world;
+    };
+    uint64_t pass = 1; // entries of other passes are stale
+    Entry entries[kEntries];
 };
 Affine WorldAffine(const GameObject* o, ParentCache& cache);
 Bounds BoxBounds(const Affine& a, const Vec3& center, const Vec3& size);
@@ -104,6 +111,7 @@ struct PhysicsWorld::Impl {
 
     uint32_t ignoreMask[32];         // bit j of ignoreMask[i]: layers i and j do not interact
 
+    phys::ParentCache parentCache;   // its pass moves on at every sync
     std::vector<phys::Pair> pairs, prevPairs;
     std::vector<phys::Candidate> candidates;
     std::vector<phys::Event> events, pending;
