@@ -56,6 +56,22 @@ bool OpenWindow(Window& w, const AppOptions& o, bool multisample) {
     return true;
 }
 
+// When the process began (static start-up runs before main), for the time to the menu.
+const auto g_processStart = std::chrono::steady_clock::now();
+
+// Real time, plus the game time played ahead while the loading shows: those frames run
+// back to back, and the game must see their time pass as it would frame by frame.
+class AheadClock final : public zs::IClock {
+public:
+    double Seconds() override { return base_.Seconds() + ahead_; }
+    int64_t UnixTime() override { return base_.UnixTime() + static_cast<int64_t>(ahead_); }
+    void Advance(double s) { ahead_ += s; }
+
+private:
+    zs::SteadyClock base_;
+    double ahead_ = 0.0;
+};
+
 double Percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -106,7 +122,7 @@ int RunInWindow(const AppOptions& o) {
         // 60th of a second per drawn frame, so what is recorded replays frame for frame.
         AppOptions so = o;
         const bool session = o.autoplay || !o.record.empty() || !o.replay.empty() || !o.report.empty();
-        zs::SteadyClock steady;
+        AheadClock steady;
         zs::SimClock sim(static_cast<int64_t>(steady.UnixTime()));
         double simFrame = 1.0 / 60.0;
         if (session) {
@@ -165,6 +181,7 @@ int RunInWindow(const AppOptions& o) {
         long long warmupFrames = 0;
         if (benchmark) frameMs.reserve(static_cast<size_t>(maxFrames));
         bool background = false, running = true, fullscreen = o.fullscreen;
+        double menuAfter = -1.0; // seconds from the process start to the first menu frame
         long long frames = 0;
         const auto started = std::chrono::steady_clock::now();
         while (running) {
@@ -208,6 +225,25 @@ int RunInWindow(const AppOptions& o) {
                 } else {
                     game.Frame();
                 }
+                // Until the menu opens only the loading shows: its frames (the same frames,
+                // each a 60th of a second of game time) run back to back for a few
+                // milliseconds before each shown frame, so the menu comes up in a fraction
+                // of the time without any frame taking long.
+                const auto loadingEnd = t0 + std::chrono::milliseconds(4);
+                while (running && !game.MainSceneOpen() && std::chrono::steady_clock::now() < loadingEnd) {
+                    if (play) {
+                        play->BeforeFrame();
+                        sim.Advance(simFrame);
+                        game.Frame();
+                        play->AfterFrame();
+                        if (play->Done()) running = false;
+                    } else {
+                        steady.Advance(1.0 / 60.0);
+                        game.Frame();
+                    }
+                }
+                if (game.MainSceneOpen() && menuAfter < 0)
+                    menuAfter = std::chrono::duration<double>(std::chrono::steady_clock::now() - g_processStart).count();
             }
             const auto t1 = std::chrono::steady_clock::now();
             // Keep a copy for the screenshot: of the final frame when the run has a length,
@@ -253,11 +289,11 @@ int RunInWindow(const AppOptions& o) {
             std::printf("benchmark: %lld frames at %dx%d: median %.2f ms, 99th percentile %.2f ms (%.0f fps median); "
                         "%d draw calls, %d instances, %d UI quads in the last frame; "
                         "game update median %.2f ms, p99 %.2f ms; drawing median %.2f ms, p99 %.2f ms; "
-                        "after %lld warm-up frames; %s\n",
+                        "after %lld warm-up frames; first menu frame %.3f s after the start; %s\n",
                         frames, dw, dh, median, p99, median > 0 ? 1000.0 / median : 0.0, renderer.stats().drawCalls,
                         renderer.stats().instances, renderer.stats().uiQuads, Percentile(updateMs, 0.5),
                         Percentile(updateMs, 0.99), Percentile(renderMs, 0.5), Percentile(renderMs, 0.99), warmupFrames,
-                        rendererName.c_str());
+                        menuAfter, rendererName.c_str());
             std::fflush(stdout);
         }
         if (!o.screenshot.empty() && !renderer.Screenshot(o.screenshot)) rc = 1;
