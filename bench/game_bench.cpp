@@ -7,8 +7,8 @@
 // the next run (the mean, and the worst single frame); start-up to the menu; peak memory of
 // a ten-minute session; the cost of a simulated minute and the memory in use after the
 // first minute and after the thirtieth of one long session.
-// BENCH_QUICK=1 makes every part short (CI); ZS_BENCH_ALLOC_TRACE=1 prints where the first
-// counted allocations come from.
+// BENCH_QUICK=1 makes every part short (CI); ZS_BENCH_ALLOC_TRACE=N prints where the first
+// N (at least 12) counted allocations come from.
 // The counting operator new below pairs with its own delete; GCC cannot see that.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include <execinfo.h>
@@ -43,7 +43,8 @@ void* operator new(std::size_t n) {
     if (g_counting.load(std::memory_order_relaxed)) {
         ++g_allocations;
         static const bool trace = std::getenv("ZS_BENCH_ALLOC_TRACE") != nullptr;
-        if (trace && g_traced < 12) {
+        static const int traceMax = trace ? std::max(12, std::atoi(std::getenv("ZS_BENCH_ALLOC_TRACE"))) : 0;
+        if (trace && g_traced < traceMax) {
             ++g_traced;
             g_counting = false;
             void* frames[16];
