@@ -201,7 +201,8 @@ void Modules::SetPanelShowItem(TypeItems codeItem, const std::string& icon) {
     if (!container) container = e.FindRoot("ItemTimerPanels");
     if (!container) container = e.CreateObject("ItemTimerPanels");
     const bool owns = totalHeadStart != 0 || totalScoreBooster != 0;
-    std::vector<int> used;
+    static std::vector<int> used; // kept room: no allocation when a power-up is taken
+    used.clear();
     for (auto* p : PanelShowUseItem::Live())
         if (!p->gameObject()->destroyed()) used.push_back(p->numberSlot);
     const int slot = PanelShowUseItem::ChooseSlot(used, owns);
