@@ -35,8 +35,8 @@ void ChallengeStartShowMessage(bool) {}
 void SetCanShowGiftBtn(bool) {}
 void CheckAvatarEnemy() {}
 void CheckDailyBonus() {}
-void UpdateValueMissions() {}
-void UpdateValueChallenge() {}
+void UpdateValueMissions() { Modules::UpdateValueMissions(); }
+void UpdateValueChallenge() { Modules::UpdateValueChallenge(); }
 void ShowLevelFailedInterstitial() {}
 void ResetMissionsAndChallenge() {}
 void HideAllSkyItems() {}
