@@ -1,6 +1,7 @@
 #include "runner/ItemInformation.h"
 
 #include "core/state/Modules.h"
+#include "core/state/Services.h"
 #include "engine/Engine.h"
 #include "runner/BarrierController.h"
 #include "runner/Effects.h"
@@ -78,7 +79,7 @@ void ItemInformation::CallStart() {
             self->SetActive(false);
             return;
         }
-        if (missionModel) ReplaceMeshShow(missionModel(index));
+        if (auto& model = Services::Get().missions.missionModel) ReplaceMeshShow(model(index));
     }
     if (typeItem == TypeItems::challenge) {
         indexText = static_cast<int>(Modules::listTextColect.size());
@@ -87,7 +88,7 @@ void ItemInformation::CallStart() {
             return;
         }
         valueText = Modules::listTextRequire[static_cast<size_t>(indexText)];
-        if (challengeModel) ReplaceMeshShow(challengeModel(valueText));
+        if (auto& model = Services::Get().missions.challengeModel) ReplaceMeshShow(model(valueText));
     }
     pulledByMagnet = false;
     startNow = true;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/state/Services.h"
 #include "ItemsScene.h"
 #include "runner/CameraController.h"
 #include "runner/ItemModels.h"
@@ -82,7 +83,7 @@ TEST(ItemSetUp, ReusedBlockReplacesItsModelCopyInsteadOfPilingUp) {
     Modules::dataChallengeUse = "word";
     Modules::listTextRequire = {"A", "B"};
     zs::GameObject* model = s.engine.CreateObject("LetterModel");
-    ItemInformation::challengeModel = [model](const std::string&) { return model; };
+    Services::Get().missions.challengeModel = [model](const std::string&) { return model; };
     ItemInformation* letter = s.Item(TypeItems::challenge, zs::Vec3(0, 1, 40));
     for (int i = 0; i < 3; ++i) {
         letter->CallStart();
@@ -91,7 +92,7 @@ TEST(ItemSetUp, ReusedBlockReplacesItsModelCopyInsteadOfPilingUp) {
     EXPECT_EQ(ItemsScene::CountNamed(letter->gameObject(), "LetterModel"), 1);
     EXPECT_EQ(letter->meshShow->name, "LetterModel");
     EXPECT_FALSE(letter->gameObject()->Find("Mesh")->activeSelf());
-    ItemInformation::challengeModel = nullptr;
+    Services::Get().missions.challengeModel = nullptr;
 }
 
 TEST(ItemContact, ChallengeLetterForALaterPositionCountsOnlyInTurn) {

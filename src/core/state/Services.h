@@ -37,6 +37,14 @@ struct Services {
         std::function<void()> reviveOffer;                // the revive dialog after a crash
     } pages;
 
+    // --- the saves (persistence/): the language setting as the language code below them
+    // stores it. Unset: the plain engine store (Localization::PlainLanguageSaves).
+    struct LanguageSaves {
+        std::function<std::string()> loadSetLanguage; // saved short code; "" when never saved
+        std::function<void()> saveCheckLanguage;      // writes Modules::autoCheckLang
+        std::function<void()> saveSettings;           // writes the settings, the language as its short code
+    } languageSaves;
+
     // --- missions and the daily challenge (missions/)
     struct Missions {
         std::function<void(::Missions kind, int value)> addingMissionsData;
@@ -44,6 +52,10 @@ struct Services {
             bonusMissionsChallenge;
         std::function<void()> updateValueMissions;
         std::function<void()> updateValueChallenge;
+        // Track models of the mission of the day (by Modules::indexItemMissions) and of the
+        // challenge letters (by letter). Null or unset: the item keeps its look.
+        std::function<zs::GameObject*(int index)> missionModel;
+        std::function<zs::GameObject*(const std::string& letter)> challengeModel;
     } missions;
 
     // --- promo codes and rewards (rewards/)
@@ -102,6 +114,28 @@ struct Services {
         std::function<int()> sharePopupCoins;
         std::function<void(zs::GameObject* resultsRoot)> startLeaderboards; // score post, then lists
     } runEnd;
+
+    // --- what the ad channel, the store and the toasts (platform/) open or grant above
+    // them. Unset: no sample page (a video counts as not watched), no confirmation (nothing
+    // is bought), no alert (the answer is "No"), toasts as log lines, no grant.
+    struct Platform {
+        // The full-screen sample ad: kind 0 rewarded video, 1 hidden video, 2 interstitial;
+        // `done(watched)` once when it closes.
+        std::function<void(int kind, const std::string& title, double seconds, std::function<void(bool watched)> done)>
+            openSampleAd;
+        std::function<void(int adType, bool shown)> showAdPlaceholder; // banner / native stand-ins
+        // The test store's confirmation; `answer(buy)` once.
+        std::function<void(const std::string& title, const std::string& note, const std::string& product,
+                           const std::string& price, std::function<void(bool buy)> answer)>
+            openStoreConfirm;
+        // The in-game alert (title, text, "Yes" / "No" labels); `answer(yes)` once.
+        std::function<void(const std::string& title, const std::string& text, const std::string& yes,
+                           const std::string& no, std::function<void(bool yes)> answer)>
+            openAlert;
+        std::function<void(const std::string* text)> showToast; // null hides the toast panel
+        std::function<void(int index)> restorePurchases;        // BridgeManager_Quillmark (rewards/)
+        std::function<void()> requestQuit;                       // the app closes
+    } platform;
 
     static Services& Get();
 };
