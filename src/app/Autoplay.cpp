@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 
 #include "app/Game.h"
 #include "app/InputRecord.h"
@@ -575,6 +576,16 @@ bool PlaySession::Finish(double wallSeconds, std::string& error) {
         std::fwrite(json.data(), 1, json.size(), stdout);
         std::fflush(stdout);
         return true;
+    }
+    // A device or a pipe (/dev/null, /dev/stdout, a FIFO) is written to, never replaced by a
+    // file: replacing one would take it away from everything else on the machine.
+    struct stat st {};
+    if (::stat(options_.report.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        FILE* out = std::fopen(options_.report.c_str(), "w");
+        const bool ok = out && std::fwrite(json.data(), 1, json.size(), out) == json.size();
+        if (out && std::fclose(out) != 0) return error = "cannot write the report " + options_.report, false;
+        if (!ok) error = "cannot write the report " + options_.report;
+        return ok;
     }
     std::string writeError;
     if (!zs::files::WriteFileAtomic(options_.report, json, writeError)) {
