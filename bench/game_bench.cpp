@@ -8,7 +8,8 @@
 // a ten-minute session; the cost of a simulated minute and the memory in use after the
 // first minute and after the thirtieth of one long session.
 // BENCH_QUICK=1 makes every part short (CI); ZS_BENCH_ALLOC_TRACE=N prints where the first
-// N (at least 12) counted allocations come from.
+// N (at least 12) counted allocations come from; ZS_BENCH_MINUTES=1 prints every minute of
+// the long session.
 // The counting operator new below pairs with its own delete; GCC cannot see that.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include <execinfo.h>
@@ -253,6 +254,8 @@ void LongSession(uint64_t seed, int minutes, double& firstMs, double& lastMs, do
         const auto t0 = Clock::now();
         for (int i = 0; i < 60 * 60; ++i) s.Frame();
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        if (std::getenv("ZS_BENCH_MINUTES"))
+            std::fprintf(stderr, "minute %d: %.1f ms, %.2f MB, %zu runs\n", m, ms, ResidentMb(), RunReport::Runs().size());
         if (m == 1) {
             firstMs = ms;
             firstMb = ResidentMb();
