@@ -99,7 +99,7 @@ GameObject* Engine::CreateObject(const std::string& name, GameObject* parent) {
     return raw;
 }
 
-GameObject* Engine::CopyTree(const GameObject* src, GameObject* parent, ObjectMap& map) {
+GameObject* Engine::CopyTree(const GameObject* src, GameObject* parent, CopyScratch& scratch) {
     GameObject* dst = CreateObject(src->name, parent);
     dst->tag = src->tag;
     dst->layer = src->layer;
@@ -108,27 +108,27 @@ GameObject* Engine::CopyTree(const GameObject* src, GameObject* parent, ObjectMa
     dst->localScale = src->localScale;
     dst->activeSelf_ = src->activeSelf_;
     dst->activeInHierarchy_ = (parent ? parent->activeInHierarchy_ : true) && dst->activeSelf_;
-    map.objects_[src] = dst;
-    for (auto* ch : src->children_) CopyTree(ch, dst, map);
+    scratch.map.Add(src, dst);
+    scratch.objects.emplace_back(src, dst);
+    for (auto* ch : src->children_) CopyTree(ch, dst, scratch);
     return dst;
 }
 
 GameObject* Engine::Instantiate(const GameObject* original, GameObject* parent) {
     ZS_ASSERT(original, "Instantiate of a null object");
-    ObjectMap map;
-    GameObject* root = CopyTree(original, parent, map);
+    if (copyScratch_.size() <= copyDepth_) copyScratch_.push_back(std::make_unique<CopyScratch>());
+    CopyScratch& scratch = *copyScratch_[copyDepth_++];
+    scratch.map.Clear();
+    scratch.objects.clear();
+    scratch.copies.clear();
+    scratch.added.clear();
+    ObjectMap& map = scratch.map;
+    GameObject* root = CopyTree(original, parent, scratch);
     // Components after the whole tree exists, so copies can be remapped into it; in the
-    // original's depth-first order of objects and components (deterministic).
-    std::vector<const GameObject*> order;
-    std::vector<const GameObject*> stack{original};
-    while (!stack.empty()) {
-        const GameObject* o = stack.back();
-        stack.pop_back();
-        order.push_back(o);
-        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
-    }
-    std::vector<std::pair<GameObject*, std::unique_ptr<Component>>> copies;
-    for (const GameObject* src : order) {
+    // original's depth-first order of objects and components (deterministic), the order
+    // the tree was copied in.
+    auto& copies = scratch.copies;
+    for (const auto& [src, dst] : scratch.objects) {
         for (auto& c : src->components_) {
             auto copy = c->Clone();
             if (!copy) {
@@ -139,11 +139,12 @@ GameObject* Engine::Instantiate(const GameObject* original, GameObject* parent) 
             copy->destroyed_ = false;
             copy->lacks_ = 0;
             copy->listed_ = 0;
-            map.components_[c.get()] = copy.get();
-            copies.emplace_back(map.objects_[src], std::move(copy));
+            map.Add(c.get(), copy.get());
+            copies.emplace_back(dst, std::move(copy));
         }
     }
-    std::vector<Component*> added;
+    map.Sort();
+    auto& added = scratch.added;
     for (auto& [dst, copy] : copies) {
         Component* raw = copy.get();
         raw->owner_ = dst;
@@ -157,6 +158,7 @@ GameObject* Engine::Instantiate(const GameObject* original, GameObject* parent) 
     for (Component* c : added)
         if (c->owner_->activeInHierarchy_ && c->enabled_) OnComponentActive(c, true);
     for (Component* c : added) Relist(c);
+    --copyDepth_;
     return root;
 }
 

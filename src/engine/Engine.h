@@ -91,7 +91,17 @@ private:
     void Relist(Component* c);
     void FlushDestroys();
     void DestroyNow(GameObject* obj);
-    GameObject* CopyTree(const GameObject* src, GameObject* parent, ObjectMap& map);
+    // Room kept for copying templates, one set per level of copies made from inside a copy's
+    // Awake, so a copy reuses it rather than building its lists anew.
+    struct CopyScratch {
+        ObjectMap map;
+        std::vector<std::pair<const GameObject*, GameObject*>> objects; // in depth-first order
+        std::vector<std::pair<GameObject*, std::unique_ptr<Component>>> copies;
+        std::vector<Component*> added;
+    };
+    GameObject* CopyTree(const GameObject* src, GameObject* parent, CopyScratch& scratch);
+    std::vector<std::unique_ptr<CopyScratch>> copyScratch_;
+    size_t copyDepth_ = 0;
 
     IClock* clock_;
     std::unique_ptr<IClock> ownClock_;

@@ -2,6 +2,8 @@
 // scale), an active flag, a layer and components. Objects are owned by the Engine;
 // parents hold plain pointers. Destroy is deferred to the end of the step.
 #pragma once
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -14,21 +16,43 @@ namespace zs {
 class Engine;
 
 // Old object → copy, filled while a template is copied; components remap through it.
+// Sorted pairs in room the engine keeps, so copying a template builds no map nodes.
 class ObjectMap {
 public:
     GameObject* Map(GameObject* original) const {
         if (!original) return nullptr;
-        auto it = objects_.find(original);
-        return it == objects_.end() ? original : it->second;
+        GameObject* copy = Find(objects_, static_cast<const GameObject*>(original));
+        return copy ? copy : original;
     }
     template <typename T>
     T* MapComponent(T* original) const {
         if (!original) return nullptr;
-        auto it = components_.find(original);
-        return it == components_.end() ? original : static_cast<T*>(it->second);
+        Component* copy = Find(components_, static_cast<const Component*>(original));
+        return copy ? static_cast<T*>(copy) : original;
     }
-    std::unordered_map<const GameObject*, GameObject*> objects_;
-    std::unordered_map<const Component*, Component*> components_;
+
+    // --- filled by the engine: Add every pair, then Sort before the first lookup.
+    void Clear() {
+        objects_.clear();
+        components_.clear();
+    }
+    void Add(const GameObject* original, GameObject* copy) { objects_.emplace_back(original, copy); }
+    void Add(const Component* original, Component* copy) { components_.emplace_back(original, copy); }
+    void Sort() {
+        std::sort(objects_.begin(), objects_.end(), [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
+        std::sort(components_.begin(), components_.end(),
+                  [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
+    }
+
+private:
+    template <typename K, typename V>
+    static V* Find(const std::vector<std::pair<const K*, V*>>& pairs, const K* key) {
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), key,
+                                   [](const auto& p, const K* k) { return std::less<>()(p.first, k); });
+        return (it != pairs.end() && it->first == key) ? it->second : nullptr;
+    }
+    std::vector<std::pair<const GameObject*, GameObject*>> objects_;
+    std::vector<std::pair<const Component*, Component*>> components_;
 };
 
 class GameObject {

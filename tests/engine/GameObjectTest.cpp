@@ -136,6 +136,39 @@ TEST(GameObject, InstantiateCopiesTheTreeAndRemapsReferencesIntoIt) {
     EXPECT_EQ(a->peer, b);
 }
 
+// A copy whose Awake copies another template: each copy remaps into its own tree, and the
+// outer copy carries on after the inner one.
+TEST(GameObject, ACopyMadeInsideACopysAwakeRemapsIntoItsOwnTree) {
+    SimClock clock;
+    Engine e(&clock);
+    GameObject* inner = Build(e, "spark(glow)");
+    inner->AddComponent<Link>()->target = inner->Find("glow");
+    struct Spawner : Cloneable<Spawner> {
+        GameObject* inner = nullptr;
+        GameObject* made = nullptr;
+        GameObject* target = nullptr;
+        void Awake() override {
+            if (inner && gameObject()->parent()) made = engine().Instantiate(inner, gameObject());
+        }
+        void Remap(const ObjectMap& map) override { target = map.Map(target); }
+    };
+    GameObject* outer = Build(e, "item(mesh)");
+    auto* sp = outer->AddComponent<Spawner>();
+    sp->inner = inner;
+    sp->target = outer->Find("mesh");
+    auto* link = outer->Find("mesh")->AddComponent<Link>();
+    link->peer = link;
+    GameObject* pool = e.CreateObject("pool");
+    GameObject* copy = e.Instantiate(outer, pool);
+    auto* csp = copy->GetComponent<Spawner>();
+    ASSERT_NE(csp->made, nullptr);
+    EXPECT_EQ(csp->target, copy->Find("mesh"));
+    EXPECT_EQ(csp->made->GetComponent<Link>()->target, csp->made->Find("glow"));
+    auto* clink = copy->Find("mesh")->GetComponent<Link>();
+    EXPECT_EQ(clink->peer, clink);
+    EXPECT_EQ(clink->awakened, 2);
+}
+
 TEST(GameObject, DestroyWaitsForTheEndOfTheFrame) {
     SimClock clock;
     Engine e(&clock);
