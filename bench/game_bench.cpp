@@ -6,7 +6,8 @@
 // allocations per frame through runs with power-ups, revives, the pages between runs and
 // the next run (the mean, and the worst single frame); start-up to the menu; peak memory of
 // a ten-minute session; the cost of a simulated minute and the memory in use after the
-// first minute and after the thirtieth of one long session.
+// first minute and after the thirtieth of one long session; the character page's opening and
+// its slowest frame while its strip builds, beside a menu frame.
 // BENCH_QUICK=1 makes every part short (CI); ZS_BENCH_ALLOC_TRACE=N prints where the first
 // N (at least 12) counted allocations come from; ZS_BENCH_MINUTES=1 prints every minute of
 // the long session.
@@ -31,7 +32,9 @@
 #include "app/Autoplay.h"
 #include "app/Game.h"
 #include "app/RunReport.h"
+#include "core/pages/PageConstructHero.h"
 #include "core/state/Modules.h"
+#include "engine/GameObject.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "persistence/Persistence.h"
@@ -228,6 +231,39 @@ void StartUp(uint64_t seed, double& wallMs, double& gameSeconds) {
     gameSeconds = s.Simulated();
 }
 
+// The character page opened from the menu: its strip copies one character a physics step,
+// so no frame while the thirteen build should stand out from a menu frame.
+void CharacterPage(uint64_t seed, double& openUs, double& slowestUs, double& menuUs) {
+    Session s(seed);
+    for (int guard = 0; guard < 60 * 60 && !(s.game->MainSceneOpen() && Modules::containHeroConstruct); ++guard) s.Frame();
+    for (int i = 0; i < 120; ++i) s.Frame(); // the menu settles
+    std::vector<double> menu;
+    for (int i = 0; i < 60; ++i) {
+        s.session->BeforeFrame();
+        s.clock.Advance(kFrame);
+        const auto t0 = Clock::now();
+        s.game->Frame();
+        menu.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        s.session->AfterFrame();
+    }
+    menuUs = Percentile(menu, 0.5);
+    slowestUs = 0;
+    PageConstructHero* page = PageConstructHero::Find();
+    if (!page || !Modules::containHeroConstruct) return;
+    if (Modules::containMainGame) Modules::containMainGame->SetActive(false);
+    Modules::containHeroConstruct->SetActive(true);
+    const auto open0 = Clock::now();
+    page->CallStart();
+    openUs = std::chrono::duration<double, std::micro>(Clock::now() - open0).count();
+    // Frames until the strip holds all thirteen (the bot is not stepped: the page stays).
+    for (int i = 0; i < 120 && page->entriesHero.size() < Modules::listHeroUse.size(); ++i) {
+        s.clock.Advance(kFrame);
+        const auto t0 = Clock::now();
+        s.game->Frame();
+        slowestUs = std::max(slowestUs, std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+    }
+}
+
 // Peak resident size of `minutes` of bot play in a child process.
 double PeakMb(uint64_t seed, int minutes) {
     const pid_t pid = ::fork();
@@ -296,6 +332,17 @@ int main() {
     Figure("allocs_worst_page_frame", worstPage, "allocs", "0");
     Figure("startup_to_menu_headless_ms", startMs, "ms", "-");
     Figure("startup_pool_built_game_clock_s", startGame, "s", "-");
+    std::vector<double> heroOpen, heroSlowest, menuFrame;
+    for (int r = 0; r < kReps; ++r) {
+        double open = 0, slowest = 0, menu = 0;
+        CharacterPage(1, open, slowest, menu);
+        heroOpen.push_back(open);
+        heroSlowest.push_back(slowest);
+        menuFrame.push_back(menu);
+    }
+    Figure("hero_page_open_us", heroOpen, "us", "-");
+    Figure("hero_page_slowest_frame_us", heroSlowest, "us", "-");
+    Figure("menu_frame_median_us", menuFrame, "us", "-");
     const int tenMinutes = kQuick ? 2 : 10;
     for (int r = 0; r < (kQuick ? 1 : 3); ++r) peak.push_back(PeakMb(5 + static_cast<uint64_t>(r), tenMinutes));
     Figure(kQuick ? "peak_rss_2min_session_mb" : "peak_rss_10min_session_mb", peak, "MB", "<=32");

@@ -204,6 +204,7 @@ bool Autoplay::Menus() {
     zs::GameObject* playUi = FindVisible("ContainUIPlay");
     const bool menuUp = FindVisible("PlayArea") || FindVisible("TargetBG");
     const bool pageUp = Shown(Modules::containAchievement) || Shown(Modules::containHighScore) ||
+                        Shown(Modules::containShopItem) || Shown(Modules::containHeroConstruct) ||
                         Shown(Modules::bonusFirstBox) || Shown(Modules::containOpenBox);
     if (playUi && !menuUp && !pageUp) return false;
     if (Busy() || frame - lastMenuFrame_ < 30) return true;
