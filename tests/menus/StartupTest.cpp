@@ -58,7 +58,7 @@ TEST(StartupLinks, OnlyPlainWebAddressesOpen) {
 
 TEST_F(MenuTest, GiftButtonHidesAfterTheThirdClaimOfTheDay) {
     DeviceTools::SetToday(DateTime{2024, 3, 7, 10, 0, 0});
-    EXPECT_EQ(DeviceTools::ToadyTime, "2024_3_7");
+    EXPECT_EQ(DeviceTools::ToadyTime(), "2024_3_7");
     const bool expected[] = {true, true, false};
     for (bool visible : expected) {
         DeviceTools::SetGetGiftOneDay();

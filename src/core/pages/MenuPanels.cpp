@@ -55,7 +55,6 @@ public:
 } // namespace
 
 void BuildMenuPanels(PageMainGame* page, zs::GameObject* menu, zs::GameObject* canvas) {
-    const Services& s = Services::Get();
     // Left column: settings, rankings, achievements, profile, free coins, free key.
     float y = 190;
     auto left = [&](const char* name, const char* icon, const char* label, zs::Color c, std::function<void()> f) {
@@ -78,12 +77,9 @@ void BuildMenuPanels(PageMainGame* page, zs::GameObject* menu, zs::GameObject* c
     };
     page->menuOfferButton = right("MenuOfferButton", "unicorn", "", kGold, [page] { page->MenuOfferButtonClick(); });
     page->menuOfferTimerText = ui::TextOf(page->menuOfferButton->Find("Label"));
-    if (s.runEnd.openCharacterPage && Modules::containHeroConstruct)
-        right("ButtonHero", "heroes", "Heroes", kBlue, [page] { page->ButtonHeroClick(); });
-    if (s.runEnd.openShop && Modules::containShopItem) {
-        right("ButtonShop", "shop", "Shop", kBlue, [page] { page->ButtonShopClick(); });
-        right("ButtonFreeStuff", "gift", "Free", kOrange, [page] { page->ButtonFreeStuffClick(); });
-    }
+    // The characters and the shop have their buttons beside the language flag; the free
+    // rewards sit on the shop page.
+    right("ButtonFreeStuff", "gift", "Free", kOrange, [page] { page->ButtonFreeStuffClick(); });
     right("ButtonOnline", "play", "Online", kBlue, [page] { page->ButtonOnlineClick(); });
     right("ButtonWobblroz", "star", "Partner", kBlue, [page] { page->ButtonWobblrozClick(); });
     right("ButtonShareFacebook", "check", "Share", kBlue, [page] { page->ButtonShareFacebook(); });

@@ -5,6 +5,7 @@
 //   PageMainGameInput.cpp  swipes, double tap, arrow keys
 //   PageMainGamePause.cpp  the pause button
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -150,6 +151,13 @@ public:
     // Opens `panel` in place of the menu panel, with its back-key entry; closing shows the menu.
     void OpenMenuPanel(zs::GameObject* panel, const char* id);
     void CloseMenuPanel(zs::GameObject* panel, const char* id);
+
+    // ================= the score to beat (PageMainGameEnemy.cpp) =================
+    int maxTime = 5;  // retries of CheckAvatarEnemy while the opponents are still unknown
+    int Runtime = 0;  // retries done
+    void CheckAvatarEnemy();
+    void UpdateAvatarEnemy();
+    void LoadImage(const std::string& url);
 
     // ================= engine callbacks =================
     void Awake() override { Instance = this; }

@@ -9,7 +9,9 @@
 #include "core/pages/MessageDialogs.h"
 #include "core/pages/MessageSetting.h"
 #include "core/pages/PageAchievement.h"
+#include "core/pages/PageConstructHero.h"
 #include "core/pages/PageMainGame.h"
+#include "core/pages/PageShopItems.h"
 #include "core/pages/StackManager.h"
 #include "core/state/Modules.h"
 #include "core/state/Services.h"
@@ -117,25 +119,23 @@ void PageMainGame::UpdateNewTotalKey() {
 
 // ------------------------------------------------------------------ pages
 void PageMainGame::ButtonHeroClick() {
-    auto& open = Services::Get().runEnd.openCharacterPage;
-    if (!open || !Modules::containHeroConstruct) return;
+    if (!Modules::containHeroConstruct) return;
     Modules::inUpgradePage = true;
     Modules::upgradePageOpenedCount += 1;
     ButtonSound();
     Show(Modules::containMainGame, false);
     Show(Modules::containHeroConstruct, true);
-    open();
+    if (auto* p = PageConstructHero::Find()) p->CallStart();
     MarkReachedPage("MenuPage_Upgrade_Button");
 }
 
 void PageMainGame::ButtonShopClick() {
-    auto& open = Services::Get().runEnd.openShop;
-    if (!open || !Modules::containShopItem) return;
+    if (!Modules::containShopItem) return;
     Modules::shopPageOpenedCount += 1;
     ButtonSound();
     Show(Modules::containMainGame, false);
     Show(Modules::containShopItem, true);
-    open();
+    if (auto* p = PageShopItems::Find()) p->CallStart();
     Modules::shopPagePlacement = ShopPagePlacement::Menu;
     MarkReachedPage("MenuPage_Store_Button");
 }

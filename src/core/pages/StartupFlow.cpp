@@ -59,13 +59,25 @@ std::optional<int64_t> ParseTimeReply(std::string_view reply) {
 }
 
 // ------------------------------------------------------------------ DeviceTools
+namespace {
+std::string& Today() {
+    static std::string today;
+    return today;
+}
+} // namespace
+
 std::string DeviceTools::DayKey(const DateTime& t) {
     return std::to_string(t.year) + "_" + std::to_string(t.month) + "_" + std::to_string(t.day);
 }
-bool DeviceTools::CanShowGiftBtnOneDay() { return zs::Engine::Get().store().GetInt("Gift" + ToadyTime, 0) < 3; }
+const std::string& DeviceTools::ToadyTime() {
+    if (Today().empty()) Today() = DayKey(zs::datetime::NowLocal());
+    return Today();
+}
+void DeviceTools::SetToday(const DateTime& t) { Today() = DayKey(t); }
+bool DeviceTools::CanShowGiftBtnOneDay() { return zs::Engine::Get().store().GetInt("Gift" + ToadyTime(), 0) < 3; }
 void DeviceTools::SetGetGiftOneDay() {
     auto& s = zs::Engine::Get().store();
-    s.SetInt("Gift" + ToadyTime, s.GetInt("Gift" + ToadyTime, 0) + 1);
+    s.SetInt("Gift" + ToadyTime(), s.GetInt("Gift" + ToadyTime(), 0) + 1);
     s.Flush();
 }
 

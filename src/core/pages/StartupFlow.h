@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/pages/DeviceTools.h"
 #include "core/state/Modules.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -23,17 +24,6 @@ class UiImage;
 // nothing more; anything else gives nothing.
 std::optional<int64_t> ParseTimeReply(std::string_view reply);
 
-// The day and gift counters of the network time.
-struct DeviceTools {
-    inline static std::string ToadyTime;       // "2024_3_7"
-    inline static bool CanShowGiftBtn = true;
-    inline static int HeroClickCount = 0;
-    inline static int SkyBoardClickCount = 0;
-    static std::string DayKey(const DateTime& t); // year_month_day without leading zeros
-    static void SetToday(const DateTime& t) { ToadyTime = DayKey(t); }
-    static bool CanShowGiftBtnOneDay(); // fewer than 3 gifts claimed today
-    static void SetGetGiftOneDay();     // one more gift today
-};
 
 class PluginManager;
 
