@@ -245,3 +245,41 @@ TEST_F(DailyOffersTest, ShippedContentLoadsAndBadContentNamesItsLine) {
     fs::remove_all(dir);
 }
 } // namespace
+
+#include "track/TrackContent.h"
+
+namespace {
+// Letters and mission items lie on about a quarter of every normal scene's blocks, and the
+// five event collectables on the track at all (the first set's Companions needs them).
+TEST(DailyTrackContent, EveryNormalSceneCarriesLettersMissionItemsAndCollectables) {
+    TrackContent track;
+    std::string error;
+    ASSERT_TRUE(LoadTrackContent(std::string(ZANTHOR_DATA_DIR) + "/track", track, error)) << error;
+    std::set<std::string> collectables;
+    for (int si : track.NormalScenes()) {
+        const TrackScene& scene = track.scenes[static_cast<size_t>(si)];
+        std::set<std::string> codes(scene.codes.begin(), scene.codes.end());
+        int letters = 0, items = 0;
+        for (const std::string& code : codes) {
+            const TrackBlock* b = track.FindBlock(code);
+            ASSERT_NE(b, nullptr) << code;
+            bool letter = false, item = false;
+            for (const TrackPiece& p : b->pieces) {
+                if (p.kind != "item") continue;
+                letter |= p.itemKind == "challenge";
+                item |= p.itemKind == "missions";
+                for (const char* c : {"hearts", "campanians", "crown", "magicStick", "carrots"})
+                    if (p.itemKind == c) collectables.insert(c);
+            }
+            letters += letter;
+            items += item;
+        }
+        const double n = static_cast<double>(codes.size());
+        EXPECT_GE(letters / n, 0.2) << "scene " << si;
+        EXPECT_LE(letters / n, 0.4) << "scene " << si;
+        EXPECT_GE(items / n, 0.2) << "scene " << si;
+        EXPECT_LE(items / n, 0.4) << "scene " << si;
+    }
+    EXPECT_EQ(collectables.size(), 5u);
+}
+} // namespace
