@@ -22,9 +22,16 @@ class TerrainController;
 
 using FloatPair = std::pair<float, float>;
 
-// A mission or challenge definition as the server sends it (Parts of missions fill it).
-struct MissionRecord {
-    std::vector<std::string> fields;
+// A mission-of-the-day item kind: its icon and its track model (authored in data/missions).
+struct ListMissionsClass {
+    std::string name;
+    std::string icon;
+    zs::GameObject* model = nullptr;
+};
+// A challenge letter and the track model of its letter items.
+struct ListChallengeClass {
+    std::string value;
+    zs::GameObject* model = nullptr;
 };
 
 // Six saved integers: year, month, day, hour, minute, second (local time).
@@ -174,7 +181,8 @@ struct Modules {
     inline static int levelFailOfferPopupsCount = 0;
 
     // --- missions, challenges and rewards data
-    inline static std::vector<MissionRecord> listMissions, listChallenge;
+    inline static std::vector<ListMissionsClass> listMissions;
+    inline static std::vector<ListChallengeClass> listChallenge;
     inline static bool newMissions = false, newChallenge = false;
     inline static std::string dataMissionsUse, dataChallengeUse, dataMissionsNew, dataChallengeNew, dataMissionsOld,
                               dataChallengeOld;

@@ -28,10 +28,6 @@ public:
     // Whether the player's first run is under way (the game-data record's FirstPlay); the
     // save system points this at its record. Unset: not the first run.
     inline static std::function<bool()> isFirstPlay;
-    // Track models of the mission of the day (by Modules::indexItemMissions) and of the
-    // challenge letters (by letter); the missions code fills them. Null: the item keeps its look.
-    inline static std::function<zs::GameObject*(int index)> missionModel;
-    inline static std::function<zs::GameObject*(const std::string& letter)> challengeModel;
 
     void CallStart();
     void ResetItem();
