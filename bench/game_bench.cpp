@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
-#include "core/Autoplay.h"
-#include "core/Game.h"
-#include "core/Modules.h"
-#include "core/RunReport.h"
+#include "app/Autoplay.h"
+#include "app/Game.h"
+#include "core/state/Modules.h"
+#include "app/RunReport.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "persistence/Persistence.h"

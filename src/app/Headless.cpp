@@ -6,9 +6,9 @@
 #include <string>
 
 #include "app/Run.h"
-#include "core/Autoplay.h"
-#include "core/Game.h"
-#include "core/InputRecord.h"
+#include "app/Autoplay.h"
+#include "app/Game.h"
+#include "app/InputRecord.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 

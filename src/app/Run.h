@@ -1,6 +1,6 @@
 // The two ways the game runs. Both return the process exit code.
 #pragma once
-#include "core/CommandLine.h"
+#include "app/CommandLine.h"
 
 int RunHeadless(const AppOptions& options);
 #ifdef ZANTHOR_WINDOWED

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/Run.h"
-#include "core/CommandLine.h"
+#include "app/CommandLine.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

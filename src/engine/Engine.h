@@ -11,6 +11,7 @@
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
+#include "engine/RenderLook.h"
 #include "engine/Routines.h"
 #include "engine/Time.h"
 #include "engine/TimedCalls.h"
@@ -74,6 +75,8 @@ public:
     void SetWeb(std::unique_ptr<IWebClient> w);
     IRenderer* renderer() { return renderer_; }
     void SetRenderer(IRenderer* r) { renderer_ = r; }
+    // What the back end asks of the game to draw texts and flags (set by the game).
+    RenderLook& renderLook() { return renderLook_; }
 
     // Internal: component registration for the update lists.
     void RegisterComponent(Component* c);
@@ -110,6 +113,7 @@ private:
     std::unique_ptr<IKeyValueStore> store_;
     std::unique_ptr<IWebClient> web_;
     IRenderer* renderer_ = nullptr;
+    RenderLook renderLook_;
     Engine* previous_ = nullptr;
 };
 } // namespace zs

@@ -1,6 +1,6 @@
 #include "localization/LanguagePages.h"
 
-#include "core/Modules.h"
+#include "core/state/Modules.h"
 #include "engine/Animation.h"
 #include "engine/GameObject.h"
 #include "engine/Ui.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/Settings.h"
+#include "core/state/Settings.h"
 #include "engine/Log.h"
 
 namespace Localization {

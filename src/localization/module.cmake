@@ -12,5 +12,5 @@ add_custom_command(
   DEPENDS zs_langgen ${ZS_LANG_SOURCES}
   COMMENT "Building the text table from data/lang"
   VERBATIM)
-target_sources(zs_game PRIVATE ${ZS_LANG_OUT}/localization/AllLanguagesTable.cpp)
-target_include_directories(zs_game PUBLIC ${ZS_LANG_OUT})
+target_sources(zs_localization PRIVATE ${ZS_LANG_OUT}/localization/AllLanguagesTable.cpp)
+target_include_directories(zs_localization PUBLIC ${ZS_LANG_OUT})

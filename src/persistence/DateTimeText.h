@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/Modules.h"
+#include "core/state/Modules.h"
 
 namespace zs::datetime {
 // The current local date-time by the engine's clock (Engine::Get().clock().UnixTime()).

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Modules.h"
+#include "core/state/Modules.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 #include "localization/AllLanguages.h"

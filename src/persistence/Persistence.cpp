@@ -6,10 +6,9 @@
 #include <cmath>
 #include <random>
 
-#include "core/Modules.h"
-#include "core/Settings.h"
+#include "core/state/Modules.h"
+#include "core/state/Settings.h"
 #include "localization/LanguageSettings.h"
-#include "track/TrackSave.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
@@ -110,9 +109,6 @@ bool Start(zs::Engine& engine, const std::string& dataDirOption, std::string& er
     // A language picked in the list is saved as the start-up load reads it: guarded.
     Localization::LanguageSaves::Install({[] { return SaveLoadData::LoadData("SaveSetLanguage", true); },
                             [] { Modules::SaveCheckLanguage(); }, [] { Modules::SaveSettingValue(); }});
-    // The track's resume point is read back guarded at start-up, so it is written guarded.
-    TrackSave::Store() = {[](const std::string& key, const std::string& text) { SaveLoadData::SaveData(key, text, true); },
-                          [](const std::string& key) { return SaveLoadData::LoadData(key, true); }};
     LoadDataGame();
     auto& handler = GameDataHandler::Instance();
     handler.SetDataDir(S().dataDir);

@@ -1,6 +1,6 @@
 #include "persistence/SaveLoadData.h"
 
-#include "core/Settings.h"
+#include "core/state/Settings.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 

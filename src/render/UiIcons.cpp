@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "localization/AllLanguages.h"
 #include "render/UiPainter.h"
 
 namespace zs::render {
@@ -297,8 +296,7 @@ bool DrawIcon(UiBatch& b, std::string_view name, Vec4 r, Color tint, const IconT
     return true;
 }
 
-bool DrawFlag(UiBatch& b, std::string_view name, Vec4 r, Color tint) {
-    const FlagIcon* flag = Localization::FlagForIconName(name);
+bool DrawFlag(UiBatch& b, const FlagIcon* flag, Vec4 r, Color tint) {
     if (!flag) return false;
     // The largest 3:2 field inside the rect, centred; every shape is clipped to it.
     float w = r.z, h = r.z / FlagIcon::aspect;

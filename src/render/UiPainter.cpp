@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/Modules.h"
-#include "localization/AllLanguages.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -242,6 +240,7 @@ void UiPainter::DrawNode(GameObject* o, const UiCanvas& canvas, Engine& engine, 
     if (!o->activeInHierarchy()) return;
     if (o->GetComponent<UiCanvas>() && o->GetComponent<UiCanvas>() != &canvas) return; // drawn as its own canvas
     UiSystem& ui = engine.ui();
+    const RenderLook& look = engine.renderLook();
     const UiRect* rect = o->GetComponent<UiRect>();
     if (rect && rect->enabled()) {
         const float scale = ui.CanvasScale(canvas);
@@ -275,7 +274,7 @@ void UiPainter::DrawNode(GameObject* o, const UiCanvas& canvas, Engine& engine, 
                 st.color = tc;
                 AddText(b, t, st, tr, Color(1, 1, 1, c.a), TextAlign::Center, 1.0f);
             };
-            if (img->icon.empty() || (!DrawFlag(b, img->icon, r, c) && !DrawIcon(b, img->icon, r, c, label))) {
+            if (img->icon.empty() || (!DrawFlag(b, look.flag ? look.flag(img->icon) : nullptr, r, c) && !DrawIcon(b, img->icon, r, c, label))) {
                 UiQuad& q = b.Add(UiKind::RoundRect, r, c, img->cornerRadius * s * objectScale);
                 q.p0[2] = static_cast<float>(img->fill);
                 q.p0[3] = img->fill == FillMethod::None ? 1.0f : std::clamp(img->fillAmount, 0.0f, 1.0f);
@@ -307,13 +306,10 @@ void UiPainter::DrawNode(GameObject* o, const UiCanvas& canvas, Engine& engine, 
         }
         if (auto* tx = o->GetComponent<UiText>(); tx && tx->enabled() && !tx->text.empty()) {
             TextStyle st;
-            st.language = std::clamp(Modules::indexLanguage, 0, kLanguageCount - 1);
+            st.language = look.language ? look.language() : 0;
             st.slot = tx->font;
             // The language table names the face (font A or B), or the text names its own.
-            const std::string& faceName = !tx->fontName.empty() ? tx->fontName
-                                          : tx->font == FontSlot::A ? Localization::FontA(st.language)
-                                                                    : Localization::FontB(st.language);
-            if (const FontFace* face = Localization::FindFontFace(faceName)) {
+            if (const FontFace* face = look.face ? look.face(st.language, tx->font, tx->fontName) : nullptr) {
                 st.fontFile = std::string(face->file);
                 st.fontFaceIndex = face->faceIndex;
             }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/RenderLook.h"
 #include "engine/Ui.h"
 #include "render/Text.h"
 
@@ -43,9 +44,8 @@ struct UiBatch {
 using IconTextFn = std::function<void(const std::string& text, Vec4 rect, Color color)>;
 // The icon named `name` into the largest square inside `rect`; false for an unknown name.
 bool DrawIcon(UiBatch& batch, std::string_view name, Vec4 rect, Color tint, const IconTextFn& text);
-// A language's flag ("flag_EN" ...) in the largest 3:2 box inside `rect`; false when the
-// name is no flag.
-bool DrawFlag(UiBatch& batch, std::string_view name, Vec4 rect, Color tint);
+// A flag picture in the largest 3:2 box inside `rect`; false when `flag` is null.
+bool DrawFlag(UiBatch& batch, const FlagIcon* flag, Vec4 rect, Color tint);
 
 class UiPainter {
 public:

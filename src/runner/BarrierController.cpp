@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/Modules.h"
+#include "core/state/Modules.h"
 #include "engine/Audio.h"
 #include "engine/Engine.h"
 #include "runner/ItemInformation.h"

@@ -6,6 +6,15 @@
 
 enum class TypeBarrier : int { normal = 0, alwaysFall = 1, neverFall = 2, slowSpeed = 3 };
 enum class TypeFalling : int { front = 0, back = 1, backScene = 2, policeCatch = 3 };
+// The name of a crash kind in run reports ("front" for anything unknown).
+inline const char* FallName(int typeFalling) {
+    switch (typeFalling) {
+    case 1: return "back";
+    case 2: return "backScene";
+    case 3: return "policeCatch";
+    default: return "front";
+    }
+}
 
 class BarrierInformation : public zs::Cloneable<BarrierInformation> {
 public:

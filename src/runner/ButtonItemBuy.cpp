@@ -1,7 +1,7 @@
 #include "runner/ButtonItemBuy.h"
 
-#include "core/Modules.h"
-#include "core/UiFactory.h"
+#include "core/state/Modules.h"
+#include "util/UiFactory.h"
 #include "engine/Animation.h"
 #include "engine/GameObject.h"
 #include "engine/Ui.h"

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/Modules.h"
-#include "core/Settings.h"
+#include "core/state/Modules.h"
+#include "core/state/Settings.h"
 #include "engine/Animation.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/Settings.h"
+#include "core/state/Settings.h"
 #include "engine/Log.h"
 
 #define ZS_TUNE(f) {#f, &HeroTuning::f}

@@ -4,11 +4,11 @@
 
 #include <cmath>
 
-#include "core/Modules.h"
+#include "core/state/Modules.h"
 #include "engine/Animation.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "core/UiFactory.h"
+#include "util/UiFactory.h"
 #include "engine/Ui.h"
 #include "localization/AllLanguages.h"
 #include "persistence/DateTimeText.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/Modules.h"
+#include "core/state/Modules.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/physics/Physics.h"

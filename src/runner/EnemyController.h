@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "core/Enums.h"
+#include "core/state/Enums.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"

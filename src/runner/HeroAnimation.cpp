@@ -1,7 +1,7 @@
 // Which clip the hero plays: the run, side, jump, roll and fall tables by run flavour, the
 // return to the run clip when an action clip ends, and the clip check of the frame step.
 // A missing clip, or a flavour without a clip in a table, leaves the current clip playing.
-#include "core/Modules.h"
+#include "core/state/Modules.h"
 #include "engine/Animation.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"

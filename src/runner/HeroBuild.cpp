@@ -2,7 +2,7 @@
 // it without squashing the model; rays start at the feet and skip the hero's own layer.
 #include "runner/HeroBuild.h"
 
-#include "core/Modules.h"
+#include "core/state/Modules.h"
 #include "engine/Animation.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"

@@ -3,7 +3,7 @@
 // (landing, stumble with bounce back, board wall ride, head-on crash or a slow-down).
 #include <cmath>
 
-#include "core/Modules.h"
+#include "core/state/Modules.h"
 #include "engine/GameObject.h"
 #include "engine/physics/Physics.h"
 #include "runner/BarrierInformation.h"

@@ -2,9 +2,8 @@
 // revive, display mode, the tutorial texts and the named operations of timed calls.
 #include "runner/HeroController.h"
 
-#include "core/Modules.h"
-#include "core/PageMainGame.h"
-#include "core/RunReport.h"
+#include "core/state/Modules.h"
+#include "core/state/Services.h"
 #include "engine/Animation.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -63,7 +62,7 @@ void HeroController::Update(float dt) {
     if (p.y < -50.0f || p.x > 10.0f || p.x < -10.0f) {
         Modules::startViewOnline = false;
         Modules::statusGame = StatusGame::over;
-        RunReport::OnRunEnd("leftWorld");
+        if (auto& report = Services::Get().report.onRunEnd) report("leftWorld");
         Modules::HandleGameOver();
     }
 }
@@ -131,7 +130,7 @@ void HeroController::SetGuide(const char* text, float arrowAngle) {
 
 void HeroController::RemoveGuide() {
     if (Modules::panelGameGuide) Modules::panelGameGuide->SetActive(false);
-    if (PageMainGame* page = PageMainGame::Instance) page->ShowMissionsChallenge();
+    if (auto& show = Services::Get().pages.showMissionsChallenge) show();
 }
 
 bool HeroController::Call(std::string_view method) {

@@ -6,8 +6,11 @@
 // Split by concern: HeroController.cpp (life cycle, per-frame step, ReStart, display mode),
 // HeroMovement.cpp (lanes, rise, apex, roll, bounce back, ground queries), HeroAnimation.cpp
 // (clip tables), HeroCollision.cpp (contact faces and what each leads to), HeroCrash.cpp
-// (stumble, crash, revive offer, board break), HeroPending.cpp (operations whose behaviour lives with the collisions,
-// power-ups, hoverboard, camera and bonus road; minimal bodies until those land).
+// (stumble, crash, revive offer, board break, bonus road and balloon landing), HeroItems.cpp
+// (pick-ups and power-ups), HeroSkis.cpp (hoverboard, timer panels, wall-ride sparks),
+// HeroCamera.cpp (camera follow), HeroBuild.cpp (the hero's objects), HeroLook.cpp (model
+// and skin). What the hero asks of the pages (game over, revive offer, run report) goes
+// through Services.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -16,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Enums.h"
+#include "core/state/Enums.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
@@ -93,9 +96,6 @@ public:
     zs::ObjectHandle itemCamera;  // a temporary camera target of a pick-up; dropped at a crash
     bool skisBroken = false;      // the board broke and its timer panel has not ended it yet
 
-    // The revive offer a crash opens (the revive dialog sets it). Unset: the run ends.
-    inline static std::function<void()> reviveOffer;
-
     // ================= commands (touch input and the queue) =================
     void MoveLeft(bool checkMoreMove);
     void MoveRight(bool checkMoreMove);
@@ -137,7 +137,6 @@ public:
     const ClipList* RunClipFor(TypeAniRun flavour) const; // run clips of a run flavour, null for others
 
     // ================= operations of the collisions, power-ups, board, camera, bonus road =====
-    // (HeroPending.cpp until their own files replace it)
     void UseSkis();
     void UpdateFarEnemy();
     void ColliderWithBarrier(TypeFalling typeDie);

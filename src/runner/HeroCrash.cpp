@@ -3,8 +3,8 @@
 // breaks instead, and the obstacles near a side hit that a bounce back must not enter.
 #include <algorithm>
 
-#include "core/Modules.h"
-#include "core/RunReport.h"
+#include "core/state/Modules.h"
+#include "core/state/Services.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -129,7 +129,8 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
 
     const zs::GameObject* last = myBarrier.Get();
     const BarrierInformation* info = last ? last->GetComponent<BarrierInformation>() : nullptr;
-    RunReport::OnRunEnd(info && info->isWater ? "water" : RunReport::FallName(static_cast<int>(typeDie)));
+    if (auto& report = Services::Get().report.onRunEnd)
+        report(info && info->isWater ? "water" : FallName(static_cast<int>(typeDie)));
     if (info && info->isWater) {
         // Drowned: no revive, and the next run starts the track from its beginning. The
         // game over stores the resume point first, so the reset must come after it.
@@ -145,8 +146,8 @@ void HeroController::ShowBoxSaveMe() {
     if (Modules::statusGame == StatusGame::stop) return;
     if (Modules::statusGame != StatusGame::over || Modules::RunBanked()) return;
     // A watched match offers no revive; its run still has to end.
-    if (!Modules::startViewOnline && reviveOffer) {
-        reviveOffer();
+    if (auto& offer = Services::Get().pages.reviveOffer; !Modules::startViewOnline && offer) {
+        offer();
         return;
     }
     Modules::HandleGameOver();
@@ -204,29 +205,16 @@ bool HeroController::CallCrash(std::string_view method) {
     return true;
 }
 
-// ---------------------------------------------------------------- parts owned by other features
-// The power-up timer panels, the board's sparks and the balloon landing belong to the
-// pick-ups, the board and the balloon; these stand in until they define their own.
-
-[[gnu::weak]] void HeroController::RemoveItemTimerPanels(TypeItems type) {
-    switch (type) {
-    case TypeItems::hoverboard: Modules::useSkis = false; break;
-    case TypeItems::jetpack: Modules::useRocket = false; break;
-    case TypeItems::hoverbike: Modules::useCable = false; break;
-    case TypeItems::trampoline: Modules::useJumper = false; break;
-    case TypeItems::sneaker: Modules::usePower = false; break;
-    case TypeItems::magnet: Modules::useMagnet = false; break;
-    default: break;
-    }
+// ---------------------------------------------------------------- bonus road and balloon
+// The bonus road has no traps of its own yet: leaving it only clears the flag.
+void HeroController::SetDownBonusRoad(int) { Modules::useBonus = false; }
+void HeroController::CheckBalloonClips() {}
+bool HeroController::IsBonusRoadTrap(zs::GameObject*, bool& trapStarted) const {
+    trapStarted = false;
+    return false;
 }
 
-[[gnu::weak]] void HeroController::PlaySparksSkis(bool leftSide) {
-    zs::GameObject* board = skisNow.Get();
-    if (!board) board = mySkis;
-    if (board) PlayParticle(board->FindDeep(leftSide ? "SparksLeft" : "SparksRight"));
-}
-
-[[gnu::weak]] void HeroController::BalloonLandEarly() {
+void HeroController::BalloonLandEarly() {
     HandleOnTerrain();
     CallAniNew(aniMoveDown, TypeAniRun::balloonDown, false, 1.0f, 0.0f, -1.0f);
 }

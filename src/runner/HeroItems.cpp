@@ -5,8 +5,8 @@
 #include <cmath>
 #include <functional>
 
-#include "core/RunReport.h"
-#include "core/Modules.h"
+#include "core/state/Services.h"
+#include "core/state/Modules.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -163,7 +163,7 @@ void HeroController::ReturnItemCamera() {
 
 // ------------------------------------------------------------------ effects by kind
 void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool useBuy) {
-    RunReport::OnPowerup(codeItem);
+    if (auto& report = Services::Get().report.onPowerup) report(codeItem);
     zs::GameObject* hero = gameObject();
     auto model = [&](bool active, zs::GameObject* tpl, const char* name) {
         if (!active) Modules::SetModelUseItem(hero, codeBody, tpl, name, true);
@@ -597,11 +597,3 @@ void HeroController::CallWingsLongJumpAni() {
     });
 }
 
-// Shown by the results flow; until it lands the floating gain is only logged.
-[[gnu::weak]] void Modules::ShowPanelEffectAddPoint(int point) { ZS_LOG_DEBUG("point gain +%d", point); }
-// Missions, challenge and promo codes are their own flows; until they land these do nothing.
-[[gnu::weak]] void Modules::BonusMissionsChallenge(int, const std::string&, int, const zs::Vec3&) {}
-[[gnu::weak]] void Modules::UpdateValueMissions() {}
-[[gnu::weak]] void Modules::UpdateValueChallenge() {}
-[[gnu::weak]] void Modules::CheckPromoCode() {}
-[[gnu::weak]] void Modules::OpenPromoCodePage() {}

@@ -6,7 +6,7 @@
 #include <functional>
 #include <unordered_map>
 
-#include "core/Modules.h"
+#include "core/state/Modules.h"
 #include "engine/Animation.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"

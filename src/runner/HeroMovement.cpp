@@ -3,7 +3,7 @@
 // Moves are code-driven toward a target at a speed per second and never pass it.
 #include <cmath>
 
-#include "core/Modules.h"
+#include "core/state/Modules.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/physics/Physics.h"

@@ -2,7 +2,7 @@
 // the head-start lock; the board on the back and the wall-ride sparks.
 #include "runner/HeroSkis.h"
 
-#include "core/Modules.h"
+#include "core/state/Modules.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Render.h"

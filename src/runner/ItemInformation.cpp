@@ -1,6 +1,6 @@
 #include "runner/ItemInformation.h"
 
-#include "core/Modules.h"
+#include "core/state/Modules.h"
 #include "engine/Engine.h"
 #include "runner/BarrierController.h"
 #include "runner/Effects.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/Enums.h"
+#include "core/state/Enums.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 

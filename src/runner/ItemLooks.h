@@ -2,7 +2,7 @@
 // a U magnet, twin jetpack tanks, a heart, a carrot ...), built under the item's visual in
 // place of the plain shape it came with. Coins keep their disc; markers stay invisible.
 #pragma once
-#include "core/Enums.h"
+#include "core/state/Enums.h"
 
 namespace zs {
 class GameObject;

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/Modules.h"
+#include "core/state/Modules.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"

@@ -1,8 +1,8 @@
 #include "runner/ItemScene.h"
 
-#include "core/Modules.h"
-#include "core/Settings.h"
-#include "core/UiFactory.h"
+#include "core/state/Modules.h"
+#include "core/state/Settings.h"
+#include "util/UiFactory.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Render.h"

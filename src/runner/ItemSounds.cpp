@@ -3,7 +3,7 @@
 #include <cmath>
 #include <map>
 
-#include "core/Modules.h"
+#include "core/state/Modules.h"
 #include "engine/Audio.h"
 #include "engine/Engine.h"
 

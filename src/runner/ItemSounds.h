@@ -2,7 +2,7 @@
 // shared one-shot players when the scene has none. The coin chime climbs in pitch through
 // Modules::PlayAudioClipFree.
 #pragma once
-#include "core/Enums.h"
+#include "core/state/Enums.h"
 
 namespace zs {
 class Engine;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/Modules.h"
+#include "core/state/Modules.h"
 #include "engine/Engine.h"
 #include "engine/Ui.h"
 #include "engine/physics/Physics.h"

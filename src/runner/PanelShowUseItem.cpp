@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Modules.h"
-#include "core/UiFactory.h"
+#include "core/state/Modules.h"
+#include "util/UiFactory.h"
 #include "engine/Animation.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"

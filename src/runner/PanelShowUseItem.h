@@ -5,8 +5,8 @@
 #pragma once
 #include <vector>
 
-#include "core/Enums.h"
-#include "core/Modules.h"
+#include "core/state/Enums.h"
+#include "core/state/Modules.h"
 #include "engine/Component.h"
 
 namespace zs {

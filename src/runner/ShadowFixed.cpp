@@ -1,6 +1,6 @@
 #include "runner/ShadowFixed.h"
 
-#include "core/Modules.h"
+#include "core/state/Modules.h"
 #include "engine/Engine.h"
 #include "engine/Render.h"
 

@@ -1,7 +1,7 @@
 // Where the track stood at the end of a run, kept for the menu and the next run.
 #include <cmath>
 
-#include "core/Modules.h"
+#include "core/state/Modules.h"
 #include "track/TerrainController.h"
 #include "track/TrackSave.h"
 

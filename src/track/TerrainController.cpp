@@ -4,13 +4,13 @@
 #include <cctype>
 #include <cmath>
 
-#include "core/Modules.h"
+#include "core/state/Modules.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
 #include "track/CreatePoolTerrains.h"
 #include "track/TerrainInformation.h"
-#include "track/TrackHooks.h"
+#include "core/state/Services.h"
 
 namespace {
 std::vector<std::string> Split(const std::string& s, char sep) {
@@ -97,7 +97,7 @@ void TerrainController::AddNewTerrain(bool handleSafe) {
         Modules::startBonusRoad = true;
         runFront = 1;
         AddNewTerrain(handleSafe);
-        if (hooks.showMessageBonusRoad) hooks.showMessageBonusRoad(2);
+        if (Services::Get().track.showMessageBonusRoad) Services::Get().track.showMessageBonusRoad(2);
         return;
     }
     if (Modules::gameGuide == "YES" && runCodeTerrain >= maxShowTerrainFront) runCodeTerrain = 0;
@@ -295,7 +295,7 @@ zs::Vec4 TerrainController::GetPointRunTerrain() {
         return zs::Vec4(0.0f);
     const auto& inst = poolTerrains->listUseTerrain[static_cast<size_t>(indexScenesNow)].listTerrain;
     int p = runCodeTerrain - maxShowTerrainFront;
-    const float g = hooks.heroGroundHeight ? hooks.heroGroundHeight() : 0.0f;
+    const float g = Services::Get().track.heroGroundHeight ? Services::Get().track.heroGroundHeight() : 0.0f;
     listCodeTerrain.clear();
     if (p < 0) p += Modules::gameGuide == "YES" ? maxShowTerrainFront : static_cast<int>(inst.size());
     const float fp = static_cast<float>(p);
@@ -366,7 +366,7 @@ void TerrainController::StepPlay(float dt) {
     Modules::scorePlayer += pointBySpeed * static_cast<float>(Modules::xPointPlayer) * d;
     const int rounded = static_cast<int>(std::lround(Modules::scorePlayer));
     if (Modules::textScorePlay) Modules::textScorePlay->text = FormatScore(Modules::scorePlayer);
-    if (auto& report = hooks.addingMissionsData) {
+    if (auto& report = Services::Get().track.addingMissionsData) {
         report(Missions::Score, rounded);
         report(Missions::Distance, rounded);
     }
@@ -409,7 +409,7 @@ void TerrainController::StepNextScore() {
         names.pop_back();
         avatars.pop_back();
     } else {
-        const auto& localize = hooks.localizedText;
+        const auto& localize = Services::Get().track.localizedText;
         CreateEffectAvatar(picture, localize ? localize("playHighScore") : std::string("playHighScore"));
         panel->SetActive(false);
     }
@@ -434,7 +434,7 @@ void TerrainController::CreateEffectAvatar(const std::string& picture, const std
 }
 
 void TerrainController::LoadImage(const std::string& url) {
-    auto& load = hooks.loadImage;
+    auto& load = Services::Get().track.loadImage;
     if (!load || url == "Null") return;
     load(url, [](const std::string& picture) {
         zs::GameObject* panel = Modules::panelHighScoreNow;

@@ -14,7 +14,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
-#include "track/TrackHooks.h"
+#include "core/state/Services.h"
 
 class CreatePoolTerrains;
 class TerrainInformation;
@@ -49,7 +49,6 @@ public:
     float speedEffect = 0.25f;
     double oldTimeEffect = -1e9;
     float effectAvatarLife = 2.0f; // seconds an avatar effect copy stays before it is removed
-    TrackHooks hooks;              // what the track asks of missions, hero, pages
 
     // --- the Part's operations
     void ResetTerrain();

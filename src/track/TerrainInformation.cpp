@@ -1,6 +1,6 @@
 #include "track/TerrainInformation.h"
 
-#include "core/Modules.h"
+#include "core/state/Modules.h"
 #include "runner/BarrierController.h"
 #include "runner/ItemInformation.h"
 

@@ -3,19 +3,17 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/Modules.h"
+#include "core/state/Modules.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
+#include "persistence/SaveLoadData.h"
 
 namespace TrackSave {
 Access& Store() {
+    // The start-up load reads the resume point guarded, so it is written guarded.
     static Access access{
-        [](const std::string& key, const std::string& text) {
-            auto& s = zs::Engine::Get().store();
-            s.SetString(key, text);
-            s.Flush();
-        },
-        [](const std::string& key) { return zs::Engine::Get().store().GetString(key, ""); }};
+        [](const std::string& key, const std::string& text) { SaveLoadData::SaveData(key, text, true); },
+        [](const std::string& key) { return SaveLoadData::LoadData(key, true); }};
     return access;
 }
 

@@ -1,6 +1,5 @@
 // The track's saved resume point: the five values and their texts. Reads and writes go
-// through SaveText / LoadText so they can be pointed at the guarded (enciphered) store
-// wrapper; by default they use the engine's key-value store directly.
+// through Store(), the guarded (enciphered) store wrapper unless a test replaces it.
 #pragma once
 #include <functional>
 #include <string>

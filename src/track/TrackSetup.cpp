@@ -1,6 +1,6 @@
 #include "track/TrackSetup.h"
 
-#include "core/Modules.h"
+#include "core/state/Modules.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "track/CreatePoolTerrains.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/AudioClips.h"
-#include "core/Modules.h"
+#include "core/state/AudioClips.h"
+#include "core/state/Modules.h"
 #include "engine/AudioSynth.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/InputRecord.h"
+#include "app/InputRecord.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;

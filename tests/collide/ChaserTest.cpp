@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CollideScene.h"
-#include "core/RunFlowHooks.h"
+#include "core/pages/RunFlowHooks.h"
 #include "engine/Animation.h"
 
 TEST(Chaser, RepeatsALaneChangeExactlyTimeDelayFollowStepsLate) {

@@ -5,7 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "core/Modules.h"
+#include "core/state/Modules.h"
+#include "core/state/Services.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -35,7 +36,7 @@ struct CollideScene {
         Modules::rangeRunObj = 100.0f;
         Modules::rangeHireBack = 10.0f;
         Modules::indexRunTerrain = 0;
-        HeroController::reviveOffer = [this] { ++offers; };
+        Services::Get().pages.reviveOffer = [this] { ++offers; };
         if (withFloor) {
             floor = engine.CreateObject("Floor");
             floor->localPosition = zs::Vec3(0, -0.5f, 0);
@@ -48,7 +49,7 @@ struct CollideScene {
         if (withFloor) Run(0.1f); // settle on the floor
     }
     ~CollideScene() {
-        HeroController::reviveOffer = nullptr;
+        Services::Get().pages.reviveOffer = nullptr;
         Modules::mainCharacter = nullptr;
         Modules::gameGuide = "NO";
         Modules::ResetGame();

@@ -2,6 +2,7 @@
 // clearing around the hero.
 #include <gtest/gtest.h>
 
+#include "core/state/Services.h"
 #include "CollideScene.h"
 #include "engine/KeyValueStore.h"
 #include "runner/CameraController.h"
@@ -171,7 +172,7 @@ TEST(Crash, TableOfKindsStatesClipsAndOfferDelays) {
 
 TEST(Crash, WithoutAReviveDialogTheRunEndsAfterTheDelay) {
     CollideScene s;
-    HeroController::reviveOffer = nullptr;
+    Services::Get().pages.reviveOffer = nullptr;
     s.hero->ColliderWithBarrier(TypeFalling::front);
     s.Run(0.9f);
     EXPECT_FALSE(Modules::RunBanked());

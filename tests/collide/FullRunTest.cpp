@@ -6,10 +6,11 @@
 #include <filesystem>
 #include <string>
 
-#include "core/CommandLine.h"
-#include "core/Game.h"
-#include "core/Modules.h"
-#include "core/PageMainGame.h"
+#include "app/CommandLine.h"
+#include "app/Game.h"
+#include "core/state/Modules.h"
+#include "core/state/Services.h"
+#include "core/pages/PageMainGame.h"
 #include "engine/Animation.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
@@ -23,7 +24,7 @@ TEST(FullRun, AnUnsteeredRunEndsInACrashAndTheRunIsBanked) {
     const fs::path dir = fs::temp_directory_path() / ("zs_collide_run_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     Modules::ResetToDefaults();
-    HeroController::reviveOffer = nullptr;
+    Services::Get().pages.reviveOffer = nullptr;
     {
         zs::SimClock clock;
         zs::Engine engine(&clock, 7);

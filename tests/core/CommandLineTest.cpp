@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CommandLine.h"
+#include "app/CommandLine.h"
 
 TEST(CommandLine, GoodLines) {
     const ParseResult none = ParseCommandLine({});

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Modules.h"
+#include "core/state/Modules.h"
 #include "engine/Audio.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
@@ -74,7 +74,7 @@ TEST_F(ModulesTest, ResetCoversEveryFieldOfTheRecord) {
     // The header beside this test's own source: <repo>/tests/core/ -> <repo>/src/core/.
     const std::string here = __FILE__;
     const std::string repo = here.substr(0, here.rfind("/tests/"));
-    std::ifstream in(repo + "/src/core/Modules.h");
+    std::ifstream in(repo + "/src/core/state/Modules.h");
     ASSERT_TRUE(in.good());
     std::stringstream ss;
     ss << in.rdbuf();

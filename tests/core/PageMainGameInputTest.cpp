@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "core/Modules.h"
-#include "core/PageMainGame.h"
+#include "core/state/Modules.h"
+#include "core/pages/PageMainGame.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"

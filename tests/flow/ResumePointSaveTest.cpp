@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "core/Modules.h"
+#include "core/state/Modules.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "persistence/Persistence.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/MainPageScene.h"
-#include "core/Modules.h"
-#include "core/PageMainGame.h"
+#include "core/pages/MainPageScene.h"
+#include "core/state/Modules.h"
+#include "core/pages/PageMainGame.h"
 #include "engine/Animation.h"
 #include "engine/Audio.h"
 #include "engine/Clock.h"

@@ -15,7 +15,8 @@
 #include "engine/Input.h"
 #include "engine/Render.h"
 #include "engine/Ui.h"
-#include "render/DemoScene.h"
+#include "front/DemoScene.h"
+#include "localization/LanguageLook.h"
 #include "render/GlRenderer.h"
 #include "render/Png.h"
 
@@ -73,6 +74,7 @@ struct Scene {
         renderer.SetKeepFrames(true);
         engine.ui().SetScreenSize(kW, kH);
         engine.input().SetScreenSize(kW, kH);
+        engine.renderLook() = Localization::GameRenderLook(); // the game's fonts and flags
     }
     // Draws without stepping the game, so what a test set on the camera holds.
     Image Draw() {

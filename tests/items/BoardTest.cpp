@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/state/Services.h"
 #include "ItemsScene.h"
 #include "engine/Animation.h"
 #include "engine/Ui.h"
@@ -179,7 +180,7 @@ TEST(ScoreBooster, TwoBoostersAddTwoForTheRun) {
 
 TEST(Hoverboard, ACrashInTheRideBreaksTheBoardAndALaterCrashEndsTheRun) {
     ItemsScene s;
-    HeroController::reviveOffer = nullptr;
+    Services::Get().pages.reviveOffer = nullptr;
     Modules::totalSkis = 3;
     s.hero->UseSkis();
     s.Oncoming(12.0f);

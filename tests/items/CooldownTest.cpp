@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ItemsScene.h"
-#include "core/MainPageScene.h"
-#include "core/UiFactory.h"
+#include "core/pages/MainPageScene.h"
+#include "util/UiFactory.h"
 #include "engine/Ui.h"
 #include "localization/AllLanguages.h"
 #include "persistence/DateTimeText.h"

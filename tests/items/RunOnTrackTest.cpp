@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "core/Game.h"
-#include "core/Modules.h"
+#include "app/Game.h"
+#include "core/state/Modules.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "core/Modules.h"
+#include "core/state/Modules.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"

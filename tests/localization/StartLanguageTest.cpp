@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "core/Modules.h"
+#include "core/state/Modules.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"

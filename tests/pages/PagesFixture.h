@@ -7,15 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "core/MessageBonusFirst.h"
-#include "core/MessagePauseGame.h"
-#include "core/MessageSaveMe.h"
-#include "core/MessageTexts.h"
-#include "core/Modules.h"
-#include "core/PageAchievement.h"
-#include "core/PageHighScore.h"
-#include "core/MessageHooks.h"
-#include "core/UiFactory.h"
+#include "core/pages/MessageBonusFirst.h"
+#include "core/pages/MessagePauseGame.h"
+#include "core/pages/MessageSaveMe.h"
+#include "core/pages/MessageTexts.h"
+#include "core/state/Modules.h"
+#include "core/state/Services.h"
+#include "core/pages/PageAchievement.h"
+#include "core/pages/PageHighScore.h"
+#include "core/pages/MessageHooks.h"
+#include "util/UiFactory.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -68,7 +69,7 @@ protected:
         Modules::ResetToDefaults();
         Modules::ResetGame(); // also forgets a run the previous test banked
         GameDataHandler::Instance().Reset();
-        RunEndHooks::Get() = RunEndHooks{};
+        Services::Get().runEnd = {};
         SDKManager::SetInstance(&sdk);
         PluginManager::SetInstance(&plugin);
         Modules::containMainGame = engine.CreateObject("MainGame");
@@ -84,7 +85,7 @@ protected:
     void TearDown() override {
         SDKManager::SetInstance(nullptr);
         PluginManager::SetInstance(nullptr);
-        RunEndHooks::Get() = RunEndHooks{};
+        Services::Get().runEnd = {};
         Modules::ResetToDefaults();
     }
 

@@ -1,5 +1,5 @@
 #include "PagesFixture.h"
-#include "core/MessageTimeCount.h"
+#include "core/pages/MessageTimeCount.h"
 #include "persistence/SaveLoadData.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "PagesFixture.h"
-#include "core/EffectUpScore.h"
+#include "core/pages/EffectUpScore.h"
 
 namespace {
 zs::UiButton* ButtonOf(zs::GameObject* o) { return o ? o->GetComponent<zs::UiButton>() : nullptr; }

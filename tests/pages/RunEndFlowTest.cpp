@@ -2,13 +2,13 @@
 // again, decline, the results counting up, and play again.
 #include <gtest/gtest.h>
 
-#include "core/MainPageScene.h"
-#include "core/MessagePauseGame.h"
-#include "core/MessageSaveMe.h"
-#include "core/MessageScreens.h"
-#include "core/Modules.h"
-#include "core/PageAchievement.h"
-#include "core/PageMainGame.h"
+#include "core/pages/MainPageScene.h"
+#include "core/pages/MessagePauseGame.h"
+#include "core/pages/MessageSaveMe.h"
+#include "core/pages/MessageScreens.h"
+#include "core/state/Modules.h"
+#include "core/pages/PageAchievement.h"
+#include "core/pages/PageMainGame.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/Modules.h"
+#include "core/state/Modules.h"
 #include "engine/Animation.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"

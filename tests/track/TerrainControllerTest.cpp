@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "core/state/Services.h"
 #include "TrackFixture.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Ui.h"
@@ -156,7 +157,7 @@ TEST(TerrainController, BonusSceneTurnsTowardTheHeroAtCodeZero) {
     TrackFixture f(Letters("ABCDEFGH"), {Codes("ABCDEF"), Codes("GHGHGHGH")}, {0}, {1}, 2, 2);
     f.track->ResetTerrain();
     int banners = 0;
-    f.track->hooks.showMessageBonusRoad = [&](int type) { banners += type == 2; };
+    Services::Get().track.showMessageBonusRoad = [&](int type) { banners += type == 2; };
     Modules::speedGame = 0.9f;
     f.track->SetBonusScene();
     Modules::statusGame = StatusGame::bonusEffect;
@@ -183,7 +184,7 @@ TEST(TerrainController, ScoreIsRoundedAndPaddedToSevenDigits) {
 TEST(TerrainController, ScoreAndDistanceMissionsGetTheSameValues) {
     TrackFixture f(Letters("ABCDEF"), {Codes("ABCDEF")}, {0});
     std::vector<int> score, distance;
-    f.track->hooks.addingMissionsData = [&](Missions m, int v) {
+    Services::Get().track.addingMissionsData = [&](Missions m, int v) {
         (m == Missions::Score ? score : distance).push_back(v);
     };
     f.track->ResetTerrain();
@@ -244,7 +245,7 @@ TEST(TerrainController, ResumePointRoundTripsThroughTheSavedKeys) {
     TrackFixture f(blocks, {scene, Codes("BDEFGH")}, {0, 1}, {}, 3);
     f.track->ResetTerrain();
     Modules::statusGame = StatusGame::play;
-    f.track->hooks.heroGroundHeight = [] { return 2.25f; };
+    Services::Get().track.heroGroundHeight = [] { return 2.25f; };
     // Run until the replaced block is on show, not first.
     bool ok = false;
     for (int i = 0; i < 5000 && !ok; ++i) {
@@ -334,7 +335,7 @@ TEST(TerrainController, ResumePointPicksABlockTheMenuSupports) {
         std::vector<BlockSpec> blocks;
         for (char ch : std::string("ABCDEF")) blocks.push_back({std::string(1, ch), 10.0f, {}, 0, c.noMenu.find(ch) == std::string::npos});
         TrackFixture f(blocks, {Codes("ABCDEF")}, {0}, {}, 2);
-        f.track->hooks.heroGroundHeight = [] { return 1.5f; };
+        Services::Get().track.heroGroundHeight = [] { return 1.5f; };
         Modules::indexRunTerrain = c.start;
         f.track->ResetTerrain();
         const zs::Vec4 p = f.track->GetPointRunTerrain();

@@ -11,8 +11,8 @@
 #include <sstream>
 
 #include "TrackFixture.h"
-#include "core/Game.h"
-#include "core/Settings.h"
+#include "app/Game.h"
+#include "core/state/Settings.h"
 #include "engine/physics/Physics.h"
 #include "runner/BarrierInformation.h"
 #include "runner/ItemInformation.h"

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "core/Modules.h"
+#include "core/state/Modules.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "track/CreatePoolTerrains.h"
 #include "track/TerrainController.h"
 #include "track/TerrainInformation.h"
-#include "track/TrackHooks.h"
+#include "core/state/Services.h"
 
 struct BlockSpec {
     std::string code;
@@ -42,6 +42,7 @@ inline void ResetTrackModules() {
     Modules::surpriseGiftValue = 1;
     Modules::showingSurpriseGift = false;
     Modules::timeShowChest = 1.5f;
+    Services::Get().track = {};
 }
 
 struct TrackFixture {

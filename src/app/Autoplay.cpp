@@ -1,0 +1,500 @@
+#include "app/Autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/Game.h"
+#include "app/InputRecord.h"
+#include "core/state/Modules.h"
+#include "app/RunReport.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Ui.h"
+#include "engine/physics/Physics.h"
+#include "persistence/Files.h"
+#include "runner/BarrierInformation.h"
+#include "runner/ItemInformation.h"
+#include "track/TerrainController.h"
+#include "track/TerrainInformation.h"
+
+namespace {
+using Type = zs::InputEvent::Type;
+constexpr float kLane = 5.0f;         // lanes at x = -5, 0, 5
+constexpr float kLookAhead = 140.0f;  // how far ahead the bot reads the track
+constexpr float kHeroHalfDepth = 0.6f;
+constexpr float kBodyHeight = 2.0f;   // the hero stands about this tall
+constexpr float kSwipePixels = 140.0f; // well past the swipe threshold on any sensitivity
+
+// Buttons that move the game on from a page, in the order they are tried.
+const char* const kPageButtons[] = {"ButtonClaim", "TapArea", "ButtonPlay", "TargetBG", "PlayArea"};
+// Pop-ups over the results page that hide its buttons.
+const char* const kPopupButtons[] = {"ButtonClose", "RateClose", "ShareClose", "Get250Close", "ButtonSpinClose"};
+
+bool Shown(const zs::GameObject* o) { return o && o->activeInHierarchy(); }
+} // namespace
+
+// ================================================================= bot: input
+
+Autoplay::Autoplay(zs::Engine& engine, Options options) : engine_(engine), options_(options) {
+    pending_.reserve(16);
+    obstacles_.reserve(128);
+    lastZ_.reserve(128);
+    nextZ_.reserve(128);
+    scratch_.reserve(256);
+}
+
+void Autoplay::Queue(int framesAhead, Type type, zs::Vec2 p) {
+    zs::InputEvent e;
+    e.type = type;
+    e.x = p.x;
+    e.y = p.y;
+    pending_.push_back({engine_.time.frameCount + static_cast<uint64_t>(framesAhead), e});
+}
+
+void Autoplay::FlushDue() {
+    // Events for the frame the engine runs next go into its queue now.
+    const uint64_t next = engine_.time.frameCount;
+    size_t keep = 0;
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        if (pending_[i].frame <= next) engine_.input().Push(pending_[i].event);
+        else pending_[keep++] = pending_[i];
+    }
+    pending_.resize(keep);
+}
+
+void Autoplay::Tap(zs::Vec2 p) {
+    Queue(0, Type::PointerDown, p);
+    Queue(1, Type::PointerUp, p);
+    ++taps_;
+    lastActionFrame_ = engine_.time.frameCount;
+}
+
+void Autoplay::Swipe(int dx, int dy) {
+    const zs::Input& in = engine_.input();
+    // Swipes start at alternating points, so two quick swipes are never read as a double tap.
+    swipeSide_ = !swipeSide_;
+    const zs::Vec2 start(in.screenWidth() * (swipeSide_ ? 0.35f : 0.65f), in.screenHeight() * 0.4f);
+    const zs::Vec2 end = start + zs::Vec2(dx * kSwipePixels, dy * kSwipePixels);
+    Queue(0, Type::PointerDown, start);
+    Queue(0, Type::PointerMove, end);
+    Queue(1, Type::PointerUp, end);
+    ++swipes_;
+    lastActionFrame_ = engine_.time.frameCount;
+}
+
+void Autoplay::DoubleTap() {
+    const zs::Input& in = engine_.input();
+    const zs::Vec2 p(in.screenWidth() * 0.5f, in.screenHeight() * 0.4f);
+    Queue(0, Type::PointerDown, p);
+    Queue(1, Type::PointerUp, p);
+    Queue(4, Type::PointerDown, p);
+    Queue(5, Type::PointerUp, p);
+    lastActionFrame_ = engine_.time.frameCount + 5;
+}
+
+// ================================================================= bot: what the screen shows
+
+zs::GameObject* Autoplay::FindVisible(const char* name) {
+    for (zs::GameObject* root : engine_.roots()) {
+        if (!root->activeInHierarchy() || !root->GetComponent<zs::UiCanvas>()) continue;
+        if (zs::GameObject* o = root->FindDeep(name); Shown(o)) return o;
+    }
+    return nullptr;
+}
+
+bool Autoplay::Hittable(zs::GameObject* obj, zs::Vec2& at) const {
+    auto* button = obj ? obj->GetComponent<zs::UiButton>() : nullptr;
+    if (!button || !button->interactable || !obj->activeInHierarchy()) return false;
+    const zs::Vec2 c = engine_.ui().ScreenCenter(obj);
+    const float w = static_cast<float>(engine_.ui().screenWidth());
+    const float h = static_cast<float>(engine_.ui().screenHeight());
+    // The centre first; then points spread over the screen, for a button mostly covered
+    // (the shade around a dialog).
+    const zs::Vec2 tries[] = {c, {w * 0.5f, h * 0.95f}, {w * 0.5f, h * 0.05f}, {w * 0.05f, h * 0.5f},
+                              {w * 0.95f, h * 0.5f}, {w * 0.1f, h * 0.1f}, {w * 0.9f, h * 0.9f}};
+    for (const zs::Vec2& p : tries) {
+        zs::GameObject* hit = engine_.ui().HitTest(p, engine_.roots());
+        for (zs::GameObject* o = hit; o; o = o->parent())
+            if (o == obj) {
+                at = p;
+                return true;
+            }
+    }
+    return false;
+}
+
+bool Autoplay::TapButton(const char* name) {
+    zs::GameObject* o = FindVisible(name);
+    zs::Vec2 at;
+    if (!o || !Hittable(o, at)) return false;
+    Tap(at);
+    return true;
+}
+
+// The pages between runs: revive offer, first-win bonus, high score, results, menu, target.
+// True while a page other than the run itself is up.
+bool Autoplay::Menus() {
+    zs::GameObject* revive = Modules::mesSaveMeBox;
+    const uint64_t frame = engine_.time.frameCount;
+    if (Shown(revive)) {
+        if (reviveSeenFrame_ == 0) reviveSeenFrame_ = frame;
+        // A moment to read the offer, as a person would.
+        if (frame - reviveSeenFrame_ < 20 || Busy()) return true;
+        if (options_.reviveKeys && frame - reviveSeenFrame_ < 60) {
+            if (frame - lastMenuFrame_ > 30 && TapButton("ButtonSaveMe")) lastMenuFrame_ = frame;
+            return true;
+        }
+        if (frame - lastMenuFrame_ > 30 && TapButton("PanelOutside")) lastMenuFrame_ = frame;
+        return true;
+    }
+    reviveSeenFrame_ = 0;
+    // The menu shows how many boards the player owns.
+    if (zs::GameObject* boards = FindVisible("Boards"))
+        if (zs::GameObject* n = boards->FindDeep("Number"))
+            if (auto* t = n->GetComponent<zs::UiText>()) boardsOwned_ = std::atoi(t->text.c_str());
+    zs::GameObject* playUi = FindVisible("ContainUIPlay");
+    const bool menuUp = FindVisible("PlayArea") || FindVisible("TargetBG");
+    const bool pageUp = Shown(Modules::containAchievement) || Shown(Modules::containHighScore) ||
+                        Shown(Modules::bonusFirstBox) || Shown(Modules::containOpenBox);
+    if (playUi && !menuUp && !pageUp) return false;
+    if (Busy() || frame - lastMenuFrame_ < 30) return true;
+    for (const char* name : kPageButtons)
+        if (TapButton(name)) {
+            lastMenuFrame_ = frame;
+            return true;
+        }
+    for (const char* name : kPopupButtons)
+        if (TapButton(name)) {
+            lastMenuFrame_ = frame;
+            return true;
+        }
+    return true;
+}
+
+// ================================================================= bot: the track ahead
+
+void Autoplay::Look() {
+    obstacles_.clear();
+    nextZ_.clear();
+    const TerrainController* track = TerrainController::Instance;
+    if (!track) return;
+    const float dt = engine_.time.deltaTime;
+    for (const TerrainInformation* block : track->listShowTerrain) {
+        scratch_.clear();
+        // Every obstacle of the block that is showing: its own colliders give its extent.
+        std::vector<zs::GameObject*>& stack = scratch_;
+        stack.push_back(block->gameObject());
+        while (!stack.empty()) {
+            zs::GameObject* o = stack.back();
+            stack.pop_back();
+            if (!o->activeInHierarchy()) continue;
+            for (zs::GameObject* ch : o->children()) stack.push_back(ch);
+            const auto* info = o->GetComponent<BarrierInformation>();
+            const auto* item = info ? nullptr : o->GetComponent<ItemInformation>();
+            // The launchers onto the bonus road and into the balloon flight take the run off
+            // the track for a while: the bot keeps to the plain run and goes around them.
+            const bool avoidItem = item && (item->typeItem == TypeItems::roadBonus || item->typeItem == TypeItems::balloon);
+            if (!avoidItem && (!info || info->isWallLeft || info->isWallRight)) continue;
+            zs::Bounds b;
+            bool any = false;
+            for (const auto& c : o->components()) {
+                auto* col = dynamic_cast<const zs::Collider*>(c.get());
+                if (!col || (col->isTrigger && !avoidItem) || !col->enabled()) continue;
+                const zs::Bounds cb = col->bounds();
+                if (!any) b = cb;
+                else {
+                    b.min = glm::min(b.min, cb.min);
+                    b.max = glm::max(b.max, cb.max);
+                }
+                any = true;
+            }
+            if (!any || b.max.z < -3.0f || b.min.z > kLookAhead) continue;
+            Obstacle ob;
+            ob.z0 = b.min.z;
+            ob.z1 = b.max.z;
+            ob.y0 = b.min.y;
+            ob.y1 = b.max.y;
+            if (avoidItem) ob.kind = Kind::Slow;
+            else if (info->isWater) ob.kind = Kind::Jump;
+            else if (info->neverDestroy) ob.kind = Kind::Ramp;
+            else if (info->typeBarrier == TypeBarrier::slowSpeed) ob.kind = Kind::Slow;
+            else ob.kind = Kind::Block; // sorted against the hero's height in Steer
+            // Full-width pieces (water) stand in every lane.
+            const float width = b.max.x - b.min.x;
+            const int first = width > 8.0f ? -1 : static_cast<int>(std::lround((b.min.x + b.max.x) * 0.5f / kLane));
+            const int last = width > 8.0f ? 1 : first;
+            // Closing speed from the last frame's depth of the same object.
+            float speed = streamSpeed_;
+            const uint64_t id = o->id();
+            auto it = std::lower_bound(lastZ_.begin(), lastZ_.end(), std::make_pair(id, -1e30f));
+            bool tracked = false;
+            if (it != lastZ_.end() && it->first == id && dt > 0.0f) {
+                const float v = (it->second - ob.z0) / dt;
+                if (v >= -1.0f && v < 200.0f) {
+                    speed = std::max(v, 0.0f);
+                    tracked = true;
+                }
+            }
+            ob.tracked = tracked;
+            nextZ_.emplace_back(id, ob.z0);
+            ob.speed = speed;
+            for (int lane = first; lane <= last; ++lane) {
+                ob.lane = lane;
+                obstacles_.push_back(ob);
+            }
+        }
+    }
+    std::sort(nextZ_.begin(), nextZ_.end());
+    lastZ_.swap(nextZ_);
+    std::sort(obstacles_.begin(), obstacles_.end(), [](const Obstacle& a, const Obstacle& b) {
+        return a.z0 != b.z0 ? a.z0 < b.z0 : a.lane < b.lane;
+    });
+}
+
+bool Autoplay::Tutorial() {
+    zs::GameObject* panel = Modules::panelGameGuide;
+    if (!Shown(panel)) return false;
+    zs::GameObject* t = panel->FindDeep("TextGuide");
+    auto* text = t ? t->GetComponent<zs::UiText>() : nullptr;
+    if (!text || engine_.time.frameCount - lastActionFrame_ < 40 || Busy()) return true;
+    // The hint names the swipe: 左 left, 右 right, 上 up, 下 down.
+    const std::string& s = text->text;
+    auto starts = [&s](const char* w) { return s.rfind(w, 0) == 0; };
+    if (starts("左")) Swipe(-1, 0);
+    else if (starts("右")) Swipe(1, 0);
+    else if (starts("上")) Swipe(0, 1);
+    else if (starts("下")) Swipe(0, -1);
+    return true;
+}
+
+// ================================================================= bot: steering
+
+void Autoplay::Steer() {
+    zs::GameObject* hero = Modules::mainCharacter;
+    if (!hero) return;
+    const zs::Vec3 hp = hero->position();
+    const uint64_t frame = engine_.time.frameCount;
+    const float dt = std::max(engine_.time.deltaTime, 1e-4f);
+    const float vy = (hp.y - lastHeroY_) / dt;
+    lastHeroY_ = hp.y;
+    const bool grounded = std::fabs(vy) < 0.5f;
+    if (grounded) groundY_ = hp.y;
+    const float feet = groundY_;
+    const int lane = std::clamp(static_cast<int>(std::lround(hp.x / kLane)), -1, 1);
+    const bool shifting = std::fabs(hp.x - lane * kLane) > 0.3f;
+
+    Look();
+    // The stream's speed: the median of what the obstacles show is robust to moving trains.
+    {
+        float best = 1e9f;
+        for (const Obstacle& o : obstacles_)
+            if (o.tracked) best = std::min(best, o.speed);
+        if (best < 1e8f) streamSpeed_ = best;
+    }
+    // Arrival times need a moving world; a halted one is handled below.
+    for (Obstacle& o : obstacles_) o.speed = std::max(o.speed, std::max(streamSpeed_, 1.0f));
+    if (Busy()) return;
+    // The world stands still after running into a slow patch: any move sets it going again.
+    if (streamSpeed_ < 2.0f) {
+        if (frame - lastActionFrame_ > 20) Swipe(0, -1);
+        return;
+    }
+
+    // What each obstacle asks of the hero at its height.
+    auto need = [feet](const Obstacle& o) -> Kind {
+        if (o.kind != Kind::Block) return o.kind;
+        if (o.y1 <= feet + 0.3f) return Kind::Ramp;         // under the feet (a roof we are on)
+        if (o.y0 >= feet + 1.5f) return Kind::Roll;         // a bar above the head
+        if (o.y1 <= feet + 1.6f) return Kind::Jump;         // a low barrier
+        return Kind::Block;
+    };
+    auto arrival = [](const Obstacle& o) { return (o.z0 - kHeroHalfDepth) / o.speed; };
+    // Time until the lane is shut by something the hero can only go around, and whether it
+    // is shut right now (something beside the hero).
+    auto shutIn = [&](int l, float& until) {
+        until = 1e9f;
+        for (const Obstacle& o : obstacles_) {
+            if (o.lane != l || o.z1 < -kHeroHalfDepth) continue;
+            const Kind k = need(o);
+            // A slow patch halts the run until the next move: worth going around too.
+            if (k != Kind::Block && k != Kind::Slow) continue;
+            until = std::min(until, arrival(o) + (k == Kind::Slow ? 0.3f : 0.0f));
+        }
+        return until;
+    };
+    float shut[3];
+    for (int l = -1; l <= 1; ++l) shutIn(l, shut[l + 1]);
+    auto occupiedNow = [&](int l) {
+        for (const Obstacle& o : obstacles_) {
+            if (o.lane != l || need(o) != Kind::Block) continue;
+            // The hero is beside it, or will be before a lane change ends.
+            if (o.z0 - kHeroHalfDepth < o.speed * 0.3f && o.z1 > -kHeroHalfDepth - 0.5f) return true;
+        }
+        return false;
+    };
+
+    const float reactTime = 0.55f;
+    // The lane to be in: stay unless it shuts soon, then the open lane that stays open longest.
+    if (!shifting) {
+        const float here = shut[lane + 1];
+        if (here < reactTime + 0.45f) {
+            int best = lane;
+            float bestTime = here;
+            for (int d : {-1, 1, -2, 2}) {
+                const int l = lane + d;
+                if (l < -1 || l > 1) continue;
+                if (occupiedNow(lane + (d > 0 ? 1 : -1))) continue; // the first step must be open
+                if (std::abs(d) == 2 && shut[lane + (d > 0 ? 1 : -1) + 1] < 0.5f) continue;
+                const float t = shut[l + 1] - (std::abs(d) == 2 ? 0.3f : 0.0f);
+                if (t > bestTime + 0.05f) {
+                    best = l;
+                    bestTime = t;
+                }
+            }
+            if (best != lane) {
+                Swipe(best > lane ? 1 : -1, 0);
+                return;
+            }
+            // Shut in on every side: a board takes the blow, when there is one to ride.
+            if (here < 0.35f && boardsOwned_ > 0 && frame - lastBoardFrame_ > 60 * 12) {
+                DoubleTap();
+                lastBoardFrame_ = frame;
+                --boardsOwned_;
+                return;
+            }
+        }
+    }
+
+    // Jumps and rolls for what comes in the hero's own lane. A roll may end at the next
+    // touch of the ground, so it starts late and is asked for again while the bar comes.
+    if (frame - lastActionFrame_ < 4) return;
+    for (const Obstacle& o : obstacles_) {
+        if (o.lane != lane || o.z1 < -kHeroHalfDepth) continue;
+        const Kind k = need(o);
+        if (k == Kind::Ramp || k == Kind::Slow || k == Kind::Block) {
+            if (k == Kind::Block) break; // the lane logic deals with it
+            continue;
+        }
+        const float t = arrival(o);
+        if (k == Kind::Jump) {
+            if (t < 0.22f && grounded) Swipe(0, 1);
+        } else if (k == Kind::Roll) {
+            if (t < 0.15f && t > -0.05f) Swipe(0, -1);
+        }
+        break;
+    }
+    (void)targetLane_;
+}
+
+// ================================================================= bot: one step
+
+void Autoplay::Step() {
+    if (!Menus() && options_.steer) {
+        // Boards owned show on the menu; ride one now and then.
+        if (!Tutorial()) Steer();
+    }
+    FlushDue();
+}
+
+// ================================================================= session
+
+namespace {
+std::unique_ptr<InputReplay>& Replay() {
+    static std::unique_ptr<InputReplay> r;
+    return r;
+}
+std::unique_ptr<InputRecorder>& Recorder() {
+    static std::unique_ptr<InputRecorder> r;
+    return r;
+}
+} // namespace
+
+const InputReplay* PlaySession::ActiveReplay() { return Replay().get(); }
+
+bool PlaySession::Prepare(AppOptions& o, int64_t unixStart, double frameDt, std::string& error) {
+    if (!o.record.empty() && !o.replay.empty()) {
+        error = "--record and --replay cannot be used together";
+        return false;
+    }
+    if (!o.record.empty()) {
+        // The saves as they are before the game touches them go into the record.
+        auto rec = std::make_unique<InputRecorder>();
+        if (!rec->Open(o.record, o.seed, unixStart, frameDt, zs::files::ResolveDataDir(o.dataDir), error)) return false;
+        Recorder() = std::move(rec);
+    }
+    if (o.replay.empty()) return true;
+    auto replay = std::make_unique<InputReplay>();
+    if (!replay->Load(o.replay, error)) return false;
+    const std::string dir = replay->MakeDataDir(error);
+    if (dir.empty()) return false;
+    o.seed = replay->seed;
+    o.dataDir = dir;
+    o.autoplay = false; // the record drives the game
+    Replay() = std::move(replay);
+    return true;
+}
+
+PlaySession::PlaySession(const AppOptions& options) : options_(options) {}
+PlaySession::~PlaySession() = default;
+
+bool PlaySession::Begin(Game& game, std::string& error) {
+    game_ = &game;
+    engine_ = &game.engine();
+    RunReport::Clear();
+    if (!options_.record.empty()) {
+        recorder_ = std::move(Recorder());
+        if (!recorder_ || !recorder_->IsOpen()) {
+            error = "the input record was not opened before the game started";
+            return false;
+        }
+        recorder_->Attach(*engine_);
+    }
+    if (options_.autoplay && !Replay()) {
+        Autoplay::Options bo;
+        bo.steer = options_.autoplaySteer;
+        bo.reviveKeys = options_.autoplayRevive == "keys";
+        bot_ = std::make_unique<Autoplay>(*engine_, bo);
+    }
+    return true;
+}
+
+void PlaySession::BeforeFrame() {
+    if (Replay()) Replay()->PushDue(*engine_);
+}
+
+void PlaySession::AfterFrame() {
+    ++framesRun_;
+    RunReport::Sample(*engine_);
+    if (options_.runs && doneAt_ == 0 && RunReport::FinishedRuns() >= *options_.runs) doneAt_ = framesRun_;
+    if (bot_ && game_->MainSceneOpen()) bot_->Step();
+}
+
+bool PlaySession::Done() const {
+    if (Replay()) return Replay()->Finished(framesRun_);
+    // A few frames after the last wanted run was banked, so its pages are up and saved.
+    return doneAt_ != 0 && framesRun_ >= doneAt_ + 30;
+}
+
+bool PlaySession::Finish(double wallSeconds, std::string& error) {
+    if (finished_) return true;
+    finished_ = true;
+    if (recorder_) recorder_->Close(engine_->time.frameCount);
+    if (options_.report.empty()) return true;
+    const std::string json = RunReport::ToJson(options_.seed, *engine_, wallSeconds);
+    if (options_.report == "-") {
+        std::fwrite(json.data(), 1, json.size(), stdout);
+        std::fflush(stdout);
+        return true;
+    }
+    std::string writeError;
+    if (!zs::files::WriteFileAtomic(options_.report, json, writeError)) {
+        error = "cannot write the report " + options_.report + ": " + writeError;
+        return false;
+    }
+    return true;
+}

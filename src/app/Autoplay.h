@@ -1,0 +1,126 @@
+// The bot player and the session around it.
+//
+// Autoplay plays like a person at the screen: it taps buttons where they are drawn and
+// swipes on the run's touch area, through the engine's input queue only. It looks at what
+// the screen shows (which panels and buttons are up, the tutorial hint, the board count),
+// the hero's position, and the obstacles on the track blocks ahead of the hero with their
+// world bounds, as a player sees them coming. It never calls game code.
+//
+// PlaySession puts together what a loop needs for bot runs, records and replays: the input
+// record or replay, the bot, the run report and the stop after N finished runs. The
+// headless loop and the window loop both drive it:
+//   PlaySession::Prepare(options)      before the engine is made (replay: seed, saves)
+//   session.Begin(game)                after Game::Start
+//   each frame: session.BeforeFrame(); game.Frame(); session.AfterFrame();
+//   stop when session.Done(); then session.Finish(wallSeconds) before Game::OnQuit.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "engine/Input.h"
+#include "engine/Math.h"
+
+namespace zs {
+class Engine;
+class GameObject;
+} // namespace zs
+class Game;
+class InputRecorder;
+class InputReplay;
+
+class Autoplay {
+public:
+    struct Options {
+        bool steer = true;       // false: menus and run starts only (a no-input run)
+        bool reviveKeys = false; // pay keys for the revive offer instead of declining it
+    };
+    Autoplay(zs::Engine& engine, Options options);
+    // After a frame: looks at the screen and queues the input of the next frames.
+    void Step();
+
+    // What the bot saw of one obstacle ahead (world units, the hero at z = 0).
+    enum class Kind { Jump, Roll, Block, Slow, Ramp };
+    struct Obstacle {
+        int lane = 0;
+        float z0 = 0, z1 = 0; // near and far end
+        float y0 = 0, y1 = 0;
+        float speed = 0;      // closing speed, units per second
+        Kind kind = Kind::Block;
+        bool tracked = false; // seen last frame too: its speed is measured
+    };
+    const std::vector<Obstacle>& seen() const { return obstacles_; }
+    int swipes() const { return swipes_; }
+    int taps() const { return taps_; }
+
+private:
+    struct Pending {
+        uint64_t frame;
+        zs::InputEvent event;
+    };
+    void Queue(int framesAhead, zs::InputEvent::Type type, zs::Vec2 p);
+    void FlushDue();
+    bool Busy() const { return !pending_.empty(); }
+    void Tap(zs::Vec2 p);
+    bool TapButton(const char* name);
+    void Swipe(int dx, int dy);
+    void DoubleTap();
+
+    zs::GameObject* FindVisible(const char* name);
+    bool Hittable(zs::GameObject* obj, zs::Vec2& at) const;
+    bool Menus();
+    void Steer();
+    void Look();
+    bool Tutorial();
+
+    zs::Engine& engine_;
+    Options options_;
+    std::vector<Pending> pending_;
+    std::vector<Obstacle> obstacles_;
+    std::vector<std::pair<uint64_t, float>> lastZ_, nextZ_; // object id, near end last frame
+    std::vector<zs::GameObject*> scratch_;
+    uint64_t lastActionFrame_ = 0;
+    uint64_t lastMenuFrame_ = 0;
+    uint64_t lastBoardFrame_ = 0;
+    uint64_t reviveSeenFrame_ = 0;
+    float groundY_ = 0.0f;
+    float lastHeroY_ = 0.0f;
+    float streamSpeed_ = 20.0f;
+    int targetLane_ = 0;
+    int boardsOwned_ = 0;
+    bool swipeSide_ = false;
+    int swipes_ = 0, taps_ = 0;
+};
+
+class PlaySession {
+public:
+    // Before the engine is made: a replay takes its seed and a copy of the recorded saves.
+    // False with `error` when the record cannot be read.
+    // A record is opened here, so that it holds the saves as they were before the start.
+    static bool Prepare(AppOptions& options, int64_t unixStart, double frameDt, std::string& error);
+    // The replay being played (null when none): its clock start and frame length.
+    static const InputReplay* ActiveReplay();
+    explicit PlaySession(const AppOptions& options);
+    ~PlaySession();
+    // After Game::Start: starts recording, the bot or the replay.
+    bool Begin(Game& game, std::string& error);
+    void BeforeFrame();
+    void AfterFrame();
+    // Enough finished runs, or the replay's recorded end reached.
+    bool Done() const;
+    // Closes the record and writes the report. Returns false when the report could not be written.
+    bool Finish(double wallSeconds, std::string& error);
+    Autoplay* bot() { return bot_.get(); }
+
+private:
+    AppOptions options_;
+    Game* game_ = nullptr;
+    zs::Engine* engine_ = nullptr;
+    std::unique_ptr<InputRecorder> recorder_;
+    std::unique_ptr<Autoplay> bot_;
+    uint64_t framesRun_ = 0;
+    uint64_t doneAt_ = 0; // frame the last wanted run was banked (0: not yet)
+    bool finished_ = false;
+};

@@ -1,0 +1,41 @@
+// The game as a whole: builds the scene on an engine, runs frames, shuts down saving.
+// The same object runs under the window and headless; the front end only feeds it input
+// and draws what it holds.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "app/CommandLine.h"
+
+namespace zs {
+class Engine;
+}
+
+// Fills the one Services object with what every layer provides (pages, run report); the
+// game does it at Start, tests that run the whole game do it once at their start.
+void AssembleServices();
+
+class Game {
+public:
+    explicit Game(zs::Engine& engine, const AppOptions& options);
+    ~Game();
+    // Loads content and saves and builds the scene; false (with a message) on a fatal error.
+    bool Start(std::string& error);
+    void Frame();               // one frame on the engine's clock
+    void OnBackground();        // the app was sent to the background (saves)
+    void OnQuit();              // the app is closing (saves)
+    bool WantsQuit() const { return quit_; }
+    // The loading is over: the track's pool is full and the main page is built.
+    bool MainSceneOpen() const { return mainSceneOpen_; }
+    void RequestQuit() { quit_ = true; }
+    zs::Engine& engine() { return engine_; }
+
+private:
+    void OpenMainScene();
+
+    zs::Engine& engine_;
+    AppOptions options_;
+    bool quit_ = false;
+    std::unique_ptr<struct TrackWorld> track_;
+    bool mainSceneOpen_ = false;
+};

@@ -1,0 +1,170 @@
+#include "app/RunReport.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/state/Modules.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "track/TerrainController.h"
+#include "track/TerrainInformation.h"
+
+namespace RunReport {
+namespace {
+struct State {
+    std::vector<Run> runs;
+    int finished = 0;
+    uint64_t trackBlock = 0; // the block whose depth was read last frame (0: none yet)
+    float trackZ = 0.0f;
+};
+State& S() {
+    static State s;
+    return s;
+}
+
+Run* Last() { return S().runs.empty() ? nullptr : &S().runs.back(); }
+
+void Snapshot(Run& r) {
+    r.score = Modules::scorePlayer;
+    r.coins = Modules::coinPlayer;
+}
+
+// Numbers in one fixed form, so that equal runs print equal bytes.
+void Num(std::string& out, double v, int decimals) {
+    char buf[64];
+    if (!std::isfinite(v)) v = 0;
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    out += buf;
+}
+void Int(std::string& out, long long v) { out += std::to_string(v); }
+} // namespace
+
+void OnRunStart() {
+    Run r;
+    r.open = true;
+    S().runs.push_back(std::move(r));
+    S().trackBlock = 0;
+}
+
+void OnRunEnd(const char* end) {
+    Run* r = Last();
+    if (!r || r->banked) return;
+    if (!r->open && r->end != "unfinished") return; // the first kind of a crash holds
+    r->open = false;
+    r->end = end ? end : "unfinished";
+    Snapshot(*r);
+    if (r->end == "abandoned") {
+        r->banked = true;
+        ++S().finished;
+    }
+}
+
+void OnRevive() {
+    Run* r = Last();
+    if (!r || r->banked) return;
+    r->revives += 1;
+    r->open = true;
+    r->end = "unfinished";
+    S().trackBlock = 0;
+}
+
+void OnPowerup(TypeItems type) {
+    // Coins and the tunnel and gate markers are not power-ups.
+    if (type == TypeItems::coin || type == TypeItems::nextGate || type == TypeItems::startTunner ||
+        type == TypeItems::endTunner)
+        return;
+    if (Run* r = Last(); r && !r->banked) r->powerups.push_back(type);
+}
+
+void OnGameOver() {
+    Run* r = Last();
+    if (!r || r->banked) return;
+    r->open = false;
+    r->banked = true;
+    Snapshot(*r);
+    ++S().finished;
+}
+
+void Sample(zs::Engine& engine) {
+    Run* r = Last();
+    if (!r || !r->open) return;
+    r->duration += engine.time.deltaTime;
+    // Distance: how far the nearest block moved since the last frame. A block is laid and
+    // recycled as a whole, so the same block read twice gives the exact stream distance.
+    const TerrainController* track = TerrainController::Instance;
+    if (!track || track->listShowTerrain.empty()) return;
+    State& s = S();
+    if (s.trackBlock != 0)
+        for (const TerrainInformation* t : track->listShowTerrain)
+            if (t->gameObject()->id() == s.trackBlock) {
+                r->distance += std::fabs(s.trackZ - t->gameObject()->localPosition.z);
+                break;
+            }
+    const TerrainInformation* first = track->listShowTerrain.back(); // the farthest is recycled last
+    s.trackBlock = first->gameObject()->id();
+    s.trackZ = first->gameObject()->localPosition.z;
+}
+
+const std::vector<Run>& Runs() { return S().runs; }
+int FinishedRuns() { return S().finished; }
+void Clear() { S() = State{}; }
+
+
+std::string ToJson(uint64_t seed, zs::Engine& engine, double wallSeconds) {
+    std::string o;
+    o.reserve(1024);
+    o += "{\n  \"seed\": ";
+    Int(o, static_cast<long long>(seed));
+    o += ",\n  \"frames\": ";
+    Int(o, static_cast<long long>(engine.time.frameCount));
+    o += ",\n  \"physics_steps\": ";
+    Int(o, static_cast<long long>(engine.time.fixedStepCount));
+    o += ",\n  \"sim_seconds\": ";
+    Num(o, engine.time.realtimeSinceStartup, 3);
+    o += ",\n  \"runs\": [";
+    const auto& runs = S().runs;
+    // A run still going shows where it stands now.
+    if (!S().runs.empty() && S().runs.back().open) Snapshot(S().runs.back());
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const Run& r = runs[i];
+        o += i ? ",\n    {" : "\n    {";
+        o += "\"score\": ";
+        Int(o, std::llround(r.score));
+        o += ", \"coins\": ";
+        Int(o, r.coins);
+        o += ", \"distance\": ";
+        Num(o, r.distance, 1);
+        o += ", \"duration\": ";
+        Num(o, r.duration, 2);
+        o += ", \"revives\": ";
+        Int(o, r.revives);
+        o += ", \"end\": \"";
+        o += r.open ? "unfinished" : r.end;
+        o += "\", \"powerups\": [";
+        for (size_t k = 0; k < r.powerups.size(); ++k) {
+            if (k) o += ", ";
+            o += '"';
+            o += TypeItemsName(r.powerups[k]);
+            o += '"';
+        }
+        o += "]}";
+    }
+    o += runs.empty() ? "],\n" : "\n  ],\n";
+    o += "  \"totals\": {\"totalCoin\": ";
+    Int(o, Modules::totalCoin);
+    o += ", \"totalKey\": ";
+    Int(o, Modules::totalKey);
+    o += ", \"totalSkis\": ";
+    Int(o, Modules::totalSkis);
+    o += ", \"totalHeadStart\": ";
+    Int(o, Modules::totalHeadStart);
+    o += ", \"totalScoreBooster\": ";
+    Int(o, Modules::totalScoreBooster);
+    o += ", \"totalScore\": ";
+    Int(o, std::llround(Modules::totalScore));
+    o += "},\n  \"wall_seconds\": ";
+    Num(o, wallSeconds, 3);
+    o += "\n}\n";
+    return o;
+}
+} // namespace RunReport

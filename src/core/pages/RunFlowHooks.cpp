@@ -1,0 +1,105 @@
+// The run flow's reach into the rest of the game. Parts that are not in the scene are
+// skipped, so a page or a test without them still runs the flow.
+#include "core/pages/RunFlowHooks.h"
+
+#include "core/state/Modules.h"
+#include "core/pages/PageAchievement.h"
+#include "core/pages/PageHighScore.h"
+#include "core/pages/PageMainGame.h"
+#include "engine/Animation.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "localization/AllLanguages.h"
+#include "runner/ButtonItemBuy.h"
+#include "runner/CameraController.h"
+#include "runner/EnemyController.h"
+#include "runner/ShadowFixed.h"
+#include "track/TerrainController.h"
+
+namespace RunFlow {
+namespace {
+CameraController* Camera() { return zs::Engine::TryGet() ? CameraController::Find(zs::Engine::Get()) : nullptr; }
+
+// Every result page carries its page component on the child "MainCamera" of its root.
+void ShowPageRoot(zs::GameObject* root) {
+    if (!root) return;
+    root->SetActive(true);
+    if (Modules::containMainGame) Modules::containMainGame->SetActive(false);
+}
+} // namespace
+
+void HideBannerAds() {}
+void ShowRunBanner() {}
+void MarkReachedPage(const std::string&) {}
+void ChallengeStartShowMessage(bool) {}
+void SetCanShowGiftBtn(bool) {}
+void CheckAvatarEnemy() {}
+void CheckDailyBonus() {}
+void UpdateValueMissions() {}
+void UpdateValueChallenge() {}
+void ShowLevelFailedInterstitial() {}
+void ResetMissionsAndChallenge() {}
+void HideAllSkyItems() {}
+// The chaser joins the run's world the first time a run starts, then stays for every run.
+void RestartChaser(bool firstStart) {
+    zs::Engine* e = zs::Engine::TryGet();
+    if (!e) return;
+    EnemyController* chaser = EnemyController::Find(*e);
+    if (!chaser) chaser = CreateChaser(*e, Modules::containMainGame);
+    chaser->ReStart(firstStart);
+}
+void RemoveModelUseItem(zs::GameObject* hero, const std::string& slot) { Modules::RemoveModelUseItem(hero, slot); }
+void CallButtonItemBuy(const std::string& codeItem, const std::string& icon, int count, float y) {
+    ButtonItemBuy::Create(Modules::containButtonBuy, codeItem, icon, count, y);
+}
+
+void SetAllowHoverbike(bool allow) { Modules::SetAllowHoverbike(allow); }
+
+void RefreshMenuTotals(PageMainGame& page) {
+    if (page.textTotalSkis) page.textTotalSkis->text = std::to_string(Modules::totalSkis);
+    if (page.textTotalKeys) page.textTotalKeys->text = std::to_string(Modules::totalKey);
+}
+
+void ResetTrackCameraFog() {
+    if (TerrainController::Instance) TerrainController::Instance->ResetTerrain();
+    if (CameraController* cam = Camera()) cam->CallStart();
+}
+
+void TriggerPlayTransition(PageMainGame& page) {
+    if (auto* anim = page.gameObject()->GetComponent<zs::Animator>()) {
+        anim->SetEnabled(true);
+        anim->SetTrigger("TriPlay");
+        return;
+    }
+    // Without a play transition the run starts at once.
+    page.StartMainGame();
+}
+
+void RemoveShadow(zs::GameObject* hero) {
+    if (!hero) return;
+    if (auto* s = hero->GetComponent<ShadowFixed>()) s->RemoveShadow();
+}
+
+void OpenHighScorePage() {
+    ShowPageRoot(Modules::containHighScore);
+    if (PageHighScore* p = PageHighScore::Find()) p->CallStart();
+}
+void OpenResultsPage() {
+    ShowPageRoot(Modules::containAchievement);
+    if (PageAchievement* p = PageAchievement::Find()) p->CallStart();
+}
+void OpenMysteryBoxPage() {
+    // Without a mystery-box page in the scene the run would end on an empty screen.
+    if (!Modules::containOpenBox) return OpenResultsPage();
+    ShowPageRoot(Modules::containOpenBox);
+}
+
+std::string Localized(const char* key) {
+    const int lang = Localization::SafeLanguageIndex(Modules::indexLanguage);
+    for (const auto& k : AllLanguages::keys)
+        if (k.name == key && k.texts) return (*k.texts)[static_cast<size_t>(lang)];
+    return key;
+}
+zs::FontSlot LanguageFont() { return zs::FontSlot::A; }
+} // namespace RunFlow
+

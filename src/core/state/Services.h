@@ -1,0 +1,110 @@
+// The one object through which a lower layer reaches what a higher one provides.
+//
+// Layers, bottom up: engine → state (this folder) → features → pages → app. A layer
+// includes only the layers below it; when a feature must call a page or the app (the
+// crash opens the revive dialog, a pick-up counts for missions) it calls a member here.
+// Members are grouped by who provides them. The app fills them once, where it assembles
+// the game (app/Game.cpp: AssembleServices); each providing layer has one function that
+// fills its own group (ProvidePageServices, ...). A member left unset does nothing or
+// gives the default written beside it, so every layer also runs alone in its tests.
+//
+// A new cross-layer call is one more member in the group of its provider.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "core/state/Enums.h"
+#include "engine/Math.h"
+
+namespace zs {
+class GameObject;
+}
+
+// How a results or high-score page shows the hero model.
+enum class PageHeroPose {
+    HighScoreRun,   // walking in on the new-high-score page (menu set-up 1, looping run clip)
+    ResultsStunned, // the stunned idle model after a run
+    ResultsMenu,    // the hero itself in its menu idle (menu set-up 2, looping idle clip)
+};
+
+struct Services {
+    // --- pages and run flow (core/pages): what the runner asks of the screens
+    struct Pages {
+        std::function<void()> handleGameOver;             // Modules::HandleGameOver
+        std::function<bool()> runBanked;                  // Modules::RunBanked; false when unset
+        std::function<void(int point)> showPanelEffectAddPoint; // Modules::ShowPanelEffectAddPoint(int)
+        std::function<void()> showMissionsChallenge;      // the main page's mission panel
+        std::function<void()> reviveOffer;                // the revive dialog after a crash
+    } pages;
+
+    // --- missions and the daily challenge (missions/)
+    struct Missions {
+        std::function<void(::Missions kind, int value)> addingMissionsData;
+        std::function<void(int indexBonus, const std::string& title, int valueBonus, const zs::Vec3& point)>
+            bonusMissionsChallenge;
+        std::function<void()> updateValueMissions;
+        std::function<void()> updateValueChallenge;
+    } missions;
+
+    // --- promo codes and rewards (rewards/)
+    struct Rewards {
+        std::function<void()> checkPromoCode;
+        std::function<void()> openPromoCodePage;
+    } rewards;
+
+    // --- the run report (app/RunReport): records only, never changes the game
+    struct Report {
+        std::function<void()> onRunStart;
+        std::function<void(const char* end)> onRunEnd;
+        std::function<void()> onRevive;
+        std::function<void(TypeItems type)> onPowerup;
+        std::function<void()> onGameOver;
+    } report;
+
+    // --- what the track generator asks of other parts. The missions' distance report and
+    // the bonus-road banner are separate from the groups above: the track reports them
+    // only through these two, which the game leaves unset today.
+    struct Track {
+        std::function<void(::Missions kind, int value)> addingMissionsData;
+        std::function<void(int type)> showMessageBonusRoad;
+        // The hero's current ground height (its downward probe); 0 without a hero.
+        std::function<float()> heroGroundHeight;
+        // Starts downloading an avatar picture; calls back with the picture name when done.
+        std::function<void(const std::string& url, std::function<void(const std::string& picture)> done)> loadImage;
+        // A localized text by key (the language tables); the key itself without them.
+        std::function<std::string(const std::string& key)> localizedText;
+    } track;
+
+    // --- what the revive, pause and result screens need of the hero, other pages,
+    // missions, the remote configuration and the leaderboard. Unset members fall back to
+    // what the screens do alone (written beside each).
+    struct RunEnd {
+        // The run's hero. Unset: the HeroController on Modules::mainCharacter.
+        std::function<void()> heroResetItemUse; // drop every active power-up
+        std::function<void()> heroReStart;      // run again after a revive
+        std::function<void()> heroSetStatusRun; // statusHero = run
+        // A model of the hero `Modules::codeHeroUse` for a page, created under `parent`; null
+        // when there is none. Unset: a display copy of its model in Modules::listHeroUse, or a
+        // plain stand-in shape when there is no such model.
+        std::function<zs::GameObject*(zs::GameObject* parent, PageHeroPose pose)> createPageHero;
+        // Removes the page model's shadow before the model is destroyed. Unset: the model's
+        // HeroController::RemoveShadow when it has one.
+        std::function<void(zs::GameObject* model)> removePageHeroShadow;
+        // The main page: back to the menu, and the play-again start. Unset: the main page's
+        // own ResetGame / CheckTapNow (or, without a main page, the record's reset alone).
+        std::function<void()> resetMainPage; // PageMainGame::ResetGame
+        std::function<void()> checkTapNow;   // PageMainGame::CheckTapNow
+        // Other pages.
+        std::function<void()> openMysteryBox;    // PageOpenMysteryBox.CallStart (root already shown)
+        std::function<void()> openShop;          // PageShopItems.CallStart
+        std::function<void()> openCharacterPage; // PageConstructHero.CallStart
+        // Missions, remote configuration, reward clock, leaderboard.
+        std::function<void()> resetOneRunMissionData; // Modules.ResetOneRunMissionData
+        std::function<bool()> isFreeSpinDue;          // now ≥ Modules.SpinNextRewardTime
+        std::function<int()> ratePopupCoins;          // 0 when the configuration has none
+        std::function<int()> sharePopupCoins;
+        std::function<void(zs::GameObject* resultsRoot)> startLeaderboards; // score post, then lists
+    } runEnd;
+
+    static Services& Get();
+};

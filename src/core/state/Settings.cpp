@@ -1,0 +1,16 @@
+#include "core/state/Settings.h"
+
+#include <cstdlib>
+
+GameSettings& GameSettings::Get() {
+    static GameSettings s;
+    return s;
+}
+
+std::string GameSettings::ResolvedDataDir() const {
+    if (!dataDir.empty()) return dataDir;
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg == '/') return std::string(xdg) + "/zanthor-squad-run";
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.local/share/zanthor-squad-run";
+}
