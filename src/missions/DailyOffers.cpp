@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "core/Modules.h"
+#include "core/state/Modules.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "missions/MissionList.h"

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "core/Modules.h"
+#include "core/state/Modules.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "persistence/GameData.h"

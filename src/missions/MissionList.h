@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Enums.h"
+#include "core/state/Enums.h"
 
 struct GameData;
 namespace zs {

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <set>
 
-#include "core/Settings.h"
+#include "core/state/Settings.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 

@@ -1,6 +1,6 @@
 #include "missions/OfferFetch.h"
 
-#include "core/Modules.h"
+#include "core/state/Modules.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 

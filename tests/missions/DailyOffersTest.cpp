@@ -6,7 +6,7 @@
 #include <fstream>
 #include <set>
 
-#include "core/Modules.h"
+#include "core/state/Modules.h"
 #include "engine/Engine.h"
 #include "engine/Random.h"
 #include "missions/DailyOffers.h"

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "core/Modules.h"
+#include "core/state/Modules.h"
 #include "engine/Engine.h"
 #include "engine/Random.h"
 #include "missions/MissionList.h"

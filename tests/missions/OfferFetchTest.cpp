@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeWeb.h"
-#include "core/Modules.h"
+#include "core/state/Modules.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"

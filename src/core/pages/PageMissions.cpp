@@ -1,7 +1,7 @@
-#include "core/PageMissions.h"
+#include "core/pages/PageMissions.h"
 
-#include "core/Modules.h"
-#include "core/UiFactory.h"
+#include "core/state/Modules.h"
+#include "util/UiFactory.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Ui.h"
