@@ -33,7 +33,9 @@ constexpr float kSwipePixels = 140.0f; // well past the swipe threshold on any s
 // Buttons that move the game on from a page, in the order they are tried.
 const char* const kPageButtons[] = {"ButtonClaim", "TapArea", "ButtonPlay", "TargetBG", "PlayArea"};
 // Pop-ups over the results page that hide its buttons.
-const char* const kPopupButtons[] = {"ButtonClose", "RateClose", "ShareClose", "Get250Close", "ButtonSpinClose"};
+const char* const kPopupButtons[] = {"ButtonClose",      "RateClose",           "ShareClose",
+                                     "Get250Close",      "ButtonSpinClose",     "ButtonBarRewardClaim",
+                                     "ButtonMissionsClose"};
 
 bool Shown(const zs::GameObject* o) { return o && o->activeInHierarchy(); }
 } // namespace
@@ -157,6 +159,11 @@ bool Autoplay::Menus() {
     if (zs::GameObject* boards = FindVisible("Boards"))
         if (zs::GameObject* n = boards->FindDeep("Number"))
             if (auto* t = n->GetComponent<zs::UiText>()) boardsOwned_ = std::atoi(t->text.c_str());
+    // A reward pop-up (a completed challenge holds the run until it is claimed).
+    if (Shown(Modules::dailyChallengePopup)) {
+        if (!Busy() && frame - lastMenuFrame_ > 30 && TapButton("ButtonChallengeClaim")) lastMenuFrame_ = frame;
+        return true;
+    }
     zs::GameObject* playUi = FindVisible("ContainUIPlay");
     const bool menuUp = FindVisible("PlayArea") || FindVisible("TargetBG");
     const bool pageUp = Shown(Modules::containAchievement) || Shown(Modules::containHighScore) ||

@@ -12,6 +12,11 @@
 #include "engine/Audio.h"
 #include "engine/Engine.h"
 #include "localization/LanguageLook.h"
+#include "missions/MissionsServices.h"
+#include "missions/MissionsSystem.h"
+#include "core/pages/MissionsBoxes.h"
+#include "core/pages/PageMissions.h"
+#include "persistence/GameData.h"
 #include "persistence/Persistence.h"
 #include "runner/ItemScene.h"
 #include "track/TrackSave.h"
@@ -22,6 +27,7 @@ void AssembleServices() {
     Services& s = Services::Get();
     s = Services{};
     ProvidePageServices(s);
+    missions::ProvideMissionsServices(s);
     s.report.onRunStart = [] { RunReport::OnRunStart(); };
     s.report.onRunEnd = [](const char* end) { RunReport::OnRunEnd(end); };
     s.report.onRevive = [] { RunReport::OnRevive(); };
@@ -49,6 +55,9 @@ bool Game::Start(std::string& error) {
     // as a loading screen would show it).
     track_ = std::make_unique<TrackWorld>();
     if (!BuildTrackWorld(engine_, GameSettings::Get().contentDir, *track_, error)) return false;
+    // Missions: their content and models, the saved set checked, the day's offers checked.
+    missions_ = std::make_unique<missions::MissionsSystem>(engine_, GameDataHandler::Instance().GameData, options_.seed);
+    if (!missions_->Start(missions::MissionsDataDir(), error)) return false;
     return true;
 }
 
@@ -61,6 +70,9 @@ void Game::OpenMainScene() {
     RunEndScreens screens = BuildRunEndScreens(engine_);
     page.page->mesSaveMeBox = screens.mesSaveMeBox;
     page.page->mesPauseGame = screens.mesPauseGame;
+    // The missions page, toast, offer boxes, reward pop-up and the menu's buttons to them.
+    BuildMissionsMenu(engine_, page.page->containUIMenu, page.page->containUIPlay);
+    BuildMissionToast(page.page->containUIPlay);
 }
 
 void Game::Frame() {

@@ -15,6 +15,10 @@ class Engine;
 // game does it at Start, tests that run the whole game do it once at their start.
 void AssembleServices();
 
+namespace missions {
+class MissionsSystem;
+}
+
 class Game {
 public:
     explicit Game(zs::Engine& engine, const AppOptions& options);
@@ -37,5 +41,6 @@ private:
     AppOptions options_;
     bool quit_ = false;
     std::unique_ptr<struct TrackWorld> track_;
+    std::unique_ptr<missions::MissionsSystem> missions_;
     bool mainSceneOpen_ = false;
 };

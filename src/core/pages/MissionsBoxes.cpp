@@ -17,9 +17,6 @@ using missions::MissionsSystem;
 namespace {
 const zs::Color kPanel = zs::Color::Hex(0x2b2350, 0.96f);
 const zs::Color kGold = zs::Color::Hex(0xffc83d);
-// Letters of the word: collected ones yellow, the rest dark blue.
-const zs::Color kLetterCollected{1.0f, 0.92156863f, 0.015686275f, 1.0f};
-const zs::Color kLetterToCollect{0.0f, 0.1568627f, 0.2745098f, 1.0f};
 const char* const kRewardIcons[missions::kRewardKinds] = {"coin", "key", "hoverboard", "headStart", "scoreBooster"};
 
 size_t Lang() { return static_cast<size_t>(Localization::SafeLanguageIndex(Modules::indexLanguage)); }
@@ -271,51 +268,6 @@ void DailyChallengePopup::ClaimClick() {
     if (PluginManager* p = PluginManager::Instance()) p->SetReachedPage("DailyChallenge_Claim_Button");
 }
 
-// ================================================================= in-run panels
-
-void UpdateValueMissionsPanel() {
-    zs::GameObject* panel = Modules::panelMissions;
-    if (!panel) return;
-    if (zs::GameObject* icon = panel->Find("IconMissions"))
-        if (auto* img = icon->GetComponent<zs::UiImage>()) {
-            const int i = Modules::indexItemMissions;
-            if (i >= 0 && i < static_cast<int>(Modules::listMissions.size()))
-                img->icon = Modules::listMissions[static_cast<size_t>(i)].icon;
-        }
-    if (zs::GameObject* outer = panel->Find("TextMissions"))
-        if (zs::GameObject* inner = outer->Find("TextMissions"))
-            if (auto* t = inner->GetComponent<zs::UiText>())
-                t->text = std::to_string(Modules::runItemMissions) + "/" + std::to_string(Modules::totalItemMissions);
-}
-
-void UpdateValueChallengePanel() {
-    zs::GameObject* panel = Modules::panelChallenge;
-    zs::GameObject* content = panel ? panel->Find("Content") : nullptr;
-    zs::GameObject* tpl = content ? content->Find("Text") : nullptr;
-    if (!tpl) return;
-    // The letters reuse the texts of earlier words; the extra ones are hidden.
-    std::vector<zs::GameObject*> texts{tpl};
-    for (zs::GameObject* c : content->children())
-        if (c != tpl) texts.push_back(c);
-    const size_t n = Modules::listTextRequire.size();
-    while (texts.size() < n) texts.push_back(panel->engine().Instantiate(tpl, content));
-    const float step = 34.0f;
-    for (size_t i = 0; i < texts.size(); ++i) {
-        zs::GameObject* o = texts[i];
-        o->SetActive(i < n || i == 0);
-        if (i >= n) {
-            if (i == 0) ui::SetText(o, "");
-            continue;
-        }
-        if (auto* r = o->GetComponent<zs::UiRect>())
-            r->anchoredPosition = {(static_cast<float>(i) - (static_cast<float>(n) - 1) / 2) * step, 0};
-        if (auto* t = o->GetComponent<zs::UiText>()) {
-            t->text = Modules::listTextRequire[i];
-            t->color = i < Modules::listTextColect.size() ? kLetterCollected : kLetterToCollect;
-        }
-    }
-}
-
 // ================================================================= the menu's challenge button
 
 void PageMainGame::ButtonChallengeClick() {
@@ -400,6 +352,8 @@ MissionsMenu BuildMissionsMenu(zs::Engine& e, zs::GameObject* menu, zs::GameObje
     }
     if (zs::GameObject* pch = Modules::panelChallenge) {
         if (auto* r = pch->GetComponent<zs::UiRect>()) r->size = {360, 50};
+        // A light plate: the letters still to collect are dark blue.
+        if (auto* img = pch->GetComponent<zs::UiImage>()) img->color = zs::Color::Hex(0xf4f0ff, 0.92f);
         zs::GameObject* c = ui::Rect(pch, "Content", {0, 0}, {360, 50});
         ui::Text(c, "Text", "", {0, 0}, {34, 46}, 34)->GetComponent<zs::UiText>()->outline = true;
         if (playUi) {

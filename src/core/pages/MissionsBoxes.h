@@ -86,10 +86,6 @@ public:
     void ClaimClick();
 };
 
-// In-run panels (Modules::panelMissions, Modules::panelChallenge): count and letters.
-void UpdateValueMissionsPanel();
-void UpdateValueChallengePanel();
-
 struct MissionsMenu {
     zs::GameObject* missionsPage = nullptr;
     MissionsController* missionsBox = nullptr;

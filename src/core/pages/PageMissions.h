@@ -64,7 +64,12 @@ private:
 
 class MissionCompleteToast : public zs::Component {
 public:
+    static MissionCompleteToast* Instance() { return instance_; }
     static constexpr float kShownY = 300.0f, kHiddenY = 1500.0f;
+    void Awake() override { instance_ = this; }
+    void OnDestroy() override {
+        if (instance_ == this) instance_ = nullptr;
+    }
     zs::UiText* mTextCurrentMission = nullptr;
 
     // Shows the next achieved mission unless the toast is already on its way.
@@ -77,6 +82,7 @@ public:
 
 private:
     void Slide(float y, zs::Ease ease, std::function<void()> done);
+    inline static MissionCompleteToast* instance_ = nullptr;
     bool showing_ = false;
 };
 

@@ -1,9 +1,12 @@
 #include "core/pages/PageServices.h"
 
 #include "core/pages/MessageSaveMe.h"
+#include "core/pages/MissionsBoxes.h"
+#include "core/pages/PageMissions.h"
 #include "core/pages/PageMainGame.h"
 #include "core/pages/RunFlowHooks.h"
 #include "core/state/Modules.h"
+#include "engine/GameObject.h"
 
 void ProvidePageServices(Services& services) {
     auto& p = services.pages;
@@ -19,5 +22,17 @@ void ProvidePageServices(Services& services) {
     p.reviveOffer = [] {
         if (MessageSaveMe::Instance) MessageSaveMe::ShowBoxSaveMe();
         else Modules::HandleGameOver();
+    };
+    p.showRewardPopup = [](int kind, int amount) {
+        if (kind < 0 || !Modules::dailyChallengePopup) return;
+        if (auto* popup = Modules::dailyChallengePopup->GetComponent<DailyChallengePopup>()) popup->Show(kind, amount);
+    };
+    p.missionAchieved = [] {
+        if (MissionCompleteToast* toast = MissionCompleteToast::Instance()) toast->ShowMissionCompletedToast();
+    };
+    // Head starts and boosters granted during a run get their buttons at once.
+    p.rebuildItemBuyButtons = [] {
+        if (PageMainGame* page = PageMainGame::Instance; page && Modules::statusGame != StatusGame::menu)
+            page->ReCreateButtonItemBuys();
     };
 }

@@ -2,6 +2,7 @@
 // skipped, so a page or a test without them still runs the flow.
 #include "core/pages/RunFlowHooks.h"
 
+#include "core/pages/MissionsBoxes.h"
 #include "core/state/Modules.h"
 #include "core/pages/PageAchievement.h"
 #include "core/pages/PageHighScore.h"
@@ -10,6 +11,8 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "localization/AllLanguages.h"
+#include "missions/DailyOffers.h"
+#include "missions/MissionsSystem.h"
 #include "runner/ButtonItemBuy.h"
 #include "runner/CameraController.h"
 #include "runner/EnemyController.h"
@@ -31,14 +34,20 @@ void ShowPageRoot(zs::GameObject* root) {
 void HideBannerAds() {}
 void ShowRunBanner() {}
 void MarkReachedPage(const std::string&) {}
-void ChallengeStartShowMessage(bool) {}
+void ChallengeStartShowMessage(bool updateLanguages) {
+    if (ChallengeController* box = ChallengeController::Instance()) box->StartShowMessage(updateLanguages);
+}
 void SetCanShowGiftBtn(bool) {}
 void CheckAvatarEnemy() {}
 void CheckDailyBonus() {}
-void UpdateValueMissions() {}
-void UpdateValueChallenge() {}
+void UpdateValueMissions() { Modules::UpdateValueMissions(); }
+void UpdateValueChallenge() { Modules::UpdateValueChallenge(); }
 void ShowLevelFailedInterstitial() {}
-void ResetMissionsAndChallenge() {}
+// Every game reset prepares the accepted offers for the next run.
+void ResetMissionsAndChallenge() {
+    missions::ResetMissions();
+    if (missions::MissionsSystem* m = missions::MissionsSystem::Instance()) missions::ResetChallenge(m->random());
+}
 void HideAllSkyItems() {}
 // The chaser joins the run's world the first time a run starts, then stays for every run.
 void RestartChaser(bool firstStart) {

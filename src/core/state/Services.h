@@ -35,6 +35,10 @@ struct Services {
         std::function<void(int point)> showPanelEffectAddPoint; // Modules::ShowPanelEffectAddPoint(int)
         std::function<void()> showMissionsChallenge;      // the main page's mission panel
         std::function<void()> reviveOffer;                // the revive dialog after a crash
+        // The reward pop-up with what a grant actually gave (kind -1: nothing was granted).
+        std::function<void(int kind, int amount)> showRewardPopup;
+        std::function<void()> missionAchieved;            // the toast of an achieved mission
+        std::function<void()> rebuildItemBuyButtons;      // the run's head-start / booster buttons
     } pages;
 
     // --- missions and the daily challenge (missions/)
