@@ -1,6 +1,7 @@
 #include "missions/MissionsSystem.h"
 
 #include "core/state/Modules.h"
+#include "core/state/Services.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -11,6 +12,14 @@ namespace missions {
 MissionsSystem::MissionsSystem(zs::Engine& engine, GameData& record, uint64_t seed)
     : engine_(engine), random_(seed ^ 0x6d697373696f6e73ULL), list_(record, random_) {
     instance_ = this;
+    list_.saveRecord = [] { GameDataHandler::Instance().Save(); };
+    list_.payCoins = [](int coins) {
+        Modules::totalCoin = SaturatingAdd(Modules::totalCoin, coins);
+        Modules::SaveCoin();
+    };
+    list_.achieved = [](int) {
+        if (auto& toast = Services::Get().pages.missionAchieved) toast();
+    };
 }
 
 MissionsSystem::~MissionsSystem() {
