@@ -168,8 +168,29 @@ bool Autoplay::Menus() {
     const bool menuUp = FindVisible("PlayArea") || FindVisible("TargetBG");
     const bool pageUp = Shown(Modules::containAchievement) || Shown(Modules::containHighScore) ||
                         Shown(Modules::bonusFirstBox) || Shown(Modules::containOpenBox);
-    if (playUi && !menuUp && !pageUp) return false;
+    if (playUi && !menuUp && !pageUp) {
+        ranSinceMissions_ = true;
+        return false;
+    }
     if (Busy() || frame - lastMenuFrame_ < 30) return true;
+    // After each run a look at the missions page, then back (claims are left to the
+    // player, so a bot's coins are the runs' own).
+    if (FindVisible("ContainMissions")) {
+        if (frame - lastMenuFrame_ < 90) return true;
+        if (TapButton("ButtonBarRewardClaim") || TapButton("ButtonMissionsClose")) lastMenuFrame_ = frame;
+        return true;
+    }
+    // From the results page home, then to the missions page, then play.
+    if (ranSinceMissions_ && Shown(Modules::containAchievement) && FindVisible("ButtonPlay") &&
+        TapButton("ButtonHome")) {
+        lastMenuFrame_ = frame;
+        return true;
+    }
+    if (ranSinceMissions_ && FindVisible("PlayArea") && TapButton("ButtonMissions")) {
+        ranSinceMissions_ = false;
+        lastMenuFrame_ = frame;
+        return true;
+    }
     for (const char* name : kPageButtons)
         if (TapButton(name)) {
             lastMenuFrame_ = frame;

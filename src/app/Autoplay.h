@@ -91,6 +91,7 @@ private:
     int targetLane_ = 0;
     int boardsOwned_ = 0;
     bool swipeSide_ = false;
+    bool ranSinceMissions_ = false; // a run was played since the missions page was last seen
     int swipes_ = 0, taps_ = 0;
 };
 

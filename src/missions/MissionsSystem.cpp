@@ -55,7 +55,8 @@ bool MissionsSystem::Start(const std::string& dir, std::string& error) {
     Modules::requestTime = content_.requestTime;
     Modules::maxTime = content_.maxTime;
     DropBadSavedOffers(itemKinds(), *this, content_.limits);
-    list_.RepairLoaded();
+    // A set is active from the first run on (the page only shows it).
+    if (!list_.RepairLoaded()) list_.CheckMissions();
     ZS_LOG_INFO("missions: %d item kinds, %d letters", itemKinds(), static_cast<int>(content_.letters.size()));
     return true;
 }

@@ -36,7 +36,10 @@ void MissionData::SetTextDescription() {
     const std::string reward = std::to_string(g.MissionsRewards[k]);
     if (mTextLockedReward) mTextLockedReward->text = reward;
     if (mTextClaimReward) mTextClaimReward->text = reward;
-    if (mTextTargetCollected) mTextTargetCollected->text = std::to_string(std::min(g.MissionsCollectingData[k], g.MissionsTargets[k]));
+    // An achieved single-run mission has lost its run's count: it shows the target reached.
+    const int progress = g.MissionAchievedStatus[k] >= 1 ? g.MissionsTargets[k]
+                                                         : std::min(g.MissionsCollectingData[k], g.MissionsTargets[k]);
+    if (mTextTargetCollected) mTextTargetCollected->text = std::to_string(progress);
     if (mTextTarget) mTextTarget->text = " / " + std::to_string(g.MissionsTargets[k]);
     if (mTextDescription)
         mTextDescription->text = missions::Description(m->Kind(mCurrentMissions), g.MissionsTargets[k], g.MissionsType[k] == 1);
