@@ -287,8 +287,9 @@ Box* BuildBox(zs::Engine& e, const std::string& name, zs::GameObject** content) 
     zs::GameObject* canvas = ui::Canvas(e, "Canvas" + name, 25);
     zs::GameObject* root = ui::Stretch(canvas, name);
     root->SetActive(false);
-    zs::GameObject* shade = ui::Panel(root, "Shade", {0, 0}, {480, 800}, zs::Color::Hex(0x000000, 0.55f), 0);
-    shade->GetComponent<zs::UiImage>()->raycastTarget = true;
+    auto* shade = ui::Stretch(root, "Shade")->AddComponent<zs::UiImage>();
+    shade->color = zs::Color::Hex(0x000000, 0.55f);
+    shade->raycastTarget = true;
     zs::GameObject* panel = ui::Panel(root, "Box", {0, 20}, {420, 540}, kPanel, 22);
     panel->GetComponent<zs::UiImage>()->raycastTarget = true;
     auto* box = root->AddComponent<Box>();

@@ -220,8 +220,9 @@ zs::GameObject* BuildMissionsPage(zs::Engine& e, zs::GameObject* menu) {
     zs::GameObject* canvas = ui::Canvas(e, "CanvasMissions", 20);
     zs::GameObject* root = ui::Stretch(canvas, "ContainMissions");
     root->SetActive(false); // shown by the menu's missions button
-    zs::GameObject* bg = ui::Panel(root, "Background", {0, 0}, {480, 800}, zs::Color::Hex(0x1a1538, 0.97f), 0);
-    bg->GetComponent<zs::UiImage>()->raycastTarget = true;
+    auto* bg = ui::Stretch(root, "Background")->AddComponent<zs::UiImage>();
+    bg->color = zs::Color::Hex(0x1a1538, 0.97f);
+    bg->raycastTarget = true;
     ui::Text(root, "TextTitle", "任务", {0, 330}, {400, 60}, 40, kGold)->GetComponent<zs::UiText>()->outline = true;
     auto* page = root->AddComponent<MissionsControllerUG>();
     page->menu = menu;
