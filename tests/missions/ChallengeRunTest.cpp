@@ -198,3 +198,40 @@ TEST_F(ChallengeRunTest, AnAchievedMissionSlidesItsToastInMidRunThenTheNext) {
     EXPECT_FALSE(toast->gameObject()->activeSelf());
 }
 } // namespace
+
+#include "FakeWeb.h"
+#include "localization/AllLanguages.h"
+
+namespace {
+TEST_F(ChallengeRunTest, ChallengeBoxAcceptsCancelsAndFetchesAgainInThePlayersLanguage) {
+    std::vector<FakeWeb::Sent> sent;
+    engine.SetWeb(std::make_unique<FakeWeb>(&sent));
+    Modules::indexLanguage = 3;
+    ChallengeController* box = menu.challengeBox;
+    box->StartShowMessage(true);
+    EXPECT_EQ(Modules::indexLanguage, 3) << "the box keeps the player's language";
+    EXPECT_EQ(box->textTitle->text, AllLanguages::menuChallenge[3]);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].fields, (zs::FormFields{{"table", "ChallengeVorn"}}));
+    EXPECT_TRUE(box->EmptyShown()) << "empty while nothing answers";
+    box->StartShowMessage(false);
+    EXPECT_EQ(sent.size(), 1u) << "one request at a time";
+
+    FakeWeb::Answer(*sent[0].request, "2026-12-24;9;MOON;keys;2,3\n");
+    Step(0.2f);
+    EXPECT_FALSE(box->EmptyShown());
+    EXPECT_EQ(box->textValueText->text, "MOON");
+    EXPECT_EQ(Modules::dataChallengeUse, "2026-12-24;9;MOON;keys;2,3") << "the first fetch after a start is taken";
+    EXPECT_EQ(box->textApplyCancel->text, AllLanguages::menuCancel[3]);
+
+    box->ButtonApplyCancelClick(); // cancel: dropped, fetched again
+    EXPECT_TRUE(Modules::dataChallengeUse.empty());
+    ASSERT_EQ(sent.size(), 2u);
+    FakeWeb::Answer(*sent[1].request, "null");
+    Step(0.2f);
+    EXPECT_TRUE(box->EmptyShown());
+    box->messageBox->SetActive(true);
+    box->ButtonApplyCancelClick(); // the empty box closes
+    EXPECT_FALSE(box->messageBox->activeSelf());
+}
+} // namespace
