@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: setup configure build play test bench headless clean
+.PHONY: setup configure build play test bench headless werror asan clean
 
 setup:
 	@bash scripts/setup
@@ -27,5 +27,20 @@ headless: setup
 	@cmake -S . -B build-headless -G Ninja -DZANTHOR_HEADLESS=ON >/dev/null
 	@cmake --build build-headless -j $(JOBS)
 
+# Every warning is an error (a folder of its own, so the everyday build is not reconfigured).
+werror: setup
+	@cmake -S . -B build-werror -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZANTHOR_WERROR=ON \
+		-DZANTHOR_BENCH=OFF >/dev/null
+	@cmake --build build-werror -j $(JOBS)
+
+# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer. Headless: the window
+# tests need the X server's GL driver, whose own allocations the leak check would report.
+asan: setup
+	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZANTHOR_HEADLESS=ON \
+		-DZANTHOR_SANITIZE=ON -DZANTHOR_BENCH=OFF >/dev/null
+	@cmake --build build-asan -j $(JOBS)
+	@cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+		UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD) build-headless
+	rm -rf $(BUILD) build-headless build-werror build-asan

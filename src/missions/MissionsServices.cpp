@@ -24,7 +24,6 @@ void Progress(::Missions kind, int value) {
 void ProvideMissionsServices(Services& services) {
     auto& m = services.missions;
     m.addingMissionsData = Progress;
-    services.track.addingMissionsData = Progress;
     m.bonusMissionsChallenge = [](int indexBonus, const std::string&, int valueBonus, const zs::Vec3&) {
         const Granted g = GrantReward(indexBonus, valueBonus);
         if (g.kind == 3 || g.kind == 4) {

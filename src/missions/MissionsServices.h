@@ -1,5 +1,5 @@
-// What the missions feature provides to the layers below it (Services::missions, the
-// track's progress report, the run end's reset), and the in-run panels it fills: the
+// What the missions feature provides to the layers below it (Services::missions: progress,
+// grants and panels; the run end's reset), and the in-run panels it fills: the
 // mission of the day's item and count, the challenge word's letters.
 #pragma once
 #include "core/state/Services.h"

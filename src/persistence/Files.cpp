@@ -36,7 +36,7 @@ std::string Join(const std::string& dir, const std::string& name) {
 std::string ResolveDataDir(const std::string& option) {
     if (!option.empty()) return option;
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    // The base directory spec says a relative XDG_DATA_HOME is invalid and must be ignored.
+    // A relative XDG_DATA_HOME is invalid under the XDG base directory rules: ignored.
     if (xdg && xdg[0] == '/') return Join(xdg, "zanthor-squad-run");
     const char* home = std::getenv("HOME");
     if (home && home[0] != '\0') return Join(Join(home, ".local/share"), "zanthor-squad-run");

@@ -1,7 +1,12 @@
 // Modules' saved values: the Save… family (one guarded key per field, saved the moment it
-// changes), the start-up load LoadDataSave, and the six-integer date-times.
+// changes), the start-up load LoadDataSave, and the six-integer date-times. One table of
+// saved fields (kSavedFields) names each key once; saving a field and loading it both go
+// through its row.
 #include <cmath>
+#include <cstdlib>
 #include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "core/state/Modules.h"
@@ -17,14 +22,12 @@ namespace {
 zs::IKeyValueStore& Store() { return zs::Engine::Get().store(); }
 
 void Save(const char* key, const std::string& text) { SaveLoadData::SaveData(key, text, true); }
-void Save(const char* key, int value) { Save(key, std::to_string(value)); }
 
 // The guarded value, or `def` when it is absent, edited or foreign.
 std::string Load(const char* key, const std::string& def) {
     std::string v = SaveLoadData::LoadData(key, true);
     return v.empty() ? def : v;
 }
-int LoadInt(const char* key, const char* def) { return Modules::IntParseFast(Load(key, def)); }
 
 std::string Join(const std::vector<std::string>& list) {
     std::string out;
@@ -63,75 +66,287 @@ std::string WithoutSpaces(const std::string& s) {
         if (c != ' ') out += c;
     return out;
 }
+
+// ---------------------------------------------------------------- the table of saved fields
+// How a field is written as text: an int in decimal, a text as it is, a list joined by ";",
+// the best score rounded to a whole number, a track position in signed thousandths.
+struct Rounded {
+    float* field;
+};
+struct Thousandth {
+    float* field;
+};
+using FieldRef = std::variant<int*, std::string*, std::vector<std::string>*, Rounded, Thousandth>;
+
+// When the start-up load reads a row: with the other values at start; after a new release
+// forgot the track resume point (Resume rows are forgotten, Kept rows survive); or by hand in
+// LoadDataSave, where the value needs more than its row (a cleaned or made-up name).
+enum class LoadAt { Start, Resume, Kept, ByHand };
+enum class Guard { Guarded, Plain }; // with or without the enciphered copy
+
+struct SavedField {
+    const char* key;
+    FieldRef field;
+    const char* def; // the text a missing or edited value reads as; null: the field's value before the load
+    LoadAt load = LoadAt::Start;
+    Guard guard = Guard::Guarded;
+};
+
+using M = Modules;
+const SavedField kSavedFields[] = {
+    // inventory, selection and upgrades
+    {"SaveScore", Rounded{&M::totalScore}, nullptr},
+    {"SaveCoin", &M::totalCoin, "0"},
+    {"SaveHearts", &M::totalHearts, "0"},
+    {"SaveCampanians", &M::totalCampanians, "0"},
+    {"SaveCrowns", &M::totalCrowns, "0"},
+    {"SaveMagicSticks", &M::totalMagicSticks, "0"},
+    {"SaveCarrots", &M::totalCarrots, "0"},
+    {"SaveTargetHearts", &M::targetHeartsCount, "15"},
+    {"SaveTargetCrowns", &M::targetCrownCount, "20"},
+    {"SaveTargetCampanians", &M::targetCampaniansCount, "25"},
+    {"SaveTargetMagicSticks", &M::targetMagicStickCount, "20"},
+    {"SaveTargetCarrots", &M::targetCarrotsCount, "25"},
+    {"SavePromoCodeCount", &M::havingPromoCodes, "0"},
+    {"SavePromoCodeUnlock", &M::listPromoCodes, ""},
+    {"SaveListPromoCodesDate", &M::listPromoCodesDate, ""},
+    {"SaveKey", &M::totalKey, "1"},
+    {"SaveSkis", &M::totalSkis, "5"},
+    {"SaveHeadStart", &M::totalHeadStart, "3"},
+    {"SaveScoreBooster", &M::totalScoreBooster, "0"},
+    {"SaveBodyHero", &M::codeHeroUse, "001"},
+    {"SaveSkisHero", &M::codeSkisUse, "001"},
+    {"SaveLevelRocket", &M::levelUpgradeRocket, "0"},
+    {"SaveLevelPower", &M::levelUpgradePower, "0"},
+    {"SaveLevelMagnet", &M::levelUpgradeMagnet, "0"},
+    {"SaveLevelXPoint", &M::levelUpgradeXPoint, "0"},
+    {"SaveLevelCable", &M::levelUpgradeCable, "0"},
+    {"SaveLevelSkis", &M::levelUpgradeSkis, "0"},
+    {"SaveHeroUnlock", &M::listHeroUnlock, "001"},
+    {"SaveSkisUnlock", &M::listSkisUnlock, "001"},
+    {"SaveBonusFacebook", &M::bonusFacebook, "No"},
+    {"SaveCheckLanguage", &M::autoCheckLang, "1"},
+    // settings (SaveSettingValue writes these and the language)
+    {"SaveSetVolumeBG", &M::volumeBackground, "1"},
+    {"SaveSetVolumeAT", &M::volumeAction, "1"},
+    {"SaveReducedEffect", &M::reducedEffect, "0"},
+    {"SaveSkyEffect", &M::skyEffect, nullptr},
+    {"SaveSensitivity", &M::valueSensitivity, "60"},
+    {"SaveCountryEnemy", &M::countryEnemy, "1"},
+    {"SaveCurvedWorld", &M::curvedWorld, "1"},
+    {"SaveRateGame", &M::clickRate, "0"},
+    {"SaveCheckInviteFB", &M::coinMaxInvite, "5000"},
+    // the track resume point; a new release forgets all of it but the hero's height
+    {"SaveIndexTypeTerrain", &M::indexTypeTerrain, "0", LoadAt::Resume},
+    {"SaveIndexRunTerrain", &M::indexRunTerrain, "0", LoadAt::Resume},
+    {"SavePointRunTerrain", Thousandth{&M::pointRunTerrain}, "0", LoadAt::Resume},
+    {"SavePointHeroTerrain", Thousandth{&M::pointHeroTerrain}, "0", LoadAt::Kept},
+    {"SaveCodeRunTerrain", &M::listCodeTerrain, "", LoadAt::Resume},
+    // the tutorial, mission and challenge sets
+    {"SaveGameGuide", &M::gameGuide, "YES"},
+    {"SaveDataMissions", &M::dataMissionsUse, ""},
+    {"SaveDataChallenge", &M::dataChallengeUse, ""},
+    {"SaveDataMissionsOld", &M::dataMissionsOld, ""},
+    {"SaveDataChallengeOld", &M::dataChallengeOld, ""},
+    // online names
+    {"NetworkNamePlay", &M::namePlayOnline, "", LoadAt::ByHand},
+    {"NetworkNameRoom", &M::nameRoomOnline, "", LoadAt::ByHand},
+};
+// The settings SaveSettingValue writes after the language, in this order.
+const void* const kSettingFields[] = {&M::volumeBackground, &M::volumeAction, &M::reducedEffect, &M::skyEffect,
+                                      &M::valueSensitivity, &M::countryEnemy, &M::curvedWorld};
+// Keys whose value is more than one field: the language as its short code, the first-win
+// bonus with the win counters, and the calendar day of the last missions.
+constexpr const char* kSetLanguage = "SaveSetLanguage";
+constexpr const char* kBonusWinFirst = "SaveBonusWinFirst";
+constexpr const char* kOldDay = "SaveOldDay";
+
+const void* Address(const FieldRef& ref) {
+    return std::visit(
+        [](const auto& r) -> const void* {
+            if constexpr (std::is_pointer_v<std::decay_t<decltype(r)>>) return r;
+            else return r.field;
+        },
+        ref);
+}
+
+const SavedField& RowOf(const void* field) {
+    for (const SavedField& row : kSavedFields)
+        if (Address(row.field) == field) return row;
+    std::abort(); // every field saved by a Save… operation has its row
+}
+
+std::string TextOf(const FieldRef& ref) {
+    struct {
+        std::string operator()(int* v) const { return std::to_string(*v); }
+        std::string operator()(std::string* v) const { return *v; }
+        std::string operator()(std::vector<std::string>* v) const { return Join(*v); }
+        std::string operator()(Rounded r) const { return std::to_string(std::llround(*r.field)); }
+        std::string operator()(Thousandth r) const { return Thousandths(*r.field); }
+    } text;
+    return std::visit(text, ref);
+}
+
+void SaveRow(const SavedField& row) { SaveLoadData::SaveData(row.key, TextOf(row.field), row.guard == Guard::Guarded); }
+void SaveField(const void* field) { SaveRow(RowOf(field)); }
+
+// The saved text of a row, or its default when it is absent, edited or foreign.
+std::string LoadText(const SavedField& row) {
+    std::string v = SaveLoadData::LoadData(row.key, row.guard == Guard::Guarded);
+    if (!v.empty()) return v;
+    return row.def ? std::string(row.def) : TextOf(row.field);
+}
+
+void LoadRow(const SavedField& row) {
+    const std::string text = LoadText(row);
+    struct {
+        const std::string& text;
+        void operator()(int* v) const { *v = Modules::IntParseFast(text); }
+        void operator()(std::string* v) const { *v = text; }
+        void operator()(std::vector<std::string>* v) const { *v = Split(text); }
+        void operator()(Rounded r) const { *r.field = static_cast<float>(Modules::IntParseFast(text)); }
+        void operator()(Thousandth r) const { *r.field = FromThousandths(text); }
+    } load{text};
+    std::visit(load, row.field);
+}
+
+void LoadRows(LoadAt stage) {
+    for (const SavedField& row : kSavedFields)
+        if (row.load == stage) LoadRow(row);
+}
+
+// ---------------------------------------------------------------- steps of the start-up load
+// The language: the system's on the first start, else the saved one. True when it was
+// detected now (and so must still be saved).
+bool LoadLanguage() {
+    bool detected = false;
+    if (M::autoCheckLang == 1) {
+        const int i = Localization::IndexOfShortCode(Localization::CountryCodeOfLanguage(Localization::SystemLanguageName()));
+        if (Localization::IsSupportedLanguage(i)) {
+            M::indexLanguage = i;
+            M::autoCheckLang = 0;
+            detected = true;
+        }
+    }
+    if (!detected) {
+        int i = Localization::IndexOfShortCode(Load(kSetLanguage, "EN"));
+        if (i < 0) i = 0;
+        if (Localization::IsSupportedLanguage(i)) M::indexLanguage = i;
+    }
+    if (M::indexLanguage < 0) M::indexLanguage = 0;
+    if (M::fbName == "Null")
+        M::fbName = AllLanguages::topNoName[static_cast<size_t>(Localization::SafeLanguageIndex(M::indexLanguage))];
+    return detected;
+}
+
+// A new release forgets the track resume point once (not the hero's height).
+void ForgetResumePointOnNewRelease() {
+    auto& store = Store();
+    if (store.GetInt("SaveVersionCode", 0) == M::versionCode) return;
+    store.SetInt("SaveVersionCode", M::versionCode);
+    store.Flush();
+    for (const SavedField& row : kSavedFields)
+        if (row.load == LoadAt::Resume) SaveLoadData::DeleteVar(row.key);
+}
+
+// A new calendar day brings new missions and a new challenge.
+void StartNewDay() {
+    const DateTime now = zs::datetime::NowLocal();
+    const std::string today =
+        std::to_string(now.day) + ";" + std::to_string(now.month) + ";" + std::to_string(now.year);
+    const std::vector<std::string> oldDay = Split(Load(kOldDay, "1;1;2000"));
+    const bool sameDay = oldDay.size() == 3 && M::IntParseFast(oldDay[0]) == now.day &&
+                         M::IntParseFast(oldDay[1]) == now.month && M::IntParseFast(oldDay[2]) == now.year;
+    if (sameDay) {
+        M::newMissions = false;
+        M::newChallenge = false;
+    } else {
+        M::newMissions = true;
+        M::newChallenge = true;
+        Save(kOldDay, today);
+        M::coinMaxInvite = 5000;
+        M::SaveCheckInviteFB();
+    }
+}
+
+// Online names, without spaces; a made-up one when none is saved (and it is not saved).
+void LoadOnlineNames() {
+    auto& random = zs::Engine::Get().random;
+    M::namePlayOnline = WithoutSpaces(LoadText(RowOf(&M::namePlayOnline)));
+    if (M::namePlayOnline.empty()) M::namePlayOnline = "Play" + std::to_string(random.Range(0, 1000));
+    M::nameRoomOnline = WithoutSpaces(LoadText(RowOf(&M::nameRoomOnline)));
+    if (M::nameRoomOnline.empty()) M::nameRoomOnline = "Room" + std::to_string(random.Range(0, 1000));
+}
+
+// The first-win bonus and the win counters, one text "bonusFirst;bonusWin;totalWin".
+void LoadWins() {
+    const std::vector<std::string> wins = Split(Load(kBonusWinFirst, "0;0;0"));
+    M::bonusFirst = M::IntParseFast(wins[0]);
+    M::bonusWin = wins.size() > 1 ? M::IntParseFast(wins[1]) : 0;
+    M::totalWin = wins.size() > 2 ? M::IntParseFast(wins[2]) : 0;
+}
 } // namespace
 
 // ---------------------------------------------------------------- the Save… family
-void Modules::SaveScore() { Save("SaveScore", std::to_string(std::llround(totalScore))); }
+void Modules::SaveScore() { SaveField(&totalScore); }
 void Modules::SaveCoin() {
-    Save("SaveCoin", totalCoin);
+    SaveField(&totalCoin);
     DataUpdater();
 }
 void Modules::SaveKey() {
-    Save("SaveKey", totalKey);
+    SaveField(&totalKey);
     DataUpdater();
 }
-void Modules::SaveSkis() { Save("SaveSkis", totalSkis); }
-void Modules::SaveHeadStart() { Save("SaveHeadStart", totalHeadStart); }
-void Modules::SaveScoreBooster() { Save("SaveScoreBooster", totalScoreBooster); }
-void Modules::SaveBodyHero() { Save("SaveBodyHero", codeHeroUse); }
-void Modules::SaveSkisHero() { Save("SaveSkisHero", codeSkisUse); }
-void Modules::SaveLevelRocket() { Save("SaveLevelRocket", levelUpgradeRocket); }
-void Modules::SaveLevelPower() { Save("SaveLevelPower", levelUpgradePower); }
-void Modules::SaveLevelMagnet() { Save("SaveLevelMagnet", levelUpgradeMagnet); }
-void Modules::SaveLevelXPoint() { Save("SaveLevelXPoint", levelUpgradeXPoint); }
-void Modules::SaveLevelCable() { Save("SaveLevelCable", levelUpgradeCable); }
-void Modules::SaveLevelSkis() { Save("SaveLevelSkis", levelUpgradeSkis); }
-void Modules::SaveHearts() { Save("SaveHearts", totalHearts); }
-void Modules::SaveCrowns() { Save("SaveCrowns", totalCrowns); }
-void Modules::SaveCampanians() { Save("SaveCampanians", totalCampanians); }
-void Modules::SaveMagicSticks() { Save("SaveMagicSticks", totalMagicSticks); }
-void Modules::SaveCarrots() { Save("SaveCarrots", totalCarrots); }
-void Modules::SaveTargetHearts() { Save("SaveTargetHearts", targetHeartsCount); }
-void Modules::SaveTargetCrowns() { Save("SaveTargetCrowns", targetCrownCount); }
-void Modules::SaveTargetCampanians() { Save("SaveTargetCampanians", targetCampaniansCount); }
-void Modules::SaveTargetMagicSticks() { Save("SaveTargetMagicSticks", targetMagicStickCount); }
-void Modules::SaveTargetCarrots() { Save("SaveTargetCarrots", targetCarrotsCount); }
-void Modules::SaveListHeroUnlock() { Save("SaveHeroUnlock", Join(listHeroUnlock)); }
-void Modules::SaveListSkisUnlock() { Save("SaveSkisUnlock", Join(listSkisUnlock)); }
-void Modules::SaveGameGuide() { Save("SaveGameGuide", gameGuide); }
-void Modules::SaveDataMissions() { Save("SaveDataMissions", dataMissionsUse); }
-void Modules::SaveDataChallenge() { Save("SaveDataChallenge", dataChallengeUse); }
-void Modules::SaveDataMissionsOld() { Save("SaveDataMissionsOld", dataMissionsOld); }
-void Modules::SaveDataChallengeOld() { Save("SaveDataChallengeOld", dataChallengeOld); }
-void Modules::SaveRateGame() { Save("SaveRateGame", clickRate); }
-void Modules::SaveCheckLanguage() { Save("SaveCheckLanguage", autoCheckLang); }
-void Modules::SaveCheckInviteFB() { Save("SaveCheckInviteFB", coinMaxInvite); }
-void Modules::SaveNetworkNamePlay() { Save("NetworkNamePlay", namePlayOnline); }
-void Modules::SaveNetworkNameRoom() { Save("NetworkNameRoom", nameRoomOnline); }
-void Modules::SaveBonusFacebook() { Save("SaveBonusFacebook", bonusFacebook); }
+void Modules::SaveSkis() { SaveField(&totalSkis); }
+void Modules::SaveHeadStart() { SaveField(&totalHeadStart); }
+void Modules::SaveScoreBooster() { SaveField(&totalScoreBooster); }
+void Modules::SaveBodyHero() { SaveField(&codeHeroUse); }
+void Modules::SaveSkisHero() { SaveField(&codeSkisUse); }
+void Modules::SaveLevelRocket() { SaveField(&levelUpgradeRocket); }
+void Modules::SaveLevelPower() { SaveField(&levelUpgradePower); }
+void Modules::SaveLevelMagnet() { SaveField(&levelUpgradeMagnet); }
+void Modules::SaveLevelXPoint() { SaveField(&levelUpgradeXPoint); }
+void Modules::SaveLevelCable() { SaveField(&levelUpgradeCable); }
+void Modules::SaveLevelSkis() { SaveField(&levelUpgradeSkis); }
+void Modules::SaveHearts() { SaveField(&totalHearts); }
+void Modules::SaveCrowns() { SaveField(&totalCrowns); }
+void Modules::SaveCampanians() { SaveField(&totalCampanians); }
+void Modules::SaveMagicSticks() { SaveField(&totalMagicSticks); }
+void Modules::SaveCarrots() { SaveField(&totalCarrots); }
+void Modules::SaveTargetHearts() { SaveField(&targetHeartsCount); }
+void Modules::SaveTargetCrowns() { SaveField(&targetCrownCount); }
+void Modules::SaveTargetCampanians() { SaveField(&targetCampaniansCount); }
+void Modules::SaveTargetMagicSticks() { SaveField(&targetMagicStickCount); }
+void Modules::SaveTargetCarrots() { SaveField(&targetCarrotsCount); }
+void Modules::SaveListHeroUnlock() { SaveField(&listHeroUnlock); }
+void Modules::SaveListSkisUnlock() { SaveField(&listSkisUnlock); }
+void Modules::SaveGameGuide() { SaveField(&gameGuide); }
+void Modules::SaveDataMissions() { SaveField(&dataMissionsUse); }
+void Modules::SaveDataChallenge() { SaveField(&dataChallengeUse); }
+void Modules::SaveDataMissionsOld() { SaveField(&dataMissionsOld); }
+void Modules::SaveDataChallengeOld() { SaveField(&dataChallengeOld); }
+void Modules::SaveRateGame() { SaveField(&clickRate); }
+void Modules::SaveCheckLanguage() { SaveField(&autoCheckLang); }
+void Modules::SaveCheckInviteFB() { SaveField(&coinMaxInvite); }
+void Modules::SaveNetworkNamePlay() { SaveField(&namePlayOnline); }
+void Modules::SaveNetworkNameRoom() { SaveField(&nameRoomOnline); }
+void Modules::SaveBonusFacebook() { SaveField(&bonusFacebook); }
 void Modules::SaveBonusWinFirst() {
-    Save("SaveBonusWinFirst",
-         std::to_string(bonusFirst) + ";" + std::to_string(bonusWin) + ";" + std::to_string(totalWin));
+    Save(kBonusWinFirst, std::to_string(bonusFirst) + ";" + std::to_string(bonusWin) + ";" + std::to_string(totalWin));
 }
-void Modules::SaveIndexTypeTerrain() { Save("SaveIndexTypeTerrain", indexTypeTerrain); }
-void Modules::SaveIndexRunTerrain() { Save("SaveIndexRunTerrain", indexRunTerrain); }
-void Modules::SavePointRunTerrain() { Save("SavePointRunTerrain", Thousandths(pointRunTerrain)); }
-void Modules::SavePointHeroTerrain() { Save("SavePointHeroTerrain", Thousandths(pointHeroTerrain)); }
-void Modules::SaveCodeRunTerrain() { Save("SaveCodeRunTerrain", listCodeTerrain); }
-void Modules::SavePromoCodeCount() { Save("SavePromoCodeCount", havingPromoCodes); }
-void Modules::SaveListPromoCodesUnlock() { Save("SavePromoCodeUnlock", Join(listPromoCodes)); }
-void Modules::SaveListPromoCodesDate() { Save("SaveListPromoCodesDate", Join(listPromoCodesDate)); }
+void Modules::SaveIndexTypeTerrain() { SaveField(&indexTypeTerrain); }
+void Modules::SaveIndexRunTerrain() { SaveField(&indexRunTerrain); }
+void Modules::SavePointRunTerrain() { SaveField(&pointRunTerrain); }
+void Modules::SavePointHeroTerrain() { SaveField(&pointHeroTerrain); }
+void Modules::SaveCodeRunTerrain() { SaveField(&listCodeTerrain); }
+void Modules::SavePromoCodeCount() { SaveField(&havingPromoCodes); }
+void Modules::SaveListPromoCodesUnlock() { SaveField(&listPromoCodes); }
+void Modules::SaveListPromoCodesDate() { SaveField(&listPromoCodesDate); }
 
 void Modules::SaveSettingValue() {
     // An index outside the table is saved as English.
-    Save("SaveSetLanguage", AllLanguages::listLangShort[static_cast<size_t>(Localization::SafeLanguageIndex(indexLanguage))]);
-    Save("SaveSetVolumeBG", volumeBackground);
-    Save("SaveSetVolumeAT", volumeAction);
-    Save("SaveReducedEffect", reducedEffect);
-    Save("SaveSkyEffect", skyEffect);
-    Save("SaveSensitivity", valueSensitivity);
-    Save("SaveCountryEnemy", countryEnemy);
-    Save("SaveCurvedWorld", curvedWorld);
+    Save(kSetLanguage, AllLanguages::listLangShort[static_cast<size_t>(Localization::SafeLanguageIndex(indexLanguage))]);
+    for (const void* field : kSettingFields) SaveField(field);
 }
 
 // ---------------------------------------------------------------- date-times
@@ -180,132 +395,21 @@ bool Modules::LoadDateTimeText(const std::string& key, DateTime& out) {
 
 // ---------------------------------------------------------------- the start-up load
 void Modules::LoadDataSave() {
-    // 1. The cipher key of this install.
+    // The cipher key of this install comes first: every guarded value is read with it.
     const std::string& id = Persistence::DeviceId();
     if (!id.empty()) SaveLoadData::khoaBiMat = id.substr(0, 5);
 
-    // 2. Inventory, selection and upgrades, in the order of the saved-key table.
-    totalScore = static_cast<float>(LoadInt("SaveScore", std::to_string(std::llround(totalScore)).c_str()));
-    totalCoin = LoadInt("SaveCoin", "0");
-    totalHearts = LoadInt("SaveHearts", "0");
-    totalCampanians = LoadInt("SaveCampanians", "0");
-    totalCrowns = LoadInt("SaveCrowns", "0");
-    totalMagicSticks = LoadInt("SaveMagicSticks", "0");
-    totalCarrots = LoadInt("SaveCarrots", "0");
-    targetHeartsCount = LoadInt("SaveTargetHearts", "15");
-    targetCrownCount = LoadInt("SaveTargetCrowns", "20");
-    targetCampaniansCount = LoadInt("SaveTargetCampanians", "25");
-    targetMagicStickCount = LoadInt("SaveTargetMagicSticks", "20");
-    targetCarrotsCount = LoadInt("SaveTargetCarrots", "25");
-    havingPromoCodes = LoadInt("SavePromoCodeCount", "0");
-    listPromoCodes = Split(Load("SavePromoCodeUnlock", ""));
-    listPromoCodesDate = Split(Load("SaveListPromoCodesDate", ""));
-    totalKey = LoadInt("SaveKey", "1");
-    totalSkis = LoadInt("SaveSkis", "5");
-    totalHeadStart = LoadInt("SaveHeadStart", "3");
-    totalScoreBooster = LoadInt("SaveScoreBooster", "0");
-    codeHeroUse = Load("SaveBodyHero", "001");
-    codeSkisUse = Load("SaveSkisHero", "001");
-    levelUpgradeRocket = LoadInt("SaveLevelRocket", "0");
-    levelUpgradePower = LoadInt("SaveLevelPower", "0");
-    levelUpgradeMagnet = LoadInt("SaveLevelMagnet", "0");
-    levelUpgradeXPoint = LoadInt("SaveLevelXPoint", "0");
-    levelUpgradeCable = LoadInt("SaveLevelCable", "0");
-    levelUpgradeSkis = LoadInt("SaveLevelSkis", "0");
-    listHeroUnlock = Split(Load("SaveHeroUnlock", "001"));
-    listSkisUnlock = Split(Load("SaveSkisUnlock", "001"));
-    bonusFacebook = Load("SaveBonusFacebook", "No");
-    autoCheckLang = LoadInt("SaveCheckLanguage", "1");
-
-    // 3. The language: the system's on the first start, else the saved one.
-    bool detected = false;
-    if (autoCheckLang == 1) {
-        const int i = Localization::IndexOfShortCode(Localization::CountryCodeOfLanguage(Localization::SystemLanguageName()));
-        if (Localization::IsSupportedLanguage(i)) {
-            indexLanguage = i;
-            autoCheckLang = 0;
-            detected = true;
-        }
-    }
-    if (!detected) {
-        int i = Localization::IndexOfShortCode(Load("SaveSetLanguage", "EN"));
-        if (i < 0) i = 0;
-        if (Localization::IsSupportedLanguage(i)) indexLanguage = i;
-    }
-    if (indexLanguage < 0) indexLanguage = 0;
-    if (fbName == "Null") fbName = AllLanguages::topNoName[static_cast<size_t>(Localization::SafeLanguageIndex(indexLanguage))];
-
-    volumeBackground = LoadInt("SaveSetVolumeBG", "1");
-    volumeAction = LoadInt("SaveSetVolumeAT", "1");
-    reducedEffect = LoadInt("SaveReducedEffect", "0");
-    // The settings save writes the sky effect; it is read back like the other settings.
-    skyEffect = LoadInt("SaveSkyEffect", std::to_string(skyEffect).c_str());
-    valueSensitivity = LoadInt("SaveSensitivity", "60");
-    countryEnemy = LoadInt("SaveCountryEnemy", "1");
-    curvedWorld = LoadInt("SaveCurvedWorld", "1");
-    clickRate = LoadInt("SaveRateGame", "0");
-    coinMaxInvite = LoadInt("SaveCheckInviteFB", "5000");
+    LoadRows(LoadAt::Start);
     // A detected language is saved only now, once the player's other settings are loaded:
     // saving them earlier would write their defaults over the saved ones.
-    if (detected) {
+    if (LoadLanguage()) {
         SaveCheckLanguage();
         SaveSettingValue();
     }
-
-    // 4. A new release forgets the track resume point once (not the hero's height).
-    auto& store = Store();
-    if (store.GetInt("SaveVersionCode", 0) != versionCode) {
-        store.SetInt("SaveVersionCode", versionCode);
-        store.Flush();
-        for (const char* key : {"SaveIndexTypeTerrain", "SaveIndexRunTerrain", "SavePointRunTerrain",
-                                "SaveCodeRunTerrain"})
-            SaveLoadData::DeleteVar(key);
-    }
-
-    // 5. The track resume point.
-    indexTypeTerrain = LoadInt("SaveIndexTypeTerrain", "0");
-    indexRunTerrain = LoadInt("SaveIndexRunTerrain", "0");
-    pointRunTerrain = FromThousandths(Load("SavePointRunTerrain", "0"));
-    pointHeroTerrain = FromThousandths(Load("SavePointHeroTerrain", "0"));
-    listCodeTerrain = Load("SaveCodeRunTerrain", "");
-
-    // 6. The tutorial.
-    gameGuide = Load("SaveGameGuide", "YES");
-
-    // 7. A new calendar day brings new missions and a new challenge.
-    const DateTime now = zs::datetime::NowLocal();
-    const std::string today =
-        std::to_string(now.day) + ";" + std::to_string(now.month) + ";" + std::to_string(now.year);
-    const std::vector<std::string> oldDay = Split(Load("SaveOldDay", "1;1;2000"));
-    const bool sameDay = oldDay.size() == 3 && IntParseFast(oldDay[0]) == now.day &&
-                         IntParseFast(oldDay[1]) == now.month && IntParseFast(oldDay[2]) == now.year;
-    if (sameDay) {
-        newMissions = false;
-        newChallenge = false;
-    } else {
-        newMissions = true;
-        newChallenge = true;
-        Save("SaveOldDay", today);
-        coinMaxInvite = 5000;
-        SaveCheckInviteFB();
-    }
-
-    // 8. Mission and challenge sets.
-    dataMissionsUse = Load("SaveDataMissions", "");
-    dataChallengeUse = Load("SaveDataChallenge", "");
-    dataMissionsOld = Load("SaveDataMissionsOld", "");
-    dataChallengeOld = Load("SaveDataChallengeOld", "");
-
-    // 9. Online names (a made-up one is not saved).
-    auto& random = zs::Engine::Get().random;
-    namePlayOnline = WithoutSpaces(Load("NetworkNamePlay", ""));
-    if (namePlayOnline.empty()) namePlayOnline = "Play" + std::to_string(random.Range(0, 1000));
-    nameRoomOnline = WithoutSpaces(Load("NetworkNameRoom", ""));
-    if (nameRoomOnline.empty()) nameRoomOnline = "Room" + std::to_string(random.Range(0, 1000));
-
-    // 10. First-win bonus and win counters.
-    const std::vector<std::string> wins = Split(Load("SaveBonusWinFirst", "0;0;0"));
-    bonusFirst = IntParseFast(wins[0]);
-    bonusWin = wins.size() > 1 ? IntParseFast(wins[1]) : 0;
-    totalWin = wins.size() > 2 ? IntParseFast(wins[2]) : 0;
+    ForgetResumePointOnNewRelease();
+    LoadRows(LoadAt::Resume);
+    LoadRows(LoadAt::Kept);
+    StartNewDay();
+    LoadOnlineNames();
+    LoadWins();
 }

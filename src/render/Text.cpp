@@ -421,18 +421,25 @@ std::vector<TextRun> TextShaper::LayoutPlain(const std::u32string& line, const s
     return runs;
 }
 
-TextBitmap TextShaper::Render(const std::string& utf8, const TextStyle& style) {
-    TextBitmap out;
-    if (files_.empty()) return out;
-    const int size = std::clamp(style.pixelSize, 4, 256);
-    const int outline = style.outline ? std::max(1, size / 12) : 0;
-    std::u32string all = Utf8To32(utf8);
-    std::vector<Color> allColors;
-    if (style.rich) all = StripRich(std::u32string(all), style.color, allColors);
-    else allColors.assign(all.size(), style.color);
+// ---------------------------------------------------------------- rendering a text
+// Render: the text's lines (its own breaks, then wrapping), each line drawn as pieces of one
+// font and direction, then the pieces composed into one bitmap, outline under fill.
+struct TextShaper::Piece {
+    SDL_Surface* fill = nullptr;
+    SDL_Surface* edge = nullptr;
+    int ascent = 0;
+};
+struct TextShaper::DrawnLine {
+    std::vector<Piece> pieces;
+    int width = 0, ascent = 0, descent = 0;
+};
 
-    // Lines: the text's own breaks, then greedy wrapping to the width when asked.
-    std::vector<std::pair<size_t, size_t>> spans; // [start, end) into `all`
+// Lines: the text's own breaks, then greedy wrapping to the width when asked. Each line is
+// [start, end) into `all`.
+std::vector<std::pair<size_t, size_t>> TextShaper::BreakLines(const std::u32string& all,
+                                                              const std::vector<Color>& allColors,
+                                                              const TextStyle& style, int size) const {
+    std::vector<std::pair<size_t, size_t>> spans;
     for (size_t p = 0; p <= all.size();) {
         size_t nl = all.find(U'\n', p);
         if (nl == std::u32string::npos) nl = all.size();
@@ -477,56 +484,53 @@ TextBitmap TextShaper::Render(const std::string& utf8, const TextStyle& style) {
         }
         p = nl + 1;
     }
+    return spans;
+}
 
-    struct Piece {
-        SDL_Surface* fill = nullptr;
-        SDL_Surface* edge = nullptr;
-        int ascent = 0;
-    };
-    struct Line {
-        std::vector<Piece> pieces;
-        int width = 0, ascent = 0, descent = 0;
-    };
-    std::vector<Line> lines;
-    for (const auto& [spanStart, spanEnd] : spans) {
-        Line L;
-        TTF_Font* first = Open(Chain(style)[0], size, 0);
-        if (first) {
-            L.ascent = TTF_FontAscent(first);
-            L.descent = -TTF_FontDescent(first);
-        }
-        const std::vector<Color> lineColors(allColors.begin() + static_cast<long>(spanStart),
-                                            allColors.begin() + static_cast<long>(spanEnd));
-        for (const TextRun& run : LayoutPlain(all.substr(spanStart, spanEnd - spanStart), lineColors, style)) {
-            TTF_Font* f = Open(run.font, size, 0);
-            if (!f) continue;
-            const char* script = nullptr;
-            for (char32_t c : run.text)
-                if ((script = ScriptOf(c))) break;
-            const TTF_Direction dir = run.rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR;
-            const std::string text = EncodeUtf8(run.text);
-            Piece p;
-            p.ascent = TTF_FontAscent(f);
-            TTF_SetFontDirection(f, dir);
-            TTF_SetFontScriptName(f, script ? script : "Zyyy");
-            const Color c = run.color; // plain text comes in white and is tinted later
-            p.fill = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), 255});
-            if (!p.fill) continue;
-            if (outline > 0) {
-                if (TTF_Font* o = Open(run.font, size, outline)) {
-                    TTF_SetFontDirection(o, dir);
-                    TTF_SetFontScriptName(o, script ? script : "Zyyy");
-                    const Color oc = style.outlineColor;
-                    p.edge = TTF_RenderUTF8_Blended(o, text.c_str(), SDL_Color{ToByte(oc.r), ToByte(oc.g), ToByte(oc.b), 255});
-                }
-            }
-            L.ascent = std::max(L.ascent, p.ascent);
-            L.descent = std::max(L.descent, p.fill->h - p.ascent);
-            L.width += p.fill->w;
-            L.pieces.push_back(p);
-        }
-        lines.push_back(std::move(L));
+// One line as pieces of one font and direction, each with its fill and its outline.
+TextShaper::DrawnLine TextShaper::DrawLine(const std::u32string& line, const std::vector<Color>& lineColors,
+                                           const TextStyle& style, int size, int outline) const {
+    DrawnLine L;
+    TTF_Font* first = Open(Chain(style)[0], size, 0);
+    if (first) {
+        L.ascent = TTF_FontAscent(first);
+        L.descent = -TTF_FontDescent(first);
     }
+    for (const TextRun& run : LayoutPlain(line, lineColors, style)) {
+        TTF_Font* f = Open(run.font, size, 0);
+        if (!f) continue;
+        const char* script = nullptr;
+        for (char32_t c : run.text)
+            if ((script = ScriptOf(c))) break;
+        const TTF_Direction dir = run.rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR;
+        const std::string text = EncodeUtf8(run.text);
+        Piece p;
+        p.ascent = TTF_FontAscent(f);
+        TTF_SetFontDirection(f, dir);
+        TTF_SetFontScriptName(f, script ? script : "Zyyy");
+        const Color c = run.color; // plain text comes in white and is tinted later
+        p.fill = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), 255});
+        if (!p.fill) continue;
+        if (outline > 0) {
+            if (TTF_Font* o = Open(run.font, size, outline)) {
+                TTF_SetFontDirection(o, dir);
+                TTF_SetFontScriptName(o, script ? script : "Zyyy");
+                const Color oc = style.outlineColor;
+                p.edge = TTF_RenderUTF8_Blended(o, text.c_str(), SDL_Color{ToByte(oc.r), ToByte(oc.g), ToByte(oc.b), 255});
+            }
+        }
+        L.ascent = std::max(L.ascent, p.ascent);
+        L.descent = std::max(L.descent, p.fill->h - p.ascent);
+        L.width += p.fill->w;
+        L.pieces.push_back(p);
+    }
+    return L;
+}
+
+// The lines one under the other in one premultiplied bitmap: every outline first, the
+// fills over them. Empty when there is nothing to draw or it would be absurdly large.
+TextBitmap TextShaper::Compose(const std::vector<DrawnLine>& lines, const TextStyle& style, int outline) {
+    TextBitmap out;
     int width = 0, height = 0;
     for (auto& L : lines) {
         width = std::max(width, L.width);
@@ -534,29 +538,46 @@ TextBitmap TextShaper::Render(const std::string& utf8, const TextStyle& style) {
     }
     width += 2 * outline;
     height += 2 * outline;
-    if (width > 2 * outline && height > 0 && width < 8192 && height < 8192) {
-        out.width = width;
-        out.height = height;
-        out.rgba.assign(size_t(width) * height * 4, 0);
-        // Outline first, fill over it; the buffer stays premultiplied throughout.
-        int y = outline;
-        for (auto& L : lines) {
-            int x0 = outline;
-            if (style.align == TextAlign::Center) x0 += (width - 2 * outline - L.width) / 2;
-            else if (style.align == TextAlign::Right) x0 += width - 2 * outline - L.width;
-            int x = x0;
-            for (auto& p : L.pieces) {
-                if (p.edge) BlitOver(out, p.edge, x - outline, y + L.ascent - p.ascent - outline);
-                x += p.fill->w;
-            }
-            x = x0;
-            for (auto& p : L.pieces) {
-                BlitOver(out, p.fill, x, y + L.ascent - p.ascent);
-                x += p.fill->w;
-            }
-            y += L.ascent + L.descent;
+    if (!(width > 2 * outline && height > 0 && width < 8192 && height < 8192)) return out;
+    out.width = width;
+    out.height = height;
+    out.rgba.assign(size_t(width) * height * 4, 0);
+    int y = outline;
+    for (auto& L : lines) {
+        int x0 = outline;
+        if (style.align == TextAlign::Center) x0 += (width - 2 * outline - L.width) / 2;
+        else if (style.align == TextAlign::Right) x0 += width - 2 * outline - L.width;
+        int x = x0;
+        for (auto& p : L.pieces) {
+            if (p.edge) BlitOver(out, p.edge, x - outline, y + L.ascent - p.ascent - outline);
+            x += p.fill->w;
         }
+        x = x0;
+        for (auto& p : L.pieces) {
+            BlitOver(out, p.fill, x, y + L.ascent - p.ascent);
+            x += p.fill->w;
+        }
+        y += L.ascent + L.descent;
     }
+    return out;
+}
+
+TextBitmap TextShaper::Render(const std::string& utf8, const TextStyle& style) {
+    if (files_.empty()) return {};
+    const int size = std::clamp(style.pixelSize, 4, 256);
+    const int outline = style.outline ? std::max(1, size / 12) : 0;
+    std::u32string all = Utf8To32(utf8);
+    std::vector<Color> allColors;
+    if (style.rich) all = StripRich(std::u32string(all), style.color, allColors);
+    else allColors.assign(all.size(), style.color);
+
+    std::vector<DrawnLine> lines;
+    for (const auto& [start, end] : BreakLines(all, allColors, style, size))
+        lines.push_back(DrawLine(all.substr(start, end - start),
+                                 std::vector<Color>(allColors.begin() + static_cast<long>(start),
+                                                    allColors.begin() + static_cast<long>(end)),
+                                 style, size, outline));
+    TextBitmap out = Compose(lines, style, outline);
     for (auto& L : lines)
         for (auto& p : L.pieces) {
             if (p.fill) SDL_FreeSurface(p.fill);

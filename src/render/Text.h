@@ -68,6 +68,13 @@ private:
     std::vector<TextRun> LayoutPlain(const std::u32string& line, const std::vector<Color>& colors,
                                      const TextStyle& style) const;
     int Measure(const std::u32string& line, const std::vector<Color>& colors, const TextStyle& style, int size) const;
+    struct Piece;     // one font's run of a line, drawn
+    struct DrawnLine; // a line's pieces and its extent
+    std::vector<std::pair<size_t, size_t>> BreakLines(const std::u32string& all, const std::vector<Color>& colors,
+                                                      const TextStyle& style, int size) const;
+    DrawnLine DrawLine(const std::u32string& line, const std::vector<Color>& colors, const TextStyle& style, int size,
+                       int outline) const;
+    static TextBitmap Compose(const std::vector<DrawnLine>& lines, const TextStyle& style, int outline);
     struct FontFile {
         std::string path;
         int face = 0;

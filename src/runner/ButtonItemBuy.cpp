@@ -12,7 +12,7 @@ zs::GameObject* ButtonItemBuy::Create(zs::GameObject* parent, const std::string&
                                       int count, float y) {
     if (!parent) return nullptr;
     zs::GameObject* b = ui::Button(parent, "ButtonItemBuy", "", {0, y}, {80, 80}, zs::Color::Hex(0x2b2350, 0.9f), nullptr);
-    // Stacked from the bottom of the column, as the Part's positions read (y grows upward).
+    // Stacked from the bottom of the column, as the layout reads (y grows upward).
     b->GetComponent<zs::UiRect>()->anchor = {0.5f, 0.0f};
     ui::Image(b, "Icon", icon, {0, 6}, {56, 56});
     ui::Text(b, "Number", std::to_string(count), {24, -26}, {40, 28}, 22)->GetComponent<zs::UiText>()->outline = true;

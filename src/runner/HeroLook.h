@@ -50,8 +50,8 @@ private:
     std::string warned_;
 };
 
-// Stand-in shapes for the carried items until their own models exist: "Skis", "Wings",
-// "Shoe", "Magnet", "Jetpack", "Hoverbike". The object is created under `parent`.
+// Plain shapes for the carried items, where no model of their own is authored: "Skis",
+// "Wings", "Shoe", "Magnet", "Jetpack", "Hoverbike". The object is created under `parent`.
 zs::GameObject* CreateHeroStandIn(zs::Engine& engine, const std::string& kind, zs::GameObject* parent);
 // Fills the record's power-up models (Modules::itemSkis, itemShoe…, itemMagnet, itemRocket,
 // itemCable) with stand-ins under a hidden root, where a scene has not set its own.

@@ -11,6 +11,7 @@
 #include "track/CreatePoolTerrains.h"
 #include "track/TerrainInformation.h"
 #include "core/state/Services.h"
+#include "localization/AllLanguages.h"
 
 namespace {
 std::vector<std::string> Split(const std::string& s, char sep) {
@@ -366,10 +367,8 @@ void TerrainController::StepPlay(float dt) {
     Modules::scorePlayer += pointBySpeed * static_cast<float>(Modules::xPointPlayer) * d;
     const int rounded = static_cast<int>(std::lround(Modules::scorePlayer));
     if (Modules::textScorePlay) Modules::textScorePlay->text = FormatScore(Modules::scorePlayer);
-    if (auto& report = Services::Get().track.addingMissionsData) {
-        report(Missions::Score, rounded);
-        report(Missions::Distance, rounded);
-    }
+    Modules::AddingMissionsData(Missions::Score, rounded);
+    Modules::AddingMissionsData(Missions::Distance, rounded);
     if (Modules::scorePlayer >= static_cast<float>(Modules::surpriseGiftValue) * 2500.0f &&
         !Modules::showingSurpriseGift)
         Modules::showingSurpriseGift = true;
@@ -409,8 +408,8 @@ void TerrainController::StepNextScore() {
         names.pop_back();
         avatars.pop_back();
     } else {
-        const auto& localize = Services::Get().track.localizedText;
-        CreateEffectAvatar(picture, localize ? localize("playHighScore") : std::string("playHighScore"));
+        CreateEffectAvatar(picture, AllLanguages::playHighScore[static_cast<size_t>(
+                                        Localization::SafeLanguageIndex(Modules::indexLanguage))]);
         panel->SetActive(false);
     }
 }

@@ -50,7 +50,7 @@ public:
     double oldTimeEffect = -1e9;
     float effectAvatarLife = 2.0f; // seconds an avatar effect copy stays before it is removed
 
-    // --- the Part's operations
+    // --- operations
     void ResetTerrain();
     void AddNewTerrain(bool handleSafe);
     void SetNewScene(int indexScene);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "Stepper.h"
 #include "core/state/Modules.h"
 #include "core/state/Services.h"
 #include "engine/Clock.h"
@@ -26,6 +27,7 @@ struct CollideScene {
     int offers = 0; // revive offers opened
 
     explicit CollideScene(bool withFloor = true) {
+        Modules::ResetToDefaults();
         Modules::gameGuide = "NO";
         Modules::ResetGame(); // also forgets that an earlier test's run was banked
         Modules::statusGame = StatusGame::play;
@@ -92,18 +94,11 @@ struct CollideScene {
         return c;
     }
 
-    void Frame() { engine.Frame(1.0 / 60.0); }
-    void Run(float seconds) {
-        const int n = static_cast<int>(seconds * 60.0f + 0.5f);
-        for (int i = 0; i < n; ++i) Frame();
-    }
+    void Frame() { engine.Frame(test::kFrame); }
+    void Run(float seconds) { test::Run(engine, seconds); }
     // Frames until `done` holds (at most `limit` seconds); false when it never did.
     bool RunUntil(const std::function<bool()>& done, float limit = 5.0f) {
-        for (int i = 0; i < static_cast<int>(limit * 60.0f); ++i) {
-            Frame();
-            if (done()) return true;
-        }
-        return false;
+        return test::SecondsUntil(engine, done, limit) >= 0.0f;
     }
     bool Touched(const zs::GameObject* o) const { return hero->myBarrier.Get() == o; }
     zs::Vec3 pos() const { return hero->Position(); }

@@ -1,6 +1,5 @@
-// A stand-in scene for the window while the game builds none of its own: a three-lane
-// track streaming toward a unicorn of boxes, a few obstacles and coins, particles and a
-// small menu canvas. Used by the front-end tests too. Delete it once the real scene exists.
+// A small fixed scene for the renderer's tests: a three-lane track streaming toward a
+// unicorn of boxes, a few obstacles and coins, particles and a small menu canvas.
 #pragma once
 
 namespace zs {

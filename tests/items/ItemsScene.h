@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "Stepper.h"
 #include "core/state/Modules.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
@@ -43,16 +44,10 @@ struct ItemsScene {
     }
     ~ItemsScene() { Modules::ResetToDefaults(); }
 
-    void Frame() { engine.Frame(1.0 / 60.0); }
-    void Run(float seconds) {
-        const int n = static_cast<int>(seconds * 60.0f + 0.5f);
-        for (int i = 0; i < n; ++i) Frame();
-    }
+    void Frame() { engine.Frame(test::kFrame); }
+    void Run(float seconds) { test::Run(engine, seconds); }
     // Exactly n physics steps (frames of one step each, whatever the clock's rounding).
-    void Steps(int n) {
-        const uint64_t end = engine.time.fixedStepCount + static_cast<uint64_t>(n);
-        while (engine.time.fixedStepCount < end) engine.Frame(engine.time.fixedDeltaTime * 0.5);
-    }
+    void Steps(int n) { test::Steps(engine, n); }
 
     // A pick-up as the track builds one: item data, a trigger sphere and a "Mesh" child.
     ItemInformation* Item(TypeItems kind, zs::Vec3 at, zs::GameObject* parent = nullptr) {
@@ -85,11 +80,7 @@ struct ItemsScene {
         return o;
     }
     bool RunUntil(const std::function<bool()>& done, float limit = 5.0f) {
-        for (int i = 0; i < static_cast<int>(limit * 60.0f); ++i) {
-            Frame();
-            if (done()) return true;
-        }
-        return false;
+        return test::SecondsUntil(engine, done, limit) >= 0.0f;
     }
     void Touch(ItemInformation* item) { hero->OnTriggerEnter(item->gameObject()->GetComponent<zs::Collider>()); }
 

@@ -17,6 +17,7 @@ namespace {
 class LanguageList : public ::testing::Test {
 protected:
     void SetUp() override {
+        Modules::ResetToDefaults();
         Localization::LanguageSaves::Install(Localization::LanguageSaves::Plain());
         Modules::indexLanguage = 3;
         zs::GameObject* canvas = engine.CreateObject("Canvas");

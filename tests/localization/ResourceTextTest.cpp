@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/state/Modules.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -20,6 +21,7 @@ namespace {
 class ResourceTexts : public ::testing::Test {
 protected:
     void SetUp() override {
+        Modules::ResetToDefaults();
         zs::SetLogLevel(zs::LogLevel::Silent);
         LanguageHandler::isSceneLoading = false;
         services = engine.CreateObject("Services");

@@ -43,6 +43,7 @@ namespace {
 class StartLanguageLoad : public ::testing::Test {
 protected:
     void SetUp() override {
+        Modules::ResetToDefaults();
         Modules::indexLanguage = 9;
         Modules::autoCheckLang = 1;
         Modules::fbName = "Null";

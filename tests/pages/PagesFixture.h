@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Stepper.h"
 #include "core/pages/MessageBonusFirst.h"
 #include "core/pages/MessagePauseGame.h"
 #include "core/pages/MessageSaveMe.h"
@@ -89,10 +90,7 @@ protected:
         Modules::ResetToDefaults();
     }
 
-    void Run(double seconds) {
-        const int frames = static_cast<int>(seconds * 60.0 + 0.5);
-        for (int i = 0; i < frames; ++i) engine.Frame(1.0 / 60);
-    }
+    void Run(double seconds) { test::Run(engine, seconds); }
     // A crash that leaves the run over, then the offer a moment later.
     void Crash() {
         Modules::statusGame = StatusGame::over;

@@ -34,6 +34,7 @@ inline fs::path ScratchDir(const std::string& name) {
 class SaveTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        Modules::ResetToDefaults();
         engine = std::make_unique<zs::Engine>(&clock);
         Persistence::Reset();
         Persistence::SetDeviceIdForTests("k3y9x-0000-test");

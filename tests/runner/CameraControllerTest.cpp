@@ -30,6 +30,7 @@ struct RunStartProbe : Component {
 };
 
 void ResetRecord() {
+    Modules::ResetToDefaults();
     Modules::statusGame = StatusGame::play;
     Modules::useJumper = Modules::useRocket = Modules::useCable = false;
     Modules::allowUseHoverbike = true;
@@ -375,7 +376,7 @@ TEST_F(ShadowScene, CopiedHeroMakesItsOwnShadowFromItsOwnTemplate) {
     EXPECT_EQ(cs->shadow(), nullptr);
 }
 
-// The ray itself needs the physics world's ray casts; until they exist this test skips.
+// The shadow sits on the ground the physics world's ray finds below the hero.
 TEST_F(ShadowScene, RayFindsTheGroundBelowTheHero) {
     GameObject* ground = engine.CreateObject("Ground");
     ground->layer = Layers::Terrain;
@@ -383,8 +384,7 @@ TEST_F(ShadowScene, RayFindsTheGroundBelowTheHero) {
     box->center = Vec3(0, -0.5f, 0);
     box->size = Vec3(20, 1, 40);
     RaycastHit probe;
-    if (!engine.physics().Raycast(Vec3(0, 5, 0), Vec3(0, -1, 0), probe, 50.0f, Layers::Bit(Layers::Terrain)))
-        GTEST_SKIP() << "the physics world casts no rays yet";
+    ASSERT_TRUE(engine.physics().Raycast(Vec3(0, 5, 0), Vec3(0, -1, 0), probe, 50.0f, Layers::Bit(Layers::Terrain)));
 
     hero->localPosition = Vec3(0, 3, 0);
     engine.Frame(kFrame);

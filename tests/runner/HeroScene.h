@@ -3,6 +3,7 @@
 #pragma once
 #include <functional>
 
+#include "Stepper.h"
 #include "core/state/Modules.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
@@ -12,8 +13,9 @@
 #include "runner/HeroBuild.h"
 #include "runner/HeroController.h"
 
-// The record fields the hero reads, back at their defaults.
+// A fresh record, with the few fields the hero scenes want otherwise.
 inline void ResetHeroRecord() {
+    Modules::ResetToDefaults();
     Modules::statusGame = StatusGame::play;
     Modules::useSkis = Modules::usePower = Modules::useMagnet = Modules::useRocket = Modules::useJumper =
         Modules::useXPoint = Modules::useCable = Modules::useBonus = false;
@@ -55,18 +57,11 @@ struct HeroScene {
         o->AddComponent<zs::BoxCollider>()->size = size;
         return o;
     }
-    void Frame() { engine.Frame(1.0 / 60.0); }
-    void Run(float seconds) {
-        const int n = static_cast<int>(seconds * 60.0f + 0.5f);
-        for (int i = 0; i < n; ++i) Frame();
-    }
+    void Frame() { engine.Frame(test::kFrame); }
+    void Run(float seconds) { test::Run(engine, seconds); }
     // Frames until `done` holds (at most `limit` seconds); the time it took, or -1.
     float RunUntil(const std::function<bool()>& done, float limit = 10.0f) {
-        for (int i = 1; i <= static_cast<int>(limit * 60.0f); ++i) {
-            Frame();
-            if (done()) return static_cast<float>(i) / 60.0f;
-        }
-        return -1.0f;
+        return test::SecondsUntil(engine, done, limit);
     }
     zs::Vec3 pos() const { return hero->Position(); }
 };

@@ -11,8 +11,8 @@
 #include "track/TrackSave.h"
 
 namespace {
-std::vector<BlockSpec> Letters(const std::string& letters, float len = 10.0f) {
-    std::vector<BlockSpec> out;
+std::vector<TestBlock> Letters(const std::string& letters, float len = 10.0f) {
+    std::vector<TestBlock> out;
     for (char c : letters) out.push_back({std::string(1, c), len});
     return out;
 }
@@ -63,7 +63,7 @@ TEST(TerrainController, ReplayConsumesCodesFoundOrNot) {
     };
     for (const auto& c : cases) {
         auto blocks = Letters("BCDEFGX");
-        blocks.insert(blocks.begin(), BlockSpec{"A", 10.0f, {"X"}, 0});
+        blocks.insert(blocks.begin(), TestBlock{"A", 10.0f, {"X"}, 0});
         TrackFixture f(blocks, {Codes("ABCDEFGX")}, {0}, {}, 2);
         Modules::listCodeTerrain = c.replay;
         f.track->ResetTerrain();
@@ -82,7 +82,7 @@ TEST(TerrainController, ReplacementSkipsTheExclusionWindow) {
     };
     for (const auto& [scene, first] : cases) {
         auto blocks = Letters("BCDEFX");
-        blocks.insert(blocks.begin(), BlockSpec{"A", 10.0f, {"X"}, 100});
+        blocks.insert(blocks.begin(), TestBlock{"A", 10.0f, {"X"}, 100});
         TrackFixture f(blocks, {Codes(scene)}, {0}, {}, 4);
         f.track->ResetTerrain();
         EXPECT_EQ(f.ShownCodes().front(), first) << scene;
@@ -92,7 +92,7 @@ TEST(TerrainController, ReplacementSkipsTheExclusionWindow) {
 TEST(TerrainController, PercentRanZeroNeverAndHundredAlwaysReplaces) {
     for (int percent : {0, 100}) {
         auto blocks = Letters("BCDEFX");
-        blocks.insert(blocks.begin(), BlockSpec{"A", 10.0f, {"X"}, percent});
+        blocks.insert(blocks.begin(), TestBlock{"A", 10.0f, {"X"}, percent});
         TrackFixture f(blocks, {Codes("ABCDEFX")}, {0}, {}, 2);
         int replaced = 0;
         for (int i = 0; i < 50; ++i) {
@@ -184,7 +184,7 @@ TEST(TerrainController, ScoreIsRoundedAndPaddedToSevenDigits) {
 TEST(TerrainController, ScoreAndDistanceMissionsGetTheSameValues) {
     TrackFixture f(Letters("ABCDEF"), {Codes("ABCDEF")}, {0});
     std::vector<int> score, distance;
-    Services::Get().track.addingMissionsData = [&](Missions m, int v) {
+    Services::Get().missions.addingMissionsData = [&](Missions m, int v) {
         (m == Missions::Score ? score : distance).push_back(v);
     };
     f.track->ResetTerrain();
@@ -238,10 +238,10 @@ TEST(TerrainController, SpeedRampStepsWhileRunningAndStopsAtTheTop) {
 // same place, a replaced block included.
 TEST(TerrainController, ResumePointRoundTripsThroughTheSavedKeys) {
     auto blocks = Letters("BCDEFGHX", 12.0f);
-    blocks.insert(blocks.begin() + 2, BlockSpec{"C2", 12.0f, {"X"}, 100});
-    blocks.erase(std::find_if(blocks.begin(), blocks.end(), [](const BlockSpec& b) { return b.code == "C"; }));
+    blocks.insert(blocks.begin() + 2, TestBlock{"C2", 12.0f, {"X"}, 100});
+    blocks.erase(std::find_if(blocks.begin(), blocks.end(), [](const TestBlock& b) { return b.code == "C"; }));
     std::vector<std::string> scene = {"A", "B", "C2", "D", "E", "F", "G", "H", "X"};
-    blocks.insert(blocks.begin(), BlockSpec{"A", 12.0f});
+    blocks.insert(blocks.begin(), TestBlock{"A", 12.0f});
     TrackFixture f(blocks, {scene, Codes("BDEFGH")}, {0, 1}, {}, 3);
     f.track->ResetTerrain();
     Modules::statusGame = StatusGame::play;
@@ -332,7 +332,7 @@ TEST(TerrainController, ResumePointPicksABlockTheMenuSupports) {
         {"CBA", 2, -1, 0.0f, false},
     };
     for (const auto& c : cases) {
-        std::vector<BlockSpec> blocks;
+        std::vector<TestBlock> blocks;
         for (char ch : std::string("ABCDEF")) blocks.push_back({std::string(1, ch), 10.0f, {}, 0, c.noMenu.find(ch) == std::string::npos});
         TrackFixture f(blocks, {Codes("ABCDEF")}, {0}, {}, 2);
         Services::Get().track.heroGroundHeight = [] { return 1.5f; };

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Stepper.h"
 #include "core/state/Modules.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
@@ -13,7 +14,7 @@
 #include "track/TerrainInformation.h"
 #include "core/state/Services.h"
 
-struct BlockSpec {
+struct TestBlock {
     std::string code;
     float length = 10.0f;
     std::vector<std::string> alternatives = {};
@@ -22,6 +23,7 @@ struct BlockSpec {
 };
 
 inline void ResetTrackModules() {
+    Modules::ResetToDefaults();
     Modules::statusGame = StatusGame::menu;
     Modules::gameGuide = "NO";
     Modules::speedGame = 0.78f;
@@ -43,6 +45,7 @@ inline void ResetTrackModules() {
     Modules::showingSurpriseGift = false;
     Modules::timeShowChest = 1.5f;
     Services::Get().track = {};
+    Services::Get().missions = {};
 }
 
 struct TrackFixture {
@@ -52,7 +55,7 @@ struct TrackFixture {
     CreatePoolTerrains* pool = nullptr;
     TerrainController* track = nullptr;
 
-    TrackFixture(const std::vector<BlockSpec>& blocks, const std::vector<std::vector<std::string>>& scenes,
+    TrackFixture(const std::vector<TestBlock>& blocks, const std::vector<std::vector<std::string>>& scenes,
                  std::vector<int> normal, std::vector<int> bonus = {}, int maxShowFront = 4, int maxShowBack = 4) {
         ResetTrackModules();
         templates = engine.CreateObject("Templates");
@@ -84,9 +87,7 @@ struct TrackFixture {
     }
     ~TrackFixture() { ResetTrackModules(); }
 
-    void Frames(int n, double dt = 1.0 / 60.0) {
-        for (int i = 0; i < n; ++i) engine.Frame(dt);
-    }
+    void Frames(int n, double dt = test::kFrame) { test::Frames(engine, n, dt); }
     std::vector<std::string> ShownCodes() const {
         std::vector<std::string> out;
         for (auto* t : track->listShowTerrain) out.push_back(t->codeTerrain);

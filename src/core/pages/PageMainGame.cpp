@@ -1,6 +1,7 @@
 // The run's life cycle on the main page: back to the menu, the hero of the run, tap to
 // play and the target panel, the menu's play transition, the intro walk and the run's
-// beginning. Game over and the bonus-road banner are Modules operations below.
+// beginning. The game over and the bonus-road banner are in RunFlow.cpp, the touch input in
+// PageMainGameInput.cpp, the pause button in PageMainGamePause.cpp.
 #include "core/pages/PageMainGame.h"
 
 #include "core/state/Modules.h"

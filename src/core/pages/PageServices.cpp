@@ -18,6 +18,7 @@ void ProvidePageServices(Services& services) {
     p.showMissionsChallenge = [] {
         if (PageMainGame* page = PageMainGame::Instance) page->ShowMissionsChallenge();
     };
+    services.track.showMessageBonusRoad = [](int type) { Modules::ShowMessageBonusRoad(type); };
     // The hero opens the revive offer a moment after a crash; without the dialog the run ends.
     p.reviveOffer = [] {
         if (MessageSaveMe::Instance) MessageSaveMe::ShowBoxSaveMe();

@@ -183,83 +183,23 @@ std::string Modules::IsSpinAvailable() { return Store().GetString("IsSpinAvailab
 void Modules::SetIsSpinAvailable(const std::string& v) { Store().SetString("IsSpinAvailable", v); }
 
 // ---------------------------------------------------------------- defaults
-// Every field once, by name; the values come from the declarations in Modules.h, copied
-// before any code runs (this file's statics are initialised after the inline fields of
-// the header it includes). A test checks that every field of the header is listed.
+// Every field once, from the list that declares them; the values are copied before any
+// code runs (this file's statics are initialised after the inline fields of the header it
+// includes).
 namespace {
-#define ZS_MODULES_FIELDS(X) \
-    X(versionCode) X(totalKey) X(totalCoin) X(totalScore) X(totalScoreNow) X(totalSkis) X(totalScoreBooster) \
-    X(totalHeadStart) X(totalMysteryBox) X(totalHearts) X(totalCampanians) X(totalCrowns) X(totalMagicSticks) \
-    X(totalCarrots) X(targetHeartsCount) X(targetCampaniansCount) X(targetCrownCount) X(targetMagicStickCount) \
-    X(targetCarrotsCount) X(maxHoverboard) X(maxHeadstart) X(maxScorebooster) X(statusGame) X(coinPlayer) \
-    X(scorePlayer) X(xPointPlayer) X(numberXpoint) X(timePlayer) X(timeSaveMe) X(showScorePlay) \
-    X(startBonusRoad) X(distanceEnemy) X(runAffterDownBonus) X(runGameOverEffect) X(getPointFirst) X(pitchCoin) \
-    X(oldTime) X(oldTimePlayCoin) X(speedGame) X(speedAddMoreUse) X(useSkis) X(usePower) X(useMagnet) \
-    X(useRocket) X(useJumper) X(useXPoint) X(useCable) X(useBonus) X(timeUseSkis) X(timeUsePower) \
-    X(timeUseMagnet) X(timeUseRocket) X(timeUseXPoint) X(timeUseCable) X(levelUpgradePower) \
-    X(levelUpgradeMagnet) X(levelUpgradeRocket) X(levelUpgradeXPoint) X(levelUpgradeCable) X(levelUpgradeSkis) \
-    X(maxLevelItem) X(timeAddPerLevel) X(allowUseHoverbike) X(maxSpeedGame) X(moreSpeedAni) X(maxSpeedAni) \
-    X(timeFarEnemy) X(speedSlowCollider) X(speedAddUseRocket) X(rangeReborn) X(rangeRunObj) X(rangeShowCoin) \
-    X(rangeTakeOff) X(rangeHireBack) X(timeShowChest) X(KTCScenes) X(codeHeroUse) X(codeSkisUse) \
-    X(listHeroUnlock) X(listSkisUnlock) X(codeSkisReward) X(codeHeroReward) X(listHeroUse) X(listSkisUse) \
-    X(mainCharacter) X(totalUnicorns) X(Unicorn5Unlocked) X(indexLanguage) X(volumeBackground) X(volumeAction) \
-    X(reducedEffect) X(skyEffect) X(valueSensitivity) X(countryEnemy) X(curvedWorld) X(clickRate) \
-    X(totalUseGame) X(autoCheckLang) X(gameGuide) X(stepGuide) X(indexTypeTerrain) X(indexRunTerrain) \
-    X(pointRunTerrain) X(pointHeroTerrain) X(listCodeTerrain) X(fbID) X(fbName) X(fbLinkAvatar) X(fbMyAvatar) \
-    X(fbEnemyAvatar) X(fbAvatarEnemy) X(fbNameEnemy) X(fbHighScore) X(bonusFacebook) X(colorListLine) \
-    X(coinBonusInvite) X(coinMaxInvite) X(linkPost) X(linkGet) X(linkGetCountry) X(linkGetDataMultiplayer) \
-    X(linkGetMissions) X(linkGetChallenge) X(requestTime) X(maxTime) X(linkStoreGame) X(linkIconGame) \
-    X(linkChange) X(linkShortFB) X(userFBName) X(userFBPic) X(menuFbStatusText) X(listProductID) \
-    X(itemBonusViewAds) X(numberSkisBonus) X(numberKeyBonus) X(timeShowInterstitial) X(runTimeShowInterstitial) \
-    X(isRewardedVideo) X(stopSaveMeTimer) X(levelFailOfferPopupsCount) X(listMissions) X(listChallenge) \
-    X(newMissions) X(newChallenge) X(dataMissionsUse) X(dataChallengeUse) X(dataMissionsNew) X(dataChallengeNew) \
-    X(dataMissionsOld) X(dataChallengeOld) X(indexItemMissions) X(totalItemMissions) X(runItemMissions) \
-    X(indexBonusMissions) X(totalBonusMissions) X(indexBonusChallenge) X(totalBonusChallenge) X(listTextRequire) \
-    X(listTextColect) X(autoGetMissions) X(autoGetChallenge) X(currentDailyChallengeReward) \
-    X(mTotalMissionsTypes) X(mTotalMissionsToFillBar) X(MissionData) X(mMissionsToast) \
-    X(mCurrentMissionAchieved) X(mCurrentMissionsUnlockedCount) X(MissionsRewardsValue) X(MissionsTargets_Set_1) \
-    X(MissionsTargets_Set_2) X(MissionsTargets_Set_3) X(MissionsTargets_Set_4) X(RandomCount) X(oldTypeMessage) \
-    X(scratchCard) X(promoCodeUnlockStatus) X(showPromoCodePage) X(listPromoCodes) X(listPromoCodesDate) \
-    X(havingPromoCodes) X(earnedScratchCardFromDailyBonus) X(earnedScratchCardFromFreePromoCode) \
-    X(freePromoCode) X(addPromoCode) X(namePlayOnline) X(nameRoomOnline) X(listNamePlayer) X(startViewOnline) \
-    X(networkManager) X(winNow) X(loseNow) X(failNow) X(bonusWin) X(totalWin) X(bonusFirst) X(nextPageOpenBox) \
-    X(autoTapPlay) X(inUpgradePage) X(topRunClicked) X(resultsShopBackClicked) X(inMenu) X(inUpgrade) \
-    X(inResults) X(mPlayStart) X(mOpenSpin) X(mOpenFreeStuff) X(showingSurpriseGift) X(showingFreeHoverboard) \
-    X(showMenuOfferBtn) X(upgradePageOpenedCount) X(achievementPageOpenedCount) X(shopPageOpenedCount) \
-    X(surpriseGiftValue) X(shopPagePlacement) X(menuOfferStartTime) X(menuOfferButton) X(offerPopups) \
-    X(upgradePageOfferPopups) X(resultsPageOfferPopups) X(surpriseOfferPopups) X(mBeginnersPack) X(ratePopup) \
-    X(sharePopup) X(dailyChallengePopup) X(SnowFlakes) X(menuOfferTimerText) X(rateDescription) \
-    X(shareDescription) X(challengeText) X(containMainGame) X(containHeroConstruct) X(containAchievement) \
-    X(containShopItem) X(containHighScore) X(containOpenBox) X(containScratchCard) X(textCoinPlay) \
-    X(textScorePlay) X(textXPointPlay) X(textHighScore) X(panelShowEatItemsLeft) X(panelShowEatItemsRight) \
-    X(panelEffectAddPoint) X(panelHighScoreNow) X(panelViewEnemy) X(panelGameGuide) X(panelMissions) \
-    X(panelChallenge) X(panelBonus) X(panelCrackGlass) X(panelBGEffectBonus) X(panelTextEffectBonus) \
-    X(panelTextEffectWinLose) X(panelFakeCity) X(containMesItems) X(containButtonBuy) X(containEffectAddPoint) \
-    X(parentResultOnline) X(mesSaveMeBox) X(mesNotEnoughKey) X(bonusFirstBox) X(resultOnlineBox) X(itemSkis) \
-    X(itemShoeLeftFront) X(itemShoeRightFront) X(itemShoeLeftBack) X(itemShoeRightBack) X(itemMagnet) \
-    X(itemRocket) X(itemCable) X(parReborn) X(parSkisCollider) X(parSpeedFly) X(heart) X(campanians) X(crown) \
-    X(magicStick) X(carrots) X(heartText) X(campaniansText) X(crownText) X(magicStickText) X(carrotsText) \
-    X(targetHeart) X(targetCampanians) X(targetCrown) X(targetMagicStick) X(targetCarrots) X(targetHeartText) \
-    X(targetCampaniansText) X(targetCrownText) X(targetMagicStickText) X(targetCarrotsText) X(listResources) \
-    X(poolTerrains) X(poolOthers) X(facebookController) X(textDebug) X(listIconItem) X(listIconBonus) \
-    X(iconHeadStart) X(iconScoreBooster) X(iconAvatarNull) X(audioSource) X(audioBackgrond) X(audioRoadBonus) \
-    X(audioButton) X(audioTapPlay) X(audioOpenBox) X(audioSwipeMove) X(audioSwipeUp) X(audioSwipeDown) \
-    X(audioUpSkis) X(audioCollider) X(audioColliderDie) X(audioSurprise) X(audioShowMessage) X(audioRocket) \
-    X(audioCable) X(audioTrapoline) X(audioBrokenGlass) X(audioParReborn) X(audioParColSkis) X(audioBonusText) \
-    X(audioEatBonusBox) X(audioPoStart) X(audioPoNear) X(audioPoFar) X(audioHighScore) \
-    X(audioKeyCollectingSound) X(audioScratchCard) X(DataUpdaterEvent)
-
 struct ModulesDefaults {
-#define ZS_DECLARE(name) std::remove_cv_t<decltype(Modules::name)> name;
-    ZS_MODULES_FIELDS(ZS_DECLARE)
-#undef ZS_DECLARE
+#define ZS_FIELD(type, name, ...) std::remove_cv_t<decltype(Modules::name)> name;
+#include "core/state/ModulesFields.inc"
+#undef ZS_FIELD
+    decltype(Modules::DataUpdaterEvent) DataUpdaterEvent;
 };
 
 ModulesDefaults CaptureDefaults() {
     ModulesDefaults d;
-#define ZS_CAPTURE(name) d.name = Modules::name;
-    ZS_MODULES_FIELDS(ZS_CAPTURE)
-#undef ZS_CAPTURE
+#define ZS_FIELD(type, name, ...) d.name = Modules::name;
+#include "core/state/ModulesFields.inc"
+#undef ZS_FIELD
+    d.DataUpdaterEvent = Modules::DataUpdaterEvent;
     return d;
 }
 
@@ -267,15 +207,9 @@ const ModulesDefaults g_defaults = CaptureDefaults();
 } // namespace
 
 void Modules::ResetToDefaults() {
-#define ZS_RESTORE(name) Modules::name = g_defaults.name;
-    ZS_MODULES_FIELDS(ZS_RESTORE)
-#undef ZS_RESTORE
+#define ZS_FIELD(type, name, ...) Modules::name = g_defaults.name;
+#include "core/state/ModulesFields.inc"
+#undef ZS_FIELD
+    DataUpdaterEvent = g_defaults.DataUpdaterEvent;
     ApplySettings();
-}
-
-const std::vector<const char*>& Modules::ResetFieldNames() {
-#define ZS_NAME(name) #name,
-    static const std::vector<const char*> names{ZS_MODULES_FIELDS(ZS_NAME)};
-#undef ZS_NAME
-    return names;
 }

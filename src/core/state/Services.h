@@ -65,18 +65,15 @@ struct Services {
         std::function<void()> onGameOver;
     } report;
 
-    // --- what the track generator asks of other parts. The missions' distance report and
-    // the bonus-road banner are separate from the groups above: the track reports them
-    // only through these two, which the game leaves unset today.
+    // --- what the track generator asks of other parts
     struct Track {
-        std::function<void(::Missions kind, int value)> addingMissionsData;
+        // The bonus-road banner as the road starts (the pages: Modules::ShowMessageBonusRoad).
         std::function<void(int type)> showMessageBonusRoad;
-        // The hero's current ground height (its downward probe); 0 without a hero.
+        // The hero's current ground height (its downward probe), kept with the resume point;
+        // 0 when unset, as the game leaves it today.
         std::function<float()> heroGroundHeight;
         // Starts downloading an avatar picture; calls back with the picture name when done.
         std::function<void(const std::string& url, std::function<void(const std::string& picture)> done)> loadImage;
-        // A localized text by key (the language tables); the key itself without them.
-        std::function<std::string(const std::string& key)> localizedText;
     } track;
 
     // --- what the revive, pause and result screens need of the hero, other pages,

@@ -138,13 +138,13 @@ struct Font {
     int face = 0;
 };
 
-std::string FlagCode(const std::string& spec, const std::string& where) {
+std::string FlagCode(const std::string& shapesText, const std::string& where) {
     // "rect x y w h #RRGGBB; circle ...": shapes painted in order.
     static const std::map<std::string, std::pair<std::string, int>> kinds = {
         {"rect", {"Rect", 4}}, {"circle", {"Circle", 5}}, {"star", {"Star", 4}}, {"band", {"Band", 5}}};
     std::string code = "FlagIcon{{";
     int shapes = 0;
-    for (const std::string& rawShape : Split(spec, ';')) {
+    for (const std::string& rawShape : Split(shapesText, ';')) {
         const std::string shape = Trim(rawShape);
         if (shape.empty()) continue;
         std::istringstream is(shape);

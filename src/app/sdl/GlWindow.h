@@ -1,0 +1,34 @@
+// An SDL2 window with an OpenGL 3.3 core context. Multisampling smooths the low-poly edges
+// on a GPU, but a software rasterizer pays for it several times over: there the window is
+// made again without it.
+#pragma once
+#include <SDL.h>
+
+#include <string>
+
+namespace zs::app {
+class GlWindow {
+public:
+    GlWindow() = default;
+    GlWindow(const GlWindow&) = delete;
+    GlWindow& operator=(const GlWindow&) = delete;
+    ~GlWindow() { Close(); }
+
+    // False (SDL_GetError says why) when no OpenGL 3.3 window could be made.
+    bool Open(const char* title, int width, int height, bool fullscreen);
+    void SetFullscreen(bool on);
+    void Swap() { SDL_GL_SwapWindow(window_); }
+    void WindowSize(int& w, int& h) const { SDL_GetWindowSize(window_, &w, &h); }
+    void DrawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(window_, &w, &h); }
+    // The GL driver's name ("llvmpipe ...", or the GPU's).
+    const std::string& rendererName() const { return rendererName_; }
+
+private:
+    bool OpenOnce(const char* title, int width, int height, bool fullscreen, bool multisample);
+    void Close();
+
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext gl_ = nullptr;
+    std::string rendererName_ = "unknown";
+};
+} // namespace zs::app
