@@ -6,7 +6,9 @@
 #include <fstream>
 #include <set>
 
+#include "app/Game.h"
 #include "core/state/Modules.h"
+#include "core/state/Settings.h"
 #include "engine/Engine.h"
 #include "engine/Random.h"
 #include "missions/DailyOffers.h"
@@ -243,6 +245,21 @@ TEST_F(DailyOffersTest, ShippedContentLoadsAndBadContentNamesItsLine) {
         fs::copy_file(keep, file, fs::copy_options::overwrite_existing);
     }
     fs::remove_all(dir);
+
+    // The game refuses to start on bad missions content, naming the file.
+    const fs::path content = fs::temp_directory_path() / "zs_missions_game";
+    fs::remove_all(content);
+    fs::copy(ZANTHOR_DATA_DIR, content, fs::copy_options::recursive);
+    std::ofstream(content / "missions" / "letters.txt", std::ios::app) << "letter Q\n  X\nend\n";
+    GameSettings::Get().contentDir = content.string();
+    AppOptions options;
+    options.dataDir = (content / "saves").string();
+    Game game(engine, options);
+    EXPECT_FALSE(game.Start(error));
+    EXPECT_NE(error.find("letters.txt:"), std::string::npos) << error;
+    EXPECT_NE(error.find("letter Q: given twice"), std::string::npos) << error;
+    GameSettings::Get().contentDir.clear();
+    fs::remove_all(content);
 }
 } // namespace
 
