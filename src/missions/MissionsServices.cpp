@@ -32,6 +32,10 @@ void ProvideMissionsServices(Services& services) {
         // The pop-up shows what was granted, after rounding and caps.
         if (auto& show = Services::Get().pages.showRewardPopup) show(g.kind, g.amount);
     };
+    m.resetMissions = [] { ResetMissions(); };
+    m.resetChallenge = [] {
+        if (MissionsSystem* s = MissionsSystem::Instance()) ResetChallenge(s->random());
+    };
     m.updateValueMissions = UpdateValueMissionsPanel;
     m.updateValueChallenge = UpdateValueChallengePanel;
     services.runEnd.resetOneRunMissionData = [] {

@@ -108,7 +108,7 @@ void MissionsController::StartShowMessage(bool updateLanguages) {
         ShowContent();
         SetValueContent(Modules::dataMissionsUse);
         ShowCancel();
-        missions::ResetMissions();
+        Modules::ResetMissions();
         return;
     }
     GetValueMissions();
@@ -186,7 +186,7 @@ void ChallengeController::StartShowMessage(bool updateLanguages) {
         ShowContent();
         SetValueContent(Modules::dataChallengeUse);
         ShowCancel();
-        if (MissionsSystem* m = MissionsSystem::Instance()) missions::ResetChallenge(m->random());
+        Modules::ResetChallenge();
         return;
     }
     GetValueChallenge();

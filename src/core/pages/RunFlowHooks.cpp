@@ -11,8 +11,6 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "localization/AllLanguages.h"
-#include "missions/DailyOffers.h"
-#include "missions/MissionsSystem.h"
 #include "runner/ButtonItemBuy.h"
 #include "runner/CameraController.h"
 #include "runner/EnemyController.h"
@@ -45,8 +43,8 @@ void UpdateValueChallenge() { Modules::UpdateValueChallenge(); }
 void ShowLevelFailedInterstitial() {}
 // Every game reset prepares the accepted offers for the next run.
 void ResetMissionsAndChallenge() {
-    missions::ResetMissions();
-    if (missions::MissionsSystem* m = missions::MissionsSystem::Instance()) missions::ResetChallenge(m->random());
+    Modules::ResetMissions();
+    Modules::ResetChallenge();
 }
 void HideAllSkyItems() {}
 // The chaser joins the run's world the first time a run starts, then stays for every run.

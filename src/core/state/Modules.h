@@ -151,6 +151,10 @@ struct Modules {
     static void BonusMissionsChallenge(int indexBonus, const std::string& title, int valueBonus, const zs::Vec3& point);
     static void UpdateValueMissions();
     static void UpdateValueChallenge();
+    // The accepted mission of the day and challenge made ready for the next run (every game
+    // reset, and each acceptance): counts to zero, the word's letters, a new reward amount.
+    static void ResetMissions();
+    static void ResetChallenge();
     static void CheckPromoCode();
     static void OpenPromoCodePage();
     static bool LoadOldDateTime(const std::string& prefix, DateTime& out);

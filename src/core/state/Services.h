@@ -46,6 +46,8 @@ struct Services {
         std::function<void(::Missions kind, int value)> addingMissionsData;
         std::function<void(int indexBonus, const std::string& title, int valueBonus, const zs::Vec3& point)>
             bonusMissionsChallenge;
+        std::function<void()> resetMissions;
+        std::function<void()> resetChallenge;
         std::function<void()> updateValueMissions;
         std::function<void()> updateValueChallenge;
     } missions;
