@@ -48,7 +48,7 @@ StartLanguage ChooseStartLanguage(int current, int autoCheckLang, std::string_vi
     return out;
 }
 
-LanguageSaves LanguageSaves::Plain() {
+LanguageSaves PlainLanguageSaves() {
     LanguageSaves s;
     s.loadSetLanguage = [] { return zs::Engine::Get().store().GetString(kSetLanguageKey, kDefaultShortCode); };
     s.saveCheckLanguage = [] { zs::Engine::Get().store().SetInt(kCheckLanguageKey, Modules::autoCheckLang); };
@@ -59,15 +59,14 @@ LanguageSaves LanguageSaves::Plain() {
     return s;
 }
 
-LanguageSaves& LanguageSaves::Current() {
-    static LanguageSaves saves = Plain();
-    return saves;
+const LanguageSaves& CurrentLanguageSaves() {
+    static const LanguageSaves plain = PlainLanguageSaves();
+    const LanguageSaves& set = Services::Get().languageSaves;
+    return set.loadSetLanguage || set.saveCheckLanguage || set.saveSettings ? set : plain;
 }
 
-void LanguageSaves::Install(LanguageSaves saves) { Current() = std::move(saves); }
-
 void LoadStartLanguage(std::string_view systemLanguage) {
-    LanguageSaves& saves = LanguageSaves::Current();
+    const LanguageSaves& saves = CurrentLanguageSaves();
     std::string saved;
     // The saved code is read only when detection does not decide.
     const bool detectable = Modules::autoCheckLang == 1 &&
@@ -91,7 +90,7 @@ bool ApplyLanguage(int index) {
         return false;
     }
     Modules::indexLanguage = index;
-    if (auto& save = LanguageSaves::Current().saveSettings) save();
+    if (auto& save = CurrentLanguageSaves().saveSettings) save();
     LanguageChanged::Raise();
     return true;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/state/Services.h"
+
 namespace Localization {
 struct StartLanguage {
     int index = 0;         // the language to use
@@ -20,18 +22,13 @@ struct StartLanguage {
 StartLanguage ChooseStartLanguage(int current, int autoCheckLang, std::string_view systemLanguage,
                                   std::string_view savedShortCode);
 
-// How the language setting reaches the saves. Plain() uses the engine store with the
-// plain keys "SaveCheckLanguage" and "SaveSetLanguage"; the save code installs functions
-// of its own (enciphered copies, all settings at once) with Install().
-struct LanguageSaves {
-    std::function<std::string()> loadSetLanguage; // saved short code; "" when never saved
-    std::function<void()> saveCheckLanguage;      // writes Modules::autoCheckLang
-    std::function<void()> saveSettings;           // writes the settings, the language as its short code
-
-    static LanguageSaves Plain();
-    static LanguageSaves& Current();
-    static void Install(LanguageSaves saves);
-};
+// How the language setting reaches the saves: Services::languageSaves, which the save code
+// fills when it starts (enciphered copies, all settings at once). Plain saves use the
+// engine store with the plain keys "SaveCheckLanguage" and "SaveSetLanguage".
+using LanguageSaves = Services::LanguageSaves;
+LanguageSaves PlainLanguageSaves();
+// The saves in use: Services' member, or the plain ones while it is unset.
+const LanguageSaves& CurrentLanguageSaves();
 
 // The language step of the start-up load: applies ChooseStartLanguage to Modules
 // (indexLanguage, autoCheckLang), saves when the system language was taken, and gives a

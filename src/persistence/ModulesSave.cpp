@@ -287,6 +287,8 @@ void LoadWins() {
 }
 } // namespace
 
+std::string Persistence::SavedLanguageCode() { return SaveLoadData::LoadData(kSetLanguage, true); }
+
 // ---------------------------------------------------------------- the Save… family
 void Modules::SaveScore() { SaveField(&totalScore); }
 void Modules::SaveCoin() {

@@ -8,7 +8,7 @@
 
 #include "core/state/Modules.h"
 #include "core/state/Settings.h"
-#include "localization/LanguageSettings.h"
+#include "core/state/Services.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
@@ -107,8 +107,8 @@ bool Open(zs::Engine& engine, const std::string& dataDirOption, std::string& err
 bool Start(zs::Engine& engine, const std::string& dataDirOption, std::string& error) {
     if (!Open(engine, dataDirOption, error)) return false;
     // A language picked in the list is saved as the start-up load reads it: guarded.
-    Localization::LanguageSaves::Install({[] { return SaveLoadData::LoadData("SaveSetLanguage", true); },
-                            [] { Modules::SaveCheckLanguage(); }, [] { Modules::SaveSettingValue(); }});
+    Services::Get().languageSaves = {[] { return SavedLanguageCode(); }, [] { Modules::SaveCheckLanguage(); },
+                                     [] { Modules::SaveSettingValue(); }};
     LoadDataGame();
     auto& handler = GameDataHandler::Instance();
     handler.SetDataDir(S().dataDir);

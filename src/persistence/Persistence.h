@@ -18,6 +18,8 @@ bool Start(zs::Engine& engine, const std::string& dataDirOption, std::string& er
 // The start-up load of the loading screen: launch counter, first-launch timers,
 // Modules::LoadDataSave, character flags, surprise-gift level.
 void LoadDataGame();
+// The saved language as its short code ("" when never saved or edited).
+std::string SavedLanguageCode();
 // Going to the background or quitting: stores the inventory totals, flushes the store
 // and writes the game-data file. Does nothing before Start.
 void SaveAll();

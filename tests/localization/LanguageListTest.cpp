@@ -18,7 +18,7 @@ class LanguageList : public ::testing::Test {
 protected:
     void SetUp() override {
         Modules::ResetToDefaults();
-        Localization::LanguageSaves::Install(Localization::LanguageSaves::Plain());
+        Services::Get().languageSaves = Localization::PlainLanguageSaves();
         Modules::indexLanguage = 3;
         zs::GameObject* canvas = engine.CreateObject("Canvas");
         canvas->AddComponent<zs::UiCanvas>();

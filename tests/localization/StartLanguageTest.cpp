@@ -47,7 +47,7 @@ protected:
         Modules::indexLanguage = 9;
         Modules::autoCheckLang = 1;
         Modules::fbName = "Null";
-        LanguageSaves::Install(LanguageSaves::Plain());
+        Services::Get().languageSaves = PlainLanguageSaves();
     }
     void TearDown() override { Modules::fbName = "Null"; }
     zs::MemoryStore& store() { return static_cast<zs::MemoryStore&>(engine.store()); }
@@ -86,7 +86,7 @@ TEST_F(StartLanguageLoad, GoesThroughInstalledSaves) {
     s.loadSetLanguage = [&] { return saved["lang"]; };
     s.saveCheckLanguage = [&] { saved["check"] = std::to_string(Modules::autoCheckLang); };
     s.saveSettings = [&] { ++settingsWrites; };
-    LanguageSaves::Install(s);
+    Services::Get().languageSaves = s;
     LoadStartLanguage("English");
     EXPECT_EQ(Modules::indexLanguage, 8);
     EXPECT_EQ(settingsWrites, 0);
@@ -95,5 +95,5 @@ TEST_F(StartLanguageLoad, GoesThroughInstalledSaves) {
     EXPECT_EQ(saved["check"], "0");
     EXPECT_EQ(settingsWrites, 1);
     EXPECT_TRUE(store().values().empty());
-    LanguageSaves::Install(LanguageSaves::Plain());
+    Services::Get().languageSaves = PlainLanguageSaves();
 }

@@ -41,6 +41,14 @@ struct Services {
         std::function<void()> rebuildItemBuyButtons;      // the run's head-start / booster buttons
     } pages;
 
+    // --- the saves (persistence/): the language setting as the language code below them
+    // stores it. Unset: the plain engine store (Localization::PlainLanguageSaves).
+    struct LanguageSaves {
+        std::function<std::string()> loadSetLanguage; // saved short code; "" when never saved
+        std::function<void()> saveCheckLanguage;      // writes Modules::autoCheckLang
+        std::function<void()> saveSettings;           // writes the settings, the language as its short code
+    } languageSaves;
+
     // --- missions and the daily challenge (missions/)
     struct Missions {
         std::function<void(::Missions kind, int value)> addingMissionsData;
