@@ -143,18 +143,47 @@ bool Autoplay::TapButton(const char* name) {
 bool Autoplay::Menus() {
     zs::GameObject* revive = Modules::mesSaveMeBox;
     const uint64_t frame = engine_.time.frameCount;
+    // The platform's pages lie over everything and take every touch: a sample ad is
+    // watched to its end and closed, a store confirmation or an alert is declined.
+    if (FindVisible("SampleAdPage")) {
+        if (!Busy() && frame - lastMenuFrame_ > 30 && TapButton("SampleAdClose")) lastMenuFrame_ = frame;
+        return true;
+    }
+    for (const char* page : {"StoreConfirm", "AlertDialog"})
+        if (FindVisible(page)) {
+            const char* answer = page[0] == 'S' ? (options_.revivePack ? "StoreConfirmBuy" : "StoreConfirmCancel") : "AlertNo";
+            if (!Busy() && frame - lastMenuFrame_ > 30 && TapButton(answer)) lastMenuFrame_ = frame;
+            return true;
+        }
     if (Shown(revive)) {
         if (reviveSeenFrame_ == 0) reviveSeenFrame_ = frame;
         // A moment to read the offer, as a person would.
         if (frame - reviveSeenFrame_ < 20 || Busy()) return true;
-        if (options_.reviveKeys && frame - reviveSeenFrame_ < 60) {
+        // Video and pack once a run: the offer's key price still shows 1.
+        zs::GameObject* price = revive->FindDeep("TextKey");
+        const bool firstOffer = price && price->GetComponent<zs::UiText>() &&
+                                price->GetComponent<zs::UiText>()->text == "1";
+        // Buys the offer's key pack through the store, then pays the revive with keys.
+        if (options_.revivePack && firstOffer && !packBought_) {
+            if (frame - lastMenuFrame_ > 30 && TapButton("KeysPackBuy")) {
+                lastMenuFrame_ = frame;
+                packBought_ = true;
+            }
+            return true;
+        }
+        if ((options_.reviveKeys || options_.revivePack) && frame - reviveSeenFrame_ < 120) {
             if (frame - lastMenuFrame_ > 30 && TapButton("ButtonSaveMe")) lastMenuFrame_ = frame;
+            return true;
+        }
+        if (options_.reviveVideo && firstOffer && frame - reviveSeenFrame_ < 60) {
+            if (frame - lastMenuFrame_ > 30 && TapButton("ButShareVideo")) lastMenuFrame_ = frame;
             return true;
         }
         if (frame - lastMenuFrame_ > 30 && TapButton("PanelOutside")) lastMenuFrame_ = frame;
         return true;
     }
     reviveSeenFrame_ = 0;
+    packBought_ = false;
     // The menu shows how many boards the player owns.
     if (zs::GameObject* boards = FindVisible("Boards"))
         if (zs::GameObject* n = boards->FindDeep("Number"))
@@ -173,6 +202,16 @@ bool Autoplay::Menus() {
         return false;
     }
     if (Busy() || frame - lastMenuFrame_ < 30) return true;
+    // A bot that revives by video also doubles its coins by video, once a results page.
+    if (!Shown(Modules::containAchievement)) {
+        doubledCoins_ = false;
+    } else if (options_.reviveVideo && !doubledCoins_) {
+        doubledCoins_ = true;
+        if (TapButton("DoubleCoin")) {
+            lastMenuFrame_ = frame;
+            return true;
+        }
+    }
     // After each run a look at the missions page, then back (claims are left to the
     // player, so a bot's coins are the runs' own).
     if (FindVisible("ContainMissions")) {
@@ -486,6 +525,8 @@ bool PlaySession::Begin(Game& game, std::string& error) {
         Autoplay::Options bo;
         bo.steer = options_.autoplaySteer;
         bo.reviveKeys = options_.autoplayRevive == "keys";
+        bo.reviveVideo = options_.autoplayRevive == "video";
+        bo.revivePack = options_.autoplayRevive == "pack";
         bot_ = std::make_unique<Autoplay>(*engine_, bo);
     }
     return true;

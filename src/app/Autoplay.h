@@ -36,6 +36,8 @@ public:
     struct Options {
         bool steer = true;       // false: menus and run starts only (a no-input run)
         bool reviveKeys = false; // pay keys for the revive offer instead of declining it
+        bool reviveVideo = false; // revive by video instead of declining (and double coins by video)
+        bool revivePack = false;  // buy the offer's key pack (confirming the test purchase), then pay keys
     };
     Autoplay(zs::Engine& engine, Options options);
     // After a frame: looks at the screen and queues the input of the next frames.
@@ -77,6 +79,8 @@ private:
 
     zs::Engine& engine_;
     Options options_;
+    bool doubledCoins_ = false;
+    bool packBought_ = false;
     std::vector<Pending> pending_;
     std::vector<Obstacle> obstacles_;
     std::vector<std::pair<uint64_t, float>> lastZ_, nextZ_; // object id, near end last frame

@@ -38,11 +38,19 @@ std::string UsageText() {
            "  --benchmark-frames N    render N frames as fast as possible and print frame times\n"
            "  --autoplay              a bot plays through the menus and runs\n"
            "  --autoplay-steer on|off whether the bot steers (default on)\n"
-           "  --autoplay-revive none|keys  whether the bot pays keys to revive\n"
+           "  --autoplay-revive none|keys|video|pack  how the bot answers the revive offer\n"
+           "                          (pack: buys the key pack through the store, then pays keys)\n"
            "  --runs N                stop after N finished runs\n"
            "  --record FILE           write every input event with its frame and the seed\n"
            "  --replay FILE           play back a recorded input file\n"
            "  --report FILE           write a JSON report at exit ('-' for standard output)\n"
+           "  --ads noad|sample       ad channel: noad (default) grants every rewarded video at\n"
+           "                          once; sample shows sample pages (a video with Skip, an\n"
+           "                          interstitial, placeholders) in place of ads\n"
+           "  --ads-ready always|never|every-other  whether a sample video is ready (default always)\n"
+           "  --ads-video-seconds S   length of a sample video (default 5)\n"
+           "  --store test|none       test (default): every purchase asks a confirmation marked\n"
+           "                          as a test and no payment is made; none: buying is off\n"
            "  --help                  this text\n"
            "  --version               the game's version\n";
 }
@@ -122,11 +130,32 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.autoplaySteer = v == "on";
         } else if (a == "--autoplay-revive") {
             if (!value(v)) return r;
-            if (v != "none" && v != "keys") {
-                r.error = "--autoplay-revive takes none or keys, not '" + v + "'";
+            if (v != "none" && v != "keys" && v != "video" && v != "pack") {
+                r.error = "--autoplay-revive takes none, keys, video or pack, not '" + v + "'";
                 return r;
             }
             o.autoplayRevive = v;
+        } else if (a == "--ads" || a == "--store" || a == "--ads-ready") {
+            if (!value(v)) return r;
+            const bool ok = a == "--ads" ? (v == "noad" || v == "sample")
+                            : a == "--store" ? (v == "test" || v == "none")
+                                             : (v == "always" || v == "never" || v == "every-other");
+            if (!ok) {
+                r.error = a + (a == "--ads" ? " takes noad or sample" : a == "--store" ? " takes test or none"
+                                                                        : " takes always, never or every-other") +
+                          ", not '" + v + "'";
+                return r;
+            }
+            (a == "--ads" ? o.ads : a == "--store" ? o.store : o.adsReady) = v;
+        } else if (a == "--ads-video-seconds") {
+            if (!value(v)) return r;
+            char* end = nullptr;
+            d = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end || !(d > 0.0 && d <= 600.0)) {
+                r.error = "--ads-video-seconds: '" + v + "' is not a number of seconds (0..600)";
+                return r;
+            }
+            o.adsVideoSeconds = d;
         } else {
             r.error = "unknown option '" + a + "'";
             return r;

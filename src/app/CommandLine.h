@@ -23,9 +23,14 @@ struct AppOptions {
     // Bot and replay.
     bool autoplay = false;
     bool autoplaySteer = true;
-    std::string autoplayRevive = "none"; // "none" or "keys"
+    std::string autoplayRevive = "none"; // "none", "keys", "video" or "pack"
     std::optional<long long> runs;
     std::string record, replay, report;
+    // Ads and store (fixed at start).
+    std::string ads = "noad";            // "noad": rewarded flows grant at once; "sample": sample pages
+    std::string adsReady = "always";     // sample channel: "always", "never" or "every-other"
+    double adsVideoSeconds = 5.0;        // sample channel: length of a sample video
+    std::string store = "test";          // "test": a confirmation, no payment; "none": buying is off
 };
 
 struct ParseResult {

@@ -22,6 +22,12 @@
 #include "track/TrackSave.h"
 #include "track/CreatePoolTerrains.h"
 #include "track/TrackSetup.h"
+#include "core/pages/MessageSaveMe.h"
+#include "core/pages/PageAchievement.h"
+#include "core/pages/PlatformPages.h"
+#include "platform/PlatformSetup.h"
+#include "rewards/BridgeManager_Quillmark.h"
+#include "runner/CooldownBoxes.h"
 
 void AssembleServices() {
     Services& s = Services::Get();
@@ -36,7 +42,7 @@ void AssembleServices() {
 }
 
 Game::Game(zs::Engine& engine, const AppOptions& options) : engine_(engine), options_(options) {}
-Game::~Game() = default;
+Game::~Game() { CooldownBox::rewardRoute = nullptr; }
 
 bool Game::Start(std::string& error) {
     AssembleServices();
@@ -58,7 +64,90 @@ bool Game::Start(std::string& error) {
     // Missions: their content and models, the saved set checked, the day's offers checked.
     missions_ = std::make_unique<missions::MissionsSystem>(engine_, GameDataHandler::Instance().GameData, options_.seed);
     if (!missions_->Start(missions::MissionsDataDir(), error)) return false;
+    return StartPlatform(error);
+}
+
+// The ad channel, the store and the product grants; the pages they open come with the
+// main scene (ConnectPlatformPages).
+bool Game::StartPlatform(std::string& error) {
+    PlatformOptions po;
+    po.sampleAds = options_.ads == "sample";
+    po.sample.videoSeconds = options_.adsVideoSeconds;
+    ParseSampleReady(options_.adsReady, po.sample.ready);
+    po.store = options_.store != "none";
+    const std::string& content = GameSettings::Get().contentDir;
+    po.catalogueFile = (content.empty() ? std::string(ZANTHOR_DATA_DIR) : content) + "/store/catalogue.txt";
+    platform_ = std::make_unique<PlatformSetup>();
+    if (!platform_->Install(po, &engine_, error)) return false;
+    grants_ = std::make_unique<BridgeManager_Quillmark>();
+    BridgeManager_Quillmark::SetInstance(grants_.get());
+    auto& up = Services::Get().platform;
+    up.restorePurchases = [](int index) {
+        if (auto* g = BridgeManager_Quillmark::Instance()) g->RestorePurchases(index);
+    };
+    up.requestQuit = [this] { RequestQuit(); };
     return true;
+}
+
+void Game::ConnectPlatformPages() {
+    PlatformPages pages = BuildPlatformPages(engine_);
+    auto& up = Services::Get().platform;
+    up.showToast = pages.toast;
+    up.showAdPlaceholder = pages.placeholder;
+    up.openAlert = [alert = pages.alert](const std::string& title, const std::string& text, const std::string& yes,
+                                         const std::string& no, std::function<void(bool)> answer) {
+        AlertRequest r;
+        r.title = title;
+        r.text = text;
+        r.yes = yes;
+        r.no = no;
+        r.onYes = [answer] { answer(true); };
+        r.onNo = [answer] { answer(false); };
+        alert->Open(std::move(r));
+    };
+    up.openStoreConfirm = [page = pages.storeConfirm](const std::string& title, const std::string& note,
+                                                      const std::string& product, const std::string& price,
+                                                      std::function<void(bool)> answer) {
+        StoreConfirmRequest r;
+        r.title = title;
+        r.note = note;
+        r.productName = product;
+        r.priceLabel = price;
+        r.answer = std::move(answer);
+        page->Open(std::move(r));
+    };
+    up.openSampleAd = [page = pages.sampleAd](int kind, const std::string& title, double seconds,
+                                              std::function<void(bool)> done) {
+        SampleAdRequest r;
+        r.kind = static_cast<SampleAdRequest::Kind>(kind);
+        r.title = title;
+        r.seconds = seconds;
+        r.done = std::move(done);
+        page->Open(std::move(r));
+    };
+    PlatformSetup& p = *platform_;
+    // The placement route's grants of the pages that exist now.
+    p.plugin.SetPlacementHandler(RewardType_QuillMark::Revive, [] {
+        if (MessageSaveMe::Instance) MessageSaveMe::Instance->ReviveVideoWatched();
+    });
+    auto results = [] {
+        return Modules::containAchievement ? Modules::containAchievement->GetComponent<PageAchievement>() : nullptr;
+    };
+    p.plugin.SetPlacementHandler(RewardType_QuillMark::DoubleReward, [results] {
+        if (auto* page = results()) page->DoubleCoinsSuccess();
+    });
+    p.plugin.SetPlacementHandler(RewardType_QuillMark::ResultsFreeCoins, [results] {
+        if (auto* page = results()) page->FreeCoinSuccess();
+    });
+    // The menu's free boxes: one rewarded video each claim; none to show counts as not watched.
+    CooldownBox::rewardRoute = [](const std::string& placement, std::function<void(bool)> done) {
+        auto* sdk = SDKManager::Instance();
+        RewardType_QuillMark where{};
+        if (RewardPlacementByName(placement, where)) PluginManager::RewardPlacement = where;
+        if (!sdk || sdk->RequestVideo([done] { done(true); }, [done] { done(false); }) !=
+                        SDKManager::VideoStart::Started)
+            done(false);
+    };
 }
 
 void Game::OpenMainScene() {
@@ -70,6 +159,7 @@ void Game::OpenMainScene() {
     RunEndScreens screens = BuildRunEndScreens(engine_);
     page.page->mesSaveMeBox = screens.mesSaveMeBox;
     page.page->mesPauseGame = screens.mesPauseGame;
+    ConnectPlatformPages();
     // The missions page, toast, offer boxes, reward pop-up and the menu's buttons to them.
     BuildMissionsMenu(engine_, page.page->containUIMenu, page.page->containUIPlay);
     BuildMissionToast(page.page->containUIPlay);

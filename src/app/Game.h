@@ -36,11 +36,15 @@ public:
 
 private:
     void OpenMainScene();
+    bool StartPlatform(std::string& error);
+    void ConnectPlatformPages();
 
     zs::Engine& engine_;
     AppOptions options_;
     bool quit_ = false;
     std::unique_ptr<struct TrackWorld> track_;
     std::unique_ptr<missions::MissionsSystem> missions_;
+    std::unique_ptr<class PlatformSetup> platform_;
+    std::unique_ptr<class BridgeManager_Quillmark> grants_;
     bool mainSceneOpen_ = false;
 };

@@ -1,15 +1,37 @@
-// The platform bridge for analytics marks, interstitial requests, store prices, sharing,
-// rating, more games and toasts. Instance() stays null until the bridge object exists;
-// callers skip their calls while it is null. Virtual so the bridge (and tests) fill it in.
+// The platform bridge for analytics marks, the placement hooks of rewarded videos and
+// interstitials, store prices, sharing, rating, more games, toasts and the alert dialog.
+// Instance() stays null until the game installs it at start-up; callers skip their calls
+// while it is null. Virtual so tests can stand in for it.
 #pragma once
+#include <array>
+#include <functional>
 #include <string>
 
 namespace zs {
 class UiText;
 }
+class StoreCatalogue;
 
 enum class ShareTarget { FACEBOOK, TWITTER, WHATSAPP, INSTAGRAM, COMMON };
-enum class ProductTextKind { Normal };
+enum class ProductTextKind { Normal, DisCount, Normal_Subscription, Normal_Discount, Subscription };
+
+// Placements of the rewarded-video route.
+enum class RewardType_QuillMark : int {
+    Revive = 0, DoubleReward = 1, Hammer = 2, Coins = 3, Get250Coins = 4, MenuFreeCoins = 5, FreeHoverboard = 6,
+    ResultsFreeCoins = 7, SkipMissions = 8, GiftOpenDoubleReward = 9, FreeSpin = 10, FreeKey = 11,
+    DailyBonus2X = 12, FreeStuff = 13,
+};
+inline constexpr int kRewardPlacementCount = 14;
+// "DoubleReward" -> DoubleReward; the menu boxes' "Menu_FreeSkis" / "Menu_FreeKey" name their
+// placements too. False for an unknown name.
+bool RewardPlacementByName(const std::string& name, RewardType_QuillMark& out);
+
+// The in-game alert: a title, a text and two answers.
+struct AlertRequest {
+    std::string title, text;
+    std::string yes = "Yes", no = "No";
+    std::function<void()> onYes, onNo;
+};
 
 class PluginManager {
 public:
@@ -19,18 +41,73 @@ public:
     static void SetInstance(PluginManager* plugin);
 
     // Analytics: the player reached a page or pressed a button ("RevivePage_UseKey_Button").
-    virtual void SetReachedPage(const std::string& /*mark*/) {}
+    // Recorded nowhere: no analytics back end, nothing is sent.
+    virtual void SetReachedPage(const std::string& mark);
+
+    // --- rewarded videos by placement
+    // Sets RewardPlacement and plays a video; when it is watched the placement's row grants
+    // (MainThreadOnRewardedFinished). Closed early: OnRewardVideoMiddleClosed; none to
+    // show: OnNoRewardedVideoAdsFound.
+    virtual void ShowRewardedVideoAd(RewardType_QuillMark placement);
+    inline static RewardType_QuillMark RewardPlacement = RewardType_QuillMark::Revive;
+    // The grant of a watched video by RewardPlacement: Coins +200, Get250Coins +250 (saved,
+    // with toasts), FreeHoverboard +1 board (saved), Hammer nothing; the other placements
+    // run the handler their screen put in the table (none: nothing, one log line).
+    void MainThreadOnRewardedFinished();
+    void OnRewardVideoMiddleClosed();
+    void OnAdmobRewardedClosed();
+    void OnNoRewardedVideoAdsFound();
+    // A screen's grant for a placement (revive, double coins, mission skip, spin, ...).
+    void SetPlacementHandler(RewardType_QuillMark placement, std::function<void()> grant);
+    bool HasPlacementHandler(RewardType_QuillMark placement) const;
+
+    // --- interstitial hooks: count, mark, then an interstitial after the configured delay
+    // when none was shown for AdToAdDelay seconds and no run is going on.
+    virtual void ShowLevelFailedInterstitialAd();
+    virtual void ShowLevelCompletedInterstitialAd();
+    virtual void ShowPauseToHomeInterstitalAd();
     virtual void RequestRewardedVideoAd() {}
     virtual void RequestInterstitial() {}
-    virtual void ShowLevelFailedInterstitialAd() {}
-    virtual void ShowPauseToHomeInterstitalAd() {}
-    // Writes the store price of product `index` into `text`.
-    virtual void SetProductText(int /*index*/, zs::UiText* /*text*/, ProductTextKind /*kind*/) {}
+    inline static int LevelFailCount = 0;
+    double lastShown = -1e9;  // real seconds of the last interstitial asked for
+    // Remote configuration numbers ("AdsDelay_LevelFailedDelay" ...); default when absent.
+    std::function<double(const std::string& key, double fallback)> remoteNumber;
+
+    // Writes the store price label of product `index` into `text` (the catalogue's label).
+    virtual void SetProductText(int index, zs::UiText* text, ProductTextKind kind);
+    void SetCatalogue(const StoreCatalogue* catalogue) { catalogue_ = catalogue; }
+
+    // No network status yet: false. Ad channels that make their ads on the device do not ask.
     virtual bool IsOnline() const { return false; }
     virtual void MoreGames() {}
-    virtual void NativeShare(ShareTarget /*target*/) {}
-    virtual void RateUS() {}
-    virtual void ShowToast(const std::string& /*text*/) {}
+    virtual void NativeShare(ShareTarget target);
+    virtual void RateUS();
+
+    // A toast: "<n> Coins Added Successfully" (either wording) shows n and the localized
+    // "Gold Added Successfully", "... Diamond Added Successfully" likewise, any other text
+    // its localized self.
+    virtual void ShowToast(const std::string& text);
+    static std::string ToastWording(const std::string& msg, const std::function<std::string(const std::string&)>& localize);
+    std::function<std::string(const std::string&)> localize; // identity when unset
+
+    // The in-game alert dialog (exit, rate and share ask through it). Without a dialog
+    // the answer is "No".
+    virtual void ShowAlert(AlertRequest request);
+    std::function<void(AlertRequest)> alertView;
+    // "Quit the game?" through the alert; "Yes" runs `quit`.
+    void ShowExitPrompt(std::function<void()> quit);
+
+    // Real time passing: runs the delayed interstitials.
+    void Tick(double realSeconds);
+    double now() const { return clock_; }
+
+private:
+    void ScheduleInters(double delay);
+
+    std::array<std::function<void()>, kRewardPlacementCount> handlers_{};
+    const StoreCatalogue* catalogue_ = nullptr;
+    double clock_ = 0.0;
+    double intersDue_ = -1.0;
 };
 
 // Marks an analytics page when the bridge exists (the common case of every button).

@@ -63,12 +63,22 @@ void CooldownBox::ButtonCloseClick() {
 void CooldownBox::ButtonViewAdsClick() {
     Modules::PlayAudioClipFree(Modules::audioButton, false);
     if (!allowClick) return;
+    // The cooldown restarts with the claim; a claim that gets no watched video (none to
+    // show, skipped, failed) gives the previous moment back, so the box stays claimable.
+    DateTime before;
+    if (!Modules::LoadOldDateTime(SavedMoment(), before))
+        before = zs::datetime::AddSeconds(zs::datetime::NowLocal(), -secondsCooldown);
     Modules::SaveNewDateTime(SavedMoment(), zs::datetime::NowLocal());
     Modules::itemBonusViewAds = ClaimedItem();
     allowClick = false;
     zs::ObjectHandle self = gameObject();
-    auto done = [this, self](bool watched) {
-        if (self.Get()) CallReward(watched);
+    auto done = [this, self, before](bool watched) {
+        if (!self.Get()) return;
+        if (!watched) {
+            Modules::SaveNewDateTime(SavedMoment(), before);
+            UpdateTime();
+        }
+        CallReward(watched);
     };
     const std::string placement = std::string("Menu_Free") + ClaimedItem();
     if (rewardRoute) {

@@ -29,9 +29,8 @@ public:
     void ButtonViewAdsClick();
     void CallReward(bool obj);
 
-    // The rewarded-video route: plays a video and reports whether it was watched to the end.
-    // The ad facade installs it; without one a claim restarts the cooldown and grants
-    // nothing.
+    // The rewarded-video route: plays a video and reports whether it was watched to the end
+    // (false also when there was none to show). The game installs it at start-up.
     using RewardRoute = std::function<void(const std::string& placement, std::function<void(bool)> done)>;
     inline static RewardRoute rewardRoute;
 

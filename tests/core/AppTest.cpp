@@ -33,8 +33,10 @@ Result RunGame(const std::string& args) {
 } // namespace
 
 TEST(App, HeadlessRunOf600FramesExitsZero) {
-    const Result r = RunGame("--headless --frames 600");
-    EXPECT_EQ(r.status, 0) << r.output;
+    for (const char* args : {"--headless --frames 600", "--headless --frames 600 --ads sample --store none"}) {
+        const Result r = RunGame(args);
+        EXPECT_EQ(r.status, 0) << args << ":\n" << r.output;
+    }
 }
 
 TEST(App, BadCommandLinesExitTwoWithAMessage) {
@@ -56,7 +58,8 @@ TEST(App, BadCommandLinesExitTwoWithAMessage) {
 TEST(App, HelpAndVersionExitZero) {
     const Result help = RunGame("--help");
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.output.find("--headless"), std::string::npos);
+    for (const char* option : {"--headless", "--ads noad|sample", "--store test|none"})
+        EXPECT_NE(help.output.find(option), std::string::npos) << option;
     const Result version = RunGame("--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_NE(version.output.find("zanthor "), std::string::npos);

@@ -12,6 +12,15 @@ TEST(CommandLine, GoodLines) {
     EXPECT_FALSE(none.options.headless);
     EXPECT_EQ(none.options.seed, 1u);
     EXPECT_FALSE(none.options.frames.has_value());
+    EXPECT_EQ(none.options.ads, "noad");
+    EXPECT_EQ(none.options.store, "test");
+    const ParseResult ads = ParseCommandLine({"--ads", "sample", "--store", "none", "--ads-ready", "every-other",
+                                              "--ads-video-seconds", "2.5"});
+    ASSERT_TRUE(ads.ok()) << ads.error;
+    EXPECT_EQ(ads.options.ads, "sample");
+    EXPECT_EQ(ads.options.store, "none");
+    EXPECT_EQ(ads.options.adsReady, "every-other");
+    EXPECT_EQ(ads.options.adsVideoSeconds, 2.5);
 
     const ParseResult r = ParseCommandLine({"--headless", "--frames", "600", "--seconds", "2.5", "--seed", "18446744",
                                             "--data-dir", "/tmp/zs saves", "--width", "720", "--height", "1280",
@@ -57,7 +66,12 @@ TEST(CommandLine, BadLinesNameWhatIsWrong) {
         {{"--data-dir", ""}, "--data-dir"},
         {{"--width", "10"}, "10"},
         {{"--autoplay-steer", "maybe"}, "maybe"},
-        {{"--autoplay-revive", "video"}, "video"},
+        {{"--autoplay-revive", "sometimes"}, "sometimes"},
+        {{"--ads", "banner"}, "banner"},
+        {{"--ads"}, "--ads"},
+        {{"--store", "paid"}, "paid"},
+        {{"--ads-ready", "often"}, "often"},
+        {{"--ads-video-seconds", "0"}, "--ads-video-seconds"},
         {{"--headless", "--frames", "60", "--nope"}, "--nope"}, // good options before do not hide it
     };
     for (const auto& c : cases) {

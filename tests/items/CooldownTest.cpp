@@ -84,8 +84,9 @@ TEST(CooldownBox, ClaimGoesThroughTheRewardedVideoRoute) {
     ASSERT_TRUE(pending);
     EXPECT_EQ(Modules::itemBonusViewAds, "Skis");
     EXPECT_FALSE(s.box->allowClick); // the cooldown restarted at the claim
-    pending(false); // closed early: nothing
+    pending(false); // closed early or none to show: nothing, and the cooldown is given back
     EXPECT_EQ(Modules::totalSkis, 1);
+    EXPECT_TRUE(s.box->allowClick);
     pending(true);
     EXPECT_GE(Modules::totalSkis, 2);
     EXPECT_LE(Modules::totalSkis, 3);

@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Ui.h"
 #include "platform/PluginManager.h"
+#include "platform/Purchases.h"
 #include "platform/SDKManager.h"
 #include "runner/HeroController.h"
 
@@ -114,8 +115,8 @@ void MessageSaveMe::StartShowMessage() {
         sdk->HidenNativeLucency();
         sdk->ShowBigNative();
     }
-    if (auto* p = PluginManager::Instance(); p && p->IsOnline())
-        p->SetProductText(kKeyPackProduct, keysPackCost, ProductTextKind::Normal);
+    // The price label comes from the local catalogue: no connection needed.
+    if (auto* p = PluginManager::Instance()) p->SetProductText(kKeyPackProduct, keysPackCost, ProductTextKind::Normal);
 }
 
 void MessageSaveMe::ButtonSaveMeClick() {
@@ -186,6 +187,17 @@ void MessageSaveMe::PanelOutsideClick() {
 void MessageSaveMe::KeysPackBuyBtnClick() {
     Modules::PlayAudioClipFree(Modules::audioTapPlay, false);
     MarkReachedPage("SaveMe_Keys_25_Button_Buy_Button");
+    if (!mesShow || tunTime >= totalTime) return;
+    // The pack goes through the store's confirmation; the offer holds its countdown until
+    // the answer, and the keys it brings then pay the revive.
+    auto* store = Purchases::Instance();
+    if (!store) return;
+    Modules::stopSaveMeTimer = true;
+    const bool asked = store->Buy(kKeyPackProduct, [](bool granted) {
+        Modules::stopSaveMeTimer = false;
+        if (granted) MarkReachedPage("SaveMe_Keys_25_Offer_Buy_Button");
+    });
+    if (!asked) Modules::stopSaveMeTimer = false;
 }
 
 void MessageSaveMe::FixedUpdate(float /*dt*/) {

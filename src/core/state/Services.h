@@ -117,5 +117,27 @@ struct Services {
         std::function<void(zs::GameObject* resultsRoot)> startLeaderboards; // score post, then lists
     } runEnd;
 
+    // --- what the ad channel, the store and the toasts (platform/) open or grant above
+    // them. Unset: no sample page (a video counts as not watched), no confirmation (nothing
+    // is bought), no alert (the answer is "No"), toasts as log lines, no grant.
+    struct Platform {
+        // The full-screen sample ad: kind 0 rewarded video, 1 hidden video, 2 interstitial;
+        // `done(watched)` once when it closes.
+        std::function<void(int kind, const std::string& title, double seconds, std::function<void(bool watched)> done)>
+            openSampleAd;
+        std::function<void(int adType, bool shown)> showAdPlaceholder; // banner / native stand-ins
+        // The test store's confirmation; `answer(buy)` once.
+        std::function<void(const std::string& title, const std::string& note, const std::string& product,
+                           const std::string& price, std::function<void(bool buy)> answer)>
+            openStoreConfirm;
+        // The in-game alert (title, text, "Yes" / "No" labels); `answer(yes)` once.
+        std::function<void(const std::string& title, const std::string& text, const std::string& yes,
+                           const std::string& no, std::function<void(bool yes)> answer)>
+            openAlert;
+        std::function<void(const std::string* text)> showToast; // null hides the toast panel
+        std::function<void(int index)> restorePurchases;        // BridgeManager_Quillmark (rewards/)
+        std::function<void()> requestQuit;                       // the app closes
+    } platform;
+
     static Services& Get();
 };
