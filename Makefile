@@ -14,8 +14,9 @@ configure: setup
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# Starts the web service (--demo) when none answers on the game's address; OFFLINE=1 skips it.
 play: build
-	./$(BUILD)/zanthor $(ARGS)
+	@bash scripts/play $(BUILD) $(ARGS)
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
