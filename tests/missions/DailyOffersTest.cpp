@@ -300,3 +300,45 @@ TEST(DailyTrackContent, EveryNormalSceneCarriesLettersMissionItemsAndCollectable
     EXPECT_EQ(collectables.size(), 5u);
 }
 } // namespace
+
+namespace {
+// Every offer the game's own web service can publish passes the game's reply checks with
+// the shipped letters, item kinds and limits.
+TEST(DailyOffersContract, EveryOfferTheServiceCanPublishIsAccepted) {
+    MissionsContent c;
+    std::string error;
+    ASSERT_TRUE(LoadMissionsContent(MissionsDataDir(), c, error)) << error;
+    struct Letters : LetterModels {
+        const MissionsContent* c;
+        bool HasLetter(const std::string& l) const override {
+            for (const auto& s : c->letters)
+                if (s.letter == LetterKey(l)) return true;
+            return false;
+        }
+    } letters;
+    letters.c = &c;
+    const std::string dir = std::string(ZANTHOR_DATA_DIR) + "/../server/content/";
+    auto rows = [&](const char* file) {
+        std::vector<std::string> out;
+        std::ifstream in(dir + file);
+        for (std::string l; std::getline(in, l);)
+            if (!l.empty() && l[0] != '#') out.push_back(l);
+        EXPECT_FALSE(out.empty()) << file;
+        return out;
+    };
+    for (const std::string& m : rows("missions.txt")) {
+        MissionOffer offer;
+        std::string reason;
+        EXPECT_TRUE(ParseMissionText("2026-12-24;" + m, static_cast<int>(c.items.size()), c.limits, offer, reason))
+            << m << ": " << reason;
+    }
+    const auto rewards = rows("challenge_rewards.txt");
+    for (const std::string& word : rows("words.txt"))
+        for (const std::string& reward : rewards) {
+            ChallengeOffer offer;
+            std::string reason;
+            EXPECT_TRUE(ParseChallengeText("2026-12-24;w1;" + word + ";" + reward, letters, c.limits, offer, reason))
+                << word << ";" << reward << ": " << reason;
+        }
+}
+} // namespace
