@@ -31,7 +31,7 @@ headless: setup
 # Every warning is an error (a folder of its own, so the everyday build is not reconfigured).
 werror: setup
 	@cmake -S . -B build-werror -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZANTHOR_WERROR=ON \
-		-DZANTHOR_BENCH=OFF >/dev/null
+		-DZANTHOR_BENCH=ON >/dev/null
 	@cmake --build build-werror -j $(JOBS)
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer. Headless: the window
