@@ -198,7 +198,7 @@ bool Autoplay::Menus() {
     const bool pageUp = Shown(Modules::containAchievement) || Shown(Modules::containHighScore) ||
                         Shown(Modules::bonusFirstBox) || Shown(Modules::containOpenBox);
     if (playUi && !menuUp && !pageUp) {
-        ranSinceMissions_ = true;
+        missionsTour_ = 1;
         return false;
     }
     if (Busy() || frame - lastMenuFrame_ < 30) return true;
@@ -212,23 +212,31 @@ bool Autoplay::Menus() {
             return true;
         }
     }
-    // After each run a look at the missions page, then back (claims are left to the
-    // player, so a bot's coins are the runs' own).
+    // After each run a look at the missions page and both offer boxes, then back (claims
+    // and offers are left as they are, so a bot's coins are the runs' own).
     if (FindVisible("ContainMissions")) {
         if (frame - lastMenuFrame_ < 90) return true;
         if (TapButton("ButtonBarRewardClaim") || TapButton("ButtonMissionsClose")) lastMenuFrame_ = frame;
         return true;
     }
-    // From the results page home, then to the missions page, then play.
-    if (ranSinceMissions_ && Shown(Modules::containAchievement) && FindVisible("ButtonPlay") &&
-        TapButton("ButtonHome")) {
+    if (FindVisible("MessageMissions") || FindVisible("MessageChallenge")) {
+        if (frame - lastMenuFrame_ < 90) return true;
+        if (TapButton("ButtonClose")) lastMenuFrame_ = frame;
+        return true;
+    }
+    // From the results page home, then the tour, then play.
+    if (missionsTour_ && Shown(Modules::containAchievement) && FindVisible("ButtonPlay") && TapButton("ButtonHome")) {
         lastMenuFrame_ = frame;
         return true;
     }
-    if (ranSinceMissions_ && FindVisible("PlayArea") && TapButton("ButtonMissions")) {
-        ranSinceMissions_ = false;
-        lastMenuFrame_ = frame;
-        return true;
+    static const char* const kTour[] = {nullptr, "ButtonMissions", "ButtonMissionsBox", "ButtonChallenge"};
+    if (missionsTour_ && FindVisible("PlayArea")) {
+        const char* next = kTour[missionsTour_];
+        missionsTour_ = (missionsTour_ + 1) % 4;
+        if (TapButton(next)) {
+            lastMenuFrame_ = frame;
+            return true;
+        }
     }
     for (const char* name : kPageButtons)
         if (TapButton(name)) {
