@@ -26,6 +26,8 @@
 #include "app/Game.h"
 #include "core/state/Modules.h"
 #include "app/RunReport.h"
+#include "core/pages/PageConstructHero.h"
+#include "engine/GameObject.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "persistence/Persistence.h"
@@ -139,6 +141,45 @@ void BM_GameFrameBusyRun(benchmark::State& state) {
     Figure("frame_p99_us", p99, "us");
 }
 BENCHMARK(BM_GameFrameBusyRun)->Iterations(6000)->Unit(benchmark::kMicrosecond);
+
+// The character page opened from the menu: its strip copies one character a physics step,
+// so no frame while the thirteen build should stand out from a menu frame.
+void BM_CharacterPageBuild(benchmark::State& state) {
+    double slowest = 0, menu = 0, open = 0;
+    for (auto _ : state) {
+        Session s(1);
+        for (int guard = 0; guard < 60 * 60 && !(s.game->MainSceneOpen() && Modules::containHeroConstruct); ++guard) s.Frame();
+        for (int i = 0; i < 120; ++i) s.Frame(); // the menu settles
+        std::vector<double> menuUs;
+        for (int i = 0; i < 60; ++i) {
+            s.session->BeforeFrame();
+            s.clock.Advance(kFrame);
+            const auto t0 = Clock::now();
+            s.game->Frame();
+            menuUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+            s.session->AfterFrame();
+        }
+        menu = Percentile(menuUs, 0.5);
+        PageConstructHero* page = PageConstructHero::Find();
+        if (Modules::containMainGame) Modules::containMainGame->SetActive(false);
+        Modules::containHeroConstruct->SetActive(true);
+        const auto open0 = Clock::now();
+        page->CallStart();
+        open = std::chrono::duration<double, std::micro>(Clock::now() - open0).count();
+        // Frames until the strip holds all thirteen (the bot is not stepped: the page stays).
+        for (int i = 0; i < 120 && page->entriesHero.size() < Modules::listHeroUse.size(); ++i) {
+            s.clock.Advance(kFrame);
+            const auto t0 = Clock::now();
+            s.game->Frame();
+            slowest = std::max(slowest, std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        }
+    }
+    state.counters["slowest_us"] = slowest;
+    Figure("hero_page_open_us", open, "us");
+    Figure("hero_page_slowest_frame_us", slowest, "us");
+    Figure("menu_frame_median_us", menu, "us");
+}
+BENCHMARK(BM_CharacterPageBuild)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_SimSecondsPerWallSecond(benchmark::State& state) {
     double ratio = 0;

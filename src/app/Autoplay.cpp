@@ -196,6 +196,7 @@ bool Autoplay::Menus() {
     zs::GameObject* playUi = FindVisible("ContainUIPlay");
     const bool menuUp = FindVisible("PlayArea") || FindVisible("TargetBG");
     const bool pageUp = Shown(Modules::containAchievement) || Shown(Modules::containHighScore) ||
+                        Shown(Modules::containShopItem) || Shown(Modules::containHeroConstruct) ||
                         Shown(Modules::bonusFirstBox) || Shown(Modules::containOpenBox);
     if (playUi && !menuUp && !pageUp) {
         missionsTour_ = 1;

@@ -4,7 +4,12 @@
 #include "core/pages/MainPageScene.h"
 #include "core/pages/PageServices.h"
 #include "core/pages/MessageScreens.h"
+#include "core/pages/PageConstructHero.h"
 #include "core/pages/PageMainGame.h"
+#include "core/pages/PageOpenMysteryBox.h"
+#include "core/pages/PageShopItems.h"
+#include "meta/BoardModels.h"
+#include "meta/ShopContent.h"
 #include "app/RunReport.h"
 #include "core/state/Modules.h"
 #include "core/state/Services.h"
@@ -17,17 +22,24 @@
 #include "core/pages/MissionsBoxes.h"
 #include "core/pages/PageMissions.h"
 #include "persistence/GameData.h"
+#include "localization/TextReader.h"
 #include "persistence/Persistence.h"
+#include "runner/CameraController.h"
+#include "runner/CharacterData.h"
+#include "runner/ItemModels.h"
 #include "runner/ItemScene.h"
 #include "track/TrackSave.h"
 #include "track/CreatePoolTerrains.h"
+#include "track/TrackContent.h"
 #include "track/TrackSetup.h"
 #include "core/pages/MessageSaveMe.h"
 #include "core/pages/PageAchievement.h"
 #include "core/pages/PlatformPages.h"
 #include "platform/PlatformSetup.h"
+#include "platform/StoreCatalogue.h"
 #include "rewards/BridgeManager_Quillmark.h"
 #include "runner/CooldownBoxes.h"
+#include "util/DataReader.h"
 
 void AssembleServices() {
     Services& s = Services::Get();
@@ -49,10 +61,30 @@ bool Game::Start(std::string& error) {
     engine_.renderLook() = Localization::GameRenderLook();
     if (!options_.dataDir.empty()) GameSettings::Get().dataDir = options_.dataDir;
     Modules::ApplySettings();
-    // Samples only when a device will play them; headless runs need the lengths alone.
+    // Every authored file is checked before anything is built or saved: a fault stops the
+    // start with "<file>:<line>: <entry>: <reason>", one a line. Samples only when a device
+    // will play them; headless runs need the lengths alone.
     const std::string& content = GameSettings::Get().contentDir;
-    LoadAudioClips(engine_, content.empty() ? std::string(ZANTHOR_DATA_DIR) : content,
-                   engine_.audio().output() != nullptr);
+    const std::string dir = content.empty() ? std::string(ZANTHOR_DATA_DIR) : content;
+    zs::DataErrors faults;
+    LoadAudioClips(engine_, dir, engine_.audio().output() != nullptr, faults);
+    LoadCharacterRoster(faults);
+    ItemModelData items;
+    LoadItemModelData(dir + "/items.txt", items, faults);
+    CameraTuning::Load(CameraTuning::DefaultPath(), faults);
+    Localization::TextReader::Check(Localization::TextReader().resourceFileName, faults);
+    TrackContent trackContent;
+    LoadTrackContent(dir + "/track", trackContent, faults);
+    StoreCatalogue().Load(dir + "/store/catalogue.txt", faults);
+    meta::LoadShopContent(dir + "/meta/shop.txt", faults); // boards, prices, packs, box amounts
+    missions::MissionsContent missionsContent;
+    std::string missionsError;
+    const bool missionsOk = missions::LoadMissionsContent(dir + "/missions", missionsContent, missionsError);
+    if (!faults.empty() || !missionsOk) {
+        error = faults.Joined();
+        if (!missionsOk) error += (error.empty() ? "" : "\n") + missionsError;
+        return false;
+    }
     // The saves: prefs.db, the install identifier, the start-up load and GameData.dat.
     if (!Persistence::Start(engine_, options_.dataDir, error)) return false;
     // Whoever asks the settings for the data folder later gets the one in use.
@@ -60,10 +92,10 @@ bool Game::Start(std::string& error) {
     // The track: content, block pool and generator (the pool fills over the first steps,
     // as a loading screen would show it).
     track_ = std::make_unique<TrackWorld>();
-    if (!BuildTrackWorld(engine_, GameSettings::Get().contentDir, *track_, error)) return false;
-    // Missions: their content and models, the saved set checked, the day's offers checked.
+    BuildTrackWorld(engine_, trackContent, *track_);
+    // Missions: their models, the saved set checked, the day's offers checked.
     missions_ = std::make_unique<missions::MissionsSystem>(engine_, GameDataHandler::Instance().GameData, options_.seed);
-    if (!missions_->Start(missions::MissionsDataDir(), error)) return false;
+    missions_->Build(std::move(missionsContent));
     return StartPlatform(error);
 }
 
@@ -159,6 +191,11 @@ void Game::OpenMainScene() {
     RunEndScreens screens = BuildRunEndScreens(engine_);
     page.page->mesSaveMeBox = screens.mesSaveMeBox;
     page.page->mesPauseGame = screens.mesPauseGame;
+    // The boards, then the mystery-box, shop and character pages.
+    BuildBoardModels(engine_);
+    PageOpenMysteryBox::Build(engine_);
+    PageShopItems::Build(engine_);
+    PageConstructHero::Build(engine_);
     ConnectPlatformPages();
     // The missions page, toast, offer boxes, reward pop-up and the menu's buttons to them.
     BuildMissionsMenu(engine_, page.page->containUIMenu, page.page->containUIPlay);

@@ -29,7 +29,14 @@ MissionsSystem::~MissionsSystem() {
 }
 
 bool MissionsSystem::Start(const std::string& dir, std::string& error) {
-    if (!LoadMissionsContent(dir, content_, error)) return false;
+    MissionsContent content;
+    if (!LoadMissionsContent(dir, content, error)) return false;
+    Build(std::move(content));
+    return true;
+}
+
+void MissionsSystem::Build(MissionsContent content) {
+    content_ = std::move(content);
     holder_ = engine_.CreateObject("MissionModels");
     holder_->SetActive(false);
     Modules::listMissions.clear();
@@ -58,7 +65,6 @@ bool MissionsSystem::Start(const std::string& dir, std::string& error) {
     // A set is active from the first run on (the page only shows it).
     if (!list_.RepairLoaded()) list_.CheckMissions();
     ZS_LOG_INFO("missions: %d item kinds, %d letters", itemKinds(), static_cast<int>(content_.letters.size()));
-    return true;
 }
 
 zs::GameObject* MissionsSystem::LetterModel(const std::string& letter) const {

@@ -37,6 +37,8 @@ public:
     // drops saved offers that fail the reply checks and redraws a damaged saved set.
     // False with `error` ("file:line: entry: reason") on bad content.
     bool Start(const std::string& dir, std::string& error);
+    // The same with content already loaded (and checked).
+    void Build(MissionsContent content);
 
     MissionList& list() { return list_; }
     const MissionsContent& content() const { return content_; }

@@ -1,5 +1,7 @@
 #include "runner/PanelShowUseItem.h"
 
+#include "runner/PowerUps.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Ui.h"
 #include "runner/HeroController.h"
+#include "runner/PowerUps.h"
 
 namespace {
 std::vector<PanelShowUseItem*>& LiveList() {
@@ -99,15 +102,9 @@ void PanelShowUseItem::SetClosePanel() {
 void PanelShowUseItem::DestroyPanel() {
     if (gameObject()->destroyed()) return;
     if (handleContent) {
-        if (HeroController* hero = Hero()) {
-            switch (codeItemNow) {
-            case TypeItems::sneaker: hero->RemovePowerItem(); break;
-            case TypeItems::magnet: hero->RemoveMagnetItem(true); break;
-            case TypeItems::xpoint: hero->RemoveXPointItem(); break;
-            case TypeItems::hoverboard: hero->RemoveSkisItem(true); break;
-            default: break; // the flights end through their fall, checked below
-            }
-        }
+        if (HeroController* hero = Hero())
+            if (const PowerUpRecord* rec = FindPowerUp(codeItemNow))
+                if (rec->end) rec->end(*hero); // the flights end through their fall, checked below
     }
     const bool flight = handleContent && (codeItemNow == TypeItems::jetpack || codeItemNow == TypeItems::hoverbike);
     // Panels above this one on the same side close the gap.

@@ -3,7 +3,10 @@
 #include "core/pages/MessageSaveMe.h"
 #include "core/pages/MissionsBoxes.h"
 #include "core/pages/PageMissions.h"
+#include "core/pages/PageConstructHero.h"
 #include "core/pages/PageMainGame.h"
+#include "core/pages/PageOpenMysteryBox.h"
+#include "core/pages/PageShopItems.h"
 #include "core/pages/RunFlowHooks.h"
 #include "core/state/Modules.h"
 #include "engine/GameObject.h"
@@ -36,4 +39,9 @@ void ProvidePageServices(Services& services) {
         if (PageMainGame* page = PageMainGame::Instance; page && Modules::statusGame != StatusGame::menu)
             page->ReCreateButtonItemBuys();
     };
+    // The pages a run's end and the results page open (each root already shown).
+    auto& r = services.runEnd;
+    r.openMysteryBox = [] { if (auto* page = PageOpenMysteryBox::Find()) page->CallStart(); };
+    r.openShop = [] { if (auto* page = PageShopItems::Find()) page->CallStart(); };
+    r.openCharacterPage = [] { if (auto* page = PageConstructHero::Find()) page->CallStart(); };
 }
