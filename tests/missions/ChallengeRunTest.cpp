@@ -114,6 +114,8 @@ TEST_F(ChallengeRunTest, AfterAMissionOfTheDayThePopUpShowsItsRewardAndTheRunGoe
     hero->RunFunctionItem(TypeItems::missions, 0, false);
     EXPECT_TRUE(PopupShown());
     EXPECT_EQ(menu.popup->value, 1) << "the keys' icon";
+    for (size_t i = 0; i < menu.popup->allRewardIcons.size(); ++i)
+        EXPECT_EQ(menu.popup->allRewardIcons[i]->activeSelf(), i == 1) << i;
     EXPECT_EQ(PopupText(), "X 3");
     EXPECT_EQ(Modules::totalKey, keys + 3);
     EXPECT_EQ(Modules::statusGame, StatusGame::play) << "only the challenge holds the run";

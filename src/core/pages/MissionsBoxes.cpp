@@ -253,10 +253,14 @@ void ChallengeController::SaveAccepted() { Modules::SaveDataChallenge(); }
 // ================================================================= reward pop-up
 
 void DailyChallengePopup::Show(int kind, int amount) {
-    for (zs::GameObject* icon : allRewardIcons) icon->localScale = zs::Vec3(0.0f);
+    // Only the granted kind's icon shows (hidden, not only shrunk: an icon's own label
+    // would still be drawn).
     value = kind;
-    if (kind >= 0 && kind < static_cast<int>(allRewardIcons.size()))
-        allRewardIcons[static_cast<size_t>(kind)]->localScale = zs::Vec3(1.0f);
+    for (size_t i = 0; i < allRewardIcons.size(); ++i) {
+        const bool shown = static_cast<int>(i) == kind;
+        allRewardIcons[i]->localScale = zs::Vec3(shown ? 1.0f : 0.0f);
+        allRewardIcons[i]->SetActive(shown);
+    }
     if (rewardText) rewardText->text = "X " + std::to_string(amount);
     gameObject()->SetActive(true);
 }
