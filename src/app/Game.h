@@ -44,6 +44,7 @@ private:
     bool quit_ = false;
     std::unique_ptr<struct TrackWorld> track_;
     std::unique_ptr<missions::MissionsSystem> missions_;
+    std::unique_ptr<struct OnlineParts> online_;
     std::unique_ptr<class PlatformSetup> platform_;
     std::unique_ptr<class BridgeManager_Quillmark> grants_;
     bool mainSceneOpen_ = false;

@@ -37,7 +37,6 @@ void ChallengeStartShowMessage(bool updateLanguages) {
     if (ChallengeController* box = ChallengeController::Instance()) box->StartShowMessage(updateLanguages);
 }
 void SetCanShowGiftBtn(bool) {}
-void CheckAvatarEnemy() {}
 void CheckDailyBonus() {}
 void UpdateValueMissions() { Modules::UpdateValueMissions(); }
 void UpdateValueChallenge() { Modules::UpdateValueChallenge(); }
