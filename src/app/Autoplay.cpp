@@ -267,7 +267,10 @@ bool Autoplay::Menus() {
             return true;
         }
     }
-    if (options_.visitMenus && (visitOpen_ || FindVisible("PlayArea")) && !FindVisible("IntroPage") &&
+    // The menu settles first (the intro shows on its first frame).
+    if (!FindVisible("PlayArea")) menuSince_ = 0;
+    else if (menuSince_ == 0) menuSince_ = frame;
+    if (options_.visitMenus && (visitOpen_ || (menuSince_ && frame - menuSince_ > 30)) && !FindVisible("IntroPage") &&
         !FindVisible("FreePromoCodePage") && VisitMenus()) {
         lastMenuFrame_ = frame;
         return true;
@@ -548,7 +551,8 @@ bool Autoplay::VisitMenus() {
     }
     while (visited_ < kCount) {
         if (TapButton(kVisit[visited_])) {
-            ZS_LOG_INFO("bot: menu %s", kVisit[visited_]);
+            ZS_LOG_INFO("bot: menu %s (frame %llu)", kVisit[visited_],
+                        static_cast<unsigned long long>(engine_.time.frameCount));
             visitOpen_ = true;
             return true;
         }

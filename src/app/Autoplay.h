@@ -118,6 +118,7 @@ private:
     bool doubledCoins_ = false;
     bool packBought_ = false;
     int visited_ = 0;
+    uint64_t menuSince_ = 0; // frame the menu's play area was first seen up
     bool visitOpen_ = false;
     std::vector<Pending> pending_;
     std::vector<Obstacle> obstacles_;
