@@ -129,9 +129,10 @@ void Game::StartStages() {
     auto* loader = track_ && track_->pool ? track_->pool->gameObject()->GetComponent<TrackPoolLoader>() : nullptr;
     if (!options_.loadingScreen || !loader) return; // the pool loader starts itself
     stagedStart_ = true;
-    loader->autoStart = false;
+    // The pool builds from the start, spread over the frames, while the service stage waits
+    // on the network and the login page waits on the player: the loading screen then shows
+    // only what is left of it.
     loading_ = LoadController::Build(engine_);
-    loading_->startPool = [loader] { loader->Call("CallStart"); };
     CreatePoolTerrains* pool = track_->pool;
     loading_->progress = [pool] { return pool->GetPercent(); };
     loading_->openMain = [this, loader] {

@@ -50,7 +50,7 @@ private:
     zs::Routine Run();
 };
 
-// The loading screen: 0.1 s after it shows, starts the pool; every 0.02 s the bar's fill is
+// The loading screen: 0.1 s after it shows, starts the pool (when that is its job); every 0.02 s the bar's fill is
 // the pool's own progress and its colour runs colorStart → colorEnd; at 100 % the effect
 // panel plays and 0.2 s later the main page opens (once).
 class LoadController : public zs::Component {
@@ -58,7 +58,7 @@ public:
     zs::UiImage* imgProgress = nullptr;
     zs::Color colorStart{0.95f, 0.35f, 0.25f, 1.0f}, colorEnd{0.25f, 0.85f, 0.35f, 1.0f};
     zs::GameObject* effectPanel = nullptr;
-    std::function<void()> startPool;
+    std::function<void()> startPool;   // unset: the pool was started before the screen shows
     std::function<float()> progress;   // 0 … 1
     std::function<void()> openMain;    // the main page
     float openDelay = 0.2f;
