@@ -1,4 +1,5 @@
 #include "PagesFixture.h"
+#include "core/pages/StackManager.h"
 #include "core/pages/MessageTimeCount.h"
 #include "persistence/SaveLoadData.h"
 
@@ -117,4 +118,24 @@ TEST_F(PagesTest, ScreensFollowALanguageChange) {
     ASSERT_TRUE(Localization::ApplyLanguage(2));
     EXPECT_EQ(TextOf(results()->textNote),
               AllLanguages::topNoteGetStart[2] + " 10000 " + AllLanguages::topNoteGetEnd[2]);
+}
+
+TEST_F(PagesTest, BackKeyPausesARunAndResumesItOnTheMenuAsksToExit) {
+    StackManager::Get().Clear();
+    int exits = 0;
+    auto back = [&] {
+        HandleBackKey([this] { MessagePauseGame::RequestPause(pause->gameObject()); }, [&] { ++exits; });
+    };
+    Modules::statusGame = StatusGame::play;
+    back();
+    ASSERT_TRUE(pause->IsShow);
+    back(); // the pause's own entry: resume, through the countdown
+    EXPECT_FALSE(pause->IsShow);
+    EXPECT_EQ(TextOf(CountText(pause)), "3");
+    EXPECT_TRUE(StackManager::Get().pages.empty());
+    EXPECT_EQ(exits, 0);
+    Run(3.5);
+    Modules::statusGame = StatusGame::menu;
+    back();
+    EXPECT_EQ(exits, 1);
 }

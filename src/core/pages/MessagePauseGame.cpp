@@ -5,6 +5,7 @@
 #include "core/pages/MessageDialogs.h"
 #include "core/pages/MessageTexts.h"
 #include "core/pages/MessageTimeCount.h"
+#include "core/pages/StackManager.h"
 #include "core/state/Modules.h"
 #include "core/state/Services.h"
 #include "core/pages/MessageHooks.h"
@@ -87,6 +88,8 @@ void MessagePauseGame::RequestPause(zs::GameObject* dialogRoot) {
 void MessagePauseGame::ShowMessageBox() {
     UpdateLanguages();
     IsShow = true;
+    // Back while paused resumes, as the resume button does.
+    StackManager::Get().Push("MessagePauseGame", gameObject(), [this] { ButtonCloseClick(); });
     engine().time.timeScale = 0.0f;
     UpdateCollectables();
     if (auto* sdk = SDKManager::Instance()) {
@@ -120,6 +123,7 @@ void MessagePauseGame::UpdateCollectables() {
 
 void MessagePauseGame::ButtonCloseClick() {
     if (!IsShow) return;
+    StackManager::Get().Remove("MessagePauseGame");
     if (auto* sdk = SDKManager::Instance()) {
         sdk->ShowNativeLucency(0.6f, 0.6f);
         sdk->ShowBanner("0");
@@ -136,6 +140,7 @@ void MessagePauseGame::ButtonCloseClick() {
 void MessagePauseGame::ButtonHomeClick() {
     if (!IsShow) return; // one abandon per pause: the run is banked once
     IsShow = false;
+    StackManager::Get().Remove("MessagePauseGame");
     if (auto* sdk = SDKManager::Instance()) sdk->HidenBigNative();
     Modules::CheckShowAds();
     engine().time.timeScale = 1.0f;

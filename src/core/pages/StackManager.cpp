@@ -28,6 +28,7 @@ StackManager& StackManager::Get() {
 
 void StackManager::Push(CallMethod entry) {
     if (!pages.empty() && pages.back().id == entry.id) return;
+    entry.ownerId = entry.owner ? entry.owner->id() : 0;
     pages.push_back(std::move(entry));
 }
 
@@ -55,8 +56,15 @@ bool StackManager::Contains(const std::string& id) const {
 }
 
 bool StackManager::Back() {
-    // A popup hidden some other way (a page change) no longer answers the back key.
-    while (!pages.empty() && pages.back().owner && !pages.back().owner->activeInHierarchy()) pages.pop_back();
+    // A popup hidden some other way (a page change), or gone with its scene, no longer
+    // answers the back key. The owner is looked up by id: its object may no longer exist.
+    auto live = [](const CallMethod& m) {
+        if (!m.ownerId) return true;
+        zs::Engine* e = zs::Engine::TryGet();
+        zs::GameObject* o = e ? e->FindById(m.ownerId) : nullptr;
+        return o && o->activeInHierarchy();
+    };
+    while (!pages.empty() && !live(pages.back())) pages.pop_back();
     if (pages.empty()) return false;
     // The entry is copied out: its call removes it from the stack.
     const CallMethod top = pages.back();

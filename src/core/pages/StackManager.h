@@ -3,6 +3,7 @@
 // closes. The back key calls the topmost entry whose popup is still shown; with none, the
 // screen underneath decides (a run pauses, the menu asks whether to quit).
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ enum class MethodType { NONPARAMETERIZED = 1, STRING = 2, OBJECT = 3 };
 struct CallMethod {
     std::string id;                      // the popup's own name: its entry is found by it
     zs::GameObject* owner = nullptr;     // shown while the entry is live (null: always)
+    uint64_t ownerId = 0;                // the owner as the engine knows it (set by Push)
     MethodType type = MethodType::NONPARAMETERIZED;
     std::function<void()> call;
     std::function<void(const std::string&)> callText;
