@@ -22,12 +22,19 @@
 #include "core/pages/PlatformPages.h"
 #include "platform/PlatformSetup.h"
 #include "rewards/BridgeManager_Quillmark.h"
+#include "core/pages/RewardPages.h"
+#include "rewards/DailyBonusManager.h"
+#include "rewards/DailySpinHandler.h"
+#include "rewards/FreeStuffController.h"
+#include "rewards/RewardContent.h"
+#include "rewards/RewardServices.h"
 #include "runner/CooldownBoxes.h"
 
 void AssembleServices() {
     Services& s = Services::Get();
     s = Services{};
     ProvidePageServices(s);
+    ProvideRewardServices(s);
     s.report.onRunStart = [] { RunReport::OnRunStart(); };
     s.report.onRunEnd = [](const char* end) { RunReport::OnRunEnd(end); };
     s.report.onRevive = [] { RunReport::OnRevive(); };
@@ -55,6 +62,8 @@ bool Game::Start(std::string& error) {
     // as a loading screen would show it).
     track_ = std::make_unique<TrackWorld>();
     if (!BuildTrackWorld(engine_, GameSettings::Get().contentDir, *track_, error)) return false;
+    // The wheel, the daily bonus and the milestones.
+    if (!RewardContent::Load(RewardContent::DefaultDir(), error)) return false;
     return StartPlatform(error);
 }
 
@@ -130,6 +139,17 @@ void Game::ConnectPlatformPages() {
     p.plugin.SetPlacementHandler(RewardType_QuillMark::ResultsFreeCoins, [results] {
         if (auto* page = results()) page->FreeCoinSuccess();
     });
+    // The reward screens' videos when they arrive by placement: each pays only what its
+    // screen asked for and has not yet paid.
+    p.plugin.SetPlacementHandler(RewardType_QuillMark::FreeSpin, [] {
+        if (DailySpinHandler::Instance) DailySpinHandler::Instance->FreeSpinSuccess();
+    });
+    p.plugin.SetPlacementHandler(RewardType_QuillMark::DailyBonus2X, [] {
+        if (DailyBonusManager::Instance) DailyBonusManager::Instance->Button2XSuccess();
+    });
+    p.plugin.SetPlacementHandler(RewardType_QuillMark::FreeStuff, [] {
+        if (FreeStuffController::Instance) FreeStuffController::Instance->ButtonGetSuccess();
+    });
     // The menu's free boxes: one rewarded video each claim; none to show counts as not watched.
     CooldownBox::rewardRoute = [](const std::string& placement, std::function<void(bool)> done) {
         auto* sdk = SDKManager::Instance();
@@ -150,6 +170,7 @@ void Game::OpenMainScene() {
     RunEndScreens screens = BuildRunEndScreens(engine_);
     page.page->mesSaveMeBox = screens.mesSaveMeBox;
     page.page->mesPauseGame = screens.mesPauseGame;
+    BuildRewardPages(engine_);
     ConnectPlatformPages();
 }
 

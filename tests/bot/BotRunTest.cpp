@@ -82,8 +82,8 @@ TEST_F(BotRun, TwoRunsEndBankTheirCoinsAndKeepTheBestScore) {
     for (const char* key : {"totalCoin", "totalKey", "totalSkis", "totalHeadStart", "totalScoreBooster", "totalScore"})
         EXPECT_TRUE(totals.contains(key)) << key;
     // Every run's coins were banked; the first run of an install that declines the revive
-    // also gets the welcome bonus.
-    const long long banked = totals["totalCoin"].get<long long>() - coins;
+    // also gets the welcome bonus, and the first start's daily bonus (day 1) pays 500.
+    const long long banked = totals["totalCoin"].get<long long>() - coins - 500;
     EXPECT_TRUE(banked == 0 || banked == 5000) << banked;
     EXPECT_EQ(totals["totalScore"].get<double>(), best);
 

@@ -15,6 +15,9 @@
 #include "runner/EnemyController.h"
 #include "runner/ShadowFixed.h"
 #include "track/TerrainController.h"
+#include "core/pages/RewardPages.h"
+#include "rewards/BeginnersPack.h"
+#include "rewards/DailyBonusManager.h"
 
 namespace RunFlow {
 namespace {
@@ -32,9 +35,10 @@ void HideBannerAds() {}
 void ShowRunBanner() {}
 void MarkReachedPage(const std::string&) {}
 void ChallengeStartShowMessage(bool) {}
-void SetCanShowGiftBtn(bool) {}
+void SetCanShowGiftBtn(bool on) { BeginnersPack::CanShowGiftBtn = on; }
 void CheckAvatarEnemy() {}
-void CheckDailyBonus() {}
+void CheckDailyBonus() { DailyBonusManager::CheckDailyBonus(); }
+void MenuShown() { RewardMenuShown(); }
 void UpdateValueMissions() { Modules::UpdateValueMissions(); }
 void UpdateValueChallenge() { Modules::UpdateValueChallenge(); }
 void ShowLevelFailedInterstitial() {}

@@ -29,6 +29,8 @@ void SetAllowHoverbike(bool allow);
 void SetCanShowGiftBtn(bool on);
 void CheckAvatarEnemy();
 void CheckDailyBonus();
+// The menu is up again: its reward buttons refresh, a pending free spin opens the wheel.
+void MenuShown();
 void RefreshMenuTotals(PageMainGame& page);
 void UpdateValueMissions();
 void UpdateValueChallenge();
