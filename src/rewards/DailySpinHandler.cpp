@@ -154,6 +154,8 @@ void DailySpinHandler::GiveSpinReward(float angle) {
     if (mSpinSound) mSpinSound->Stop();
     mIsSpinAvailable = false;
     mRewardIndex = SectorOf(angle);
+    ZS_LOG_INFO("spin wheel: stopped at %.1f degrees, sector %d (frame %llu)", static_cast<double>(NormalizeAngle(angle)),
+                mRewardIndex, static_cast<unsigned long long>(engine().time.frameCount));
     prizeWaiting_ = true;
     Modules::SetIsSpinAvailable("false");
     SaveTimeData();

@@ -37,6 +37,8 @@ zs::GameObject* Page(zs::GameObject* canvas, const char* name) {
     // The shade takes every touch that misses the page's own controls.
     zs::GameObject* shade = ui::Button(page, "Shade", "", {0, 0}, {dialog::kCoverW, dialog::kCoverH}, dialog::kShade, [] {});
     shade->GetComponent<zs::UiImage>()->cornerRadius = 0;
+    // Hidden before its behaviour is added: a page shows (and reads its saves) when opened.
+    page->SetActive(false);
     return page;
 }
 
@@ -69,7 +71,8 @@ zs::GameObject* BuildSpinPage(zs::Engine& e, zs::GameObject* canvas) {
     zs::GameObject* page = Page(canvas, "SpinWheelPage");
     auto* h = page->AddComponent<DailySpinHandler>();
     const RewardContent& content = RewardContent::Get();
-    Label(page, "Title", "Daily Spin", {0, 330}, {420, 60}, 40, dialog::kGold);
+    ui::Panel(page, "Box", {0, 40}, {460, 740}, dialog::kBox, 24);
+    Label(page, "Title", "Daily Spin", {0, 360}, {420, 60}, 40, dialog::kGold);
     constexpr float R = 175.0f;
     zs::GameObject* rim = ui::Image(page, "WheelRim", "", {0, 60}, {2 * R + 24, 2 * R + 24}, dialog::kGold);
     rim->GetComponent<zs::UiImage>()->cornerRadius = R + 12;
@@ -103,7 +106,7 @@ zs::GameObject* BuildSpinPage(zs::Engine& e, zs::GameObject* canvas) {
     h->mTextFreeSpin = ui::Rect(page, "TextFreeSpin", {0, -258}, {360, 40});
     Label(h->mTextFreeSpin, "Caption", "Next free spin in", {-60, 0}, {220, 36}, 22);
     h->mTextFreeSpinTimer = Label(h->mTextFreeSpin, "Timer", "00:00:00", {105, 0}, {130, 36}, 24, dialog::kGold);
-    h->mBtnClose = ui::Button(page, "ButtonSpinClose", "", {200, 330}, {56, 56}, dialog::kGrey, [h] { h->ButtonCloseClick(); });
+    h->mBtnClose = ui::Button(page, "ButtonSpinClose", "", {195, 370}, {56, 56}, dialog::kGrey, [h] { h->ButtonCloseClick(); });
     ui::Image(h->mBtnClose, "Icon", "close", {0, 0}, {34, 34});
 
     // The prize pop-up.
@@ -273,6 +276,7 @@ void BuildMenuButtons(zs::Engine& e, RewardPages& p) {
     // The timed gift, on the other side: its icon and countdown, or the claim when due.
     zs::GameObject* gift = ui::Panel(menu, "TimedGift", {-185, -290}, {96, 120}, zs::Color::Hex(0x2b2350, 0.85f), 16);
     gift->GetComponent<zs::UiRect>()->anchor = {0.5f, 1.0f};
+    gift->SetActive(false); // shown once its controls are in place
     auto* t = gift->AddComponent<RandomGiftTimer>();
     const char* icons[3] = {"hoverboard", "coin", "headStart"};
     for (int k = 0; k < 3; ++k) t->mRandomGiftIcons[static_cast<size_t>(k)] = ui::Image(gift, std::string("GiftKind") + std::to_string(k), icons[k], {0, 22}, {56, 56});
@@ -280,6 +284,7 @@ void BuildMenuButtons(zs::Engine& e, RewardPages& p) {
     t->mTextTimer = Label(t->mTimerSet, "Text", "00:00:00", {0, 0}, {96, 28}, 18);
     t->mButtonClaim = ui::Button(gift, "RandomGiftClaim", "Claim", {0, -34}, {88, 36}, dialog::kGreen, [t] { t->ButtonClaimClick(); }, 20);
     p.timedGift = gift;
+    gift->SetActive(true);
 }
 } // namespace
 
