@@ -1,10 +1,17 @@
 #include "app/Game.h"
 
+#include "app/OnlineSetup.h"
+#include "online/ServerData.h"
 #include "core/state/AudioClips.h"
 #include "core/pages/MainPageScene.h"
 #include "core/pages/PageServices.h"
 #include "core/pages/MessageScreens.h"
+#include "core/pages/PageConstructHero.h"
 #include "core/pages/PageMainGame.h"
+#include "core/pages/PageOpenMysteryBox.h"
+#include "core/pages/PageShopItems.h"
+#include "meta/BoardModels.h"
+#include "meta/ShopContent.h"
 #include "app/RunReport.h"
 #include "core/state/Modules.h"
 #include "core/state/Services.h"
@@ -12,15 +19,21 @@
 #include "engine/Audio.h"
 #include "engine/Engine.h"
 #include "localization/LanguageLook.h"
+#include "localization/TextReader.h"
 #include "persistence/Persistence.h"
+#include "runner/CameraController.h"
+#include "runner/CharacterData.h"
+#include "runner/ItemModels.h"
 #include "runner/ItemScene.h"
 #include "track/TrackSave.h"
 #include "track/CreatePoolTerrains.h"
+#include "track/TrackContent.h"
 #include "track/TrackSetup.h"
 #include "core/pages/MessageSaveMe.h"
 #include "core/pages/PageAchievement.h"
 #include "core/pages/PlatformPages.h"
 #include "platform/PlatformSetup.h"
+#include "platform/StoreCatalogue.h"
 #include "rewards/BridgeManager_Quillmark.h"
 #include "core/pages/RewardPages.h"
 #include "rewards/DailyBonusManager.h"
@@ -29,6 +42,7 @@
 #include "rewards/RewardContent.h"
 #include "rewards/RewardServices.h"
 #include "runner/CooldownBoxes.h"
+#include "util/DataReader.h"
 
 void AssembleServices() {
     Services& s = Services::Get();
@@ -49,11 +63,30 @@ bool Game::Start(std::string& error) {
     AssembleServices();
     engine_.renderLook() = Localization::GameRenderLook();
     if (!options_.dataDir.empty()) GameSettings::Get().dataDir = options_.dataDir;
+    if (!options_.server.empty()) GameSettings::Get().UseServer(options_.server);
     Modules::ApplySettings();
-    // Samples only when a device will play them; headless runs need the lengths alone.
+    // Every authored file is checked before anything is built or saved: a fault stops the
+    // start with "<file>:<line>: <entry>: <reason>", one a line. Samples only when a device
+    // will play them; headless runs need the lengths alone.
     const std::string& content = GameSettings::Get().contentDir;
-    LoadAudioClips(engine_, content.empty() ? std::string(ZANTHOR_DATA_DIR) : content,
-                   engine_.audio().output() != nullptr);
+    const std::string dir = content.empty() ? std::string(ZANTHOR_DATA_DIR) : content;
+    zs::DataErrors faults;
+    LoadAudioClips(engine_, dir, engine_.audio().output() != nullptr, faults);
+    LoadCharacterRoster(faults);
+    ItemModelData items;
+    LoadItemModelData(dir + "/items.txt", items, faults);
+    CameraTuning::Load(CameraTuning::DefaultPath(), faults);
+    Localization::TextReader::Check(Localization::TextReader().resourceFileName, faults);
+    TrackContent trackContent;
+    LoadTrackContent(dir + "/track", trackContent, faults);
+    StoreCatalogue().Load(dir + "/store/catalogue.txt", faults);
+    meta::LoadShopContent(dir + "/meta/shop.txt", faults); // boards, prices, packs, box amounts
+    zs::online::CheckServerData(dir + "/online", faults);
+    RewardContent::Load(dir + "/rewards", faults); // the wheel, the daily bonus, the milestones
+    if (!faults.empty()) {
+        error = faults.Joined();
+        return false;
+    }
     // The saves: prefs.db, the install identifier, the start-up load and GameData.dat.
     if (!Persistence::Start(engine_, options_.dataDir, error)) return false;
     // Whoever asks the settings for the data folder later gets the one in use.
@@ -61,9 +94,11 @@ bool Game::Start(std::string& error) {
     // The track: content, block pool and generator (the pool fills over the first steps,
     // as a loading screen would show it).
     track_ = std::make_unique<TrackWorld>();
-    if (!BuildTrackWorld(engine_, GameSettings::Get().contentDir, *track_, error)) return false;
-    // The wheel, the daily bonus and the milestones.
-    if (!RewardContent::Load(RewardContent::DefaultDir(), error)) return false;
+    BuildTrackWorld(engine_, trackContent, *track_);
+    // The web client, the configuration record (authored, then refreshed in the background),
+    // the network time and the country lookup.
+    online_ = std::make_unique<OnlineParts>();
+    if (!StartOnline(engine_, options_, *online_, error)) return false;
     return StartPlatform(error);
 }
 
@@ -170,7 +205,13 @@ void Game::OpenMainScene() {
     RunEndScreens screens = BuildRunEndScreens(engine_);
     page.page->mesSaveMeBox = screens.mesSaveMeBox;
     page.page->mesPauseGame = screens.mesPauseGame;
+    // The boards, then the mystery-box, shop and character pages.
+    BuildBoardModels(engine_);
+    PageOpenMysteryBox::Build(engine_);
+    PageShopItems::Build(engine_);
+    PageConstructHero::Build(engine_);
     BuildRewardPages(engine_);
+    if (online_) ConnectOnline(*online_);
     ConnectPlatformPages();
 }
 

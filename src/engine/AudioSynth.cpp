@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 
 #include "engine/Log.h"
+#include "util/DataReader.h"
 
 namespace zs {
 namespace {
@@ -30,9 +32,8 @@ std::vector<std::string_view> Split(std::string_view s, char sep) {
 float Num(const ClipRecipe& r, const char* key, float def) {
     auto it = r.params.find(key);
     if (it == r.params.end()) return def;
-    char* end = nullptr;
-    const float v = std::strtof(it->second.c_str(), &end);
-    if (end == it->second.c_str() || *end != '\0' || !std::isfinite(v)) {
+    float v = 0;
+    if (!ParseNumber(it->second, v)) {
         ZS_LOG_WARN("audio recipe %s: %s=%s is not a number; using %g", r.source.c_str(), key, it->second.c_str(),
                     static_cast<double>(def));
         return def;
@@ -254,52 +255,108 @@ float NoteFrequency(std::string_view note) {
     return 440.0f * std::pow(2.0f, static_cast<float>(midi - 69) / 12.0f);
 }
 
-std::vector<ClipRecipe> ParseClipRecipes(std::string_view text, const std::string& sourceName) {
-    std::vector<ClipRecipe> out;
-    int lineNo = 0;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t nl = text.find('\n', pos);
-        if (nl == std::string_view::npos) nl = text.size();
-        std::string_view line = text.substr(pos, nl - pos);
-        pos = nl + 1;
-        ++lineNo;
-        if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-        std::vector<std::string_view> words;
-        size_t p = 0;
-        while (p < line.size()) {
-            while (p < line.size() && (line[p] == ' ' || line[p] == '\t' || line[p] == '\r')) ++p;
-            size_t q = p;
-            while (q < line.size() && line[q] != ' ' && line[q] != '\t' && line[q] != '\r') ++q;
-            if (q > p) words.push_back(line.substr(p, q - p));
-            p = q;
-        }
-        if (words.empty()) continue;
-        ClipRecipe r;
-        r.source = sourceName + ":" + std::to_string(lineNo);
-        if (words.size() < 2) {
-            ZS_LOG_WARN("audio recipe %s: needs a name and a kind; line skipped", r.source.c_str());
+namespace {
+// What each kind of recipe may set, and the range that keeps it sounding (hertz within
+// hearing, volumes 0..1, seconds within the clip length cap of two minutes).
+enum class ParamKind { Number, Wave, Notes, Drums };
+struct ParamRule {
+    const char* key;
+    ParamKind kind;
+    Range range;
+};
+const Range kHertz = Range::Between(20, 20000), kVolume = Range::Between(0, 1), kSeconds = Range::Above(0, 120);
+const std::vector<std::string> kWaves = {"sine", "square", "saw", "tri", "noise"};
+
+const std::vector<ParamRule>& RulesOf(const std::string& kind) {
+    static const std::map<std::string, std::vector<ParamRule>> rules = {
+        {"blip",
+         {{"wave", ParamKind::Wave, {}}, {"f0", ParamKind::Number, kHertz}, {"f1", ParamKind::Number, kHertz},
+          {"dur", ParamKind::Number, kSeconds}, {"attack", ParamKind::Number, Range::Between(0, 10)},
+          {"vol", ParamKind::Number, kVolume}, {"vibrato", ParamKind::Number, Range::Between(0, 1)}}},
+        {"whoosh",
+         {{"f0", ParamKind::Number, kHertz}, {"f1", ParamKind::Number, kHertz}, {"dur", ParamKind::Number, kSeconds},
+          {"vol", ParamKind::Number, kVolume}}},
+        {"noise",
+         {{"dur", ParamKind::Number, kSeconds}, {"vol", ParamKind::Number, kVolume},
+          {"lowpass", ParamKind::Number, kHertz}, {"tone", ParamKind::Number, Range::Between(0, 20000)},
+          {"crackle", ParamKind::Number, Range::Between(0, 100)}}},
+        {"chime",
+         {{"notes", ParamKind::Notes, {}}, {"step", ParamKind::Number, Range::Between(0, 10)},
+          {"dur", ParamKind::Number, kSeconds}, {"wave", ParamKind::Wave, {}}, {"vol", ParamKind::Number, kVolume}}},
+        {"tune",
+         {{"bpm", ParamKind::Number, Range::Between(20, 400)}, {"div", ParamKind::Number, Range::Between(1, 16)},
+          {"wave", ParamKind::Wave, {}}, {"bassWave", ParamKind::Wave, {}}, {"padWave", ParamKind::Wave, {}},
+          {"leadVol", ParamKind::Number, kVolume}, {"bassVol", ParamKind::Number, kVolume},
+          {"padVol", ParamKind::Number, kVolume}, {"drumVol", ParamKind::Number, kVolume},
+          {"lead", ParamKind::Notes, {}}, {"bass", ParamKind::Notes, {}}, {"pad", ParamKind::Notes, {}},
+          {"drums", ParamKind::Drums, {}}}},
+    };
+    static const std::vector<ParamRule> none;
+    const auto it = rules.find(kind);
+    return it == rules.end() ? none : it->second;
+}
+
+std::vector<std::string> KindNames() { return {std::begin(kKinds), std::end(kKinds)}; }
+
+void CheckParams(DataReader& r, int line, const ClipRecipe& recipe) {
+    const auto& rules = RulesOf(recipe.kind);
+    for (const auto& [key, value] : recipe.params) {
+        const std::string entry = recipe.name + ": " + key;
+        const auto rule = std::find_if(rules.begin(), rules.end(), [&](const ParamRule& p) { return key == p.key; });
+        if (rule == rules.end()) {
+            r.Error(line, recipe.name, "unknown key '" + key + "' for a " + recipe.kind);
             continue;
         }
-        r.name = std::string(words[0]);
-        r.kind = std::string(words[1]);
-        if (std::find(std::begin(kKinds), std::end(kKinds), r.kind) == std::end(kKinds)) {
-            ZS_LOG_WARN("audio recipe %s: unknown kind \"%s\"; line skipped", r.source.c_str(), r.kind.c_str());
-            continue;
+        float f = 0;
+        int w = 0;
+        switch (rule->kind) {
+        case ParamKind::Number: r.Float(line, entry, value, f, rule->range); break;
+        case ParamKind::Wave: r.Enum(line, entry, value, kWaves, w); break;
+        case ParamKind::Notes:
+            for (const auto& note : SplitList(value))
+                if (note != "-" && note != "." && NoteFrequency(note) <= 0) {
+                    r.Error(line, entry, "'" + note + "' is not a note (A4, C#5, Eb3), '-' or '.'");
+                    break;
+                }
+            break;
+        case ParamKind::Drums:
+            if (value.find_first_not_of("khs.") != std::string::npos)
+                r.Error(line, entry, "'" + value + "' holds a step other than k, h, s or .");
+            break;
         }
-        bool ok = true;
-        for (size_t w = 2; w < words.size(); ++w) {
-            const size_t eq = words[w].find('=');
-            if (eq == std::string_view::npos || eq == 0) {
-                ZS_LOG_WARN("audio recipe %s: \"%.*s\" is not key=value; line skipped", r.source.c_str(),
-                            static_cast<int>(words[w].size()), words[w].data());
-                ok = false;
-                break;
-            }
-            r.params[std::string(words[w].substr(0, eq))] = std::string(words[w].substr(eq + 1));
-        }
-        if (ok) out.push_back(std::move(r));
     }
+}
+} // namespace
+
+std::vector<ClipRecipe> ParseClipRecipes(DataReader& r) {
+    std::vector<ClipRecipe> out;
+    for (const DataLine& l : r.lines()) {
+        ClipRecipe rec;
+        rec.source = r.file() + ":" + std::to_string(l.number);
+        int kind = 0;
+        if (!r.Words(l, 2, 1000, l.words[0], "a name and a kind") || !r.Enum(l.number, l.words[0], l.words[1], KindNames(), kind))
+            continue;
+        rec.name = l.words[0];
+        rec.kind = l.words[1];
+        std::map<std::string, std::string> params;
+        if (!r.Pairs(l, 2, rec.name, params)) continue;
+        if (std::any_of(out.begin(), out.end(), [&](const ClipRecipe& o) { return o.name == rec.name; })) {
+            r.Error(l.number, rec.name, "given twice");
+            continue;
+        }
+        rec.params.insert(params.begin(), params.end());
+        CheckParams(r, l.number, rec); // a bad value is reported; synthesis falls back to its default
+        out.push_back(std::move(rec));
+    }
+    return out;
+}
+
+std::vector<ClipRecipe> ParseClipRecipes(std::string_view text, const std::string& sourceName) {
+    DataErrors errors;
+    DataReader r(errors);
+    r.FromText(text, sourceName);
+    auto out = ParseClipRecipes(r);
+    for (const auto& line : errors.lines()) ZS_LOG_WARN("audio recipe %s", line.c_str());
     return out;
 }
 

@@ -20,7 +20,12 @@ struct ClipRecipe {
     std::string source; // "file:line", for log lines
 };
 
-// Bad lines are logged (naming source and line) and skipped.
+class DataReader;
+// Every recipe of the reader's file. A line without a name and a known kind, or not of
+// key=value words, is a fault and skipped; an unknown key or a value out of its range is a
+// fault and the synthesis uses its default.
+std::vector<ClipRecipe> ParseClipRecipes(DataReader& reader);
+// The same over a text, faults logged (naming source and line).
 std::vector<ClipRecipe> ParseClipRecipes(std::string_view text, const std::string& sourceName);
 
 // Seconds at pitch 1.

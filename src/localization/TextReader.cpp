@@ -2,25 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <sstream>
 
 #include "core/state/Settings.h"
 #include "engine/Log.h"
+#include "util/DataReader.h"
 
 namespace Localization {
 namespace {
-std::vector<std::string_view> SplitTabs(std::string_view line) {
-    std::vector<std::string_view> cells;
-    size_t start = 0;
-    for (;;) {
-        const size_t tab = line.find('\t', start);
-        cells.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
-        if (tab == std::string_view::npos) return cells;
-        start = tab + 1;
-    }
-}
-
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
@@ -58,34 +46,44 @@ std::string TextReader::ResourcePath(const std::string& resourceName) {
 
 bool TextReader::Load(const std::string& resourceName) {
     const std::string path = ResourcePath(resourceName);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    zs::DataErrors errors;
+    zs::DataReader r(errors);
+    const bool read = r.Open(path, {'\t', false}, true);
+    if (!read) {
         allLanguages.clear();
         if (Instance == this) numberOfLanguages = 0;
         ZS_LOG_ERROR("TextReader: cannot read %s; the shared pages show no texts", path.c_str());
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    LoadText(ss.str(), path);
+    ReadTable(r);
+    if (Instance == this || !Instance) numberOfLanguages = static_cast<int>(allLanguages.size());
+    for (const auto& line : errors.lines()) ZS_LOG_ERROR("%s", line.c_str());
     return true;
 }
 
 void TextReader::LoadText(std::string_view text, std::string_view source) {
+    zs::DataErrors errors;
+    zs::DataReader r(errors);
+    r.FromText(text, std::string(source), {'\t', false});
+    ReadTable(r);
+    if (Instance == this || !Instance) numberOfLanguages = static_cast<int>(allLanguages.size());
+    for (const auto& line : errors.lines()) ZS_LOG_ERROR("%s", line.c_str());
+}
+
+bool TextReader::Check(const std::string& resourceName, zs::DataErrors& errors) {
+    const size_t before = errors.size();
+    zs::DataReader r(errors);
+    if (!r.Open(ResourcePath(resourceName), {'\t', false})) return false;
+    TextReader table;
+    table.ReadTable(r);
+    return errors.size() == before;
+}
+
+void TextReader::ReadTable(zs::DataReader& r) {
     allLanguages.clear();
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3); // a byte-order mark from an editor
-    int lineNo = 0;
     bool header = true;
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t lf = text.find('\n', start);
-        std::string_view line = text.substr(start, lf == std::string_view::npos ? std::string_view::npos : lf - start);
-        start = lf == std::string_view::npos ? text.size() + 1 : lf + 1;
-        ++lineNo;
-        // Files saved on Windows end their lines with CR LF.
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (Trim(line).empty()) continue; // blank lines (a final one above all) carry nothing
-        const auto cells = SplitTabs(line);
+    for (const zs::DataLine& l : r.lines()) {
+        const auto& cells = l.words;
         if (header) {
             header = false;
             for (size_t c = 1; c < cells.size(); ++c) allLanguages.push_back({Upper(Trim(cells[c])), {}});
@@ -93,18 +91,17 @@ void TextReader::LoadText(std::string_view text, std::string_view source) {
         }
         const std::string key(Trim(cells[0]));
         if (key.empty()) {
-            ZS_LOG_ERROR("%.*s:%d: a row without a key; skipped", static_cast<int>(source.size()), source.data(), lineNo);
+            r.Error(l.number, "row", "has no key; skipped");
             continue;
         }
         const size_t texts = cells.size() - 1;
         if (texts < allLanguages.size())
-            ZS_LOG_ERROR("%.*s:%d: row '%s' has %zu texts for %zu languages; the missing ones show empty",
-                         static_cast<int>(source.size()), source.data(), lineNo, key.c_str(), texts,
-                         allLanguages.size());
+            r.Error(l.number, key,
+                    "has " + std::to_string(texts) + " texts for " + std::to_string(allLanguages.size()) +
+                        " languages; the missing ones show empty");
         for (size_t j = 0; j < allLanguages.size() && j < texts; ++j)
-            allLanguages[j].keyValuePair.emplace(key, std::string(cells[j + 1])); // the first row of a key wins
+            allLanguages[j].keyValuePair.emplace(key, cells[j + 1]); // the first row of a key wins
     }
-    if (header) ZS_LOG_ERROR("%.*s: no header row; no languages", static_cast<int>(source.size()), source.data());
-    if (Instance == this || !Instance) numberOfLanguages = static_cast<int>(allLanguages.size());
+    if (header) r.Error(std::max(1, r.lastLine()), "header", "no header row; no languages");
 }
 } // namespace Localization

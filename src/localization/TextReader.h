@@ -1,7 +1,7 @@
 // Resource texts of the shared-library pages: a tab-separated table read once at start
 // ("MultiLanguageData": a header row naming the languages, then key, text, text, ...),
-// held as one dictionary per language. Bad rows are logged and skipped or shortened, never
-// fatal. Main thread only.
+// held as one dictionary per language. Start-up checks the table and stops on a fault; a
+// reader made later logs bad rows and skips or shortens them. Main thread only.
 #pragma once
 #include <string>
 #include <string_view>
@@ -9,6 +9,11 @@
 #include <vector>
 
 #include "engine/Component.h"
+
+namespace zs {
+class DataErrors;
+class DataReader;
+} // namespace zs
 
 namespace Localization {
 struct Language {
@@ -34,5 +39,11 @@ public:
     // Parses the table text; `source` names it in log lines.
     void LoadText(std::string_view text, std::string_view source);
     static std::string ResourcePath(const std::string& resourceName);
+    // Reads the resource only to check it: a missing file, no header, a row without a key or
+    // with fewer texts than languages are faults.
+    static bool Check(const std::string& resourceName, zs::DataErrors& errors);
+
+private:
+    void ReadTable(zs::DataReader& reader);
 };
 } // namespace Localization

@@ -2,54 +2,13 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <set>
 #include <sstream>
 
 #include "core/state/Settings.h"
+#include "util/DataReader.h"
 
 namespace {
-struct Line {
-    int number = 0;
-    std::vector<std::string> fields; // split at '|', trimmed
-};
-
-std::string Trim(const std::string& s) {
-    const size_t a = s.find_first_not_of(" \t\r");
-    if (a == std::string::npos) return "";
-    const size_t b = s.find_last_not_of(" \t\r");
-    return s.substr(a, b - a + 1);
-}
-
-bool ReadLines(const std::string& path, std::vector<Line>& out, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ":0: file: cannot be read";
-        return false;
-    }
-    std::string text;
-    int n = 0;
-    while (std::getline(in, text)) {
-        ++n;
-        const std::string t = Trim(text);
-        if (t.empty() || t[0] == '#') continue;
-        Line l;
-        l.number = n;
-        std::string cur;
-        for (char c : t) {
-            if (c == '|') {
-                l.fields.push_back(Trim(cur));
-                cur.clear();
-            } else {
-                cur += c;
-            }
-        }
-        l.fields.push_back(Trim(cur));
-        out.push_back(std::move(l));
-    }
-    return true;
-}
-
 bool ParseWhole(const std::string& s, int lo, int hi, int& v) {
     if (s.empty() || s.size() > 9) return false;
     for (char c : s)
@@ -58,14 +17,17 @@ bool ParseWhole(const std::string& s, int lo, int hi, int& v) {
     return v >= lo && v <= hi;
 }
 
-struct Reporter {
-    std::string file;
-    std::string& error;
-    bool Fail(int line, const std::string& entry, const std::string& what) {
-        error = file + ":" + std::to_string(line) + ": " + entry + ": " + what;
-        return false;
-    }
-};
+// The files are tables of cells split at '|'; their texts may hold any character.
+bool Open(zs::DataReader& r, const std::string& path) {
+    zs::DataReadOptions o;
+    o.separator = '|';
+    o.trim = true;
+    o.comments = false;
+    if (!r.Open(path, o)) return false;
+    return true;
+}
+// A line whose first cell starts with "#" is a comment.
+bool Comment(const zs::DataLine& l) { return !l.words.empty() && !l.words[0].empty() && l.words[0][0] == '#'; }
 
 // "sector 3" -> 3 when the head word matches and the number is in range.
 bool Head(const std::string& field, const char* word, int lo, int hi, int& n) {
@@ -76,107 +38,107 @@ bool Head(const std::string& field, const char* word, int lo, int hi, int& n) {
     return ParseWhole(num, lo, hi, n);
 }
 
-bool LoadWheel(const std::string& path, RewardContent& c, std::string& error) {
-    std::vector<Line> lines;
-    if (!ReadLines(path, lines, error)) return false;
-    Reporter rep{path, error};
+bool LoadWheel(const std::string& path, RewardContent& c, zs::DataErrors& faults) {
+    zs::DataReader rep(faults);
+    if (!Open(rep, path)) return false;
     std::set<int> seen;
     int last = 0;
-    for (const Line& l : lines) {
-        const std::string& head = l.fields[0];
+    for (const zs::DataLine& l : rep.lines()) {
+        if (Comment(l)) continue;
+        const std::string& head = l.words[0];
         if (head == "pointer") {
-            if (l.fields.size() != 2 || (l.fields[1] != "top" && l.fields[1] != "right" && l.fields[1] != "bottom" &&
-                                         l.fields[1] != "left"))
-                return rep.Fail(l.number, "pointer", "expected 'pointer | top' (or right, bottom, left)");
-            c.pointer = l.fields[1];
+            if (l.words.size() != 2 || (l.words[1] != "top" && l.words[1] != "right" && l.words[1] != "bottom" &&
+                                         l.words[1] != "left"))
+                return rep.Error(l.number, "pointer", "expected 'pointer | top' (or right, bottom, left)");
+            c.pointer = l.words[1];
             continue;
         }
         if (head == "rest") {
             char* end = nullptr;
-            const float v = l.fields.size() == 2 ? std::strtof(l.fields[1].c_str(), &end) : NAN;
+            const float v = l.words.size() == 2 ? std::strtof(l.words[1].c_str(), &end) : NAN;
             if (!end || *end != '\0' || !std::isfinite(v) || v < 0.0f || v >= 360.0f)
-                return rep.Fail(l.number, "rest", "expected an angle from 0 up to 360");
+                return rep.Error(l.number, "rest", "expected an angle from 0 up to 360");
             c.restAngle = v;
             continue;
         }
         int k = 0;
-        if (!Head(head, "sector", 0, 1000, k)) return rep.Fail(l.number, head, "expected 'sector <0..7>', 'pointer' or 'rest'");
+        if (!Head(head, "sector", 0, 1000, k)) return rep.Error(l.number, head, "expected 'sector <0..7>', 'pointer' or 'rest'");
         const std::string entry = "sector " + std::to_string(k);
-        if (k > 7) return rep.Fail(l.number, entry, "the wheel has eight sectors, 0..7");
-        if (!seen.insert(k).second) return rep.Fail(l.number, entry, "given twice");
-        if (l.fields.size() != 5) return rep.Fail(l.number, entry, "expected grant | icon | pop-up text | toast");
+        if (k > 7) return rep.Error(l.number, entry, "the wheel has eight sectors, 0..7");
+        if (!seen.insert(k).second) return rep.Error(l.number, entry, "given twice");
+        if (l.words.size() != 5) return rep.Error(l.number, entry, "expected grant | icon | pop-up text | toast");
         WheelSector& s = c.sectors[static_cast<size_t>(k)];
         std::string why;
-        if (!ParseGrant(l.fields[1], s.grant, why)) return rep.Fail(l.number, entry, why);
-        if (l.fields[2].empty() || l.fields[3].empty() || l.fields[4].empty())
-            return rep.Fail(l.number, entry, "icon, pop-up text and toast must not be empty");
-        s.icon = l.fields[2];
-        s.text = l.fields[3];
-        s.toast = l.fields[4];
+        if (!ParseGrant(l.words[1], s.grant, why)) return rep.Error(l.number, entry, why);
+        if (l.words[2].empty() || l.words[3].empty() || l.words[4].empty())
+            return rep.Error(l.number, entry, "icon, pop-up text and toast must not be empty");
+        s.icon = l.words[2];
+        s.text = l.words[3];
+        s.toast = l.words[4];
         last = l.number;
     }
     if (seen.size() != 8)
-        return rep.Fail(last, "sectors", "the wheel needs exactly eight sectors, 0..7; found " + std::to_string(seen.size()));
+        return rep.Error(last, "sectors", "the wheel needs exactly eight sectors, 0..7; found " + std::to_string(seen.size()));
     return true;
 }
 
-bool LoadDays(const std::string& path, RewardContent& c, std::string& error) {
-    std::vector<Line> lines;
-    if (!ReadLines(path, lines, error)) return false;
-    Reporter rep{path, error};
+bool LoadDays(const std::string& path, RewardContent& c, zs::DataErrors& faults) {
+    zs::DataReader rep(faults);
+    if (!Open(rep, path)) return false;
     std::set<int> seen;
     int last = 0;
-    for (const Line& l : lines) {
+    for (const zs::DataLine& l : rep.lines()) {
+        if (Comment(l)) continue;
         int d = 0;
-        if (!Head(l.fields[0], "day", 1, 7, d)) return rep.Fail(l.number, l.fields[0], "expected 'day <1..7>'");
+        if (!Head(l.words[0], "day", 1, 7, d)) return rep.Error(l.number, l.words[0], "expected 'day <1..7>'");
         const std::string entry = "day " + std::to_string(d);
-        if (!seen.insert(d).second) return rep.Fail(l.number, entry, "given twice");
-        if (l.fields.size() != 6) return rep.Fail(l.number, entry, "expected grant | doubled | icon | text | doubled text");
+        if (!seen.insert(d).second) return rep.Error(l.number, entry, "given twice");
+        if (l.words.size() != 6) return rep.Error(l.number, entry, "expected grant | doubled | icon | text | doubled text");
         BonusDay& b = c.days[static_cast<size_t>(d - 1)];
         b = BonusDay{};
-        b.icon = l.fields[3];
-        if (b.icon.empty()) return rep.Fail(l.number, entry, "needs an icon");
-        if (l.fields[1] == "scratchCard") {
-            if (l.fields[2] != "-") return rep.Fail(l.number, entry, "a scratch-card day has no double ('-')");
+        b.icon = l.words[3];
+        if (b.icon.empty()) return rep.Error(l.number, entry, "needs an icon");
+        if (l.words[1] == "scratchCard") {
+            if (l.words[2] != "-") return rep.Error(l.number, entry, "a scratch-card day has no double ('-')");
             b.scratchCard = true;
         } else {
             std::string why;
-            if (!ParseGrant(l.fields[1], b.normal, why)) return rep.Fail(l.number, entry, why);
-            if (!ParseGrant(l.fields[2], b.doubled, why)) return rep.Fail(l.number, entry, "doubled: " + why);
-            if (l.fields[4].empty() || l.fields[5].empty()) return rep.Fail(l.number, entry, "needs both pop-up texts");
-            b.text = l.fields[4];
-            b.textDoubled = l.fields[5];
+            if (!ParseGrant(l.words[1], b.normal, why)) return rep.Error(l.number, entry, why);
+            if (!ParseGrant(l.words[2], b.doubled, why)) return rep.Error(l.number, entry, "doubled: " + why);
+            if (l.words[4].empty() || l.words[5].empty()) return rep.Error(l.number, entry, "needs both pop-up texts");
+            b.text = l.words[4];
+            b.textDoubled = l.words[5];
         }
         last = l.number;
     }
-    if (seen.size() != 7) return rep.Fail(last, "days", "the cycle needs all seven days");
+    if (seen.size() != 7) return rep.Error(last, "days", "the cycle needs all seven days");
     return true;
 }
 
-bool LoadMilestones(const std::string& path, RewardContent& c, std::string& error) {
-    std::vector<Line> lines;
-    if (!ReadLines(path, lines, error)) return false;
-    Reporter rep{path, error};
+bool LoadMilestones(const std::string& path, RewardContent& c, zs::DataErrors& faults) {
+    zs::DataReader rep(faults);
+    if (!Open(rep, path)) return false;
     std::set<int> seen;
     c.milestones.clear();
     int last = 0;
-    for (const Line& l : lines) {
+    for (const zs::DataLine& l : rep.lines()) {
+        if (Comment(l)) continue;
         int id = 0;
-        if (!Head(l.fields[0], "milestone", 1, 99, id)) return rep.Fail(l.number, l.fields[0], "expected 'milestone <1..99>'");
+        if (!Head(l.words[0], "milestone", 1, 99, id)) return rep.Error(l.number, l.words[0], "expected 'milestone <1..99>'");
         const std::string entry = "milestone " + std::to_string(id);
-        if (!seen.insert(id).second) return rep.Fail(l.number, entry, "given twice");
-        if (l.fields.size() != 4) return rep.Fail(l.number, entry, "expected max | grant | icon");
+        if (!seen.insert(id).second) return rep.Error(l.number, entry, "given twice");
+        if (l.words.size() != 4) return rep.Error(l.number, entry, "expected max | grant | icon");
         Milestone m;
         m.id = id;
-        if (!ParseWhole(l.fields[1], 1, 10000, m.max)) return rep.Fail(l.number, entry, "max must be 1..10000 videos");
+        if (!ParseWhole(l.words[1], 1, 10000, m.max)) return rep.Error(l.number, entry, "max must be 1..10000 videos");
         std::string why;
-        if (!ParseGrant(l.fields[2], m.grant, why)) return rep.Fail(l.number, entry, why);
-        if (l.fields[3].empty()) return rep.Fail(l.number, entry, "needs an icon");
-        m.icon = l.fields[3];
+        if (!ParseGrant(l.words[2], m.grant, why)) return rep.Error(l.number, entry, why);
+        if (l.words[3].empty()) return rep.Error(l.number, entry, "needs an icon");
+        m.icon = l.words[3];
         c.milestones.push_back(m);
         last = l.number;
     }
-    if (c.milestones.size() < 3) return rep.Fail(last, "milestones", "at least three are needed");
+    if (c.milestones.size() < 3) return rep.Error(last, "milestones", "at least three are needed");
     return true;
 }
 
@@ -258,11 +220,12 @@ std::string RewardContent::DefaultDir() {
     return (dir.empty() ? std::string(ZANTHOR_DATA_DIR) : dir) + "/rewards";
 }
 
-bool RewardContent::Load(const std::string& dir, std::string& error) {
+bool RewardContent::Load(const std::string& dir, zs::DataErrors& faults) {
     RewardContent c = Defaults();
-    if (!LoadWheel(dir + "/wheel.txt", c, error) || !LoadDays(dir + "/days.txt", c, error) ||
-        !LoadMilestones(dir + "/milestones.txt", c, error))
-        return false;
+    const size_t before = faults.size();
+    const bool ok = LoadWheel(dir + "/wheel.txt", c, faults) & LoadDays(dir + "/days.txt", c, faults) &
+                    LoadMilestones(dir + "/milestones.txt", c, faults);
+    if (!ok || faults.size() != before) return false;
     Current() = std::move(c);
     return true;
 }

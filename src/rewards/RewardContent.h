@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace zs {
+class DataErrors;
+}
+
 // Counters a reward adds to.
 struct Grant {
     int coins = 0, keys = 0, boards = 0, headStarts = 0;
@@ -46,9 +50,9 @@ struct RewardContent {
     static RewardContent Defaults();
     // The content in use: what Load read last, else the defaults.
     static const RewardContent& Get();
-    // Reads wheel.txt, days.txt and milestones.txt of `dir` into Get(); false and
-    // "file:line: entry: reason" in `error` on the first fault (Get() unchanged then).
-    static bool Load(const std::string& dir, std::string& error);
+    // Reads wheel.txt, days.txt and milestones.txt of `dir` into Get(); false, with every
+    // fault added to `faults` ("file:line: entry: reason"), and Get() unchanged otherwise.
+    static bool Load(const std::string& dir, zs::DataErrors& faults);
     static std::string DefaultDir();
 };
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "core/state/Modules.h"
 #include "core/state/Settings.h"
@@ -11,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Render.h"
+#include "util/DataReader.h"
 
 namespace {
 // Euler degrees (pitch, yaw, roll) of a rotation built as Y * X * Z, the objects' order.
@@ -37,12 +36,6 @@ zs::Vec3 WorldEuler(const zs::GameObject& obj) {
     return obj.localEulerAngles;
 }
 
-bool ReadVec3(std::istringstream& in, zs::Vec3& out) {
-    zs::Vec3 v;
-    if (!(in >> v.x >> v.y >> v.z)) return false;
-    out = v;
-    return true;
-}
 } // namespace
 
 // ---------------------------------------------------------------- tuning file
@@ -52,86 +45,69 @@ std::string CameraTuning::DefaultPath() {
     return (dir.empty() ? std::string(ZANTHOR_DATA_DIR) : dir) + "/camera.txt";
 }
 
-CameraTuning CameraTuning::Load(const std::string& path, bool* ok) {
+CameraTuning CameraTuning::Load(const std::string& path, zs::DataErrors& errors) {
     CameraTuning t;
-    bool allGood = true;
-    std::ifstream file(path);
-    if (!file) {
-        ZS_LOG_WARN("camera: cannot read %s; using the built-in camera tuning", path.c_str());
-        if (ok) *ok = false;
-        return t;
-    }
+    zs::DataReader r(errors);
+    if (!r.Open(path)) return t;
     const CameraTuning defaults;
-    bool keysFromFile = false;
-    std::string line;
-    int lineNo = 0;
-    while (std::getline(file, line)) {
-        ++lineNo;
-        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-        std::istringstream in(line);
-        std::string name;
-        if (!(in >> name)) continue;
-        bool good = true;
-        auto readFloat = [&](float& field, bool positive) {
-            float v;
-            good = static_cast<bool>(in >> v) && std::isfinite(v) && (!positive || v > 0.0f);
-            if (good) field = v;
-        };
-        if (name == "timeFollow") readFloat(t.timeFollow, true);
-        else if (name == "heightBasic") readFloat(t.heightBasic, false);
-        else if (name == "heightUnder") readFloat(t.heightUnder, false);
-        else if (name == "numConver") readFloat(t.numConver, true); // divides: never 0
-        else if (name == "heightMaxAllow") readFloat(t.heightMaxAllow, false);
-        else if (name == "menuMoveDuration") readFloat(t.menuMoveDuration, true);
-        else if (name == "fieldOfView") readFloat(t.fieldOfView, true);
-        else if (name == "fogStart") readFloat(t.fogStart, false);
-        else if (name == "fogEnd") readFloat(t.fogEnd, true);
-        else if (name == "originPoint") good = ReadVec3(in, t.originPoint);
-        else if (name == "originAngle") good = ReadVec3(in, t.originAngle);
-        else if (name == "menuMoveEase") {
-            std::string ease;
-            good = (in >> ease) && zs::EaseFromName(ease, t.menuMoveEase);
-        } else if (name == "menuMoveEndEvent") {
-            std::string ev;
-            good = static_cast<bool>(in >> ev);
-            if (good) t.menuMoveEndEvent = ev;
-        } else if (name == "key") {
-            CameraKey k;
-            good = (in >> k.time) && ReadVec3(in, k.point) && ReadVec3(in, k.angle) && k.time >= 0.0f;
+    const zs::Range place = zs::Range::Between(-100, 100), turn = zs::Range::Between(-360, 360);
+    std::vector<CameraKey> keys;
+    float point[3] = {t.originPoint.x, t.originPoint.y, t.originPoint.z};
+    float angle[3] = {t.originAngle.x, t.originAngle.y, t.originAngle.z};
+    zs::DataFields()
+        .Float("timeFollow", t.timeFollow, zs::Range::Above(0, 5))
+        .Floats("originPoint", point, 3, place)
+        .Floats("originAngle", angle, 3, turn)
+        .Float("heightBasic", t.heightBasic, place)
+        .Float("heightUnder", t.heightUnder, place)
+        .Float("numConver", t.numConver, zs::Range::Above(0, 100)) // divides: never 0
+        .Float("heightMaxAllow", t.heightMaxAllow, zs::Range::Between(0, 100))
+        .Float("menuMoveDuration", t.menuMoveDuration, zs::Range::Above(0, 10))
+        .Line("menuMoveEase", [&t](zs::DataReader& rd, const zs::DataLine& l) {
+            if (!rd.Words(l, 2, 2, l.words[0], "one easing name")) return false;
+            if (zs::EaseFromName(l.words[1], t.menuMoveEase)) return true;
+            return rd.Error(l.number, l.words[0], "'" + l.words[1] + "' is not an easing curve");
+        })
+        .Word("menuMoveEndEvent", t.menuMoveEndEvent)
+        .Line("key", [&keys, place, turn](zs::DataReader& rd, const zs::DataLine& l) {
+            float v[7];
+            if (!rd.Words(l, 8, 8, "key", "key <time> <x y z> <pitch yaw roll>") ||
+                !rd.Float(l.number, "key", l.words[1], v[0], zs::Range::Between(0, 10)) ||
+                !rd.Floats(l, 2, 3, "key", v + 1, place) || !rd.Floats(l, 5, 3, "key", v + 4, turn))
+                return false;
             // Poses come in time order; a key out of order would make the move jump back.
-            if (good && keysFromFile && k.time <= t.menuKeys.back().time) good = false;
-            if (good) {
-                if (!keysFromFile) t.menuKeys.clear();
-                keysFromFile = true;
-                t.menuKeys.push_back(k);
-            }
-        } else {
-            ZS_LOG_WARN("camera: %s:%d: unknown entry \"%s\" ignored", path.c_str(), lineNo, name.c_str());
-            allGood = false;
-            continue;
-        }
-        if (!good) {
-            ZS_LOG_WARN("camera: %s:%d: bad value for \"%s\"; keeping the default", path.c_str(), lineNo,
-                        name.c_str());
-            allGood = false;
-        }
-    }
+            if (!keys.empty() && v[0] <= keys.back().time)
+                return rd.Error(l.number, "key", "time " + l.words[1] + " is not after the previous key's");
+            keys.push_back({v[0], zs::Vec3(v[1], v[2], v[3]), zs::Vec3(v[4], v[5], v[6])});
+            return true;
+        }, true, true)
+        .Float("fieldOfView", t.fieldOfView, zs::Range::Between(1, 179))
+        .Float("fogStart", t.fogStart, zs::Range::Between(0, 10000))
+        .Float("fogEnd", t.fogEnd, zs::Range::Above(0, 10000))
+        .Read(r);
+    t.originPoint = zs::Vec3(point[0], point[1], point[2]);
+    t.originAngle = zs::Vec3(angle[0], angle[1], angle[2]);
+    if (!keys.empty()) t.menuKeys = keys;
+    const int end = std::max(1, r.lastLine());
     // The move must end after its last authored pose, or the run shot would never be reached smoothly.
     if (!t.menuKeys.empty() && t.menuKeys.back().time >= t.menuMoveDuration) {
-        ZS_LOG_WARN("camera: %s: the last key lies at or past menuMoveDuration %.2f; using the built-in move",
-                    path.c_str(), t.menuMoveDuration);
+        r.Error(end, "menuMoveDuration", "the last key lies at or past the move's end");
         t.menuKeys = defaults.menuKeys;
         t.menuMoveDuration = defaults.menuMoveDuration;
-        allGood = false;
     }
     if (t.fogStart >= t.fogEnd) {
-        ZS_LOG_WARN("camera: %s: fogStart %.1f is not before fogEnd %.1f; using the built-in fog", path.c_str(),
-                    t.fogStart, t.fogEnd);
+        r.Error(end, "fogStart", "is not before fogEnd");
         t.fogStart = defaults.fogStart;
         t.fogEnd = defaults.fogEnd;
-        allGood = false;
     }
-    if (ok) *ok = allGood;
+    return t;
+}
+
+CameraTuning CameraTuning::Load(const std::string& path, bool* ok) {
+    zs::DataErrors errors;
+    CameraTuning t = Load(path, errors);
+    for (const auto& line : errors.lines()) ZS_LOG_WARN("camera: %s; keeping the default", line.c_str());
+    if (ok) *ok = errors.empty();
     return t;
 }
 

@@ -15,6 +15,7 @@
 
 namespace zs {
 class Animator;
+class DataErrors;
 class Engine;
 } // namespace zs
 
@@ -44,8 +45,10 @@ struct CameraTuning {
     float fogStart = 70.0f;
     float fogEnd = 130.0f;
 
-    // Reads a tuning file over the defaults. A missing file or a bad line is logged once
-    // (file and line) and leaves the default; `ok` tells whether everything was read.
+    // Reads a tuning file over the defaults; every entry must be given (poses: one `key` line or more). A fault
+    // (missing file, bad line, missing entry) is added to `errors` and leaves the default.
+    static CameraTuning Load(const std::string& path, zs::DataErrors& errors);
+    // The same, faults logged; `ok` tells whether everything was read.
     static CameraTuning Load(const std::string& path, bool* ok = nullptr);
     static std::string DefaultPath(); // <content dir>/camera.txt
 };

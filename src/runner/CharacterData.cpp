@@ -1,17 +1,13 @@
 // Reader of the character files (format documented at the top of data/characters/001.txt).
-// Content errors are logged one line each and never stop the game: the entry is skipped.
+// Start-up checks every file and stops on a fault; later loads log faults and skip the entry.
 #include "runner/CharacterData.h"
 
-#include <cerrno>
-#include <cmath>
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "core/state/Settings.h"
 #include "engine/Log.h"
+#include "util/DataReader.h"
 
 #define ZS_TUNE(f) {#f, &HeroTuning::f}
 const std::vector<HeroTuning::Field>& HeroTuning::Fields() {
@@ -56,6 +52,31 @@ const std::vector<HeroClipSet::Field>& HeroClipSet::Fields() {
 }
 #undef ZS_CLIP
 
+const std::vector<std::string>& HeroLookStyle::Choices(const std::string& trait) {
+    static const std::vector<std::string> mane{"tufts", "spiky", "flowing", "curly", "mohawk"};
+    static const std::vector<std::string> tail{"cone", "plume", "curl", "fan", "ribbons"};
+    static const std::vector<std::string> horn{"plain", "long", "spiral", "twin", "star"};
+    static const std::vector<std::string> markings{"none", "spots", "stripes", "star", "socks"};
+    static const std::vector<std::string> accessory{"none", "crown", "bow", "saddle", "wings", "glasses", "flower",
+                                                    "cape", "halo", "moon", "sun", "bubbles"};
+    static const std::vector<std::string> none;
+    if (trait == "mane") return mane;
+    if (trait == "tail") return tail;
+    if (trait == "horn") return horn;
+    if (trait == "markings") return markings;
+    if (trait == "accessory") return accessory;
+    return none;
+}
+
+std::string* HeroLookStyle::Trait(const std::string& trait) {
+    if (trait == "mane") return &mane;
+    if (trait == "tail") return &tail;
+    if (trait == "horn") return &horn;
+    if (trait == "markings") return &markings;
+    if (trait == "accessory") return &accessory;
+    return nullptr;
+}
+
 const zs::ClipDef* CharacterData::FindClip(const std::string& name) const {
     for (const auto& c : clipDefs)
         if (c.name == name) return &c;
@@ -63,162 +84,166 @@ const zs::ClipDef* CharacterData::FindClip(const std::string& name) const {
 }
 
 namespace {
-bool ParseFloat(const std::string& s, float& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const float v = std::strtof(s.c_str(), &end);
-    if (errno != 0 || end != s.c_str() + s.size() || !std::isfinite(v)) return false;
-    out = v;
-    return true;
+// Upper bound of each tuning value (all must be above 0): lane spacing within the ±10 world
+// bound, heights within the sky, speed factors within what a physics step can follow.
+float TuningMax(const std::string& name) {
+    if (name == "moveLeftRight") return 10.0f;
+    if (name == "numSpeedAni" || name == "numSpeedAct") return 20.0f;
+    if (name.size() > 6 && name.compare(name.size() - 6, 6, "Height") == 0) return 500.0f;
+    return 100.0f; // speed factors
 }
 
-bool ParseColor(const std::string& s, zs::Color& out) {
-    if (s.size() != 8 || s[0] != '0' || (s[1] != 'x' && s[1] != 'X')) return false;
-    char* end = nullptr;
-    const unsigned long v = std::strtoul(s.c_str() + 2, &end, 16);
-    if (end != s.c_str() + s.size()) return false;
-    out = zs::Color::Hex(static_cast<unsigned>(v));
-    return true;
+bool IsCode(const std::string& s) {
+    return s.size() == 3 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-struct Reader {
-    const std::string& file;
-    int line = 0;
-    int errors = 0;
-    void Error(const std::string& entry, const std::string& problem) {
-        ++errors;
-        ZS_LOG_ERROR("%s:%d: %s: %s", file.c_str(), line, entry.c_str(), problem.c_str());
-    }
-};
+const std::vector<std::string> kLookParts = {"body", "mane", "tail", "horn", "hoof", "eye", "accent"};
 
-bool ParseClipLine(Reader& r, const std::vector<std::string>& w, CharacterData& out) {
+bool ParseClipLine(zs::DataReader& r, const zs::DataLine& l, CharacterData& out) {
     // clip <field> <name> [<length> <loop|once> [event <time> <method>]...]
-    if (w.size() < 3) {
-        r.Error("clip", "expected: clip <field> <name> [<length> <loop|once> [event <time> <method>]...]");
-        return false;
-    }
+    const auto& w = l.words;
+    if (w.size() < 3)
+        return r.Error(l.number, "clip", "expected: clip <field> <name> [<length> <loop|once> [event <time> <method>]...]");
     const std::string& fieldName = w[1];
     const std::string& clipName = w[2];
     ClipList HeroClipSet::*member = nullptr;
     for (const auto& f : HeroClipSet::Fields())
         if (fieldName == f.name) member = f.member;
-    if (!member) {
-        r.Error(fieldName, "unknown clip field");
-        return false;
-    }
+    if (!member) return r.Error(l.number, fieldName, "unknown clip field");
     if (w.size() == 3) {
-        if (!out.FindClip(clipName)) {
-            r.Error(fieldName, "clip '" + clipName + "' is used before it is defined");
-            return false;
-        }
+        if (!out.FindClip(clipName))
+            return r.Error(l.number, fieldName, "clip '" + clipName + "' is used before it is defined");
         (out.clips.*member).push_back(clipName);
         return true;
     }
     zs::ClipDef def;
     def.name = clipName;
-    if (!ParseFloat(w[3], def.length) || def.length <= 0.0f) {
-        r.Error(fieldName, "clip '" + clipName + "' needs a length in seconds above 0, not '" + w[3] + "'");
+    if (!r.Float(l.number, fieldName + ": clip " + clipName + ": length", w[3], def.length, zs::Range::Above(0, 60)))
         return false;
-    }
-    if (w.size() < 5 || (w[4] != "loop" && w[4] != "once")) {
-        r.Error(fieldName, "clip '" + clipName + "' needs 'loop' or 'once' after its length");
-        return false;
-    }
+    if (w.size() < 5 || (w[4] != "loop" && w[4] != "once"))
+        return r.Error(l.number, fieldName, "clip '" + clipName + "' needs 'loop' or 'once' after its length");
     def.loop = w[4] == "loop";
     for (size_t i = 5; i < w.size(); i += 3) {
-        if (w[i] != "event" || i + 2 >= w.size()) {
-            r.Error(fieldName, "clip '" + clipName + "': expected 'event <time> <method>'");
-            return false;
-        }
+        if (w[i] != "event" || i + 2 >= w.size())
+            return r.Error(l.number, fieldName, "clip '" + clipName + "': expected 'event <time> <method>'");
         zs::ClipEvent ev;
-        if (!ParseFloat(w[i + 1], ev.time) || ev.time < 0.0f || ev.time > def.length) {
-            r.Error(fieldName, "clip '" + clipName + "': event time '" + w[i + 1] + "' lies outside the clip");
+        if (!r.Float(l.number, fieldName + ": clip " + clipName + ": event time", w[i + 1], ev.time,
+                     zs::Range::Between(0, def.length)))
             return false;
-        }
         ev.method = w[i + 2];
         def.events.push_back(ev);
     }
     if (const zs::ClipDef* old = out.FindClip(clipName)) {
-        if (old->length != def.length || old->loop != def.loop) {
-            r.Error(fieldName, "clip '" + clipName + "' is defined twice with different values");
-            return false;
-        }
+        if (old->length != def.length || old->loop != def.loop)
+            return r.Error(l.number, fieldName, "clip '" + clipName + "' is defined twice with different values");
     } else {
         out.clipDefs.push_back(def);
     }
     (out.clips.*member).push_back(clipName);
     return true;
 }
-} // namespace
 
-int ParseCharacterText(const std::string& text, const std::string& fileName, CharacterData& out) {
-    Reader r{fileName};
-    out.source = fileName;
-    std::istringstream in(text);
-    std::string raw;
-    while (std::getline(in, raw)) {
-        ++r.line;
-        const auto hash = raw.find('#');
-        std::istringstream ls(raw.substr(0, hash));
-        std::vector<std::string> w;
-        for (std::string word; ls >> word;) w.push_back(word);
-        if (w.empty()) continue;
+void ParseCharacter(zs::DataReader& r, CharacterData& out) {
+    out.source = r.file();
+    bool haveCode = false, haveBody = false;
+    for (const zs::DataLine& l : r.lines()) {
+        const auto& w = l.words;
         const std::string& key = w[0];
         if (key == "character" || key == "codeBody") {
-            if (w.size() != 2) {
-                r.Error(key, "expected one value");
-                continue;
+            if (!r.Words(l, 2, 2, key, "one value")) continue;
+            if (key == "character") {
+                if (!IsCode(w[1])) {
+                    r.Error(l.number, key, "'" + w[1] + "' is not a three-digit code");
+                    continue;
+                }
+                out.code = w[1];
+                haveCode = true;
+            } else {
+                out.codeBody = w[1];
+                haveBody = true;
             }
-            (key == "character" ? out.code : out.codeBody) = w[1];
         } else if (key == "tune") {
-            if (w.size() != 3) {
-                r.Error("tune", "expected: tune <field> <number>");
-                continue;
-            }
+            if (!r.Words(l, 3, 3, "tune", "tune <field> <number>")) continue;
             float HeroTuning::*member = nullptr;
             for (const auto& f : HeroTuning::Fields())
                 if (w[1] == f.name) member = f.member;
-            float v = 0;
-            if (!member) r.Error(w[1], "unknown tuning field");
-            else if (!ParseFloat(w[2], v) || v <= 0.0f) r.Error(w[1], "needs a number above 0, not '" + w[2] + "'");
-            else out.tuning.*member = v;
+            if (!member) r.Error(l.number, w[1], "unknown tuning field");
+            else r.Float(l.number, w[1], w[2], out.tuning.*member, zs::Range::Above(0, TuningMax(w[1])));
         } else if (key == "look") {
-            zs::Color c;
-            if (w.size() != 3 || !ParseColor(w[2], c)) {
-                r.Error("look", "expected: look <part> 0xRRGGBB");
+            int part = 0;
+            uint32_t c = 0;
+            if (!r.Words(l, 3, 3, "look", "look <part> 0xRRGGBB") || !r.Enum(l.number, "look", w[1], kLookParts, part) ||
+                !r.Color(l.number, "look " + w[1], w[2], c))
+                continue;
+            zs::Color* parts[] = {&out.look.body, &out.look.maneColor, &out.look.tailColor, &out.look.hornColor,
+                                  &out.look.hoof, &out.look.eye, &out.look.accent};
+            *parts[part] = zs::Color::Hex(c);
+        } else if (key == "shape") {
+            if (!r.Words(l, 3, 3, "shape", "shape <trait> <word>")) continue;
+            if (w[1] == "size") {
+                r.Float(l.number, "size", w[2], out.look.size, zs::Range::Between(0.8, 1.2));
                 continue;
             }
-            if (w[1] == "body") out.look.body = c;
-            else if (w[1] == "mane") out.look.mane = c;
-            else if (w[1] == "tail") out.look.tail = c;
-            else if (w[1] == "horn") out.look.horn = c;
-            else if (w[1] == "hoof") out.look.hoof = c;
-            else if (w[1] == "eye") out.look.eye = c;
-            else r.Error(w[1], "unknown look part (body, mane, tail, horn, hoof, eye)");
+            std::string* trait = out.look.Trait(w[1]);
+            if (!trait) {
+                r.Error(l.number, w[1], "unknown shape trait (mane, tail, horn, markings, accessory, size)");
+                continue;
+            }
+            int pick = 0;
+            if (r.Enum(l.number, w[1], w[2], HeroLookStyle::Choices(w[1]), pick))
+                *trait = HeroLookStyle::Choices(w[1])[static_cast<size_t>(pick)];
+        } else if (key == "price" || key == "name") {
+            if (!r.Words(l, 2, 2, key, key == "price" ? "price <whole coins>" : "name <index>")) continue;
+            r.Int(l.number, key, w[1], key == "price" ? out.cost : out.note,
+                  key == "price" ? zs::Range::Between(0, 100000000) : zs::Range::Between(0, 12));
+        } else if (key == "voice") {
+            if (!r.Words(l, 2, 2, "voice", "voice <clip>")) continue;
+            out.voice = w[1];
         } else if (key == "clip") {
-            ParseClipLine(r, w, out);
+            ParseClipLine(r, l, out);
         } else {
-            r.Error(key, "unknown keyword (character, codeBody, tune, look, clip)");
+            r.Error(l.number, key, "unknown keyword (character, codeBody, tune, look, shape, price, name, voice, clip)");
         }
     }
+    const int end = std::max(1, r.lastLine());
+    if (!haveCode) r.Error(end, "character", "missing");
+    if (!haveBody) r.Error(end, "codeBody", "missing");
     // Every clip field should be filled: an empty one leaves the previous clip playing.
-    r.line = 0;
     for (const auto& f : HeroClipSet::Fields())
-        if ((out.clips.*f.member).empty()) r.Error(f.name, "no clip given");
-    return r.errors;
+        if ((out.clips.*f.member).empty()) r.Error(end, f.name, "no clip given");
+}
+
+int LogFaults(const zs::DataErrors& errors) {
+    for (const auto& line : errors.lines()) ZS_LOG_ERROR("%s", line.c_str());
+    return static_cast<int>(errors.size());
+}
+} // namespace
+
+int ParseCharacterText(const std::string& text, const std::string& fileName, CharacterData& out) {
+    zs::DataErrors errors;
+    zs::DataReader r(errors);
+    r.FromText(text, fileName);
+    ParseCharacter(r, out);
+    return LogFaults(errors);
+}
+
+bool LoadCharacterFile(const std::string& path, CharacterData& out, zs::DataErrors& errors) {
+    const size_t before = errors.size();
+    zs::DataReader r(errors);
+    out.source = path;
+    if (!r.Open(path)) return false;
+    ParseCharacter(r, out);
+    // The file's own name is its code.
+    const std::string stem = std::filesystem::path(path).stem().string();
+    if (IsCode(stem) && out.code != stem)
+        r.Error(1, "character", "code " + out.code + " differs from the file's name " + stem);
+    return errors.size() == before;
 }
 
 int LoadCharacterFile(const std::string& path, CharacterData& out) {
-    std::ifstream f(path);
-    if (!f) {
-        ZS_LOG_ERROR("%s: character file missing or unreadable; using the built-in defaults", path.c_str());
-        out.source = path;
-        return 1;
-    }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ParseCharacterText(ss.str(), path, out);
+    zs::DataErrors errors;
+    LoadCharacterFile(path, out, errors);
+    return LogFaults(errors);
 }
 
 std::string CharacterDataDir() {
@@ -235,9 +260,7 @@ CharacterData LoadCharacter(const std::string& code) {
     CharacterData data;
     data.code = code;
     // Codes are three digits; anything else would point outside the folder.
-    bool ok = code.size() == 3;
-    for (char c : code) ok = ok && c >= '0' && c <= '9';
-    if (!ok) {
+    if (!IsCode(code)) {
         ZS_LOG_ERROR("character code '%s' is not three digits; using the built-in defaults", code.c_str());
         return data;
     }
@@ -245,18 +268,31 @@ CharacterData LoadCharacter(const std::string& code) {
     return data;
 }
 
-std::vector<CharacterData> LoadCharacterRoster() {
+std::vector<CharacterData> LoadCharacterRoster(zs::DataErrors& errors) {
+    const std::string dir = CharacterDataDir();
     std::vector<std::string> codes;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(CharacterDataDir(), ec)) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
         const std::string name = entry.path().filename().string();
-        if (name.size() == 7 && name.substr(3) == ".txt" &&
-            std::all_of(name.begin(), name.begin() + 3, [](char c) { return c >= '0' && c <= '9'; }))
-            codes.push_back(name.substr(0, 3));
+        if (name.size() == 7 && name.substr(3) == ".txt" && IsCode(name.substr(0, 3))) codes.push_back(name.substr(0, 3));
     }
-    if (ec) ZS_LOG_ERROR("%s: character folder unreadable (%s)", CharacterDataDir().c_str(), ec.message().c_str());
+    if (ec) errors.Add(dir, 0, "characters", "folder unreadable (" + ec.message() + ")");
     std::sort(codes.begin(), codes.end());
+    // The first character is everyone's at the start: without it no run can begin.
+    if (!ec && (codes.empty() || codes.front() != "001")) errors.Add(dir + "/001.txt", 0, "file", "cannot be read");
     std::vector<CharacterData> roster;
-    for (const auto& code : codes) roster.push_back(LoadCharacter(code));
+    for (const auto& code : codes) {
+        CharacterData data;
+        data.code = code;
+        LoadCharacterFile(dir + "/" + code + ".txt", data, errors);
+        roster.push_back(std::move(data));
+    }
+    return roster;
+}
+
+std::vector<CharacterData> LoadCharacterRoster() {
+    zs::DataErrors errors;
+    auto roster = LoadCharacterRoster(errors);
+    LogFaults(errors);
     return roster;
 }

@@ -1,11 +1,15 @@
 // A playable character as authored in data/characters/<code>.txt: the hero's tuning, its
 // body code, its look and every clip with its length, wrap mode and events. Loading never
-// throws: a content error is logged with file, line and entry, and the entry keeps its default.
+// throws: a content error is reported with file, line and entry, and the entry keeps its
+// default. Start-up reads the whole roster first and refuses to start on any fault.
 #pragma once
 #include <string>
 #include <vector>
 
 #include "engine/Animation.h"
+namespace zs {
+class DataErrors;
+}
 #include "engine/Math.h"
 
 // Tuning of one character. The values here are the fallbacks used where a file sets none.
@@ -60,20 +64,35 @@ struct HeroClipSet {
     static const std::vector<Field>& Fields();
 };
 
-// Colours of the unicorn; each character of the roster differs by these.
+// Colours and shape traits of the unicorn; each character of the roster differs by these,
+// so a thumbnail tells one from another at a glance, not only by its colours.
 struct HeroLookStyle {
     zs::Color body = zs::Color::Hex(0xf7f3ff);
-    zs::Color mane = zs::Color::Hex(0xff7ac8);
-    zs::Color tail = zs::Color::Hex(0x9a7bff);
-    zs::Color horn = zs::Color::Hex(0xffd45c);
+    zs::Color maneColor = zs::Color::Hex(0xff7ac8);
+    zs::Color tailColor = zs::Color::Hex(0x9a7bff);
+    zs::Color hornColor = zs::Color::Hex(0xffd45c);
     zs::Color hoof = zs::Color::Hex(0x6b5a8e);
     zs::Color eye = zs::Color::Hex(0x2a2140);
+    zs::Color accent = zs::Color::Hex(0xffffff); // markings and accessory
+    std::string mane = "tufts";      // tufts | spiky | flowing | curly | mohawk
+    std::string tail = "cone";       // cone | plume | curl | fan | ribbons
+    std::string horn = "plain";      // plain | long | spiral | twin | star
+    std::string markings = "none";   // none | spots | stripes | star | socks
+    std::string accessory = "none";  // none | crown | bow | saddle | wings | glasses | flower | cape | halo | moon | sun | bubbles
+    float size = 1.0f;               // whole-model scale, 0.8 … 1.2 (a look only: the body shape stays)
+
+    // The words a trait may take; the first is the default.
+    static const std::vector<std::string>& Choices(const std::string& trait);
+    std::string* Trait(const std::string& trait);
 };
 
 struct CharacterData {
     std::string code = "001";
     std::string codeBody = "N01";
     std::string source; // file it came from, for messages
+    int cost = 0;       // price in coins on the character page (whole coins)
+    int note = 0;       // index of its name in the page's name table
+    std::string voice;  // clip played when it is shown on the character page
     HeroTuning tuning;
     HeroClipSet clips;
     std::vector<zs::ClipDef> clipDefs;
@@ -87,9 +106,13 @@ struct CharacterData {
 int ParseCharacterText(const std::string& text, const std::string& fileName, CharacterData& out);
 // Reads and parses a file; a missing file is one error and leaves `out` at its defaults.
 int LoadCharacterFile(const std::string& path, CharacterData& out);
+// The same, the faults added to `errors`; true when the file is sound.
+bool LoadCharacterFile(const std::string& path, CharacterData& out, zs::DataErrors& errors);
 // The character of `code` from the game's data folder (data/characters/<code>.txt).
 CharacterData LoadCharacter(const std::string& code);
 std::string CharacterDataDir();
 // Every character file of the data folder ("<code>.txt", three digits), in code order, each
-// checked as it loads. For start-up: one pass shows every content error at once.
-std::vector<CharacterData> LoadCharacterRoster();
+// checked as it loads. For start-up: one pass shows every content error at once; the first
+// character (001) must be there.
+std::vector<CharacterData> LoadCharacterRoster(zs::DataErrors& errors);
+std::vector<CharacterData> LoadCharacterRoster(); // faults logged

@@ -21,6 +21,7 @@
 #include "runner/ItemSounds.h"
 #include "runner/MagnetController.h"
 #include "runner/PanelShowUseItem.h"
+#include "runner/PowerUps.h"
 #include "runner/WingsController.h"
 
 namespace {
@@ -162,200 +163,228 @@ void HeroController::ReturnItemCamera() {
 }
 
 // ------------------------------------------------------------------ effects by kind
+namespace {
+// The rules that differ from kind to kind; the rest is the record.
+void GrantCoin(HeroController&, const PickUp&) {
+    Modules::coinPlayer += 1;
+    if (Modules::textCoinPlay) Modules::textCoinPlay->text = std::to_string(Modules::coinPlayer);
+}
+
+void GrantKey(HeroController&, const PickUp&) {
+    Modules::totalKey += 1;
+    Modules::SaveKey();
+}
+
+void GrantHoverboard(HeroController&, const PickUp&) {
+    CapAdd(Modules::totalSkis, 1, Modules::maxHoverboard);
+    Modules::SaveSkis();
+}
+
+void GrantHeadStart(HeroController&, const PickUp&) {
+    CapAdd(Modules::totalHeadStart, 1, Modules::maxHeadstart);
+    Modules::SaveHeadStart();
+}
+
+void GrantMysteryBox(HeroController&, const PickUp&) { Modules::totalMysteryBox += 1; }
+
+// The multiplier doubles once; a second one while it lasts only restarts its timer.
+void GrantXPoint(HeroController& h, const PickUp& p) {
+    if (p.wasActive) return;
+    Modules::numberXpoint = Modules::xPointPlayer;
+    Modules::xPointPlayer += Modules::numberXpoint;
+    Modules::ShowPanelEffectAddPoint(Modules::numberXpoint);
+    h.Invoke("UpdateXPoint", 0.3f, [] { ShowXPoint(); });
+}
+
+// Bought in the run it adds one to the multiplier at once; picked up it is kept for later.
+void GrantScoreBooster(HeroController& h, const PickUp& p) {
+    if (p.useBuy) {
+        Modules::xPointPlayer += 1;
+        Modules::ShowPanelEffectAddPoint(1);
+        h.Invoke("UpdateXPoint", 0.3f, [] { ShowXPoint(); });
+    } else {
+        CapAdd(Modules::totalScoreBooster, 1, Modules::maxScorebooster);
+        Modules::SaveScoreBooster();
+    }
+}
+
+void GrantMissionItem(HeroController&, const PickUp&) {
+    Modules::runItemMissions += 1;
+    if (Modules::runItemMissions == Modules::totalItemMissions) {
+        Modules::newMissions = false;
+        Modules::dataMissionsOld = Modules::dataMissionsUse;
+        Modules::SaveDataMissionsOld();
+        Modules::dataMissionsUse.clear();
+        Modules::SaveDataMissions();
+        if (Modules::panelMissions) Modules::panelMissions->SetActive(false);
+        Modules::BonusMissionsChallenge(Modules::indexBonusMissions, "", Modules::totalBonusMissions, zs::Vec3(0.0f));
+    } else if (!Modules::dataMissionsUse.empty()) {
+        Modules::UpdateValueMissions();
+        if (Modules::panelMissions) Modules::panelMissions->SetActive(true);
+    }
+}
+
+void GrantChallengeLetter(HeroController& h, const PickUp&) {
+    if (h.indexChallenge != static_cast<int>(Modules::listTextColect.size())) return; // an earlier letter
+    Modules::listTextColect.push_back(h.valueChallenge);
+    if (Modules::listTextColect.size() >= Modules::listTextRequire.size()) {
+        Modules::newChallenge = false;
+        Modules::dataChallengeOld = Modules::dataChallengeUse;
+        Modules::SaveDataChallengeOld();
+        Modules::dataChallengeUse.clear();
+        Modules::SaveDataChallenge();
+        if (Modules::panelChallenge) Modules::panelChallenge->SetActive(false);
+        if (Modules::challengeText) Modules::challengeText->gameObject()->SetActive(false);
+        Modules::BonusMissionsChallenge(Modules::indexBonusChallenge, "", Modules::totalBonusChallenge, zs::Vec3(0.0f));
+        Modules::statusGame = StatusGame::ChallengeEffect;
+    } else if (!Modules::dataChallengeUse.empty()) {
+        Modules::UpdateValueChallenge();
+        if (Modules::panelChallenge) Modules::panelChallenge->SetActive(true);
+        h.Invoke("AudoHideChallenge", 2.0f, [] {
+            if (Modules::panelChallenge) Modules::panelChallenge->SetActive(false);
+        });
+    }
+}
+
+// A reward box of the bonus road: one of four rewards, then the road falls away.
+void GrantBonusBox(HeroController& h, const PickUp&) {
+    if (!Modules::useBonus) return;
+    Modules::PlayAudioClipFree(Modules::audioEatBonusBox, false);
+    const int k = h.engine().random.Range(1, 5);
+    static const int amounts[] = {0, 15, 15, 10, 7};
+    Modules::BonusMissionsChallenge(k, "", amounts[k], zs::Vec3(0.0f));
+    h.SetDownBonusRoad(2);
+}
+
+// Event collectables: count, save, slide the counter in and out, and check the promo code.
+void GrantCollectable(HeroController& h, TypeItems type) {
+    Collectable c{};
+    CollectableOf(type, c);
+    Modules::promoCodeUnlockStatus = c.status;
+    *c.total += 1;
+    c.save();
+    Modules::AddingMissionsData(c.mission, 0);
+    h.currentText = c.text;
+    h.collectedCount = *c.total;
+    h.targetCount = c.target;
+    if (zs::GameObject* go = c.counter) {
+        // The counter slides in, shows the new count and slides out again.
+        HeroController* hp = &h;
+        SlideCollectable(h.engine(), go, -150.0f, zs::Ease::OutBack, [hp] { hp->UpdateCollectableText(); });
+        zs::ObjectHandle handle = go;
+        h.Invoke("SlideOutCollectable", 0.85f, [hp, handle] {
+            if (zs::GameObject* g = handle.Get()) SlideCollectable(hp->engine(), g, -500.0f, zs::Ease::InBack, nullptr);
+        });
+    } else {
+        h.UpdateCollectableText();
+    }
+    Modules::CheckPromoCode();
+    h.Invoke("CheckPromoCode", 1.0f, [] {
+        if (Modules::showPromoCodePage) Modules::OpenPromoCodePage();
+    });
+}
+template <TypeItems T>
+void GrantCollectableOf(HeroController& h, const PickUp&) { GrantCollectable(h, T); }
+
+void StartMagnet(HeroController& h, const PickUp&) { h.SetAniAddMagnet(); }
+
+void StartJetpack(HeroController& h, const PickUp&) {
+    h.CreateEffectItemFly(1.0f);
+    h.SetAniAddRocket();
+    h.JumpHero();
+}
+
+void StartTrampoline(HeroController& h, const PickUp&) {
+    h.CreateEffectItemFly(0.75f);
+    h.SetAniAddJumper();
+    h.JumpHero();
+    h.OnHeroWings();
+}
+
+void StartHoverbike(HeroController& h, const PickUp&) {
+    h.CreateEffectItemFly(1.0f);
+    h.SetAniAddCable();
+    h.JumpHero();
+    h.OnHeroWings();
+}
+
+void StartBalloon(HeroController& h, const PickUp&) {
+    // The balloon teleport belongs to the sky flight; it is reached by name.
+    HeroController* hp = &h;
+    h.Invoke("SetBalloonState", 0.0f, [hp] { hp->Call("SetBalloonState"); });
+    ZS_LOG_DEBUG("Modules.indexTypeTerrain : %d", Modules::indexTypeTerrain);
+}
+
+void StartRoadBonus(HeroController& h, const PickUp&) {
+    Modules::SetAllowHoverbike(false);
+    Modules::statusGame = StatusGame::bonusEffect;
+    Modules::runAffterDownBonus = false;
+    h.SetAniAddBonus();
+    h.JumpHero();
+}
+
+constexpr int M(Missions m) { return static_cast<int>(m); }
+using D = PowerUpDuration;
+
+const std::vector<PowerUpRecord>& PowerUps() {
+    static const std::vector<PowerUpRecord> table = {
+        {TypeItems::coin, nullptr, {}, -1, D::Instant, M(Missions::Coins), GrantCoin},
+        {TypeItems::key, nullptr, {}, -1, D::Instant, M(Missions::Keys), GrantKey},
+        {TypeItems::sneaker, &Modules::usePower,
+         {{&Modules::itemShoeLeftFront, "ShoeLeftFront"}, {&Modules::itemShoeRightFront, "ShoeRightFront"},
+          {&Modules::itemShoeLeftBack, "ShoeLeftBack"}, {&Modules::itemShoeRightBack, "ShoeRightBack"}},
+         1, D::Timer, M(Missions::Sneakers), nullptr, nullptr, [](HeroController& h) { h.RemovePowerItem(); }},
+        {TypeItems::magnet, &Modules::useMagnet, {{&Modules::itemMagnet, "Magnet"}}, 2, D::Timer,
+         M(Missions::Magnets), nullptr, StartMagnet, [](HeroController& h) { h.RemoveMagnetItem(true); }},
+        {TypeItems::jetpack, &Modules::useRocket, {{&Modules::itemRocket, "Rocket"}}, 3, D::TimedFlight,
+         M(Missions::Jetpacks), nullptr, StartJetpack},
+        {TypeItems::trampoline, &Modules::useJumper, {}, -1, D::Flight, -1, nullptr, StartTrampoline},
+        {TypeItems::hoverbike, &Modules::useCable, {{&Modules::itemCable, "Cable"}}, 5, D::TimedFlight,
+         M(Missions::HoverBike), nullptr, StartHoverbike},
+        {TypeItems::xpoint, &Modules::useXPoint, {}, 4, D::Timer, -1, GrantXPoint, nullptr,
+         [](HeroController& h) { h.RemoveXPointItem(); }},
+        // A board picked up goes to the stock; its timer panel (icon 0) is the ride's (UseSkis).
+        {TypeItems::hoverboard, nullptr, {}, -1, D::Instant, M(Missions::HoverBoards), GrantHoverboard, nullptr,
+         [](HeroController& h) { h.RemoveSkisItem(true); }},
+        {TypeItems::headStart, nullptr, {}, -1, D::Instant, -1, GrantHeadStart},
+        {TypeItems::scoreBooster, nullptr, {}, -1, D::Instant, M(Missions::XP), GrantScoreBooster},
+        {TypeItems::mysteryBox, nullptr, {}, -1, D::Instant, -1, GrantMysteryBox},
+        {TypeItems::balloon, nullptr, {}, -1, D::Sky, -1, nullptr, StartBalloon},
+        {TypeItems::missions, nullptr, {}, -1, D::Instant, -1, GrantMissionItem},
+        {TypeItems::challenge, nullptr, {}, -1, D::Instant, -1, GrantChallengeLetter},
+        {TypeItems::roadBonus, &Modules::useBonus, {}, -1, D::Flight, -1, nullptr, StartRoadBonus},
+        {TypeItems::boxBonus, nullptr, {}, -1, D::Instant, -1, GrantBonusBox},
+        {TypeItems::hearts, nullptr, {}, -1, D::Instant, -1, GrantCollectableOf<TypeItems::hearts>},
+        {TypeItems::campanians, nullptr, {}, -1, D::Instant, -1, GrantCollectableOf<TypeItems::campanians>},
+        {TypeItems::crown, nullptr, {}, -1, D::Instant, -1, GrantCollectableOf<TypeItems::crown>},
+        {TypeItems::magicStick, nullptr, {}, -1, D::Instant, -1, GrantCollectableOf<TypeItems::magicStick>},
+        {TypeItems::carrots, nullptr, {}, -1, D::Instant, -1, GrantCollectableOf<TypeItems::carrots>},
+    };
+    return table;
+}
+} // namespace
+
+const PowerUpRecord* FindPowerUp(TypeItems type) {
+    for (const auto& r : PowerUps())
+        if (r.type == type) return &r;
+    return nullptr;
+}
+
 void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool useBuy) {
     if (auto& report = Services::Get().report.onPowerup) report(codeItem);
-    zs::GameObject* hero = gameObject();
-    auto model = [&](bool active, zs::GameObject* tpl, const char* name) {
-        if (!active) Modules::SetModelUseItem(hero, codeBody, tpl, name, true);
-    };
-    switch (codeItem) {
-    case TypeItems::coin:
-        Modules::coinPlayer += 1;
-        if (Modules::textCoinPlay) Modules::textCoinPlay->text = std::to_string(Modules::coinPlayer);
-        Modules::AddingMissionsData(Missions::Coins, 0);
-        break;
-    case TypeItems::key:
-        Modules::totalKey += 1;
-        Modules::SaveKey();
-        Modules::AddingMissionsData(Missions::Keys, 0);
-        break;
-    case TypeItems::sneaker:
-        model(Modules::usePower, Modules::itemShoeLeftFront, "ShoeLeftFront");
-        model(Modules::usePower, Modules::itemShoeRightFront, "ShoeRightFront");
-        model(Modules::usePower, Modules::itemShoeLeftBack, "ShoeLeftBack");
-        model(Modules::usePower, Modules::itemShoeRightBack, "ShoeRightBack");
-        Modules::usePower = true;
-        Modules::SetPanelShowItem(TypeItems::sneaker, Icon(1));
-        Modules::AddingMissionsData(Missions::Sneakers, 0);
-        break;
-    case TypeItems::magnet:
-        model(Modules::useMagnet, Modules::itemMagnet, "Magnet");
-        Modules::useMagnet = true;
-        Modules::SetPanelShowItem(TypeItems::magnet, Icon(2));
-        SetAniAddMagnet();
-        Modules::AddingMissionsData(Missions::Magnets, 0);
-        break;
-    case TypeItems::jetpack:
-        model(Modules::useRocket, Modules::itemRocket, "Rocket");
-        SetLaneFollowItem(pointXItems);
-        Modules::distanceEnemy = 2;
-        Modules::useRocket = true;
-        Modules::SetPanelShowItem(TypeItems::jetpack, Icon(3));
-        CreateEffectItemFly(1.0f);
-        SetAniAddRocket();
-        JumpHero();
-        Modules::AddingMissionsData(Missions::Jetpacks, 0);
-        break;
-    case TypeItems::trampoline:
-        SetLaneFollowItem(pointXItems);
-        Modules::distanceEnemy = 2;
-        Modules::useJumper = true;
-        CreateEffectItemFly(0.75f);
-        SetAniAddJumper();
-        JumpHero();
-        OnHeroWings();
-        break;
-    case TypeItems::hoverbike:
-        model(Modules::useCable, Modules::itemCable, "Cable");
-        SetLaneFollowItem(pointXItems);
-        Modules::distanceEnemy = 2;
-        Modules::useCable = true;
-        Modules::SetPanelShowItem(TypeItems::hoverbike, Icon(5));
-        CreateEffectItemFly(1.0f);
-        SetAniAddCable();
-        JumpHero();
-        OnHeroWings();
-        Modules::AddingMissionsData(Missions::HoverBike, 0);
-        break;
-    case TypeItems::xpoint:
-        if (!Modules::useXPoint) {
-            Modules::numberXpoint = Modules::xPointPlayer;
-            Modules::xPointPlayer += Modules::numberXpoint;
-            Modules::ShowPanelEffectAddPoint(Modules::numberXpoint);
-            Invoke("UpdateXPoint", 0.3f, [] { ShowXPoint(); });
-        }
-        Modules::useXPoint = true;
-        Modules::SetPanelShowItem(TypeItems::xpoint, Icon(4));
-        break;
-    case TypeItems::hoverboard:
-        CapAdd(Modules::totalSkis, 1, Modules::maxHoverboard);
-        Modules::SaveSkis();
-        Modules::AddingMissionsData(Missions::HoverBoards, 0);
-        break;
-    case TypeItems::headStart:
-        CapAdd(Modules::totalHeadStart, 1, Modules::maxHeadstart);
-        Modules::SaveHeadStart();
-        break;
-    case TypeItems::scoreBooster:
-        if (useBuy) {
-            Modules::xPointPlayer += 1;
-            Modules::ShowPanelEffectAddPoint(1);
-            Invoke("UpdateXPoint", 0.3f, [] { ShowXPoint(); });
-        } else {
-            CapAdd(Modules::totalScoreBooster, 1, Modules::maxScorebooster);
-            Modules::SaveScoreBooster();
-        }
-        Modules::AddingMissionsData(Missions::XP, 0);
-        break;
-    case TypeItems::mysteryBox: Modules::totalMysteryBox += 1; break;
-    case TypeItems::balloon:
-        SetLaneFollowItem(pointXItems);
-        // The balloon teleport belongs to the sky flight; it is reached by name.
-        Invoke("SetBalloonState", 0.0f, [this] { Call("SetBalloonState"); });
-        ZS_LOG_DEBUG("Modules.indexTypeTerrain : %d", Modules::indexTypeTerrain);
-        break;
-    case TypeItems::missions: {
-        Modules::runItemMissions += 1;
-        if (Modules::runItemMissions == Modules::totalItemMissions) {
-            Modules::newMissions = false;
-            Modules::dataMissionsOld = Modules::dataMissionsUse;
-            Modules::SaveDataMissionsOld();
-            Modules::dataMissionsUse.clear();
-            Modules::SaveDataMissions();
-            if (Modules::panelMissions) Modules::panelMissions->SetActive(false);
-            Modules::BonusMissionsChallenge(Modules::indexBonusMissions, "", Modules::totalBonusMissions, zs::Vec3(0.0f));
-        } else if (!Modules::dataMissionsUse.empty()) {
-            Modules::UpdateValueMissions();
-            if (Modules::panelMissions) Modules::panelMissions->SetActive(true);
-        }
-        break;
-    }
-    case TypeItems::challenge: {
-        if (indexChallenge != static_cast<int>(Modules::listTextColect.size())) break; // an earlier letter
-        Modules::listTextColect.push_back(valueChallenge);
-        if (Modules::listTextColect.size() >= Modules::listTextRequire.size()) {
-            Modules::newChallenge = false;
-            Modules::dataChallengeOld = Modules::dataChallengeUse;
-            Modules::SaveDataChallengeOld();
-            Modules::dataChallengeUse.clear();
-            Modules::SaveDataChallenge();
-            if (Modules::panelChallenge) Modules::panelChallenge->SetActive(false);
-            if (Modules::challengeText) Modules::challengeText->gameObject()->SetActive(false);
-            Modules::BonusMissionsChallenge(Modules::indexBonusChallenge, "", Modules::totalBonusChallenge,
-                                            zs::Vec3(0.0f));
-            Modules::statusGame = StatusGame::ChallengeEffect;
-        } else if (!Modules::dataChallengeUse.empty()) {
-            Modules::UpdateValueChallenge();
-            if (Modules::panelChallenge) Modules::panelChallenge->SetActive(true);
-            Invoke("AudoHideChallenge", 2.0f, [] {
-                if (Modules::panelChallenge) Modules::panelChallenge->SetActive(false);
-            });
-        }
-        break;
-    }
-    case TypeItems::roadBonus:
-        SetLaneFollowItem(pointXItems);
-        Modules::distanceEnemy = 2;
-        Modules::useBonus = true;
-        Modules::SetAllowHoverbike(false);
-        Modules::statusGame = StatusGame::bonusEffect;
-        Modules::runAffterDownBonus = false;
-        SetAniAddBonus();
-        JumpHero();
-        break;
-    case TypeItems::boxBonus: {
-        if (!Modules::useBonus) break;
-        Modules::PlayAudioClipFree(Modules::audioEatBonusBox, false);
-        const int k = engine().random.Range(1, 5);
-        static const int amounts[] = {0, 15, 15, 10, 7};
-        Modules::BonusMissionsChallenge(k, "", amounts[k], zs::Vec3(0.0f));
-        SetDownBonusRoad(2);
-        break;
-    }
-    case TypeItems::hearts:
-    case TypeItems::campanians:
-    case TypeItems::crown:
-    case TypeItems::magicStick:
-    case TypeItems::carrots: {
-        Collectable c{};
-        CollectableOf(codeItem, c);
-        Modules::promoCodeUnlockStatus = c.status;
-        *c.total += 1;
-        c.save();
-        Modules::AddingMissionsData(c.mission, 0);
-        currentText = c.text;
-        collectedCount = *c.total;
-        targetCount = c.target;
-        if (zs::GameObject* go = c.counter) {
-            // The counter slides in, shows the new count and slides out again.
-            SlideCollectable(engine(), go, -150.0f, zs::Ease::OutBack, [this] { UpdateCollectableText(); });
-            zs::ObjectHandle h = go;
-            Invoke("SlideOutCollectable", 0.85f, [this, h] {
-                if (zs::GameObject* g = h.Get()) SlideCollectable(engine(), g, -500.0f, zs::Ease::InBack, nullptr);
-            });
-        } else {
-            UpdateCollectableText();
-        }
-        Modules::CheckPromoCode();
-        Invoke("CheckPromoCode", 1.0f, [] {
-            if (Modules::showPromoCodePage) Modules::OpenPromoCodePage();
-        });
-        break;
-    }
-    case TypeItems::nextGate:
-    case TypeItems::startTunner:
-    case TypeItems::endTunner: break;
-    }
+    const PowerUpRecord* rec = FindPowerUp(codeItem);
+    if (!rec) return; // gates and tunnel ends are markers only
+    const PickUp pick{pointXItems, useBuy, rec->flag && *rec->flag};
+    if (!pick.wasActive)
+        for (const auto& m : rec->models) Modules::SetModelUseItem(gameObject(), codeBody, *m.item, m.name, true);
+    const D d = rec->duration;
+    if (d == D::TimedFlight || d == D::Flight || d == D::Sky) SetLaneFollowItem(pointXItems);
+    if (d == D::TimedFlight || d == D::Flight) Modules::distanceEnemy = 2;
+    if (rec->grant) rec->grant(*this, pick);
+    if (rec->flag) *rec->flag = true;
+    if (rec->icon >= 0) Modules::SetPanelShowItem(codeItem, Icon(rec->icon));
+    if (rec->start) rec->start(*this, pick);
+    if (rec->mission >= 0) Modules::AddingMissionsData(static_cast<Missions>(rec->mission), 0);
 }
 
 void HeroController::SetLaneFollowItem(float pointItems) {

@@ -1,8 +1,6 @@
 #include "runner/HeroController.h"
 #include "runner/ItemModels.h"
 
-#include <fstream>
-#include <sstream>
 
 #include "core/state/Modules.h"
 #include "engine/Engine.h"
@@ -11,20 +9,101 @@
 #include "engine/Render.h"
 #include "runner/HeroController.h"
 #include "runner/MagnetController.h"
+#include "util/DataReader.h"
+
+namespace {
+const std::vector<std::string> kModels = {"Skis",         "ShoeLeftFront", "ShoeRightFront", "ShoeLeftBack",
+                                          "ShoeRightBack", "Magnet",       "Rocket",         "Cable"};
+const std::vector<std::string> kMagnetKinds = {"magnet", "sneaker", "hoverboard"}; // TypeMagnet order
+const std::vector<std::string> kShapeNames = {"box", "ramp", "cylinder", "sphere", "cone"};
+const zs::Shape kShapes[] = {zs::Shape::Box, zs::Shape::Ramp, zs::Shape::Cylinder, zs::Shape::Sphere, zs::Shape::Cone};
+
+// Placements stay on the character: offsets within 10 units of the node, angles within one
+// turn either way, scales above 0 and at most 10.
+const zs::Range kOffset = zs::Range::Between(-10, 10);
+const zs::Range kAngle = zs::Range::Between(-360, 360);
+const zs::Range kScale = zs::Range::Above(0, 10);
+
+bool ReadVec(zs::DataReader& r, const zs::DataLine& l, size_t from, const std::string& entry, zs::Vec3& v,
+             zs::Range range) {
+    float f[3];
+    if (!r.Floats(l, from, 3, entry, f, range)) return false;
+    v = zs::Vec3(f[0], f[1], f[2]);
+    return true;
+}
+
+void ParseItems(zs::DataReader& r, ItemModelData& d) {
+    for (const zs::DataLine& l : r.lines()) {
+        const auto& w = l.words;
+        const std::string& word = w[0];
+        if (word == "model") {
+            int which = 0;
+            if (!r.Words(l, 2, 2, "model", "model <Name>") || !r.Enum(l.number, "model", w[1], kModels, which)) continue;
+            if (d.Find(w[1])) {
+                r.Error(l.number, "model " + w[1], "given twice");
+                continue;
+            }
+            ItemModelData::Model m;
+            m.name = w[1];
+            d.models.push_back(m);
+        } else if (word == "body" || word == "magnet") {
+            if (d.models.empty()) {
+                r.Error(l.number, word, "entry before any model line");
+                continue;
+            }
+            auto& m = d.models.back();
+            const std::string entry = "model " + m.name + ": " + word;
+            if (word == "body") {
+                SetupItemBody b;
+                if (!r.Words(l, 12, 12, entry, "body <codeBody> <node> <px py pz> <ax ay az> <sx sy sz>")) continue;
+                b.codeBody = w[1];
+                b.nameBoneAdd = w[2];
+                if (!ReadVec(r, l, 3, entry, b.localPoint, kOffset) || !ReadVec(r, l, 6, entry, b.localAngle, kAngle) ||
+                    !ReadVec(r, l, 9, entry, b.localScale, kScale))
+                    continue;
+                m.bodies.push_back(b);
+            } else {
+                int kind = 0;
+                float v[3];
+                if (!r.Words(l, 5, 5, entry, "magnet <kind> <radius> <speed> <end>") ||
+                    !r.Enum(l.number, entry, w[1], kMagnetKinds, kind) ||
+                    !r.Float(l.number, entry + " radius", w[2], v[0], zs::Range::Above(0, 100)) ||
+                    !r.Float(l.number, entry + " speed", w[3], v[1], zs::Range::Above(0, 10)) ||
+                    !r.Float(l.number, entry + " end", w[4], v[2], zs::Range::Above(0, 100)))
+                    continue;
+                m.magnetKind = kind;
+                m.radiusMagnet = v[0];
+                m.speedMove = v[1];
+                m.radiusEnd = v[2];
+                m.hasMagnet = true;
+            }
+        } else if (word == "skin") {
+            SetupMeshHoverboard s;
+            int shape = 0;
+            uint32_t colour = 0;
+            if (!r.Words(l, 4, 4, "skin", "skin <id> <shape> 0xRRGGBB") ||
+                !r.Enum(l.number, "skin " + w[1], w[2], kShapeNames, shape) ||
+                !r.Color(l.number, "skin " + w[1], w[3], colour))
+                continue;
+            s.id = w[1];
+            s.mesh = w[2];
+            s.material = zs::Color::Hex(colour);
+            d.skins.push_back(s);
+        } else {
+            r.Error(l.number, word, "unknown entry (model, body, magnet, skin)");
+        }
+    }
+    for (const auto& name : kModels)
+        if (!d.Find(name)) r.Error(std::max(1, r.lastLine()), "model " + name, "missing");
+}
+} // namespace
 
 namespace {
 bool ShapeByName(const std::string& n, zs::Shape& out) {
-    static const std::pair<const char*, zs::Shape> names[] = {{"box", zs::Shape::Box},
-                                                             {"ramp", zs::Shape::Ramp},
-                                                             {"cylinder", zs::Shape::Cylinder},
-                                                             {"sphere", zs::Shape::Sphere},
-                                                             {"cone", zs::Shape::Cone}};
-    for (auto& [k, v] : names)
-        if (n == k) return out = v, true;
+    for (size_t i = 0; i < kShapeNames.size(); ++i)
+        if (n == kShapeNames[i]) return out = kShapes[i], true;
     return false;
 }
-
-bool ReadVec(std::istringstream& in, zs::Vec3& v) { return static_cast<bool>(in >> v.x >> v.y >> v.z); }
 } // namespace
 
 const ItemModelData::Model* ItemModelData::Find(const std::string& name) const {
@@ -35,73 +114,28 @@ const ItemModelData::Model* ItemModelData::Find(const std::string& name) const {
 
 ItemModelData ParseItemModelData(const std::string& text, const std::string& fileName) {
     ItemModelData d;
-    std::istringstream lines(text);
-    std::string line;
-    int number = 0;
-    auto bad = [&](const char* why) { ZS_LOG_WARN("%s:%d: %s; line skipped", fileName.c_str(), number, why); };
-    while (std::getline(lines, line)) {
-        ++number;
-        if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
-        std::istringstream in(line);
-        std::string word;
-        if (!(in >> word)) continue;
-        if (word == "model") {
-            ItemModelData::Model m;
-            if (!(in >> m.name)) {
-                bad("model needs a name");
-                continue;
-            }
-            d.models.push_back(m);
-        } else if (word == "body" || word == "magnet") {
-            if (d.models.empty()) {
-                bad("entry before any model line");
-                continue;
-            }
-            auto& m = d.models.back();
-            if (word == "body") {
-                SetupItemBody b;
-                if (!(in >> b.codeBody >> b.nameBoneAdd) || !ReadVec(in, b.localPoint) || !ReadVec(in, b.localAngle) ||
-                    !ReadVec(in, b.localScale)) {
-                    bad("body needs a code, a node and three triples");
-                    continue;
-                }
-                m.bodies.push_back(b);
-            } else {
-                std::string kind;
-                if (!(in >> kind >> m.radiusMagnet >> m.speedMove >> m.radiusEnd)) {
-                    bad("magnet needs a kind, a radius, a speed and an end radius");
-                    continue;
-                }
-                m.magnetKind = kind == "sneaker" ? 1 : kind == "hoverboard" ? 2 : 0;
-                m.hasMagnet = true;
-            }
-        } else if (word == "skin") {
-            SetupMeshHoverboard s;
-            std::string colour;
-            zs::Shape shape;
-            if (!(in >> s.id >> s.mesh >> colour) || !ShapeByName(s.mesh, shape) || colour.rfind("0x", 0) != 0) {
-                bad("skin needs an id, a shape name and a colour 0xRRGGBB");
-                continue;
-            }
-            s.material = zs::Color::Hex(static_cast<uint32_t>(std::stoul(colour.substr(2), nullptr, 16)));
-            d.skins.push_back(s);
-        } else {
-            bad("unknown entry");
-        }
-    }
+    zs::DataErrors errors;
+    zs::DataReader r(errors);
+    r.FromText(text, fileName);
+    ParseItems(r, d);
+    for (const auto& line : errors.lines()) ZS_LOG_WARN("%s; line skipped", line.c_str());
     return d;
 }
 
+bool LoadItemModelData(const std::string& path, ItemModelData& out, zs::DataErrors& errors) {
+    const size_t before = errors.size();
+    zs::DataReader r(errors);
+    out = ItemModelData{};
+    if (!r.Open(path)) return false;
+    ParseItems(r, out);
+    return errors.size() == before;
+}
+
 bool LoadItemModelData(const std::string& path, ItemModelData& out) {
-    std::ifstream f(path);
-    if (!f) {
-        ZS_LOG_ERROR("%s: cannot be read; power-up models hang nowhere", path.c_str());
-        return false;
-    }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    out = ParseItemModelData(ss.str(), path);
-    return true;
+    zs::DataErrors errors;
+    const bool ok = LoadItemModelData(path, out, errors);
+    for (const auto& line : errors.lines()) ZS_LOG_ERROR("%s", line.c_str());
+    return ok;
 }
 
 void ApplyItemModelData(const ItemModelData& data) {

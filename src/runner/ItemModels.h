@@ -8,6 +8,7 @@
 #include "engine/Math.h"
 
 namespace zs {
+class DataErrors;
 class Engine;
 }
 
@@ -53,6 +54,9 @@ struct ItemModelData {
 
 // Reads the text; malformed lines are logged (file and line) and skipped.
 ItemModelData ParseItemModelData(const std::string& text, const std::string& fileName);
+// Reads the file; false when it is missing or holds a fault (each added to `errors`, or
+// logged). Every model must be given.
+bool LoadItemModelData(const std::string& path, ItemModelData& out, zs::DataErrors& errors);
 bool LoadItemModelData(const std::string& path, ItemModelData& out);
 // Puts the entries on the record's power-up models (itemSkis, itemShoe…, itemMagnet,
 // itemRocket, itemCable), with the magnets and the board skins.

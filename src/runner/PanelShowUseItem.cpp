@@ -1,5 +1,7 @@
 #include "runner/PanelShowUseItem.h"
 
+#include "runner/PowerUps.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Ui.h"
 #include "runner/HeroController.h"
+#include "runner/PowerUps.h"
 
 namespace {
 std::vector<PanelShowUseItem*>& LiveList() {
@@ -63,9 +66,11 @@ PanelShowUseItem* PanelShowUseItem::Find(TypeItems codeItem) {
 
 float PanelShowUseItem::SlotY(int slot) { return kTopY - kRowStep * static_cast<float>(slot / 2); }
 
-int PanelShowUseItem::ChooseSlot(std::vector<int> used, bool ownsConsumables) {
+int PanelShowUseItem::ChooseSlot(const std::vector<int>& taken, bool ownsConsumables) {
     const int fallback = ownsConsumables ? 1 : 0;
-    if (used.empty()) return fallback;
+    if (taken.empty()) return fallback;
+    static std::vector<int> used; // sorted copy in kept room
+    used.assign(taken.begin(), taken.end());
     std::sort(used.begin(), used.end());
     const int highest = used.back();
     for (int i = 0; i <= highest + 2; ++i) {
@@ -99,15 +104,9 @@ void PanelShowUseItem::SetClosePanel() {
 void PanelShowUseItem::DestroyPanel() {
     if (gameObject()->destroyed()) return;
     if (handleContent) {
-        if (HeroController* hero = Hero()) {
-            switch (codeItemNow) {
-            case TypeItems::sneaker: hero->RemovePowerItem(); break;
-            case TypeItems::magnet: hero->RemoveMagnetItem(true); break;
-            case TypeItems::xpoint: hero->RemoveXPointItem(); break;
-            case TypeItems::hoverboard: hero->RemoveSkisItem(true); break;
-            default: break; // the flights end through their fall, checked below
-            }
-        }
+        if (HeroController* hero = Hero())
+            if (const PowerUpRecord* rec = FindPowerUp(codeItemNow))
+                if (rec->end) rec->end(*hero); // the flights end through their fall, checked below
     }
     const bool flight = handleContent && (codeItemNow == TypeItems::jetpack || codeItemNow == TypeItems::hoverbike);
     // Panels above this one on the same side close the gap.
@@ -201,7 +200,8 @@ void Modules::SetPanelShowItem(TypeItems codeItem, const std::string& icon) {
     if (!container) container = e.FindRoot("ItemTimerPanels");
     if (!container) container = e.CreateObject("ItemTimerPanels");
     const bool owns = totalHeadStart != 0 || totalScoreBooster != 0;
-    std::vector<int> used;
+    static std::vector<int> used; // kept room: no allocation when a power-up is taken
+    used.clear();
     for (auto* p : PanelShowUseItem::Live())
         if (!p->gameObject()->destroyed()) used.push_back(p->numberSlot);
     const int slot = PanelShowUseItem::ChooseSlot(used, owns);

@@ -1,8 +1,8 @@
 // The authored track as text (data/track/): generator tuning, colour palettes, block
-// templates and track scenes. Loading validates everything the generator relies on and
-// names the file, line and entry of the first fault; nothing is built from bad content.
-// Building turns the blocks into template objects (looks, colliders, obstacle and pick-up
-// data) that the pool copies.
+// templates and track scenes. Loading (TrackContent.cpp) validates everything the generator
+// relies on and names the file, line and entry of the first fault; nothing is built from
+// bad content. Building (TrackBuild.cpp) turns the blocks into template objects (looks,
+// colliders, obstacle and pick-up data) that the pool copies.
 #pragma once
 #include <map>
 #include <string>
@@ -11,6 +11,7 @@
 #include "engine/Math.h"
 
 namespace zs {
+class DataErrors;
 class Engine;
 class GameObject;
 } // namespace zs
@@ -22,6 +23,7 @@ struct TrackPiece {
                                             // deck, coins, item, box
     std::map<std::string, std::string> attr; // key=value words of the line
     std::string itemKind;                    // for `item`
+    int itemType = 0;                        // its TypeItems
     int line = 0;
     bool alternative = false;                // an `or` line: objectOther of the previous slot
     int otherOf = -1;                        // for alternatives: index of the slot it stands in for
@@ -75,7 +77,8 @@ struct TrackContent {
 const std::vector<std::string>& TrackPaletteRoles();
 
 // Reads and validates tuning.txt, palettes.txt, blocks.txt and scenes.txt from `dir`.
-// False with `error` = "<file>:<line>: <entry>: <what is wrong>" on the first fault.
+// False with the fault ("<file>:<line>: <entry>: <what is wrong>") added to `errors`.
+bool LoadTrackContent(const std::string& dir, TrackContent& out, zs::DataErrors& errors);
 bool LoadTrackContent(const std::string& dir, TrackContent& out, std::string& error);
 
 // Builds one hidden template object per block under `parent`.

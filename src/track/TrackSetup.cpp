@@ -14,6 +14,11 @@ bool BuildTrackWorld(zs::Engine& engine, const std::string& contentDir, TrackWor
         error = "track content: " + error;
         return false;
     }
+    BuildTrackWorld(engine, content, out);
+    return true;
+}
+
+void BuildTrackWorld(zs::Engine& engine, const TrackContent& content, TrackWorld& out) {
     out.templates = engine.CreateObject("TrackTemplates");
     out.templates->SetActive(false);
     auto templates = BuildTrackTemplates(engine, content, out.templates);
@@ -33,7 +38,6 @@ bool BuildTrackWorld(zs::Engine& engine, const std::string& contentDir, TrackWor
     loader->controller = out.controller;
     ZS_LOG_INFO("track: %d block templates, %d scenes", static_cast<int>(content.blocks.size()),
                 static_cast<int>(content.scenes.size()));
-    return true;
 }
 
 void TrackPoolLoader::Start() { Invoke("CallStart", 0.1f); }

@@ -13,6 +13,7 @@ class GameObject;
 } // namespace zs
 class CreatePoolTerrains;
 class TerrainController;
+struct TrackContent;
 
 struct TrackWorld {
     zs::GameObject* templates = nullptr; // hidden holder of the block templates
@@ -22,6 +23,8 @@ struct TrackWorld {
 
 // False with `error` naming the content file and entry when the content is bad.
 bool BuildTrackWorld(zs::Engine& engine, const std::string& contentDir, TrackWorld& out, std::string& error);
+// The same from content already loaded and checked.
+void BuildTrackWorld(zs::Engine& engine, const TrackContent& content, TrackWorld& out);
 
 // Stands in for the loading screen's polling: starts the pool 0.1 s after it starts, checks
 // every 0.02 s and, once the pool is full, lays the track (ResetTerrain).

@@ -206,10 +206,10 @@ TEST_F(GiftsTest, ContentFaultsNameFileAndEntry) {
         if (r.to.empty()) text.erase(at, text.find('\n', at) + 1 - at);
         else text.replace(at, r.from.size(), r.to);
         std::ofstream(d / r.file) << text;
-        std::string error;
-        EXPECT_FALSE(RewardContent::Load(d.string(), error));
-        EXPECT_NE(error.find(r.error), std::string::npos) << error;
+        zs::DataErrors faults;
+        EXPECT_FALSE(RewardContent::Load(d.string(), faults));
+        EXPECT_NE(faults.First().find(r.error), std::string::npos) << faults.Joined();
     }
-    std::string error;
-    EXPECT_TRUE(RewardContent::Load(src, error)) << error;
+    zs::DataErrors faults;
+    EXPECT_TRUE(RewardContent::Load(src, faults)) << faults.Joined();
 }

@@ -12,6 +12,7 @@
 #include "platform/PlatformFixture.h"
 #include "rewards/RewardCommon.h"
 #include "rewards/RewardContent.h"
+#include "util/DataReader.h"
 
 class RewardsTest : public PlatformTest {
 protected:
@@ -19,8 +20,8 @@ protected:
     void SetUp() override {
         PlatformTest::SetUp();
         clock.SetUnixTime(kStart);
-        std::string error;
-        ASSERT_TRUE(RewardContent::Load(RewardContent::DefaultDir(), error)) << error;
+        zs::DataErrors faults;
+        ASSERT_TRUE(RewardContent::Load(RewardContent::DefaultDir(), faults)) << faults.Joined();
     }
     zs::IKeyValueStore& store() { return engine.store(); }
     void Later(int64_t seconds) { clock.SetUnixTime(clock.UnixTime() + seconds); }

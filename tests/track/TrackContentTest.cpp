@@ -285,9 +285,7 @@ TEST(TrackContent, FaultsNameTheFileAndTheEntry) {
     const fs::path tmp = fs::temp_directory_path() / ("zs_track_" + std::to_string(::getpid()));
     for (const auto& c : cases) {
         fs::remove_all(tmp);
-        fs::create_directories(tmp / "track");
-        for (const char* f : {"tuning.txt", "palettes.txt", "blocks.txt", "scenes.txt"})
-            fs::copy_file(fs::path(kDir) / f, tmp / "track" / f);
+        fs::copy(ZANTHOR_DATA_DIR, tmp, fs::copy_options::recursive); // the game reads all of it
         std::string text = ReadAll(tmp / "track" / c.file);
         const size_t at = text.find(c.from);
         ASSERT_NE(at, std::string::npos) << c.from;

@@ -27,7 +27,6 @@ void RemoveModelUseItem(zs::GameObject* hero, const std::string& slot);
 void RestartChaser(bool firstStart);
 void SetAllowHoverbike(bool allow);
 void SetCanShowGiftBtn(bool on);
-void CheckAvatarEnemy();
 void CheckDailyBonus();
 // The menu is up again: its reward buttons refresh, a pending free spin opens the wheel.
 void MenuShown();

@@ -1,13 +1,13 @@
 #include "core/state/AudioClips.h"
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
 
 #include "core/state/Modules.h"
 #include "engine/Audio.h"
 #include "engine/AudioSynth.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "util/DataReader.h"
 
 namespace {
 struct Binding {
@@ -46,26 +46,19 @@ const Binding kBindings[] = {
 };
 } // namespace
 
-int LoadAudioClips(zs::Engine& engine, const std::string& contentDir, bool withSamples) {
-    const std::string path = contentDir + "/audio/clips.txt";
-    std::ifstream in(path, std::ios::binary);
-    std::string text;
-    if (in) {
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        text = ss.str();
-    } else {
-        ZS_LOG_ERROR("audio: cannot read %s; every sound will be silent", path.c_str());
-    }
+int LoadAudioClips(zs::Engine& engine, const std::string& contentDir, bool withSamples, zs::DataErrors& errors) {
+    zs::DataReader r(errors);
+    std::vector<zs::ClipRecipe> recipes;
+    if (r.Open(contentDir + "/audio/clips.txt")) recipes = zs::ParseClipRecipes(r);
     int made = 0;
-    for (const auto& recipe : zs::ParseClipRecipes(text, path)) {
+    for (const auto& recipe : recipes) {
         engine.audio().AddClip(zs::SynthesizeClip(recipe, withSamples));
         ++made;
     }
     for (const auto& b : kBindings) {
         zs::AudioClip* clip = engine.audio().FindClip(b.name);
         if (!clip) {
-            ZS_LOG_WARN("audio: no recipe for %s in %s; using a silent clip", b.name, path.c_str());
+            if (!r.lines().empty()) r.Error(std::max(1, r.lastLine()), b.name, "no recipe; the game plays this sound");
             zs::AudioClip silent;
             silent.name = b.name;
             silent.length = 0.1f;
@@ -73,5 +66,12 @@ int LoadAudioClips(zs::Engine& engine, const std::string& contentDir, bool withS
         }
         *b.field = clip;
     }
+    return made;
+}
+
+int LoadAudioClips(zs::Engine& engine, const std::string& contentDir, bool withSamples) {
+    zs::DataErrors errors;
+    const int made = LoadAudioClips(engine, contentDir, withSamples, errors);
+    for (const auto& line : errors.lines()) ZS_LOG_ERROR("audio: %s; using a silent clip or the default", line.c_str());
     return made;
 }
