@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/pages/MessageDialogs.h"
+#include "core/pages/PageShopItems.h"
 #include "core/state/Modules.h"
 #include "engine/Audio.h"
 #include "engine/Engine.h"
@@ -121,7 +122,7 @@ zs::GameObject* BuildSpinPage(zs::Engine& e, zs::GameObject* canvas) {
             ui::Image(icons, "Icon" + std::to_string(k), content.sectors[static_cast<size_t>(k)].icon, {0, 0}, {110, 110});
     zs::GameObject* text = ui::Text(box, "RewardText", "", {0, -55}, {320, 44}, 32);
     h->mTextReward = text->GetComponent<zs::UiText>();
-    zs::GameObject* claim = ui::Button(box, "ButtonCollect", "Claim", {0, -120}, {200, 60}, dialog::kGreen, [h] { h->GiveReward(); }, 30);
+    zs::GameObject* claim = ui::Button(box, "ButtonSpinCollect", "Claim", {0, -120}, {200, 60}, dialog::kGreen, [h] { h->GiveReward(); }, 30);
     h->mRewardPopUp = pop;
     h->mRewardPopUpUI = {title, icons, text, claim};
     pop->SetActive(false);
@@ -204,7 +205,7 @@ zs::GameObject* BuildFreeStuffPage(zs::GameObject* canvas) {
     f->mTextItemsWings = notes[3];
     f->mTextVideosKeys = notes[4];
     f->mTextVideosCoins = notes[5];
-    zs::GameObject* close = ui::Button(box, "ButtonClose", "", {190, 290}, {52, 52}, dialog::kGrey, [page] {
+    zs::GameObject* close = ui::Button(box, "FreeStuffClose", "", {190, 290}, {52, 52}, dialog::kGrey, [page] {
         Modules::PlayAudioClipFree(Modules::audioButton, false);
         page->SetActive(false);
     });
@@ -240,7 +241,7 @@ zs::GameObject* BuildGiftPage(zs::GameObject* canvas) {
         item->ObjBtnText = Label(btn, "Text", "领取", {0, 0}, {116, 40}, 22);
         g->items.push_back(item);
     }
-    zs::GameObject* close = ui::Button(box, "ButtonClose", "", {190, 280}, {52, 52}, dialog::kGrey, [g] { g->ButtonCloseClick(); });
+    zs::GameObject* close = ui::Button(box, "GiftClose", "", {190, 280}, {52, 52}, dialog::kGrey, [g] { g->ButtonCloseClick(); });
     ui::Image(close, "Icon", "close", {0, 0}, {30, 30});
     page->SetActive(false);
     return page;
@@ -267,9 +268,17 @@ void BuildMenuButtons(zs::Engine& e, RewardPages& p) {
         Modules::PlayAudioClipFree(Modules::audioButton, false);
         page->SetActive(true);
     });
+    // The free rewards sit on the shop page: the menu's button opens the shop with them.
     p.menuFreeStuffButton = button("ButtonFreeStuff", "coin", "Free", -80, [page = p.freeStuffPage] {
         Modules::PlayAudioClipFree(Modules::audioButton, false);
         Modules::mOpenFreeStuff = true;
+        if (Modules::containShopItem) {
+            Modules::shopPagePlacement = ShopPagePlacement::Menu;
+            Modules::shopPageOpenedCount += 1;
+            SetActive(Modules::containMainGame, false);
+            Modules::containShopItem->SetActive(true);
+            if (auto* shop = PageShopItems::Find()) shop->CallStart();
+        }
         page->SetActive(true);
     });
 
@@ -296,6 +305,16 @@ RewardPages BuildRewardPages(zs::Engine& e) {
     p.freeStuffPage = BuildFreeStuffPage(canvas);
     p.giftPage = BuildGiftPage(canvas);
     BuildMenuButtons(e, p);
+    // On the shop's items panel, under the packs.
+    if (zs::GameObject* shop = e.FindRoot("PageShopItems"))
+        if (zs::GameObject* items = shop->FindDeep("PanelBuyItem")) {
+            zs::GameObject* b = ui::Button(items, "ButtonFreeStuffShop", "Free Rewards", {0, -282}, {300, 50}, dialog::kGreen,
+                                           [page = p.freeStuffPage] {
+                                               Modules::PlayAudioClipFree(Modules::audioButton, false);
+                                               page->SetActive(true);
+                                           }, 26);
+            ui::Image(b, "Icon", "gift", {-120, 0}, {36, 36});
+        }
     auto& bus = KestrelTools::EventManager::Instance();
     bus.RegisterClientEventListener(KestrelTools::ClientEventType::RefeshVideoCount, [](const auto&) {
         if (BeginnersPack::Instance && BeginnersPack::Instance->gameObject()->activeInHierarchy())
