@@ -129,3 +129,11 @@ TEST_F(DailyBonusTest, SeveralCountersSaturateInOneGrant) {
     EXPECT_EQ(SaveLoadData::LoadData("SaveCoin", true), std::to_string(INT_MAX));
     EXPECT_EQ(SaveLoadData::LoadData("SaveKey", true), "9");
 }
+
+TEST_F(DailyBonusTest, DatesFollowTheNetworkClockOnceKnown) {
+    StoreMoment(Modules::DailyBonusCurrentTime, -3600); // an hour ago by the device
+    EXPECT_FALSE(DailyBonusManager::CheckDailyBonus());
+    plugin.networkClockOffset = 24 * 3600; // the time service says a day later
+    EXPECT_TRUE(DailyBonusManager::CheckDailyBonus());
+    plugin.networkClockOffset.reset();
+}

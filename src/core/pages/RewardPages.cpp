@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/pages/MessageDialogs.h"
+#include "core/pages/PageConstructHero.h"
 #include "core/pages/PageShopItems.h"
 #include "core/state/Modules.h"
 #include "engine/Audio.h"
@@ -322,6 +323,7 @@ RewardPages BuildRewardPages(zs::Engine& e) {
     });
     bus.RegisterClientEventListener(KestrelTools::ClientEventType::HidenButFreeGiftBeginnersPack, [](const auto&) {
         BeginnersPack::OnGiftTaken();
+        DeviceTools::CanShowGiftBtn = false;
         SetActive(MenuObject("ButtonMenuGift"), false);
     });
     RewardMenuShown();

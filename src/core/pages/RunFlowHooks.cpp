@@ -17,6 +17,7 @@
 #include "runner/ShadowFixed.h"
 #include "track/TerrainController.h"
 #include "core/pages/RewardPages.h"
+#include "core/pages/PageConstructHero.h"
 #include "rewards/BeginnersPack.h"
 #include "rewards/DailyBonusManager.h"
 
@@ -36,7 +37,7 @@ void HideBannerAds() {}
 void ShowRunBanner() {}
 void MarkReachedPage(const std::string&) {}
 void ChallengeStartShowMessage(bool) {}
-void SetCanShowGiftBtn(bool on) { BeginnersPack::CanShowGiftBtn = on; }
+void SetCanShowGiftBtn(bool on) { BeginnersPack::CanShowGiftBtn = DeviceTools::CanShowGiftBtn = on; }
 void CheckAvatarEnemy() {}
 void CheckDailyBonus() { DailyBonusManager::CheckDailyBonus(); }
 void MenuShown() { RewardMenuShown(); }
