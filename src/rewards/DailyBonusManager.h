@@ -30,6 +30,7 @@ public:
     zs::UiText* mRewardPopUpText = nullptr;
     int day = 1;
     bool mIsDoubleReward = false;
+    bool startChecked = false; // the menu's first check has run (later menus check again)
 
     // The day a stored cycle position shows: 1..7 as stored, anything else 7.
     static int ShownDay(int stored);
