@@ -2,6 +2,7 @@
 // skipped, so a page or a test without them still runs the flow.
 #include "core/pages/RunFlowHooks.h"
 
+#include "core/pages/MissionsBoxes.h"
 #include "core/state/Modules.h"
 #include "core/state/Services.h"
 #include "core/pages/PageAchievement.h"
@@ -36,9 +37,10 @@ void ShowPageRoot(zs::GameObject* root) {
 void HideBannerAds() {}
 void ShowRunBanner() {}
 void MarkReachedPage(const std::string&) {}
-void ChallengeStartShowMessage(bool) {}
+void ChallengeStartShowMessage(bool updateLanguages) {
+    if (ChallengeController* box = ChallengeController::Instance()) box->StartShowMessage(updateLanguages);
+}
 void SetCanShowGiftBtn(bool on) { BeginnersPack::CanShowGiftBtn = DeviceTools::CanShowGiftBtn = on; }
-void CheckAvatarEnemy() {}
 // The calendar stands over the menu itself: a player who already tapped to play gets it
 // when the menu shows again, not over the run's start.
 namespace {
@@ -61,7 +63,11 @@ void MenuShown() {
 void UpdateValueMissions() { Modules::UpdateValueMissions(); }
 void UpdateValueChallenge() { Modules::UpdateValueChallenge(); }
 void ShowLevelFailedInterstitial() {}
-void ResetMissionsAndChallenge() {}
+// Every game reset prepares the accepted offers for the next run.
+void ResetMissionsAndChallenge() {
+    Modules::ResetMissions();
+    Modules::ResetChallenge();
+}
 void HideAllSkyItems() {}
 // The chaser joins the run's world the first time a run starts, then stays for every run.
 void RestartChaser(bool firstStart) {
