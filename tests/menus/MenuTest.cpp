@@ -155,6 +155,6 @@ TEST_F(MenuTest, EachShownButtonOpensItsPanelAndBackClosesIt) {
         EXPECT_TRUE(StackManager::Get().pages.empty()) << c.button;
     }
     // Pages not in the game have no button.
-    for (const char* hidden : {"ButtonSpin", "ButtonMissions", "ButtonBeginnerPack", "MoreGames"})
+    for (const char* hidden : {"ButtonBeginnerPack", "MoreGames"})
         EXPECT_EQ(scene.canvas->FindDeep(hidden), nullptr) << hidden;
 }

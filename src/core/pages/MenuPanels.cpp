@@ -20,9 +20,9 @@ using namespace dialog;
 
 zs::GameObject* IconButton(zs::GameObject* parent, const std::string& name, const std::string& icon,
                            const std::string& label, zs::Vec2 pos, zs::Color color, std::function<void()> click) {
-    zs::GameObject* b = ui::Button(parent, name, "", pos, {76, 64}, color, std::move(click));
-    ui::Image(b, "Icon", icon, {0, 8}, {38, 38});
-    zs::UiText* t = ui::TextOf(ui::Text(b, "Label", label, {0, -22}, {76, 20}, 14));
+    zs::GameObject* b = ui::Button(parent, name, "", pos, {70, 56}, color, std::move(click));
+    ui::Image(b, "Icon", icon, {0, 7}, {32, 32});
+    zs::UiText* t = ui::TextOf(ui::Text(b, "Label", label, {0, -19}, {70, 18}, 13));
     t->outline = true;
     return b;
 }
@@ -55,11 +55,12 @@ public:
 } // namespace
 
 void BuildMenuPanels(PageMainGame* page, zs::GameObject* menu, zs::GameObject* canvas) {
-    // Left column: settings, rankings, achievements, profile, free coins, free key.
-    float y = 190;
+    // Left column, under the timed gift: settings, rankings, achievements, profile, free
+    // coins, free key.
+    float y = 20;
     auto left = [&](const char* name, const char* icon, const char* label, zs::Color c, std::function<void()> f) {
-        IconButton(menu, name, icon, label, {-196, y}, c, std::move(f));
-        y -= 72;
+        IconButton(menu, name, icon, label, {-200, y}, c, std::move(f));
+        y -= 60;
     };
     left("ButtonSetting", "settings", "Settings", kGrey, [page] { page->ButtonSettingClick(); });
     left("ButtonRanking", "leaderboard", "Ranking", kBlue, [page] { page->ButtonLeaderboardsClick(); });
@@ -69,17 +70,17 @@ void BuildMenuPanels(PageMainGame* page, zs::GameObject* menu, zs::GameObject* c
     left("ButtonFreeKeyVideo", "key", "Free", kOrange, [page] { page->ButtonFreeKeyVideoClick(); });
     // Right column: the offer, find opponents, partner, share, social sign-in; the pages of
     // other parts only when they are in the game.
-    y = 190;
+    // Right column, under the reward buttons.
+    y = -70;
     auto right = [&](const char* name, const char* icon, const char* label, zs::Color c, std::function<void()> f) {
-        zs::GameObject* b = IconButton(menu, name, icon, label, {196, y}, c, std::move(f));
-        y -= 72;
+        zs::GameObject* b = IconButton(menu, name, icon, label, {200, y}, c, std::move(f));
+        y -= 60;
         return b;
     };
     page->menuOfferButton = right("MenuOfferButton", "unicorn", "", kGold, [page] { page->MenuOfferButtonClick(); });
     page->menuOfferTimerText = ui::TextOf(page->menuOfferButton->Find("Label"));
-    // The characters and the shop have their buttons beside the language flag; the free
-    // rewards sit on the shop page.
-    right("ButtonFreeStuff", "gift", "Free", kOrange, [page] { page->ButtonFreeStuffClick(); });
+    // The characters and the shop have their buttons beside the language flag; the spin,
+    // the gift and the free rewards theirs beside the reward pages.
     right("ButtonOnline", "play", "Online", kBlue, [page] { page->ButtonOnlineClick(); });
     right("ButtonWobblroz", "star", "Partner", kBlue, [page] { page->ButtonWobblrozClick(); });
     right("ButtonShareFacebook", "check", "Share", kBlue, [page] { page->ButtonShareFacebook(); });

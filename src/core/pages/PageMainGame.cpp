@@ -84,6 +84,7 @@ void PageMainGame::ResetGame() {
     Modules::ResetGame();
     RunFlow::ResetTrackCameraFog();
     CreateCharacters();
+    RunFlow::MenuShown();
     CheckTapNow();
 }
 
