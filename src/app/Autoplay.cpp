@@ -272,7 +272,8 @@ bool Autoplay::Menus() {
     // The menu settles first (the intro shows on its first frame).
     if (!FindVisible("PlayArea")) menuSince_ = 0;
     else if (menuSince_ == 0) menuSince_ = frame;
-    if (options_.visitMenus && (visitOpen_ || (menuSince_ && frame - menuSince_ > 30)) && !FindVisible("IntroPage") &&
+    const bool touring = visitOpen_ || (visited_ > 0 && FindVisible("PlayArea"));
+    if (options_.visitMenus && (touring || (menuSince_ && frame - menuSince_ > 30)) && !FindVisible("IntroPage") &&
         !FindVisible("FreePromoCodePage") && VisitMenus()) {
         lastMenuFrame_ = frame;
         return true;
