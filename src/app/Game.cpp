@@ -32,7 +32,10 @@
 #include "core/pages/PlatformPages.h"
 #include "platform/PlatformSetup.h"
 #include "platform/StoreCatalogue.h"
+#include "core/pages/CouponHandler.h"
 #include "rewards/BridgeManager_Quillmark.h"
+#include "rewards/PromoCodes.h"
+#include "rewards/WobbleroozHandler.h"
 #include "runner/CooldownBoxes.h"
 #include "util/DataReader.h"
 
@@ -45,6 +48,8 @@ void AssembleServices() {
     s.report.onRevive = [] { RunReport::OnRevive(); };
     s.report.onPowerup = [](TypeItems type) { RunReport::OnPowerup(type); };
     s.report.onGameOver = [] { RunReport::OnGameOver(); };
+    s.rewards.checkPromoCode = [] { PromoCodes::CheckPromoCode(); };
+    s.rewards.openPromoCodePage = [] { PromoCodes::OpenPromoCodePage(); };
 }
 
 Game::Game(zs::Engine& engine, const AppOptions& options) : engine_(engine), options_(options) {}
@@ -79,6 +84,7 @@ bool Game::Start(std::string& error) {
     if (!Persistence::Start(engine_, options_.dataDir, error)) return false;
     // Whoever asks the settings for the data folder later gets the one in use.
     GameSettings::Get().dataDir = Persistence::DataDir();
+    PromoCodes::NormalizeLists();
     // The track: content, block pool and generator (the pool fills over the first steps,
     // as a loading screen would show it).
     track_ = std::make_unique<TrackWorld>();
@@ -105,6 +111,9 @@ bool Game::StartPlatform(std::string& error) {
         if (auto* g = BridgeManager_Quillmark::Instance()) g->RestorePurchases(index);
     };
     up.requestQuit = [this] { RequestQuit(); };
+    // A subscription whose expiry passed ends at start, online or not.
+    grants_->CheckSubscriptionAtStart();
+    coupon_ = std::make_unique<WobbleroozHandler>();
     return true;
 }
 
@@ -183,6 +192,7 @@ void Game::OpenMainScene() {
     PageOpenMysteryBox::Build(engine_);
     PageShopItems::Build(engine_);
     PageConstructHero::Build(engine_);
+    CouponHandler::Build(engine_);
     ConnectPlatformPages();
 }
 

@@ -41,5 +41,6 @@ private:
     std::unique_ptr<struct TrackWorld> track_;
     std::unique_ptr<class PlatformSetup> platform_;
     std::unique_ptr<class BridgeManager_Quillmark> grants_;
+    std::unique_ptr<class WobbleroozHandler> coupon_;
     bool mainSceneOpen_ = false;
 };
