@@ -33,6 +33,7 @@
 #include "platform/PlatformSetup.h"
 #include "platform/StoreCatalogue.h"
 #include "core/pages/CouponHandler.h"
+#include "core/pages/OfferPages.h"
 #include "rewards/BridgeManager_Quillmark.h"
 #include "rewards/PromoCodes.h"
 #include "rewards/WobbleroozHandler.h"
@@ -193,6 +194,9 @@ void Game::OpenMainScene() {
     PageShopItems::Build(engine_);
     PageConstructHero::Build(engine_);
     CouponHandler::Build(engine_);
+    BuildOfferPages(engine_);
+    // The plan is chosen once a process; the page itself stays hidden until asked for.
+    if (auto* sub = SubscriptionHandler::Find()) sub->ShowSubscriptionPage(false);
     ConnectPlatformPages();
 }
 

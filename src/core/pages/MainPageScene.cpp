@@ -1,4 +1,5 @@
 #include "core/pages/MainPageScene.h"
+#include "core/pages/OfferPages.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -146,6 +147,7 @@ MainPageScene BuildMainPageScene(zs::Engine& e) {
         } else if (auto* page = PageConstructHero::Find()) {
             page->CallStart();
         }
+        ShowPageOffers(shop);
     };
     zs::GameObject* heroes = ui::Button(menu, "ButtonCharacters", "", {120, 50}, {64, 44}, kPanel, [openPage] { openPage(false); });
     heroes->GetComponent<zs::UiRect>()->anchor = {0.5f, 0.0f};

@@ -16,6 +16,9 @@ struct GameSettings {
     std::string timeServiceUrl = "http://127.0.0.1:8765/time";
     // Remote configuration records.
     std::string remoteConfigUrl = "http://127.0.0.1:8765/config";
+    // The subscription page's terms and privacy pages.
+    std::string termsUrl = "http://127.0.0.1:8765/terms";
+    std::string privacyUrl = "http://127.0.0.1:8765/privacy";
     // The cipher key of the guarded saves until the start-up load replaces it with the
     // first 5 characters of this install's identifier.
     std::string initialCipherKey = "zanthor";
