@@ -1,5 +1,7 @@
 #include "app/Game.h"
 
+#include "app/OnlineSetup.h"
+#include "online/ServerData.h"
 #include "core/state/AudioClips.h"
 #include "core/pages/MainPageScene.h"
 #include "core/pages/PageServices.h"
@@ -60,6 +62,7 @@ bool Game::Start(std::string& error) {
     AssembleServices();
     engine_.renderLook() = Localization::GameRenderLook();
     if (!options_.dataDir.empty()) GameSettings::Get().dataDir = options_.dataDir;
+    if (!options_.server.empty()) GameSettings::Get().UseServer(options_.server);
     Modules::ApplySettings();
     // Every authored file is checked before anything is built or saved: a fault stops the
     // start with "<file>:<line>: <entry>: <reason>", one a line. Samples only when a device
@@ -77,6 +80,7 @@ bool Game::Start(std::string& error) {
     LoadTrackContent(dir + "/track", trackContent, faults);
     StoreCatalogue().Load(dir + "/store/catalogue.txt", faults);
     meta::LoadShopContent(dir + "/meta/shop.txt", faults); // boards, prices, packs, box amounts
+    zs::online::CheckServerData(dir + "/online", faults);
     if (!faults.empty()) {
         error = faults.Joined();
         return false;
@@ -90,6 +94,10 @@ bool Game::Start(std::string& error) {
     // as a loading screen would show it).
     track_ = std::make_unique<TrackWorld>();
     BuildTrackWorld(engine_, trackContent, *track_);
+    // The web client, the configuration record (authored, then refreshed in the background),
+    // the network time and the country lookup.
+    online_ = std::make_unique<OnlineParts>();
+    if (!StartOnline(engine_, options_, *online_, error)) return false;
     return StartPlatform(error);
 }
 
@@ -115,6 +123,12 @@ bool Game::StartPlatform(std::string& error) {
     // A subscription whose expiry passed ends at start, online or not.
     grants_->CheckSubscriptionAtStart();
     coupon_ = std::make_unique<WobbleroozHandler>();
+    // Online: a real web client, and the game's services answered (the time at start, or
+    // the partner's coupon).
+    platform_->plugin.online = [this] {
+        return online_ && online_->networked && (online_->timeAnswered || (coupon_ && coupon_->lastFetchOk));
+    };
+    engine_.CreateObject("PartnerCoupon")->AddComponent<WobbleroozFetchOnce>();
     return true;
 }
 
@@ -197,6 +211,7 @@ void Game::OpenMainScene() {
     BuildOfferPages(engine_);
     // The plan is chosen once a process; the page itself stays hidden until asked for.
     if (auto* sub = SubscriptionHandler::Find()) sub->ShowSubscriptionPage(false);
+    if (online_) ConnectOnline(*online_);
     ConnectPlatformPages();
 }
 

@@ -5,10 +5,17 @@
 
 namespace offers {
 
-GameIAPPopups& Switches() {
-    static GameIAPPopups s;
-    return s;
+namespace {
+const GameIAPPopups* g_use = nullptr;
+} // namespace
+
+const GameIAPPopups& Switches() {
+    static const GameIAPPopups off;
+    if (g_use) return *g_use;
+    auto* h = zs::online::ServerDataHandler::Instance;
+    return h && h->isInitilized ? h->BaseData.gameIAPPopups : off;
 }
+void UseSwitches(const GameIAPPopups* use) { g_use = use; }
 
 int ChooseUpgradeOffer(const GameIAPPopups& s, bool allUnlocked, int openedCount, zs::Random& rng) {
     const bool u = s.unlockAllUnicorns.isAvailable && !allUnlocked;

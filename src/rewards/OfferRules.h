@@ -5,20 +5,15 @@
 #include <string>
 
 #include "engine/Random.h"
+#include "online/ServerData.h"
 
-struct OfferSwitch {
-    bool isAvailable = false;
-    std::string offerText;
-};
-
-struct GameIAPPopups {
-    OfferSwitch unlockAllUnicorns, heartCrownGold, campanianMagicGold, heart, crown, campanian, magicStick,
-        keysOfferPack, unicornOfferPack;
-};
+using GameIAPPopups = zs::online::GameIAPPopupsRecord;
 
 namespace offers {
-// The switches in use: set when the remote configuration loads; all off before.
-GameIAPPopups& Switches();
+// The switches in use: the configuration record's; all off without one. `use` replaces
+// them (tests); null goes back to the record.
+const GameIAPPopups& Switches();
+void UseSwitches(const GameIAPPopups* use);
 
 // Character-page and menu offers: 0 unlock-all, 1 heart-and-crown, 2 magic-and-campanian,
 // -1 none. An odd `openedCount` shows unlock-all whenever it is available.

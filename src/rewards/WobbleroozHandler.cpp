@@ -4,7 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Web.h"
+#include "online/ServerData.h"
 
 namespace {
 WobbleroozHandler* g_handler = nullptr;
@@ -95,10 +98,39 @@ void WobbleroozHandler::GetWobbleroozCouponData(const std::string& couponUrl, co
     get(couponUrl, [](bool ok, const std::string& body) {
         WobbleroozHandler* self = Instance();
         if (!self) return;
+        self->lastFetchOk = ok;
         if (!ok) {
             ZS_LOG_INFO("partner coupon: request failed; the previous one stays");
             return;
         }
         self->Accept(body);
+    });
+}
+
+void WobbleroozFetchOnce::Update(float /*dt*/) {
+    if (done) return;
+    auto* config = zs::online::ServerDataHandler::Instance;
+    auto* partner = WobbleroozHandler::Instance();
+    if (!config || !partner || !config->isInitilized || config->refreshing()) return;
+    done = true;
+    zs::IWebClient* web = &zs::Engine::Get().web();
+    partner->GetWobbleroozCouponData(config->BaseData.couponCodeL, [web](const std::string& url, auto answer) {
+        auto request = web->Get(url);
+        // Polled each frame by a routine of its own: the answer comes a few frames later.
+        auto* holder = zs::Engine::Get().CreateObject("PartnerCouponRequest");
+        struct Wait : zs::Component {
+            std::shared_ptr<zs::WebRequest> request;
+            std::function<void(bool, const std::string&)> answer;
+            void Update(float) override {
+                if (!request || !request->done) return;
+                auto a = std::move(answer);
+                auto r = std::move(request);
+                zs::Engine::Get().Destroy(gameObject());
+                if (a) a(r->ok, r->text);
+            }
+        };
+        auto* w = holder->AddComponent<Wait>();
+        w->request = std::move(request);
+        w->answer = std::move(answer);
     });
 }

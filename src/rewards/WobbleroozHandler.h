@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/state/Modules.h"
+#include "engine/Component.h"
 
 struct WobbleroozCoupon {
     std::string coupon_code;
@@ -42,4 +43,13 @@ public:
     std::optional<WobbleroozCoupon> coupon;
     DateTime expiryDate;
     bool fetched = false; // the fetch after the configuration has run
+    bool lastFetchOk = false; // the partner's address answered the last request
+};
+
+// Runs the partner fetch once, as soon as the configuration record has loaded and its
+// refresh from the service has ended (the address may come with the refresh).
+class WobbleroozFetchOnce : public zs::Component {
+public:
+    void Update(float dt) override;
+    bool done = false;
 };

@@ -285,7 +285,9 @@ void SuprprisePopups::ClaimClick() {
         zs::GameObject* icon = rewardIcons[static_cast<size_t>(lastReward)];
         Show(icon, true);
         icon->localScale = zs::Vec3(0.2f);
-        zs::Engine::Get().tweens().Scale(icon, zs::Vec3(1.0f), 0.35f, {zs::Ease::OutBack});
+        zs::TweenOptions pop;
+        pop.ease = zs::Ease::OutBack;
+        zs::Engine::Get().tweens().Scale(icon, zs::Vec3(1.0f), 0.35f, pop);
     }
     if (rewardText) rewardText->text = r.text;
     if (r.toast[0])
