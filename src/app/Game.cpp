@@ -36,6 +36,7 @@
 #include "platform/StoreCatalogue.h"
 #include "core/pages/CouponHandler.h"
 #include "core/pages/OfferPages.h"
+#include "core/pages/CreatePromoCodes.h"
 #include "rewards/BridgeManager_Quillmark.h"
 #include "rewards/PromoCodes.h"
 #include "rewards/WobbleroozHandler.h"
@@ -209,6 +210,7 @@ void Game::OpenMainScene() {
     PageConstructHero::Build(engine_);
     CouponHandler::Build(engine_);
     BuildOfferPages(engine_);
+    CreatePromoCodes::Build(engine_);
     // The plan is chosen once a process; the page itself stays hidden until asked for.
     if (auto* sub = SubscriptionHandler::Find()) sub->ShowSubscriptionPage(false);
     if (online_) ConnectOnline(*online_);

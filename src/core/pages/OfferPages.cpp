@@ -92,6 +92,9 @@ void ShowPageOffers(bool shop) { Show(shop ? g_pages.shop : g_pages.character, t
 
 void OfferPopupBase::ShowPanel(int i) {
     shown = i;
+    if (i >= 0 && i < static_cast<int>(panels.size()))
+        ZS_LOG_INFO("offer: %s (frame %llu)", panels[static_cast<size_t>(i)].root->name.c_str(),
+                    static_cast<unsigned long long>(zs::Engine::Get().time.frameCount));
     for (size_t k = 0; k < panels.size(); ++k) Show(panels[k].root, static_cast<int>(k) == i);
     if (i >= 0 && i < static_cast<int>(panels.size())) Price(panels[static_cast<size_t>(i)].product, panels[static_cast<size_t>(i)].price);
 }
@@ -165,6 +168,7 @@ bool OfferPopups::Call(std::string_view method) {
 // ---------------------------------------------------------------- results
 
 void OfferPopupsNew::OnEnable() {
+    ZS_LOG_INFO("results offers (frame %llu)", static_cast<unsigned long long>(zs::Engine::Get().time.frameCount));
     ShowPanel(-1);
     const bool board = Modules::showingFreeHoverboard;
     Modules::showingFreeHoverboard = false;
@@ -262,6 +266,7 @@ void SuprprisePopups::OnEnable() {
     Show(glow, false);
     for (auto* icon : rewardIcons) Show(icon, false);
     MarkReachedPage("Shownig_Surprise_Gift");
+    ZS_LOG_INFO("surprise gift shown (frame %llu)", static_cast<unsigned long long>(zs::Engine::Get().time.frameCount));
 }
 
 void SuprprisePopups::ClaimClick() {
