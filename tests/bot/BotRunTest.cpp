@@ -84,9 +84,13 @@ TEST_F(BotRun, TwoRunsEndBankTheirCoinsAndKeepTheBestScore) {
     for (const char* key : {"totalCoin", "totalKey", "totalSkis", "totalHeadStart", "totalScoreBooster", "totalScore"})
         EXPECT_TRUE(totals.contains(key)) << key;
     // Every run's coins were banked; the first run of an install that declines the revive
-    // also gets the welcome bonus.
+    // also gets the welcome bonus, and scratch cards won in the runs (100-300 each) and
+    // surprise gifts (100 at most) add theirs.
     const long long banked = totals["totalCoin"].get<long long>() - coins;
-    EXPECT_TRUE(banked == 0 || banked == 5000) << banked;
+    const long long prizes = banked >= 5000 ? banked - 5000 : banked;
+    EXPECT_GE(prizes, 0) << banked;
+    EXPECT_EQ(prizes % 50, 0) << banked;
+    EXPECT_LE(prizes, 1500) << banked;
     EXPECT_EQ(totals["totalScore"].get<double>(), best);
 
     // What a new start of the game reads back from the saves.
