@@ -9,6 +9,7 @@
 #include "core/state/Settings.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "util/DataReader.h"
 
 namespace missions {
 namespace {
@@ -18,78 +19,33 @@ struct Line {
     std::vector<std::string> words; // a "quoted text" is one word, quotes removed
 };
 
-// Lines without comments ("#" outside quotes) split into words.
+// Lines of the shared reader, with "quoted texts" as single words; the first fault ends
+// the load, as every other content fault does.
 bool ReadLines(const std::string& path, std::vector<Line>& out, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be read";
+    zs::DataErrors errors;
+    zs::DataReader reader(errors);
+    zs::DataReadOptions options;
+    options.quotes = true;
+    reader.Open(path, options);
+    if (!errors.empty()) {
+        error = errors.First();
         return false;
     }
-    std::string text;
-    int n = 0;
-    while (std::getline(in, text)) {
-        ++n;
-        Line line;
-        line.number = n;
-        std::string word;
-        bool quoted = false, inWord = false;
-        for (size_t i = 0; i <= text.size(); ++i) {
-            const char c = i < text.size() ? text[i] : '\n';
-            if (quoted) {
-                if (c == '"') quoted = false;
-                else if (c == '\n') {
-                    error = path + ":" + std::to_string(n) + ": " + word + ": unclosed quote";
-                    return false;
-                } else word += c;
-                continue;
-            }
-            if (c == '"') {
-                quoted = inWord = true;
-                continue;
-            }
-            if (c == '#' || c == '\n' || c == '\r' || std::isspace(static_cast<unsigned char>(c))) {
-                if (inWord) line.words.push_back(word);
-                word.clear();
-                inWord = false;
-                if (c == '#') break;
-                continue;
-            }
-            word += c;
-            inWord = true;
-        }
-        if (!line.words.empty()) out.push_back(std::move(line));
-    }
+    for (const zs::DataLine& l : reader.lines()) out.push_back(Line{l.number, l.words});
     return true;
 }
 
-bool ParseFloat(const std::string& s, float& v) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    v = std::strtof(s.c_str(), &end);
-    return end && *end == '\0' && std::isfinite(v);
-}
-
-bool ParseInt(const std::string& s, int& v) {
-    float f = 0;
-    if (!ParseFloat(s, f) || f != std::floor(f) || std::abs(f) > 1e9f) return false;
-    v = static_cast<int>(f);
-    return true;
-}
+bool ParseFloat(const std::string& s, float& v) { return zs::ParseNumber(s, v); }
+bool ParseInt(const std::string& s, int& v) { return zs::ParseNumber(s, v); }
 
 bool ParseVec3(const std::string& s, zs::Vec3& v) {
-    const size_t a = s.find(','), b = a == std::string::npos ? a : s.find(',', a + 1);
-    if (b == std::string::npos) return false;
-    return ParseFloat(s.substr(0, a), v.x) && ParseFloat(s.substr(a + 1, b - a - 1), v.y) &&
-           ParseFloat(s.substr(b + 1), v.z);
+    const std::vector<std::string> parts = zs::SplitList(s);
+    return parts.size() == 3 && ParseFloat(parts[0], v.x) && ParseFloat(parts[1], v.y) && ParseFloat(parts[2], v.z);
 }
 
 bool ParseColor(const std::string& s, zs::Color& c) {
-    if (s.size() != 8 || s[0] != '0' || (s[1] != 'x' && s[1] != 'X')) return false;
-    unsigned v = 0;
-    for (size_t i = 2; i < s.size(); ++i) {
-        if (!std::isxdigit(static_cast<unsigned char>(s[i]))) return false;
-        v = v * 16 + static_cast<unsigned>(std::stoul(std::string(1, s[i]), nullptr, 16));
-    }
+    uint32_t v = 0;
+    if (!zs::ParseHexColor(s, v)) return false;
     c = zs::Color::Hex(v);
     return true;
 }
