@@ -1,6 +1,7 @@
 #include "rewards/PromoCodes.h"
 
 #include "core/state/Modules.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Render.h"
@@ -87,7 +88,8 @@ void PromoCodes::CheckPromoCode() {
     Modules::statusGame = StatusGame::promoCode;
     Modules::showPromoCodePage = true;
     runCard = true;
-    ZS_LOG_INFO("scratch card won in the run");
+    if (auto* e = zs::Engine::TryGet())
+        ZS_LOG_INFO("scratch card won in the run (frame %llu)", static_cast<unsigned long long>(e->time.frameCount));
 }
 
 void PromoCodes::CheckPromoCodeInPages() {

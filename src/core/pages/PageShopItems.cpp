@@ -189,7 +189,7 @@ zs::GameObject* PageShopItems::Build(zs::Engine& engine) {
     zs::GameObject* keys = ui::Text(top, "TextKey", "0", {220, 0}, {60, 40}, 24, zs::Color::White(), zs::TextAlign::Left);
     keys->AddComponent<UpdateData>()->kind = UpdateData::Kind::Keys;
     // The store's coin and key products.
-    zs::GameObject* store = ui::Button(root, "ButtonStore", "Store", {170, -350}, {110, 52}, dialog::kGreen, [] {
+    zs::GameObject* store = ui::Button(root, "ButtonStore", "Store", {170, -293}, {120, 38}, dialog::kGreen, [] {
         Modules::PlayAudioClipFree(Modules::audioButton, false);
         if (zs::GameObject* page = CurrentOfferPages().store) page->SetActive(true);
     }, 24);
