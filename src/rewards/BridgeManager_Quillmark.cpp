@@ -184,7 +184,12 @@ int BridgeManager_Quillmark::RestoreNonConsumables(const StoreCatalogue& catalog
 
 // ---------------------------------------------------------------- subscription
 
-DateTime BridgeManager_Quillmark::Now() { return now ? now() : zs::datetime::NowLocal(); }
+// The network-corrected clock once the time service answered, else the local one.
+DateTime BridgeManager_Quillmark::Now() {
+    if (now) return now();
+    if (auto* p = PluginManager::Instance()) return p->CurrentDateTime();
+    return zs::datetime::NowLocal();
+}
 
 namespace {
 bool SameDay(const DateTime& a, const DateTime& b) { return a.year == b.year && a.month == b.month && a.day == b.day; }
