@@ -58,6 +58,7 @@ private:
     std::unique_ptr<struct OnlineParts> online_;
     std::unique_ptr<class PlatformSetup> platform_;
     std::unique_ptr<class BridgeManager_Quillmark> grants_;
+    std::unique_ptr<class WobbleroozHandler> coupon_;
     bool mainSceneOpen_ = false;
     bool stagedStart_ = false; // the start-up stages open the main page (else the pool alone)
     class StartupFlow* startup_ = nullptr;

@@ -98,8 +98,8 @@ void LoginSceneCalls::FacebookClick() {
 void LoginSceneCalls::TwitterClick() {
     if (AgreementsChecked()) LoginHandler::Get().Login(LoginType::TWITTER);
 }
-void LoginSceneCalls::PrivacyLinkClick() { OpenLink(GameSettings::Get().privacyPolicyUrl); }
-void LoginSceneCalls::UserAgreementLinkClick() { OpenLink(GameSettings::Get().userAgreementUrl); }
+void LoginSceneCalls::PrivacyLinkClick() { OpenLink(GameSettings::Get().privacyUrl); }
+void LoginSceneCalls::UserAgreementLinkClick() { OpenLink(GameSettings::Get().termsUrl); }
 
 void LoginSceneCalls::LanguageClick() {
     if (!listLanguages) return;

@@ -212,7 +212,7 @@ void MessageSetting::LanguageListClosed() {
 }
 
 void MessageSetting::ButtonPrivacyPolicy() {
-    if (auto& open = Services::Get().platform.openUrl) open(GameSettings::Get().privacyPolicyUrl);
+    if (auto& open = Services::Get().platform.openUrl) open(GameSettings::Get().privacyUrl);
 }
 
 void MessageSetting::ButtonQuitGame() {

@@ -17,11 +17,11 @@ struct GameSettings {
     std::string timeServiceUrl = "http://127.0.0.1:8765/time";
     // Remote configuration records (".../CommonData" and ".../BaseData" under it).
     std::string remoteConfigUrl = "http://127.0.0.1:8765/config";
-    // Pages opened in the browser from the settings and the login page (http or https only).
-    std::string privacyPolicyUrl = "http://127.0.0.1:8765/assets/privacy.html";
-    std::string userAgreementUrl = "http://127.0.0.1:8765/assets/agreement.html";
     // The login page and the first-run intro (the game sets it from its options at start).
     bool firstRunPages = false;
+    // The terms and privacy pages (the subscription page, the settings, the login page).
+    std::string termsUrl = "http://127.0.0.1:8765/terms";
+    std::string privacyUrl = "http://127.0.0.1:8765/privacy";
     // World-time service: the zone's name is appended ("EST").
     std::string worldTimeUrl = "http://127.0.0.1:8765/timezone/";
     // Reverse geocoding of the player's country: only with an address and a location
