@@ -40,6 +40,7 @@ void AssembleServices() {
     Services& s = Services::Get();
     s = Services{};
     ProvidePageServices(s);
+    ProvideTrackServices(s);
     s.report.onRunStart = [] { RunReport::OnRunStart(); };
     s.report.onRunEnd = [](const char* end) { RunReport::OnRunEnd(end); };
     s.report.onRevive = [] { RunReport::OnRevive(); };
@@ -174,6 +175,7 @@ void Game::OpenMainScene() {
     BuildCharacterModels(engine_);
     MainPageScene page = BuildMainPageScene(engine_);
     BuildItemScene(engine_);
+    if (track_) InstallScenery(engine_, track_->scenery);
     // The screens of a run's end, and what they and the crash need of the main page.
     RunEndScreens screens = BuildRunEndScreens(engine_);
     page.page->mesSaveMeBox = screens.mesSaveMeBox;
