@@ -101,7 +101,10 @@ MainPageScene BuildMainPageScene(zs::Engine& e) {
     Modules::containButtonBuy = ui::Rect(play, "ContainButtonBuy", {190, -300}, {90, 300});
     Modules::containEffectAddPoint = ui::Rect(play, "ContainEffectAddPoint", {0, 200}, {300, 60});
     Modules::panelHighScoreNow = ui::Panel(play, "PanelHighScoreNow", {0, 250}, {260, 50}, kPanel, 20);
-    ui::Text(Modules::panelHighScoreNow, "Text", "", {0, 0}, {250, 44}, 22);
+    // The score to beat: the opponent's avatar and name, and the points still missing.
+    ui::Image(Modules::panelHighScoreNow, "Avatar", Modules::iconAvatarNull, {-105, 0}, {40, 40});
+    AddText(Modules::panelHighScoreNow, "TextHighScore", "", {20, 11}, {200, 24}, 18);
+    Modules::textHighScore = AddText(Modules::panelHighScoreNow, "Text", "", {20, -12}, {200, 24}, 20);
     Modules::panelHighScoreNow->SetActive(false);
     Modules::panelGameGuide = ui::Rect(play, "PanelGameGuide", {0, -120}, {300, 200});
     AddText(Modules::panelGameGuide, "TextGuide", "左滑", {0, 60}, {300, 50}, 34);

@@ -36,7 +36,6 @@ void ShowRunBanner() {}
 void MarkReachedPage(const std::string&) {}
 void ChallengeStartShowMessage(bool) {}
 void SetCanShowGiftBtn(bool) {}
-void CheckAvatarEnemy() {}
 void CheckDailyBonus() {}
 void UpdateValueMissions() { Modules::UpdateValueMissions(); }
 void UpdateValueChallenge() { Modules::UpdateValueChallenge(); }
