@@ -386,6 +386,8 @@ void Autoplay::Steer() {
         for (const Obstacle& o : obstacles_)
             if (o.tracked) best = std::min(best, o.speed);
         if (best < 1e8f) streamSpeed_ = best;
+        // Nothing to measure it by (the bonus road has no obstacles): the track's own speed.
+        else if (TerrainController::Instance) streamSpeed_ = TerrainController::Instance->SpeedNow();
     }
     // Arrival times need a moving world; a halted one is handled below.
     for (Obstacle& o : obstacles_) o.speed = std::max(o.speed, std::max(streamSpeed_, 1.0f));
