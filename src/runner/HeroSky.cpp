@@ -327,7 +327,8 @@ private:
 void BuildBonusCover(zs::Engine& e, float seconds) {
     if (Modules::panelBGEffectBonus) return;
     zs::GameObject* canvas = ui::Canvas(e, "CanvasBonusCover", 40);
-    zs::GameObject* panel = ui::Stretch(canvas, "PanelBGEffectBonus");
+    // Larger than any screen shape, so no edge of the scene shows round it.
+    zs::GameObject* panel = ui::Rect(canvas, "PanelBGEffectBonus", {0, 0}, {4000, 4000});
     auto* img = panel->AddComponent<zs::UiImage>();
     img->color = zs::Color(1.0f, 0.95f, 0.8f, 0.0f);
     auto* a = panel->AddComponent<zs::Animator>();
