@@ -28,7 +28,13 @@ constexpr float kBalloonClimb = 40.0f;
 // The bonus road's fixed shot, held while the bonus scene turns toward the hero.
 const zs::Vec3 kBonusShotPoint(0.0f, 19.5f, -5.5f);
 const zs::Vec3 kBonusShotAngle(25.0f, 0.0f, 0.0f);
-constexpr const char* kCoverState = "BGEffectBonusRoadShow";
+// Names of the timed calls and the covering state, made once: a name this long would be a
+// heap string at every call, and nothing may be created in a flight or on the bonus road.
+const std::string kCoverState = "BGEffectBonusRoadShow";
+const std::string kCheckCover = "CheckEffectBonusDone";
+const std::string kTeleport = "ResetTelopertState";
+const std::string kClearLater = "DestroyObstacleDelay";
+const std::string kSmoke = "ShowSmokeEffect";
 
 void Trigger(zs::GameObject* panel, const char* trigger) {
     if (!panel) return;
@@ -38,6 +44,14 @@ void Trigger(zs::GameObject* panel, const char* trigger) {
 
 zs::GameObject* g_balloonModel = nullptr; // one for the game, built with the items
 
+// Forgets the model with its engine (tests and benches make several).
+class BalloonHolder : public zs::Component {
+public:
+    void OnDestroy() override {
+        if (g_balloonModel == gameObject()) g_balloonModel = nullptr;
+    }
+};
+
 void ShowBalloon(bool on) {
     if (g_balloonModel) g_balloonModel->SetActive(on);
 }
@@ -46,8 +60,9 @@ void ShowBalloon(bool on) {
 // The balloon the hero hangs under: a round envelope, a basket string. Built once, moved
 // with the hero while it flies.
 void BuildBalloonModel(zs::Engine& e) {
-    if (g_balloonModel && zs::Engine::TryGet() == &e) return;
+    if (g_balloonModel && &g_balloonModel->engine() == &e) return;
     g_balloonModel = e.CreateObject("BalloonModel");
+    g_balloonModel->AddComponent<BalloonHolder>();
     auto* env = g_balloonModel->AddComponent<zs::MeshRenderer>();
     env->shape = zs::Shape::Sphere;
     env->color = zs::Color::Hex(0xff5599);
@@ -87,7 +102,7 @@ void HeroController::SetBalloonState() {
         b->isKinematic = true;
         b->useGravity = false;
     }
-    Invoke("ShowSmokeEffect", 0.5f);
+    Invoke(kSmoke, 0.5f);
 }
 
 void HeroController::SetAniAddBalloon() {
@@ -111,7 +126,7 @@ void HeroController::CheckBalloonClips() {
     if (mesAniRunNow == TypeAniRun::balloonUp) {
         CallAniNew(aniDriver, TypeAniRun::balloonDriver, true, 1.0f, 0.0f, Modules::maxSpeedAni);
         mesAniRunNow = TypeAniRun::balloonDriver;
-        Invoke("ResetTelopertState", 0.35f);
+        Invoke(kTeleport, 0.35f);
     } else if (mesAniRunNow == TypeAniRun::balloonDown) {
         SetReturnRunBasic(true);
         Modules::statusGame = StatusGame::play;
@@ -136,7 +151,7 @@ void LandAfterBalloon(HeroController& h) {
     h.mesAniRunNow = TypeAniRun::balloonDown;
     if (auto& fog = Services::Get().scenery.heightFog) fog(false);
     Modules::DestroyObstacles();
-    h.Invoke("DestroyObstacleDelay", 0.5f);
+    h.Invoke(kClearLater, 0.5f);
 }
 } // namespace
 
@@ -156,7 +171,7 @@ void HeroController::ResetTelopertState() {
 void HeroController::BalloonLandEarly() {
     // Ground came first: the scene switch still pending would put the running hero on
     // another scene and land it a second time.
-    CancelInvoke("ResetTelopertState");
+    CancelInvoke(kTeleport);
     balloonScenes += 1;
     LandAfterBalloon(*this);
     SetRigibodyNormal();
@@ -227,17 +242,15 @@ void HeroController::SetDownBonusRoad(int typeAni) {
     else CallAniNew(aniIdleMenu, TypeAniRun::idleMenu, true, 1.0f, 0.0f, 1.0f);
     Trigger(Modules::panelBGEffectBonus, "TriOpen");
     coverWaited = 0.0f;
-    Invoke("CheckEffectBonusDone", 0.1f);
+    InvokeRepeating(kCheckCover, 0.1f, 0.1f);
 }
 
 void HeroController::CheckEffectBonusDone() {
     coverWaited += 0.1f;
     // Without a cover panel (or one that never reaches its state) the cover counts as
     // closed after its time, so this check cannot repeat for ever.
-    if (!CoverShown() && coverWaited < timeCoverBonus) {
-        Invoke("CheckEffectBonusDone", 0.1f);
-        return;
-    }
+    if (!CoverShown() && coverWaited < timeCoverBonus) return; // asked again in 0.1 s
+    CancelInvoke(kCheckCover);
     coverWaited = 0.0f;
     if (Modules::speedAddMoreUse < 1.0f) Modules::speedAddMoreUse = 1.0f;
     Modules::useBonus = false;
@@ -264,8 +277,7 @@ void HeroController::CheckEffectBonusDone() {
 }
 
 void HeroController::CancelSkyCalls() {
-    for (const char* m : {"ShowSmokeEffect", "ResetTelopertState", "DestroyObstacleDelay", "CheckEffectBonusDone"})
-        CancelInvoke(m);
+    for (const std::string* m : {&kSmoke, &kTeleport, &kClearLater, &kCheckCover}) CancelInvoke(*m);
     ShowBalloon(false);
     coverWaited = 0.0f;
     hideMeshBonus = false;
@@ -294,9 +306,9 @@ bool HeroController::IsBonusRoadTrap(zs::GameObject* obj, bool& trapStarted) con
 // ---------------------------------------------------------------- the cover panel
 
 namespace {
-constexpr const char* kCoverIdle = "BGEffectBonusRoadIdle";
-constexpr const char* kCoverOpen = "BGEffectBonusRoadOpen";
-constexpr const char* kCoverClose = "BGEffectBonusRoadClose";
+const std::string kCoverIdle = "BGEffectBonusRoadIdle";
+const std::string kCoverOpen = "BGEffectBonusRoadOpen";
+const std::string kCoverClose = "BGEffectBonusRoadClose";
 
 // The panel's look follows its animator: fading in while it opens, full while it covers,
 // fading out while it closes; back at rest it hides, so the track runs again.

@@ -77,6 +77,10 @@ void ChangeHeightFog::FixedUpdate(float) {
     }
 }
 
+void ChangeHeightFog::OnDestroy() {
+    if (live == this) live = nullptr;
+}
+
 void ChangeHeightFog::ResetValue() {
     if (zs::Camera* c = Cam()) {
         c->fogStart = fogOrigin.x;

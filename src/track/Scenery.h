@@ -44,6 +44,8 @@ public:
     void Start() override;
     void FixedUpdate(float dt) override;
     void ResetValue();
+    void OnDestroy() override;
+    inline static ChangeHeightFog* live = nullptr; // the run camera's, set where the game puts it in
     // Fog start, end and city alpha for a hero height.
     static void Values(float height, float maxHeight, zs::Vec2 origin, zs::Vec2 minValue, float& start, float& end,
                        float& alpha);

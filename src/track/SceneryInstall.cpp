@@ -18,7 +18,6 @@
 #include "track/TrackSetup.h"
 
 namespace {
-ChangeHeightFog* g_fog = nullptr;
 
 // Shows the city of the scene on the track, hides the others.
 class DistantCity : public zs::Component {
@@ -74,8 +73,9 @@ void InstallScenery(zs::Engine& e, const SceneryContent& sc) {
         bend->yBend = sc.yBend;
         bend->xBias = sc.xBias;
         bend->yBias = sc.yBias;
-        g_fog = co->GetComponent<ChangeHeightFog>() ? co->GetComponent<ChangeHeightFog>()
-                                                    : co->AddComponent<ChangeHeightFog>();
+        ChangeHeightFog* g_fog = co->GetComponent<ChangeHeightFog>() ? co->GetComponent<ChangeHeightFog>()
+                                                                     : co->AddComponent<ChangeHeightFog>();
+        ChangeHeightFog::live = g_fog;
         g_fog->maxHeight = sc.fogMaxHeight;
         g_fog->fogMinValue = sc.fogMin;
         g_fog->SetEnabled(false); // on from a balloon's rise to its landing
@@ -114,8 +114,9 @@ void ProvideTrackServices(Services& s) {
     };
     s.scenery.setBonusScene = [] { return TerrainController::Instance && TerrainController::Instance->SetBonusScene(); };
     s.scenery.heightFog = [](bool on) {
-        if (!g_fog || !zs::Engine::TryGet()) return;
-        if (!on) g_fog->ResetValue();
-        g_fog->SetEnabled(on);
+        ChangeHeightFog* fog = ChangeHeightFog::live;
+        if (!fog) return;
+        if (!on) fog->ResetValue();
+        fog->SetEnabled(on);
     };
 }
