@@ -97,6 +97,7 @@ void HeroController::SetBalloonState() {
     if (auto* sky = HighItemsController::Instance()) sky->ResetAllItems();
     if (auto& fog = Services::Get().scenery.heightFog) fog(true);
     ShowBalloon(true);
+    SetCameraFollow(0.08f); // the camera keeps up with the climb, so the balloon stays in view
     if (zs::Rigidbody* b = body()) {
         b->velocity = zs::Vec3(0.0f);
         b->isKinematic = true;
