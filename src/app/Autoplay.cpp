@@ -344,16 +344,15 @@ void Autoplay::Look() {
 bool Autoplay::Tutorial() {
     zs::GameObject* panel = Modules::panelGameGuide;
     if (!Shown(panel)) return false;
-    zs::GameObject* t = panel->FindDeep("TextGuide");
-    auto* text = t ? t->GetComponent<zs::UiText>() : nullptr;
-    if (!text || engine_.time.frameCount - lastActionFrame_ < 40 || Busy()) return true;
-    // The hint names the swipe: 左 left, 右 right, 上 up, 下 down.
-    const std::string& s = text->text;
-    auto starts = [&s](const char* w) { return s.rfind(w, 0) == 0; };
-    if (starts("左")) Swipe(-1, 0);
-    else if (starts("右")) Swipe(1, 0);
-    else if (starts("上")) Swipe(0, 1);
-    else if (starts("下")) Swipe(0, -1);
+    if (engine_.time.frameCount - lastActionFrame_ < 40 || Busy()) return true;
+    // The guide's step says the swipe it waits for, whatever language its line is in.
+    switch (Modules::stepGuide) {
+    case 0: Swipe(-1, 0); break;
+    case 1: Swipe(1, 0); break;
+    case 2: Swipe(0, 1); break;
+    case 3: Swipe(0, -1); break;
+    default: break;
+    }
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Ui.h"
 #include "persistence/Persistence.h"
 
 namespace fs = std::filesystem;
@@ -101,5 +102,21 @@ TEST_F(BotPages, TheBotLeavesTheShopAndTheCharacterPage) {
         // Let this run end before the next page.
         for (int k = 0; k < 60 * 60 * 10 && Modules::statusGame != StatusGame::menu; ++k) Frame();
     }
+}
+TEST_F(BotPages, TheBotFinishesTheTutorialInArabic) {
+    Modules::indexLanguage = 6;
+    Modules::gameGuide = "YES";
+    bool sawGuide = false;
+    for (int i = 0; i < 60 * 120 && Modules::gameGuide == "YES"; ++i) {
+        Frame();
+        if (Shown(Modules::panelGameGuide)) {
+            sawGuide = true;
+            EXPECT_EQ(Modules::panelGameGuide->FindDeep("TextGuide")->GetComponent<zs::UiText>()->text.find("滑"),
+                      std::string::npos);
+        }
+    }
+    EXPECT_TRUE(sawGuide);
+    EXPECT_EQ(Modules::gameGuide, "NO");
+    EXPECT_EQ(Modules::stepGuide, 6);
 }
 } // namespace

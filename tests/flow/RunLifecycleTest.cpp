@@ -89,17 +89,29 @@ TEST_F(RunFlowTest, PlayAgainSkipsTheMenuAndTheTapSound) {
     EXPECT_FALSE(TapSoundPlayed());
 }
 
-TEST_F(RunFlowTest, TutorialTextsAfterTheResetAndAtTheRunStart) {
-    Modules::gameGuide = "YES";
-    page->ResetGame();
+TEST_F(RunFlowTest, TutorialTextsAreThePlayersLanguage) {
+    struct Case {
+        int language;
+        const char* first;
+        const char* afterLeft;
+    } cases[] = {{0, "Swipe left", "Swipe right"}, {3, "Nach links wischen", "Nach rechts wischen"},
+                 {6, "اسحب لليسار", "اسحب لليمين"}, {9, "左滑", "右滑"}};
     auto text = [] { return Modules::panelGameGuide->Find("TextGuide")->GetComponent<UiText>()->text; };
-    EXPECT_EQ(text(), "左滑");
-    page->ClickPlayGame(false);
-    Step(3.1f);
-    Step(4.0f); // transition and intro walk
-    ASSERT_EQ(Modules::statusGame, StatusGame::play);
-    EXPECT_EQ(text(), "左滑动");
-    EXPECT_EQ(Modules::distanceEnemy, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        Modules::indexLanguage = c.language;
+        Modules::gameGuide = "YES";
+        page->ResetGame();
+        EXPECT_EQ(text(), c.first);
+        page->ClickPlayGame(false);
+        Step(3.1f);
+        Step(4.0f); // transition and intro walk
+        ASSERT_EQ(Modules::statusGame, StatusGame::play);
+        EXPECT_EQ(text(), c.first);
+        EXPECT_EQ(Modules::distanceEnemy, 2);
+        Modules::mainCharacter->GetComponent<HeroController>()->MoveLeft(true);
+        EXPECT_EQ(text(), c.afterLeft);
+    }
 }
 
 TEST_F(RunFlowTest, NegativeHeroHeightIsRaisedToZeroAtTheIntro) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "localization/GuideText.h"
 #include "core/state/Modules.h"
 #include "core/pages/PageConstructHero.h"
 #include "core/pages/PageMainGame.h"
@@ -107,7 +108,7 @@ MainPageScene BuildMainPageScene(zs::Engine& e) {
     Modules::textHighScore = AddText(Modules::panelHighScoreNow, "Text", "", {20, -12}, {200, 24}, 20);
     Modules::panelHighScoreNow->SetActive(false);
     Modules::panelGameGuide = ui::Rect(play, "PanelGameGuide", {0, -120}, {300, 200});
-    AddText(Modules::panelGameGuide, "TextGuide", "左滑", {0, 60}, {300, 50}, 34);
+    AddText(Modules::panelGameGuide, "TextGuide", Localization::GuideText(0, Modules::indexLanguage), {0, 60}, {300, 50}, 34);
     ui::Image(Modules::panelGameGuide, "ArrowGuide", "arrow", {0, -20}, {90, 90}, kGold);
     ui::Image(Modules::panelGameGuide, "IconItemBuy", "headStart", {0, -90}, {50, 50});
     Modules::panelGameGuide->SetActive(false);

@@ -4,6 +4,7 @@
 // PageMainGameInput.cpp, the pause button in PageMainGamePause.cpp.
 #include "core/pages/PageMainGame.h"
 
+#include "localization/GuideText.h"
 #include "core/state/Modules.h"
 #include "core/pages/RunFlowHooks.h"
 #include "core/state/Services.h"
@@ -300,7 +301,8 @@ void PageMainGame::UpdateRun(float dt) {
                     RunFlow::SetAllowHoverbike(false);
                     if (Modules::panelGameGuide) {
                         Modules::panelGameGuide->SetActive(true);
-                        ui::SetText(Modules::panelGameGuide->Find("TextGuide"), "左滑动");
+                        ui::SetText(Modules::panelGameGuide->Find("TextGuide"),
+                                    Localization::GuideText(0, Modules::indexLanguage));
                     }
                     Modules::distanceEnemy = 2;
                 }
