@@ -34,10 +34,10 @@ TEST(Text, EveryLanguageRendersRealGlyphs) {
     const struct {
         int language;
         const char* text;
-    } cases[] = {{0, "Tap to play"},          {1, "Побежали! ЁЁ"},    {2, "Appuyez pour jouer"},
-                 {3, "Größe Tippen"},         {4, "Toque para jugar ñ"}, {5, "Toque para jogar ã"},
-                 {6, "انقر للعب"},             {7, "タップして 再生する"}, {8, "재생하려면 탭하세요"},
-                 {9, "点击播放"},               {10, "Táp để chơi ĐIỂM KỶ LỤC"}};
+    } cases[] = {{0, "Tap to play"},          {1, "Побежали! ЁЁ"},    {2, "Touchez pour jouer"},
+                 {3, "Größe Tippen"},         {4, "Toca para jugar ñ"}, {5, "Toque para jogar ã"},
+                 {6, "انقر للعب"},             {7, "タップしてスタート"}, {8, "탭해서 시작"},
+                 {9, "点击开始"},               {10, "Chạm để chơi ĐIỂM KỶ LỤC"}};
     for (const auto& c : cases)
         for (FontSlot slot : {FontSlot::A, FontSlot::B}) {
             const TextStyle st = Style(c.language, slot);
