@@ -85,6 +85,30 @@ TEST(Text, BidiRunsAndFallbackSplits) {
     EXPECT_EQ(mixed[1].text, U"中文");
 }
 
+// Arabic lines are right-to-left paragraphs: punctuation at a line's logical end and a Latin
+// name at its start sit where an Arabic reader expects (the dots at the left end, the name at
+// the right), whatever the first letter of the line.
+TEST(Text, ArabicLinesRunRightToLeft) {
+    const struct {
+        int language;
+        const char32_t* text;
+        const char32_t* leftmost; // the visually first piece
+        const char32_t* rightmost;
+    } cases[] = {
+        {6, U"يرجى الانتظار...", U"يرجى الانتظار...", U"يرجى الانتظار..."},
+        {6, U"Zanthor لعبة جري...", U"لعبة جري...", U"Zanthor"},
+        {0, U"Zanthor لعبة جري...", U"Zanthor ", U"..."}, // a left-to-right line keeps them apart
+    };
+    for (const auto& c : cases) {
+        const auto runs = Shaper().Layout(c.text, Style(c.language));
+        ASSERT_FALSE(runs.empty());
+        EXPECT_EQ(runs.front().text, c.leftmost) << c.language;
+        EXPECT_EQ(runs.back().text, c.rightmost) << c.language;
+        // A right-to-left run draws its logical end at its left: the dots lead the line.
+        EXPECT_EQ(runs.front().rtl, c.language == 6);
+    }
+}
+
 TEST(Text, RichMarkupColoursRunsAndNeverShowsTags) {
     TextStyle st = Style(0);
     st.rich = true;

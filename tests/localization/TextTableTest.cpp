@@ -80,7 +80,7 @@ TEST(TextTable, KeepsTheGameOwnTexts) {
                                      "탭해서 시작", "点击开始", "Chạm để chơi"};
     const AllLanguages::Texts wait = {"Wait a moment...", "Подожди минутку...", "Attendez un moment...",
                                       "Moment mal...", "Espera un momento...", "Espere um momento...",
-                                      "...انتظر لحظة", "ちょっと 待って...", "잠시 기다립니다...", "稍等片刻...",
+                                      "انتظر لحظة...", "ちょっと 待って...", "잠시 기다립니다...", "稍等片刻...",
                                       "Chờ giây lát..."};
     const AllLanguages::Texts language = {"LANGUAGE", "ЯЗЫК", "LANGUE", "SPRACHE", "IDIOMA", "LÍNGUA",
                                           "اللغة", "言語", "언어", "语言", "NGÔN NGỮ"};
@@ -139,4 +139,12 @@ TEST(TextTable, ListsTheLanguagesWithFlagsAndFonts) {
     EXPECT_EQ(Localization::FindFontFace(AllLanguages::listFontLangA[7])->debianPackage, "fonts-noto-cjk");
     EXPECT_EQ(Localization::FindFontFace(AllLanguages::listFontLangB[6])->debianPackage, "fonts-noto-core");
     EXPECT_EQ(Localization::FlagForIconName("coin"), nullptr);
+}
+
+// Arabic lines are drawn right to left, so an ellipsis belongs at a text's logical end; one
+// stored first (a trick for left-to-right drawing) would show at the reader's start.
+TEST(TextTable, ArabicEllipsesEndTheirText) {
+    for (const AllLanguages::Texts* t : {&AllLanguages::menuWaitMoment, &AllLanguages::menuPleaseWait,
+                                         &AllLanguages::menuFindOpponents})
+        EXPECT_EQ((*t)[6].rfind("...", 0), std::string::npos) << (*t)[6];
 }
