@@ -256,6 +256,9 @@ void PageMainGame::SetupCharacterStart() {
     zs::Vec3 show = hc->pointShowHero ? hc->pointShowHero->position() : hero->position();
     show.y = Modules::pointHeroTerrain;
     hero->localPosition = show;
+    // The walk ends on the ground rather than at the menu hero's height (0.3 higher): the run
+    // begins the moment the walk ends, and a hero still dropping to the ground then is in the
+    // air, where the first jump or tutorial swipe would be refused or queued.
     pointHeroTarget.y = Modules::pointHeroTerrain;
     for (zs::GameObject* o : hc->listObjectHide)
         if (o) o->SetActive(false);
