@@ -10,6 +10,7 @@
 #include "engine/Input.h"
 #include "engine/Ui.h"
 #include "runner/HeroController.h"
+#include "runner/ShadowFixed.h"
 
 using namespace zs;
 
@@ -128,6 +129,11 @@ TEST_F(RunFlowTest, TheRunsHeroIsACopyOfTheSelectedModel) {
     ASSERT_NE(Modules::mainCharacter, nullptr);
     EXPECT_NE(Modules::mainCharacter, Modules::listHeroUse.front());
     EXPECT_NE(Modules::mainCharacter->GetComponent<HeroController>(), nullptr);
+    // It carries its blob shadow, its own template copied with it.
+    auto* shadow = Modules::mainCharacter->GetComponent<ShadowFixed>();
+    ASSERT_NE(shadow, nullptr);
+    ASSERT_NE(shadow->fakeShadow, nullptr);
+    EXPECT_TRUE(shadow->fakeShadow->IsChildOf(Modules::mainCharacter));
     // A saved character no model carries falls back to the first one.
     Modules::codeHeroUse = "099";
     page->ResetGame();
