@@ -56,7 +56,7 @@ void Autoplay::Queue(int framesAhead, Type type, zs::Vec2 p) {
     e.type = type;
     e.x = p.x;
     e.y = p.y;
-    pending_.push_back({engine_.time.frameCount + static_cast<uint64_t>(framesAhead), e});
+    pending_.push_back({engine_.time.frameCount + static_cast<uint64_t>(framesAhead + moveDelay_), e});
 }
 
 void Autoplay::FlushDue() {
@@ -418,7 +418,25 @@ void Autoplay::Steer() {
     }
     // Arrival times need a moving world; a halted one is handled below.
     for (Obstacle& o : obstacles_) o.speed = std::max(o.speed, std::max(streamSpeed_, 1.0f));
+    if (options_.reactionFrames > 0) {
+        // A person's reaction: the track as it was a moment ago, and the move made a moment later.
+        history_.push_back(obstacles_);
+        while (history_.size() > static_cast<size_t>(options_.reactionFrames) + 1) history_.pop_front();
+        obstacles_ = history_.front();
+        // Anticipation: where the old sight puts each obstacle once the move lands, as a
+        // player leads a moving thing. What appeared or changed since is not seen at all.
+        const float lead = 2.0f * static_cast<float>(history_.size() - 1) * dt;
+        for (Obstacle& o : obstacles_) {
+            o.z0 -= o.speed * lead;
+            o.z1 -= o.speed * lead;
+        }
+    }
     if (Busy()) return;
+    moveDelay_ = options_.reactionFrames;
+    struct ResetDelay {
+        int& d;
+        ~ResetDelay() { d = 0; }
+    } resetDelay{moveDelay_};
     // The world stands still after running into a slow patch: any move sets it going again.
     if (streamSpeed_ < 2.0f) {
         if (frame - lastActionFrame_ > 20) Swipe(0, -1);
@@ -577,6 +595,7 @@ bool PlaySession::Begin(Game& game, std::string& error) {
     if (options_.autoplay && !Replay()) {
         Autoplay::Options bo;
         bo.steer = options_.autoplaySteer;
+        bo.reactionFrames = static_cast<int>(std::lround(options_.autoplayReactionMs * 60.0 / 1000.0));
         bo.reviveKeys = options_.autoplayRevive == "keys";
         bo.reviveVideo = options_.autoplayRevive == "video";
         bo.revivePack = options_.autoplayRevive == "pack";
