@@ -81,6 +81,7 @@ void PageMainGame::ResetGame() {
     Modules::ResetGame();
     RunFlow::ResetTrackCameraFog();
     CreateCharacters();
+    RunFlow::MenuShown();
     CheckTapNow();
 }
 
