@@ -39,7 +39,12 @@
 #include "core/pages/PlatformPages.h"
 #include "platform/PlatformSetup.h"
 #include "platform/StoreCatalogue.h"
+#include "core/pages/CouponHandler.h"
+#include "core/pages/OfferPages.h"
+#include "core/pages/CreatePromoCodes.h"
 #include "rewards/BridgeManager_Quillmark.h"
+#include "rewards/PromoCodes.h"
+#include "rewards/WobbleroozHandler.h"
 #include "core/pages/RewardPages.h"
 #include "rewards/DailyBonusManager.h"
 #include "rewards/DailySpinHandler.h"
@@ -60,6 +65,8 @@ void AssembleServices() {
     s.report.onRevive = [] { RunReport::OnRevive(); };
     s.report.onPowerup = [](TypeItems type) { RunReport::OnPowerup(type); };
     s.report.onGameOver = [] { RunReport::OnGameOver(); };
+    s.rewards.checkPromoCode = [] { PromoCodes::CheckPromoCode(); };
+    s.rewards.openPromoCodePage = [] { PromoCodes::OpenPromoCodePage(); };
 }
 
 Game::Game(zs::Engine& engine, const AppOptions& options) : engine_(engine), options_(options) {}
@@ -101,6 +108,7 @@ bool Game::Start(std::string& error) {
     if (!Persistence::Start(engine_, options_.dataDir, error)) return false;
     // Whoever asks the settings for the data folder later gets the one in use.
     GameSettings::Get().dataDir = Persistence::DataDir();
+    PromoCodes::NormalizeLists();
     // The track: content, block pool and generator (the pool fills over the first steps,
     // as a loading screen would show it).
     track_ = std::make_unique<TrackWorld>();
@@ -134,6 +142,15 @@ bool Game::StartPlatform(std::string& error) {
         if (auto* g = BridgeManager_Quillmark::Instance()) g->RestorePurchases(index);
     };
     up.requestQuit = [this] { RequestQuit(); };
+    // A subscription whose expiry passed ends at start, online or not.
+    grants_->CheckSubscriptionAtStart();
+    coupon_ = std::make_unique<WobbleroozHandler>();
+    // Online: a real web client, and the game's services answered (the time at start, or
+    // the partner's coupon).
+    platform_->plugin.online = [this] {
+        return online_ && online_->networked && (online_->timeAnswered || (coupon_ && coupon_->lastFetchOk));
+    };
+    engine_.CreateObject("PartnerCoupon")->AddComponent<WobbleroozFetchOnce>();
     return true;
 }
 
@@ -223,6 +240,11 @@ void Game::OpenMainScene() {
     PageOpenMysteryBox::Build(engine_);
     PageShopItems::Build(engine_);
     PageConstructHero::Build(engine_);
+    CouponHandler::Build(engine_);
+    BuildOfferPages(engine_);
+    CreatePromoCodes::Build(engine_);
+    // The plan is chosen once a process; the page itself stays hidden until asked for.
+    if (auto* sub = SubscriptionHandler::Find()) sub->ShowSubscriptionPage(false);
     BuildRewardPages(engine_);
     if (online_) ConnectOnline(*online_);
     ConnectPlatformPages();

@@ -81,8 +81,10 @@ public:
     virtual void SetProductText(int index, zs::UiText* text, ProductTextKind kind);
     void SetCatalogue(const StoreCatalogue* catalogue) { catalogue_ = catalogue; }
 
-    // No network status yet: false. Ad channels that make their ads on the device do not ask.
-    virtual bool IsOnline() const { return false; }
+    // Whether the game's services answer (`online`, set where the game is assembled); false
+    // when unset. Ad channels that make their ads on the device do not ask.
+    virtual bool IsOnline() const { return online ? online() : false; }
+    std::function<bool()> online;
     virtual void MoreGames() {}
     virtual void NativeShare(ShareTarget target);
     virtual void RateUS();
