@@ -60,7 +60,7 @@ void Autoplay::Queue(int framesAhead, Type type, zs::Vec2 p) {
     e.type = type;
     e.x = p.x;
     e.y = p.y;
-    pending_.push_back({engine_.time.frameCount + static_cast<uint64_t>(framesAhead), e});
+    pending_.push_back({engine_.time.frameCount + static_cast<uint64_t>(framesAhead + moveDelay_), e});
 }
 
 void Autoplay::FlushDue() {
@@ -410,16 +410,15 @@ void Autoplay::Look() {
 bool Autoplay::Tutorial() {
     zs::GameObject* panel = Modules::panelGameGuide;
     if (!Shown(panel)) return false;
-    zs::GameObject* t = panel->FindDeep("TextGuide");
-    auto* text = t ? t->GetComponent<zs::UiText>() : nullptr;
-    if (!text || engine_.time.frameCount - lastActionFrame_ < 40 || Busy()) return true;
-    // The hint names the swipe: 左 left, 右 right, 上 up, 下 down.
-    const std::string& s = text->text;
-    auto starts = [&s](const char* w) { return s.rfind(w, 0) == 0; };
-    if (starts("左")) Swipe(-1, 0);
-    else if (starts("右")) Swipe(1, 0);
-    else if (starts("上")) Swipe(0, 1);
-    else if (starts("下")) Swipe(0, -1);
+    if (engine_.time.frameCount - lastActionFrame_ < 40 || Busy()) return true;
+    // The guide's step says the swipe it waits for, whatever language its line is in.
+    switch (Modules::stepGuide) {
+    case 0: Swipe(-1, 0); break;
+    case 1: Swipe(1, 0); break;
+    case 2: Swipe(0, 1); break;
+    case 3: Swipe(0, -1); break;
+    default: break;
+    }
     return true;
 }
 
@@ -451,7 +450,25 @@ void Autoplay::Steer() {
     }
     // Arrival times need a moving world; a halted one is handled below.
     for (Obstacle& o : obstacles_) o.speed = std::max(o.speed, std::max(streamSpeed_, 1.0f));
+    if (options_.reactionFrames > 0) {
+        // A person's reaction: the track as it was a moment ago, and the move made a moment later.
+        history_.push_back(obstacles_);
+        while (history_.size() > static_cast<size_t>(options_.reactionFrames) + 1) history_.pop_front();
+        obstacles_ = history_.front();
+        // Anticipation: where the old sight puts each obstacle once the move lands, as a
+        // player leads a moving thing. What appeared or changed since is not seen at all.
+        const float lead = 2.0f * static_cast<float>(history_.size() - 1) * dt;
+        for (Obstacle& o : obstacles_) {
+            o.z0 -= o.speed * lead;
+            o.z1 -= o.speed * lead;
+        }
+    }
     if (Busy()) return;
+    moveDelay_ = options_.reactionFrames;
+    struct ResetDelay {
+        int& d;
+        ~ResetDelay() { d = 0; }
+    } resetDelay{moveDelay_};
     // The world stands still after running into a slow patch: any move sets it going again.
     if (streamSpeed_ < 2.0f) {
         if (frame - lastActionFrame_ > 20) Swipe(0, -1);
@@ -629,6 +646,7 @@ bool PlaySession::Begin(Game& game, std::string& error) {
     if (options_.autoplay && !Replay()) {
         Autoplay::Options bo;
         bo.steer = options_.autoplaySteer;
+        bo.reactionFrames = static_cast<int>(std::lround(options_.autoplayReactionMs * 60.0 / 1000.0));
         bo.reviveKeys = options_.autoplayRevive == "keys";
         bo.reviveVideo = options_.autoplayRevive == "video";
         bo.revivePack = options_.autoplayRevive == "pack";
