@@ -63,7 +63,7 @@ void Autoplay::Queue(int framesAhead, Type type, zs::Vec2 p) {
     e.type = type;
     e.x = p.x;
     e.y = p.y;
-    pending_.push_back({engine_.time.frameCount + static_cast<uint64_t>(framesAhead), e});
+    pending_.push_back({engine_.time.frameCount + static_cast<uint64_t>(framesAhead + moveDelay_), e});
 }
 
 void Autoplay::FlushDue() {
@@ -351,6 +351,7 @@ const Autoplay::BlockView& Autoplay::ViewOf(zs::GameObject* block) {
 
 void Autoplay::Look() {
     obstacles_.clear();
+    wanted_.clear();
     nextZ_.clear();
     const TerrainController* track = TerrainController::Instance;
     if (!track) return;
@@ -363,15 +364,21 @@ void Autoplay::Look() {
             if (!o->activeInHierarchy()) continue;
             const BarrierInformation* info = piece.barrier;
             const ItemInformation* item = piece.item;
-            // The launchers onto the bonus road and into the balloon flight take the run off
-            // the track for a while: the bot keeps to the plain run and goes around them.
-            const bool avoidItem = item && (item->typeItem == TypeItems::roadBonus || item->typeItem == TypeItems::balloon);
-            if (!avoidItem && (!info || info->isWallLeft || info->isWallRight)) continue;
+            // Balloons, bonus-road launchers and bonus boxes are worth going for: the bot
+            // steers into their lane when that lane stays open past them.
+            if (item && (item->typeItem == TypeItems::roadBonus || item->typeItem == TypeItems::balloon ||
+                         item->typeItem == TypeItems::boxBonus)) {
+                const zs::Vec3 at = o->position();
+                if (at.z > 1.0f && at.z < kLookAhead)
+                    wanted_.emplace_back(std::clamp(static_cast<int>(std::lround(at.x / kLane)), -1, 1), at.z);
+                continue;
+            }
+            if (!info || info->isWallLeft || info->isWallRight) continue;
             zs::Bounds b;
             bool any = false;
             for (uint32_t k = 0; k < piece.colliderCount; ++k) {
                 const zs::Collider* col = view.colliders[piece.firstCollider + k];
-                if ((col->isTrigger && !avoidItem) || !col->enabled()) continue;
+                if (col->isTrigger || !col->enabled()) continue;
                 const zs::Bounds cb = col->bounds();
                 if (!any) b = cb;
                 else {
@@ -386,8 +393,7 @@ void Autoplay::Look() {
             ob.z1 = b.max.z;
             ob.y0 = b.min.y;
             ob.y1 = b.max.y;
-            if (avoidItem) ob.kind = Kind::Slow;
-            else if (info->isWater) ob.kind = Kind::Jump;
+            if (info->isWater) ob.kind = Kind::Jump;
             else if (info->neverDestroy) ob.kind = Kind::Ramp;
             else if (info->typeBarrier == TypeBarrier::slowSpeed) ob.kind = Kind::Slow;
             else ob.kind = Kind::Block; // sorted against the hero's height in Steer
@@ -426,16 +432,15 @@ void Autoplay::Look() {
 bool Autoplay::Tutorial() {
     zs::GameObject* panel = Modules::panelGameGuide;
     if (!Shown(panel)) return false;
-    zs::GameObject* t = panel->FindDeep("TextGuide");
-    auto* text = t ? t->GetComponent<zs::UiText>() : nullptr;
-    if (!text || engine_.time.frameCount - lastActionFrame_ < 40 || Busy()) return true;
-    // The hint names the swipe: 左 left, 右 right, 上 up, 下 down.
-    const std::string& s = text->text;
-    auto starts = [&s](const char* w) { return s.rfind(w, 0) == 0; };
-    if (starts("左")) Swipe(-1, 0);
-    else if (starts("右")) Swipe(1, 0);
-    else if (starts("上")) Swipe(0, 1);
-    else if (starts("下")) Swipe(0, -1);
+    if (engine_.time.frameCount - lastActionFrame_ < 40 || Busy()) return true;
+    // The guide's step says the swipe it waits for, whatever language its line is in.
+    switch (Modules::stepGuide) {
+    case 0: Swipe(-1, 0); break;
+    case 1: Swipe(1, 0); break;
+    case 2: Swipe(0, 1); break;
+    case 3: Swipe(0, -1); break;
+    default: break;
+    }
     return true;
 }
 
@@ -462,10 +467,30 @@ void Autoplay::Steer() {
         for (const Obstacle& o : obstacles_)
             if (o.tracked) best = std::min(best, o.speed);
         if (best < 1e8f) streamSpeed_ = best;
+        // Nothing to measure it by (the bonus road has no obstacles): the track's own speed.
+        else if (TerrainController::Instance) streamSpeed_ = TerrainController::Instance->SpeedNow();
     }
     // Arrival times need a moving world; a halted one is handled below.
     for (Obstacle& o : obstacles_) o.speed = std::max(o.speed, std::max(streamSpeed_, 1.0f));
+    if (options_.reactionFrames > 0) {
+        // A person's reaction: the track as it was a moment ago, and the move made a moment later.
+        history_.push_back(obstacles_);
+        while (history_.size() > static_cast<size_t>(options_.reactionFrames) + 1) history_.pop_front();
+        obstacles_ = history_.front();
+        // Anticipation: where the old sight puts each obstacle once the move lands, as a
+        // player leads a moving thing. What appeared or changed since is not seen at all.
+        const float lead = 2.0f * static_cast<float>(history_.size() - 1) * dt;
+        for (Obstacle& o : obstacles_) {
+            o.z0 -= o.speed * lead;
+            o.z1 -= o.speed * lead;
+        }
+    }
     if (Busy()) return;
+    moveDelay_ = options_.reactionFrames;
+    struct ResetDelay {
+        int& d;
+        ~ResetDelay() { d = 0; }
+    } resetDelay{moveDelay_};
     // The world stands still after running into a slow patch: any move sets it going again.
     if (streamSpeed_ < 2.0f) {
         if (frame - lastActionFrame_ > 20) Swipe(0, -1);
@@ -532,6 +557,25 @@ void Autoplay::Steer() {
                 DoubleTap();
                 lastBoardFrame_ = frame;
                 --boardsOwned_;
+                return;
+            }
+        }
+    }
+
+    // A balloon, launcher or bonus box ahead in a neighbouring lane that stays open until
+    // well after it: go and take it.
+    if (!shifting && shut[lane + 1] > reactTime + 0.45f) {
+        float nearest = 1e9f;
+        int want = lane;
+        for (const auto& [l, z] : wanted_)
+            if (z < nearest) {
+                nearest = z;
+                want = l;
+            }
+        if (want != lane && std::abs(want - lane) == 1 && !occupiedNow(want)) {
+            const float t = nearest / std::max(streamSpeed_, 1.0f);
+            if (shut[want + 1] > t + 0.6f) {
+                Swipe(want > lane ? 1 : -1, 0);
                 return;
             }
         }
@@ -669,6 +713,7 @@ bool PlaySession::Begin(Game& game, std::string& error) {
     if (options_.autoplay && !Replay()) {
         Autoplay::Options bo;
         bo.steer = options_.autoplaySteer;
+        bo.reactionFrames = static_cast<int>(std::lround(options_.autoplayReactionMs * 60.0 / 1000.0));
         bo.reviveKeys = options_.autoplayRevive == "keys";
         bo.reviveVideo = options_.autoplayRevive == "video";
         bo.revivePack = options_.autoplayRevive == "pack";

@@ -15,6 +15,7 @@
 //   stop when session.Done(); then session.Finish(wallSeconds) before Game::OnQuit.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,7 @@ public:
         bool reviveVideo = false; // revive by video instead of declining (and double coins by video)
         bool revivePack = false;  // buy the offer's key pack (confirming the test purchase), then pay keys
         bool visitMenus = false;  // before the first run: open each menu button's page, close it by back
+        int reactionFrames = 0;   // what the bot sees is this many frames old; its moves come this late
     };
     Autoplay(zs::Engine& engine, Options options);
     // After a frame: looks at the screen and queues the input of the next frames.
@@ -69,6 +71,8 @@ private:
         zs::InputEvent event;
     };
     void Queue(int framesAhead, zs::InputEvent::Type type, zs::Vec2 p);
+    int moveDelay_ = 0;                           // frames added to a steering move's input
+    std::deque<std::vector<Obstacle>> history_;   // what was seen, newest last (reaction time)
     void FlushDue();
     bool Busy() const { return !pending_.empty(); }
     void Tap(zs::Vec2 p);
@@ -122,6 +126,8 @@ private:
     bool visitOpen_ = false;
     std::vector<Pending> pending_;
     std::vector<Obstacle> obstacles_;
+    // Pick-ups worth a lane change: balloons, bonus-road launchers, bonus boxes (lane, depth).
+    std::vector<std::pair<int, float>> wanted_;
     std::vector<std::pair<uint64_t, float>> lastZ_, nextZ_; // object id, near end last frame
     std::vector<zs::GameObject*> scratch_;
     std::vector<BlockView> blockViews_;

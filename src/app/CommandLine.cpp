@@ -45,6 +45,7 @@ std::string UsageText() {
            "  --benchmark-frames N    render N frames as fast as possible and print frame times\n"
            "  --autoplay              a bot plays through the menus and runs\n"
            "  --autoplay-steer on|off whether the bot steers (default on)\n"
+           "  --autoplay-reaction MS  the bot acts on the track as it was MS ago, MS later (default 0)\n"
            "  --autoplay-revive none|keys|video|pack  how the bot answers the revive offer\n"
            "  --first-run-pages on|off  the login page and the intro on a first start (on)\n"
            "  --autoplay-menus on|off  the bot opens each menu page once before it plays (off)\n"
@@ -161,6 +162,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
             o.autoplayMenus = v == "on";
+        } else if (a == "--autoplay-reaction") {
+            if (!value(v)) return r;
+            if (!ParseInt(v, 0, 2000, n)) {
+                r.error = "--autoplay-reaction: '" + v + "' is not a number of milliseconds (0..2000)";
+                return r;
+            }
+            o.autoplayReactionMs = static_cast<int>(n);
         } else if (a == "--autoplay-revive") {
             if (!value(v)) return r;
             if (v != "none" && v != "keys" && v != "video" && v != "pack") {

@@ -23,6 +23,7 @@ struct AppOptions {
     // Bot and replay.
     bool autoplay = false;
     bool autoplaySteer = true;
+    int autoplayReactionMs = 0; // the bot sees the track this late and moves this much later
     std::string autoplayRevive = "none"; // "none", "keys", "video" or "pack"
     bool autoplayMenus = false;          // the bot opens every menu page once before playing
     // The login page and the first-run intro. The command line turns them on (--first-run-pages

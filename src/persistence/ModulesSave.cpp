@@ -222,7 +222,7 @@ void LoadRows(LoadAt stage) {
 bool LoadLanguage() {
     bool detected = false;
     if (M::autoCheckLang == 1) {
-        const int i = Localization::IndexOfShortCode(Localization::CountryCodeOfLanguage(Localization::SystemLanguageName()));
+        const int i = Localization::IndexOfShortCode(Localization::GameLanguageCodeOf(Localization::SystemLanguageName()));
         if (Localization::IsSupportedLanguage(i)) {
             M::indexLanguage = i;
             M::autoCheckLang = 0;

@@ -2,6 +2,7 @@
 // revive, display mode, the tutorial texts and the named operations of timed calls.
 #include "runner/HeroController.h"
 
+#include "localization/GuideText.h"
 #include "core/state/Modules.h"
 #include "core/state/Services.h"
 #include "engine/Animation.h"
@@ -55,6 +56,7 @@ void HeroController::Update(float dt) {
     RunJumpHero(dt);
     RunBackHero(dt);
     if (auto* b = body(); b && b->IsSleeping()) b->WakeUp();
+    StepBalloon(dt);
     if (Modules::statusGame != StatusGame::play) return;
     const zs::Vec3 p = Position();
     if (Modules::useBonus && p.y < -5.0f) {
@@ -94,6 +96,7 @@ void HeroController::ReStart() {
     CallAniNew(aniRunNormal, TypeAniRun::runNormal, true, 1.0f, Modules::moreSpeedAni, Modules::maxSpeedAni);
     // Cancel first: a revive must not leave the previous run's chaser or ceiling calls behind.
     CancelInvoke();
+    CancelSkyCalls();
     Invoke("UpdateFarEnemy", static_cast<float>(Modules::timeFarEnemy));
     InvokeRepeating("CheckCeintBlock", 0.5f, 0.5f);
 }
@@ -123,11 +126,11 @@ float HeroController::CallAniMenu(const std::string& clip, float speedAni, bool 
     return wrapped.length / speedAni;
 }
 
-void HeroController::SetGuide(const char* text, float arrowAngle) {
+void HeroController::SetGuide(int step, float arrowAngle) {
     zs::GameObject* panel = Modules::panelGameGuide;
     if (!panel) return;
     if (auto* t = panel->FindDeep("TextGuide"))
-        if (auto* ui = t->GetComponent<zs::UiText>()) ui->text = text;
+        if (auto* ui = t->GetComponent<zs::UiText>()) ui->text = Localization::GuideText(step, Modules::indexLanguage);
     if (auto* a = panel->FindDeep("ArrowGuide")) a->localEulerAngles = zs::Vec3(0.0f, 0.0f, arrowAngle);
 }
 
@@ -140,6 +143,7 @@ bool HeroController::Call(std::string_view method) {
     if (method == "UpdateFarEnemy") UpdateFarEnemy();
     else if (method == "CheckCeintBlock") CheckCeintBlock();
     else if (method == "RemoveGuide") RemoveGuide();
+    else if (CallSky(method)) return true;
     else return CallCrash(method);
     return true;
 }

@@ -20,9 +20,9 @@ using namespace dialog;
 
 zs::GameObject* IconButton(zs::GameObject* parent, const std::string& name, const std::string& icon,
                            const std::string& label, zs::Vec2 pos, zs::Color color, std::function<void()> click) {
-    zs::GameObject* b = ui::Button(parent, name, "", pos, {70, 56}, color, std::move(click));
-    ui::Image(b, "Icon", icon, {0, 7}, {32, 32});
-    zs::UiText* t = ui::TextOf(ui::Text(b, "Label", label, {0, -19}, {70, 18}, 13));
+    zs::GameObject* b = ui::Button(parent, name, "", pos, {70, 52}, color, std::move(click));
+    ui::Image(b, "Icon", icon, {0, 7}, {30, 30});
+    zs::UiText* t = ui::TextOf(ui::Text(b, "Label", label, {0, -17}, {70, 18}, 13));
     t->outline = true;
     return b;
 }
@@ -60,7 +60,7 @@ void BuildMenuPanels(PageMainGame* page, zs::GameObject* menu, zs::GameObject* c
     float y = 20;
     auto left = [&](const char* name, const char* icon, const char* label, zs::Color c, std::function<void()> f) {
         IconButton(menu, name, icon, label, {-200, y}, c, std::move(f));
-        y -= 60;
+        y -= 54;
     };
     left("ButtonSetting", "settings", "Settings", kGrey, [page] { page->ButtonSettingClick(); });
     left("ButtonRanking", "leaderboard", "Ranking", kBlue, [page] { page->ButtonLeaderboardsClick(); });
@@ -71,10 +71,10 @@ void BuildMenuPanels(PageMainGame* page, zs::GameObject* menu, zs::GameObject* c
     // Right column: the offer, find opponents, partner, share, social sign-in; the pages of
     // other parts only when they are in the game.
     // Right column, under the reward buttons.
-    y = -70;
+    y = -80;
     auto right = [&](const char* name, const char* icon, const char* label, zs::Color c, std::function<void()> f) {
         zs::GameObject* b = IconButton(menu, name, icon, label, {200, y}, c, std::move(f));
-        y -= 60;
+        y -= 54;
         return b;
     };
     page->menuOfferButton = right("MenuOfferButton", "unicorn", "", kGold, [page] { page->MenuOfferButtonClick(); });
