@@ -3,6 +3,9 @@
 #include "core/state/Settings.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+
+#include <set>
 
 // The cipher's symbol table. Its order defines every enciphered copy already saved on a
 // player's disk: it must NEVER change, or every guarded value reads as absent after an
@@ -101,7 +104,14 @@ std::string SaveLoadData::LoadData(const std::string& varName, bool MaHoa) {
     if (!MaHoa) return plain;
     const std::string copy = store.GetString(varName + "mh", "");
     if (plain.empty() || copy.empty()) return "";
-    return GiaiMaVigenere(copy, khoaBiMat) == plain ? plain : "";
+    if (GiaiMaVigenere(copy, khoaBiMat) == plain) return plain;
+    // Read as absent, as an edited value must be; said once per key, so a lost value is
+    // never lost without a word.
+    static std::set<std::string> told;
+    if (told.insert(varName).second)
+        ZS_LOG_WARN("saved value %s fails its check (edited, or saved under another install's key); using its default",
+                    varName.c_str());
+    return "";
 }
 
 void SaveLoadData::DeleteVar(const std::string& varName) {
