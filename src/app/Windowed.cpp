@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "persistence/SaveHealth.h"
 #include "app/Autoplay.h"
 #include "app/FrameTimes.h"
 #include "app/Game.h"
@@ -206,6 +207,10 @@ private:
             }
         }
         game_->OnQuit();
+        if (SaveHealth::LastFailed()) {
+            std::fprintf(stderr, "zanthor: the last save failed; progress since the previous good save is lost\n");
+            rc = 1;
+        }
         if (benchmark_) {
             LastFrame last;
             window_.DrawableSize(last.width, last.height);

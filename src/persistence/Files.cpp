@@ -239,10 +239,17 @@ int RemoveStaleTemps(const std::string& dir) {
 }
 
 bool WriteFileAtomic(const std::string& path, const std::string& content, std::string& error) {
+    // Only a regular file (or a link, which the rename replaces) is ever replaced: a device
+    // or a pipe at the path is someone else's, and a rename over it would take it away.
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+        error = path + " is not a regular file; not replaced";
+        return false;
+    }
     // The temporary name carries the process id so two processes on one directory never
     // write the same temporary file.
     const std::string tmp = path + ".tmp." + std::to_string(::getpid());
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         error = "cannot create " + tmp + ": " + Errno();
         return false;
