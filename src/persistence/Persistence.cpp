@@ -71,6 +71,7 @@ const std::string& DeviceId() { return S().deviceId; }
 void Reset() {
     if (S().lockFd >= 0) ::close(S().lockFd); // closing the file lets the lock go
     S() = State{};
+    SaveLoadData::ForgetLoggedFailures();
 }
 
 void SetDeviceIdForTests(const std::string& id) { S().deviceId = id; }
@@ -162,18 +163,23 @@ std::string InstallIdFromStore(zs::SqliteStore& store, const std::string& dataDi
     return copy;
 }
 
-// Every guarded value read with `key`: true when there are some and not one verifies. That
-// is a lost or wrong key, not hand edits, and loading would put defaults over all of them.
-bool AllGuardedValuesFail(const zs::SqliteStore& store, const std::string& key) {
-    int pairs = 0, good = 0;
+// The guarded values read with `key`: true when they fail as a wrong key makes them fail,
+// not as a hand edit does, so that loading would put defaults over the player's values.
+// A one-character value checks against the key's first character alone, and a wrong key
+// shares it one time in sixteen: the verdict rests on the longer values, where a wrong key
+// fails nearly all and an edit only the few that were edited.
+bool GuardedValuesFailAsUnderAnotherKey(const zs::SqliteStore& store, const std::string& key) {
+    int shortGood = 0, shortBad = 0, longGood = 0, longBad = 0;
     for (const auto& [name, plain] : store.values()) {
         if (plain.empty()) continue;
         auto copy = store.values().find(name + "mh");
         if (copy == store.values().end() || copy->second.empty()) continue;
-        ++pairs;
-        if (SaveLoadData::GiaiMaVigenere(copy->second, key) == plain) ++good;
+        const bool good = SaveLoadData::GiaiMaVigenere(copy->second, key) == plain;
+        if (plain.size() >= 2) ++(good ? longGood : longBad);
+        else ++(good ? shortGood : shortBad);
     }
-    return pairs > 0 && good == 0;
+    if (longGood + longBad > 0) return longBad >= 2 && longBad > longGood;
+    return shortBad > 0 && shortGood == 0;
 }
 
 bool Open(zs::Engine& engine, const std::string& dataDirOption, std::string& error) {
@@ -194,7 +200,7 @@ bool Open(zs::Engine& engine, const std::string& dataDirOption, std::string& err
     if (!store) return false;
     std::string id = InstallIdFromStore(*store, dir, error);
     if (id.empty()) return false;
-    if (AllGuardedValuesFail(*store, id.substr(0, 5))) {
+    if (GuardedValuesFailAsUnderAnotherKey(*store, id.substr(0, 5))) {
         // Kept whole for the player (or support) to recover; the game starts from a new store
         // rather than writing defaults over the old one.
         store.reset();

@@ -37,7 +37,15 @@ const IndexTable& Table() {
 }
 
 zs::IKeyValueStore& Store() { return zs::Engine::Get().store(); }
+
+// Guarded values whose failed check was logged already: one line per key.
+std::set<std::string>& Logged() {
+    static std::set<std::string> s;
+    return s;
+}
 } // namespace
+
+void SaveLoadData::ForgetLoggedFailures() { Logged().clear(); }
 
 int SaveLoadData::IndexOf(char c) { return Table().index[static_cast<unsigned char>(c)]; }
 
@@ -107,8 +115,7 @@ std::string SaveLoadData::LoadData(const std::string& varName, bool MaHoa) {
     if (GiaiMaVigenere(copy, khoaBiMat) == plain) return plain;
     // Read as absent, as an edited value must be; said once per key, so a lost value is
     // never lost without a word.
-    static std::set<std::string> told;
-    if (told.insert(varName).second)
+    if (Logged().insert(varName).second)
         ZS_LOG_WARN("saved value %s fails its check (edited, or saved under another install's key); using its default",
                     varName.c_str());
     return "";
