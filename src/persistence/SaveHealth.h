@@ -8,8 +8,10 @@
 namespace SaveHealth {
 // The outcome of one write of the saves: `what` names the file, `error` the reason.
 void Report(bool ok, const std::string& what, const std::string& error);
-// True when the latest write failed (and no later one succeeded).
+// True when the latest write of any of the files failed (and no later one of it succeeded).
 bool LastFailed();
+// Whether a failure is also shown as a toast: on while the game's pages exist.
+void SetShowOnScreen(bool on);
 // How many failures were told (a streak counts once); tests.
 int Told();
 void Reset();
