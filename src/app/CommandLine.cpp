@@ -33,6 +33,13 @@ bool ParseDouble(const std::string& s, double lo, double hi, double& out) {
 }
 } // namespace
 
+namespace {
+bool IsServerAddress(const std::string& s) {
+    const bool web = s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0;
+    return web && s.find_first_of(" \t\r\n") == std::string::npos && s.size() > 8;
+}
+} // namespace
+
 std::string UsageText() {
     return "usage: zanthor [options]\n"
            "  --headless              no window or audio; simulated clock at 60 frames a second\n"
@@ -53,6 +60,8 @@ std::string UsageText() {
            "  --record FILE           write every input event with its frame and the seed\n"
            "  --replay FILE           play back a recorded input file\n"
            "  --report FILE           write a JSON report at exit ('-' for standard output)\n"
+           "  --server URL            the game's web service (bot runs and replays use none without it)\n"
+           "  --offline               no web service at all; play goes on with local data\n"
            "  --ads noad|sample       ad channel: noad (default) grants every rewarded video at\n"
            "                          once; sample shows sample pages (a video with Skip, an\n"
            "                          interstitial, placeholders) in place of ads\n"
@@ -86,6 +95,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--no-vsync") o.vsync = false;
         else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--offline") o.offline = true;
         else if (a == "--frames" || a == "--benchmark-frames" || a == "--runs") {
             if (!value(v)) return r;
             if (!ParseInt(v, 0, 1000000000000LL, n)) {
@@ -120,6 +130,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.dataDir)) return r;
             if (o.dataDir.empty()) {
                 r.error = "--data-dir needs a folder";
+                return r;
+            }
+        } else if (a == "--server") {
+            if (!value(o.server)) return r;
+            if (!IsServerAddress(o.server)) {
+                r.error = "--server takes an http:// or https:// address, not '" + o.server + "'";
                 return r;
             }
         } else if (a == "--screenshot") {

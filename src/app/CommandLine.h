@@ -26,6 +26,10 @@ struct AppOptions {
     std::string autoplayRevive = "none"; // "none", "keys", "video" or "pack"
     std::optional<long long> runs;
     std::string record, replay, report;
+    // The game's web service: "" = the settings' server for play in the window, none for
+    // bot runs and replays; `offline` = none at all.
+    std::string server;
+    bool offline = false;
     // Ads and store (fixed at start).
     std::string ads = "noad";            // "noad": rewarded flows grant at once; "sample": sample pages
     std::string adsReady = "always";     // sample channel: "always", "never" or "every-other"

@@ -1,10 +1,17 @@
 #include "app/Game.h"
 
+#include "app/OnlineSetup.h"
+#include "online/ServerData.h"
 #include "core/state/AudioClips.h"
 #include "core/pages/MainPageScene.h"
 #include "core/pages/PageServices.h"
 #include "core/pages/MessageScreens.h"
+#include "core/pages/PageConstructHero.h"
 #include "core/pages/PageMainGame.h"
+#include "core/pages/PageOpenMysteryBox.h"
+#include "core/pages/PageShopItems.h"
+#include "meta/BoardModels.h"
+#include "meta/ShopContent.h"
 #include "app/RunReport.h"
 #include "core/state/Modules.h"
 #include "core/state/Services.h"
@@ -53,6 +60,7 @@ bool Game::Start(std::string& error) {
     AssembleServices();
     engine_.renderLook() = Localization::GameRenderLook();
     if (!options_.dataDir.empty()) GameSettings::Get().dataDir = options_.dataDir;
+    if (!options_.server.empty()) GameSettings::Get().UseServer(options_.server);
     Modules::ApplySettings();
     // Every authored file is checked before anything is built or saved: a fault stops the
     // start with "<file>:<line>: <entry>: <reason>", one a line. Samples only when a device
@@ -69,6 +77,8 @@ bool Game::Start(std::string& error) {
     TrackContent trackContent;
     LoadTrackContent(dir + "/track", trackContent, faults);
     StoreCatalogue().Load(dir + "/store/catalogue.txt", faults);
+    meta::LoadShopContent(dir + "/meta/shop.txt", faults); // boards, prices, packs, box amounts
+    zs::online::CheckServerData(dir + "/online", faults);
     if (!faults.empty()) {
         error = faults.Joined();
         return false;
@@ -81,6 +91,10 @@ bool Game::Start(std::string& error) {
     // as a loading screen would show it).
     track_ = std::make_unique<TrackWorld>();
     BuildTrackWorld(engine_, trackContent, *track_);
+    // The web client, the configuration record (authored, then refreshed in the background),
+    // the network time and the country lookup.
+    online_ = std::make_unique<OnlineParts>();
+    if (!StartOnline(engine_, options_, *online_, error)) return false;
     return StartPlatform(error);
 }
 
@@ -177,6 +191,12 @@ void Game::OpenMainScene() {
     RunEndScreens screens = BuildRunEndScreens(engine_);
     page.page->mesSaveMeBox = screens.mesSaveMeBox;
     page.page->mesPauseGame = screens.mesPauseGame;
+    // The boards, then the mystery-box, shop and character pages.
+    BuildBoardModels(engine_);
+    PageOpenMysteryBox::Build(engine_);
+    PageShopItems::Build(engine_);
+    PageConstructHero::Build(engine_);
+    if (online_) ConnectOnline(*online_);
     ConnectPlatformPages();
 }
 

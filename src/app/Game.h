@@ -39,6 +39,7 @@ private:
     AppOptions options_;
     bool quit_ = false;
     std::unique_ptr<struct TrackWorld> track_;
+    std::unique_ptr<struct OnlineParts> online_;
     std::unique_ptr<class PlatformSetup> platform_;
     std::unique_ptr<class BridgeManager_Quillmark> grants_;
     bool mainSceneOpen_ = false;

@@ -24,6 +24,8 @@ public:
     virtual ~IWebClient() = default;
     virtual std::shared_ptr<WebRequest> Get(const std::string& url) = 0;
     virtual std::shared_ptr<WebRequest> PostForm(const std::string& url, const FormFields& fields) = 0;
+    // A picture download: the same as Get, with the larger byte limit of an image.
+    virtual std::shared_ptr<WebRequest> GetPicture(const std::string& url) { return Get(url); }
     // Called once a frame on the main thread: completes finished requests.
     virtual void Poll() {}
 };

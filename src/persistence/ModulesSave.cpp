@@ -2,6 +2,7 @@
 // changes), the start-up load LoadDataSave, and the six-integer date-times. One table of
 // saved fields (kSavedFields) names each key once; saving a field and loading it both go
 // through its row.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -397,6 +398,11 @@ void Modules::LoadDataSave() {
     if (!id.empty()) SaveLoadData::khoaBiMat = id.substr(0, 5);
 
     LoadRows(LoadAt::Start);
+    // A level outside 0 … maxLevelItem (an edited or damaged save) would price and time the
+    // power-ups beyond their table: held to the range.
+    for (int* level : {&levelUpgradeRocket, &levelUpgradePower, &levelUpgradeMagnet, &levelUpgradeXPoint,
+                       &levelUpgradeCable, &levelUpgradeSkis})
+        *level = std::clamp(*level, 0, maxLevelItem);
     // A detected language is saved only now, once the player's other settings are loaded:
     // saving them earlier would write their defaults over the saved ones.
     if (LoadLanguage()) {

@@ -187,27 +187,46 @@ const UiPainter::TextEntry* UiPainter::Text(const std::string& text, const TextS
         bmp = text_->Render(text, small);
         if (bmp.width + 2 > kAtlasSize || bmp.height + 2 > kAtlasSize) return nullptr;
     }
-    if (bmp.width > 0 && bmp.height > 0) {
-        if (atlasX_ + bmp.width + 1 > kAtlasSize) {
-            atlasX_ = 0;
-            atlasY_ += shelfH_ + 1;
-            shelfH_ = 0;
-        }
-        if (atlasY_ + bmp.height + 1 > kAtlasSize) {
-            overflow_ = true; // the frame is rebuilt with an empty atlas
-            return nullptr;
-        }
-        glBindTexture(GL_TEXTURE_2D, atlas_);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, atlasX_, atlasY_, bmp.width, bmp.height, GL_RGBA, GL_UNSIGNED_BYTE, bmp.rgba.data());
-        const float inv = 1.0f / kAtlasSize;
-        e.u0 = atlasX_ * inv;
-        e.v0 = atlasY_ * inv;
-        e.u1 = (atlasX_ + bmp.width) * inv;
-        e.v1 = (atlasY_ + bmp.height) * inv;
-        atlasX_ += bmp.width + 1;
-        shelfH_ = std::max(shelfH_, bmp.height);
+    if (bmp.width > 0 && bmp.height > 0 && !Place(bmp.width, bmp.height, bmp.rgba.data(), e)) return nullptr;
+    return &cache_.emplace(std::move(k), e).first->second;
+}
+
+bool UiPainter::Place(int w, int h, const uint8_t* rgba, TextEntry& e) {
+    if (atlasX_ + w + 1 > kAtlasSize) {
+        atlasX_ = 0;
+        atlasY_ += shelfH_ + 1;
+        shelfH_ = 0;
     }
+    if (atlasY_ + h + 1 > kAtlasSize) {
+        overflow_ = true; // the frame is rebuilt with an empty atlas
+        return false;
+    }
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, atlasX_, atlasY_, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    const float inv = 1.0f / kAtlasSize;
+    e.u0 = atlasX_ * inv;
+    e.v0 = atlasY_ * inv;
+    e.u1 = (atlasX_ + w) * inv;
+    e.v1 = (atlasY_ + h) * inv;
+    atlasX_ += w + 1;
+    shelfH_ = std::max(shelfH_, h);
+    return true;
+}
+
+// A picture of the engine (a downloaded avatar) in the atlas, again when it changes.
+const UiPainter::TextEntry* UiPainter::PictureEntry(const std::string& name, const Picture& pic) {
+    if (pic.width <= 0 || pic.height <= 0 || pic.width + 2 > kAtlasSize || pic.height + 2 > kAtlasSize) return nullptr;
+    std::string k = "\x01picture|" + std::to_string(pic.version) + "|" + name;
+    if (auto it = cache_.find(k); it != cache_.end()) return &it->second;
+    std::vector<uint8_t> pre(pic.rgba.size());
+    for (size_t i = 0; i + 3 < pic.rgba.size(); i += 4) { // the atlas holds premultiplied colour
+        const unsigned a = pic.rgba[i + 3];
+        for (size_t c = 0; c < 3; ++c) pre[i + c] = static_cast<uint8_t>((pic.rgba[i + c] * a + 127) / 255);
+        pre[i + 3] = static_cast<uint8_t>(a);
+    }
+    TextEntry e{0, 0, 0, 0, pic.width, pic.height};
+    if (!Place(pic.width, pic.height, pre.data(), e)) return nullptr;
     return &cache_.emplace(std::move(k), e).first->second;
 }
 
@@ -274,7 +293,16 @@ void UiPainter::DrawNode(GameObject* o, const UiCanvas& canvas, Engine& engine, 
                 st.color = tc;
                 AddText(b, t, st, tr, Color(1, 1, 1, c.a), TextAlign::Center, 1.0f);
             };
-            if (img->icon.empty() || (!DrawFlag(b, look.flag ? look.flag(img->icon) : nullptr, r, c) && !DrawIcon(b, img->icon, r, c, label))) {
+            const Picture* pic = img->icon.empty() ? nullptr : engine.pictures().Find(img->icon);
+            if (const TextEntry* e = pic ? PictureEntry(img->icon, *pic) : nullptr) {
+                UiQuad& q = b.Add(UiKind::Texture, r, c);
+                q.uv[0] = e->u0;
+                q.uv[1] = e->v0;
+                q.uv[2] = e->u1;
+                q.uv[3] = e->v1;
+            } else if (pic) {
+                // Not in the atlas this frame: nothing rather than a wrong picture.
+            } else if (img->icon.empty() || (!DrawFlag(b, look.flag ? look.flag(img->icon) : nullptr, r, c) && !DrawIcon(b, img->icon, r, c, label))) {
                 UiQuad& q = b.Add(UiKind::RoundRect, r, c, img->cornerRadius * s * objectScale);
                 q.p0[2] = static_cast<float>(img->fill);
                 q.p0[3] = img->fill == FillMethod::None ? 1.0f : std::clamp(img->fillAmount, 0.0f, 1.0f);

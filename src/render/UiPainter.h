@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/Pictures.h"
 #include "engine/RenderLook.h"
 #include "engine/Ui.h"
 #include "render/Text.h"
@@ -81,6 +82,8 @@ private:
         bool identity() const { return angle == 0.0f && k == 1.0f && t == Vec2(0, 0); }
     };
     const TextEntry* Text(const std::string& text, const TextStyle& style);
+    const TextEntry* PictureEntry(const std::string& name, const Picture& picture);
+    bool Place(int w, int h, const uint8_t* rgba, TextEntry& e); // into the atlas; false when full
     void AddText(UiBatch& b, const std::string& text, const TextStyle& style, Vec4 rect, Color tint, TextAlign align,
                  float objectScale);
     void DrawNode(GameObject* o, const UiCanvas& canvas, Engine& engine, UiBatch& b, Xf xf);

@@ -52,6 +52,31 @@ const std::vector<HeroClipSet::Field>& HeroClipSet::Fields() {
 }
 #undef ZS_CLIP
 
+const std::vector<std::string>& HeroLookStyle::Choices(const std::string& trait) {
+    static const std::vector<std::string> mane{"tufts", "spiky", "flowing", "curly", "mohawk"};
+    static const std::vector<std::string> tail{"cone", "plume", "curl", "fan", "ribbons"};
+    static const std::vector<std::string> horn{"plain", "long", "spiral", "twin", "star"};
+    static const std::vector<std::string> markings{"none", "spots", "stripes", "star", "socks"};
+    static const std::vector<std::string> accessory{"none", "crown", "bow", "saddle", "wings", "glasses", "flower",
+                                                    "cape", "halo", "moon", "sun", "bubbles"};
+    static const std::vector<std::string> none;
+    if (trait == "mane") return mane;
+    if (trait == "tail") return tail;
+    if (trait == "horn") return horn;
+    if (trait == "markings") return markings;
+    if (trait == "accessory") return accessory;
+    return none;
+}
+
+std::string* HeroLookStyle::Trait(const std::string& trait) {
+    if (trait == "mane") return &mane;
+    if (trait == "tail") return &tail;
+    if (trait == "horn") return &horn;
+    if (trait == "markings") return &markings;
+    if (trait == "accessory") return &accessory;
+    return nullptr;
+}
+
 const zs::ClipDef* CharacterData::FindClip(const std::string& name) const {
     for (const auto& c : clipDefs)
         if (c.name == name) return &c;
@@ -72,7 +97,7 @@ bool IsCode(const std::string& s) {
     return s.size() == 3 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-const std::vector<std::string> kLookParts = {"body", "mane", "tail", "horn", "hoof", "eye"};
+const std::vector<std::string> kLookParts = {"body", "mane", "tail", "horn", "hoof", "eye", "accent"};
 
 bool ParseClipLine(zs::DataReader& r, const zs::DataLine& l, CharacterData& out) {
     // clip <field> <name> [<length> <loop|once> [event <time> <method>]...]
@@ -150,13 +175,34 @@ void ParseCharacter(zs::DataReader& r, CharacterData& out) {
             if (!r.Words(l, 3, 3, "look", "look <part> 0xRRGGBB") || !r.Enum(l.number, "look", w[1], kLookParts, part) ||
                 !r.Color(l.number, "look " + w[1], w[2], c))
                 continue;
-            zs::Color* parts[] = {&out.look.body, &out.look.mane, &out.look.tail,
-                                  &out.look.horn, &out.look.hoof, &out.look.eye};
+            zs::Color* parts[] = {&out.look.body, &out.look.maneColor, &out.look.tailColor, &out.look.hornColor,
+                                  &out.look.hoof, &out.look.eye, &out.look.accent};
             *parts[part] = zs::Color::Hex(c);
+        } else if (key == "shape") {
+            if (!r.Words(l, 3, 3, "shape", "shape <trait> <word>")) continue;
+            if (w[1] == "size") {
+                r.Float(l.number, "size", w[2], out.look.size, zs::Range::Between(0.8, 1.2));
+                continue;
+            }
+            std::string* trait = out.look.Trait(w[1]);
+            if (!trait) {
+                r.Error(l.number, w[1], "unknown shape trait (mane, tail, horn, markings, accessory, size)");
+                continue;
+            }
+            int pick = 0;
+            if (r.Enum(l.number, w[1], w[2], HeroLookStyle::Choices(w[1]), pick))
+                *trait = HeroLookStyle::Choices(w[1])[static_cast<size_t>(pick)];
+        } else if (key == "price" || key == "name") {
+            if (!r.Words(l, 2, 2, key, key == "price" ? "price <whole coins>" : "name <index>")) continue;
+            r.Int(l.number, key, w[1], key == "price" ? out.cost : out.note,
+                  key == "price" ? zs::Range::Between(0, 100000000) : zs::Range::Between(0, 12));
+        } else if (key == "voice") {
+            if (!r.Words(l, 2, 2, "voice", "voice <clip>")) continue;
+            out.voice = w[1];
         } else if (key == "clip") {
             ParseClipLine(r, l, out);
         } else {
-            r.Error(l.number, key, "unknown keyword (character, codeBody, tune, look, clip)");
+            r.Error(l.number, key, "unknown keyword (character, codeBody, tune, look, shape, price, name, voice, clip)");
         }
     }
     const int end = std::max(1, r.lastLine());

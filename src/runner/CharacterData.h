@@ -64,20 +64,35 @@ struct HeroClipSet {
     static const std::vector<Field>& Fields();
 };
 
-// Colours of the unicorn; each character of the roster differs by these.
+// Colours and shape traits of the unicorn; each character of the roster differs by these,
+// so a thumbnail tells one from another at a glance, not only by its colours.
 struct HeroLookStyle {
     zs::Color body = zs::Color::Hex(0xf7f3ff);
-    zs::Color mane = zs::Color::Hex(0xff7ac8);
-    zs::Color tail = zs::Color::Hex(0x9a7bff);
-    zs::Color horn = zs::Color::Hex(0xffd45c);
+    zs::Color maneColor = zs::Color::Hex(0xff7ac8);
+    zs::Color tailColor = zs::Color::Hex(0x9a7bff);
+    zs::Color hornColor = zs::Color::Hex(0xffd45c);
     zs::Color hoof = zs::Color::Hex(0x6b5a8e);
     zs::Color eye = zs::Color::Hex(0x2a2140);
+    zs::Color accent = zs::Color::Hex(0xffffff); // markings and accessory
+    std::string mane = "tufts";      // tufts | spiky | flowing | curly | mohawk
+    std::string tail = "cone";       // cone | plume | curl | fan | ribbons
+    std::string horn = "plain";      // plain | long | spiral | twin | star
+    std::string markings = "none";   // none | spots | stripes | star | socks
+    std::string accessory = "none";  // none | crown | bow | saddle | wings | glasses | flower | cape | halo | moon | sun | bubbles
+    float size = 1.0f;               // whole-model scale, 0.8 … 1.2 (a look only: the body shape stays)
+
+    // The words a trait may take; the first is the default.
+    static const std::vector<std::string>& Choices(const std::string& trait);
+    std::string* Trait(const std::string& trait);
 };
 
 struct CharacterData {
     std::string code = "001";
     std::string codeBody = "N01";
     std::string source; // file it came from, for messages
+    int cost = 0;       // price in coins on the character page (whole coins)
+    int note = 0;       // index of its name in the page's name table
+    std::string voice;  // clip played when it is shown on the character page
     HeroTuning tuning;
     HeroClipSet clips;
     std::vector<zs::ClipDef> clipDefs;

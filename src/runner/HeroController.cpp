@@ -40,6 +40,9 @@ void HeroController::ApplyCharacter(const CharacterData& data) {
     static_cast<HeroClipSet&>(*this) = data.clips;
     idHero = data.code;
     codeBody = data.codeBody;
+    costHero = data.cost;
+    noteHero = data.note;
+    voiceHero = data.voice;
     if (!aniHero) aniHero = gameObject()->GetComponent<zs::ClipPlayer>();
     if (aniHero)
         for (const auto& c : data.clipDefs) aniHero->AddClip(c);

@@ -53,7 +53,8 @@ public:
     std::string idHero = "001";
     std::string codeBody = "N01";
     int costHero = 10000;
-    std::string noteHero, iconSale;
+    int noteHero = 0; // index into the character page's name table
+    std::string iconSale, voiceHero;
 
     // --- motion state
     int numberLaneOld = 0;         // lane the hero is in (-1, 0, 1)

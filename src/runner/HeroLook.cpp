@@ -218,6 +218,7 @@ void HeroLook::Build(const HeroLookStyle& s) {
     zs::GameObject* hero = gameObject();
     // The pose root sits at the body's centre so rolls and tumbles turn about it.
     model = Node(e, "Model", hero, zs::Vec3(0.0f, kPivotY, 0.0f));
+    model->localScale = zs::Vec3(s.size);
     Node(e, "Bone_Root", model, zs::Vec3(0.0f, -kPivotY, 0.0f));
     // Body: an egg-shaped barrel, the saddle line at 1.4.
     zs::GameObject* body = Part(e, "Body", model, zs::Vec3(0, 1.1f - kPivotY, 0), zs::Shape::Sphere, zs::Vec3(0.9f, 0.8f, 1.7f), s.body);
@@ -236,19 +237,130 @@ void HeroLook::Build(const HeroLookStyle& s) {
     Part(e, "EyeR", head, zs::Vec3(0.2f, 0.08f, 0.18f), zs::Shape::Sphere, zs::Vec3(0.1f), s.eye);
     Part(e, "EarL", head, zs::Vec3(-0.13f, 0.28f, -0.12f), zs::Shape::Cone, zs::Vec3(0.1f, 0.2f, 0.1f), s.body);
     Part(e, "EarR", head, zs::Vec3(0.13f, 0.28f, -0.12f), zs::Shape::Cone, zs::Vec3(0.1f, 0.2f, 0.1f), s.body);
-    zs::GameObject* horn = Part(e, "Horn", head, zs::Vec3(0, 0.25f, 0.12f), zs::Shape::Cone,
-                                zs::Vec3(0.12f, 0.5f, 0.12f), s.horn, zs::Vec3(0, 0.22f, 0.05f), zs::Vec3(25, 0, 0));
-    Node(e, "Bone_Horn", horn, zs::Vec3(0, 0.45f, 0.1f));
-    // Mane: three tufts down the back of the neck.
-    zs::GameObject* mane = Node(e, "Mane", neck, zs::Vec3(0, 0, -0.1f));
-    for (int i = 0; i < 3; ++i) {
-        const float k = static_cast<float>(i);
-        Part(e, i == 0 ? "ManeA" : i == 1 ? "ManeB" : "ManeC", mane, zs::Vec3(0, 0.75f - 0.25f * k, -0.05f * k),
-             zs::Shape::Box, zs::Vec3(0.12f, 0.3f, 0.22f), s.mane);
+    // Horn: its shape is one of the character's traits.
+    using V = zs::Vec3;
+    zs::GameObject* horn = nullptr;
+    if (s.horn == "long") {
+        horn = Part(e, "Horn", head, V(0, 0.25f, 0.12f), zs::Shape::Cone, V(0.1f, 0.85f, 0.1f), s.hornColor,
+                    V(0, 0.38f, 0.08f), V(35, 0, 0));
+    } else if (s.horn == "spiral") {
+        horn = Part(e, "Horn", head, V(0, 0.25f, 0.12f), zs::Shape::Cone, V(0.14f, 0.6f, 0.14f), s.hornColor,
+                    V(0, 0.26f, 0.06f), V(25, 0, 0));
+        for (int i = 0; i < 3; ++i)
+            Part(e, "HornRing", horn, V(0, 0.1f + 0.14f * static_cast<float>(i), 0.02f + 0.05f * static_cast<float>(i)),
+                 zs::Shape::Cylinder, V(0.17f - 0.04f * static_cast<float>(i), 0.04f, 0.17f - 0.04f * static_cast<float>(i)),
+                 s.accent, V(0.0f), V(25, 0, 0));
+    } else if (s.horn == "twin") {
+        horn = Part(e, "Horn", head, V(-0.1f, 0.25f, 0.1f), zs::Shape::Cone, V(0.1f, 0.45f, 0.1f), s.hornColor,
+                    V(0, 0.2f, 0.04f), V(25, 0, -15));
+        Part(e, "HornB", head, V(0.1f, 0.25f, 0.1f), zs::Shape::Cone, V(0.1f, 0.45f, 0.1f), s.hornColor,
+             V(0, 0.2f, 0.04f), V(25, 0, 15));
+    } else if (s.horn == "star") {
+        horn = Part(e, "Horn", head, V(0, 0.25f, 0.12f), zs::Shape::Cone, V(0.1f, 0.45f, 0.1f), s.hornColor,
+                    V(0, 0.2f, 0.05f), V(25, 0, 0));
+        Part(e, "HornStar", horn, V(0, 0.5f, 0.2f), zs::Shape::Sphere, V(0.22f), s.accent);
+    } else {
+        horn = Part(e, "Horn", head, V(0, 0.25f, 0.12f), zs::Shape::Cone, V(0.12f, 0.5f, 0.12f), s.hornColor,
+                    V(0, 0.22f, 0.05f), V(25, 0, 0));
     }
-    tail = Part(e, "Tail", model, zs::Vec3(0, 1.3f - kPivotY, -0.8f), zs::Shape::Cone, zs::Vec3(0.28f, 0.9f, 0.28f), s.tail,
-                zs::Vec3(0, -0.3f, -0.25f), zs::Vec3(-140, 0, 0));
-    Node(e, "Bone_Tail", tail, zs::Vec3(0, 0, -0.3f));
+    Node(e, "Bone_Horn", horn, V(0, 0.45f, 0.1f));
+    // Mane down the back of the neck.
+    zs::GameObject* mane = Node(e, "Mane", neck, V(0, 0, -0.1f));
+    if (s.mane == "spiky") {
+        for (int i = 0; i < 4; ++i)
+            Part(e, "ManeSpike", mane, V(0, 0.8f - 0.2f * static_cast<float>(i), -0.06f * static_cast<float>(i)),
+                 zs::Shape::Cone, V(0.12f, 0.35f, 0.12f), s.maneColor, V(0.0f), V(-50, 0, 0));
+    } else if (s.mane == "flowing") {
+        Part(e, "ManeFlow", mane, V(0, 0.45f, -0.12f), zs::Shape::Box, V(0.1f, 0.95f, 0.3f), s.maneColor, V(0.0f),
+             V(-12, 0, 0));
+        Part(e, "ManeFringe", mane, V(0, 0.88f, 0.2f), zs::Shape::Box, V(0.28f, 0.16f, 0.2f), s.maneColor);
+    } else if (s.mane == "curly") {
+        for (int i = 0; i < 5; ++i)
+            Part(e, "ManeCurl", mane,
+                 V((i % 2 ? 0.06f : -0.06f), 0.85f - 0.17f * static_cast<float>(i), -0.04f * static_cast<float>(i)),
+                 zs::Shape::Sphere, V(0.22f), s.maneColor);
+    } else if (s.mane == "mohawk") {
+        Part(e, "ManeCrest", mane, V(0, 0.6f, -0.02f), zs::Shape::Box, V(0.06f, 0.7f, 0.42f), s.maneColor);
+    } else {
+        for (int i = 0; i < 3; ++i) {
+            const float k = static_cast<float>(i);
+            Part(e, i == 0 ? "ManeA" : i == 1 ? "ManeB" : "ManeC", mane, V(0, 0.75f - 0.25f * k, -0.05f * k),
+                 zs::Shape::Box, V(0.12f, 0.3f, 0.22f), s.maneColor);
+        }
+    }
+    // Tail: the node turns with the poses; its look hangs under it.
+    tail = Node(e, "Tail", model, V(0, 1.3f - kPivotY, -0.8f));
+    if (s.tail == "plume") {
+        Part(e, "TailPlume", tail, V(0.0f), zs::Shape::Sphere, V(0.4f, 0.4f, 0.9f), s.tailColor, V(0, 0.05f, -0.45f));
+    } else if (s.tail == "curl") {
+        Part(e, "TailBase", tail, V(0.0f), zs::Shape::Cylinder, V(0.16f, 0.45f, 0.16f), s.tailColor, V(0, 0, -0.2f),
+             V(-110, 0, 0));
+        Part(e, "TailCurl", tail, V(0, 0.2f, -0.45f), zs::Shape::Sphere, V(0.34f), s.tailColor);
+    } else if (s.tail == "fan") {
+        for (int i = -1; i <= 1; ++i)
+            Part(e, "TailFan", tail, V(0.0f), zs::Shape::Box, V(0.08f, 0.7f, 0.22f), s.tailColor, V(0, -0.25f, -0.25f),
+                 V(-140, 0, 25.0f * static_cast<float>(i)));
+    } else if (s.tail == "ribbons") {
+        for (int i = 0; i < 3; ++i)
+            Part(e, "TailRibbon", tail, V(-0.1f + 0.1f * static_cast<float>(i), 0, 0), zs::Shape::Box,
+                 V(0.06f, 0.9f, 0.06f), i == 1 ? s.accent : s.tailColor, V(0, -0.3f, -0.25f), V(-140, 0, 0));
+    } else {
+        Part(e, "TailCone", tail, V(0.0f), zs::Shape::Cone, V(0.28f, 0.9f, 0.28f), s.tailColor, V(0, -0.3f, -0.25f),
+             V(-140, 0, 0));
+    }
+    Node(e, "Bone_Tail", tail, V(0, 0, -0.3f));
+    // Markings on the coat.
+    if (s.markings == "spots") {
+        const V at[] = {{0.4f, 0.15f, 0.3f}, {-0.42f, 0.05f, -0.2f}, {0.38f, -0.05f, -0.45f}, {-0.3f, 0.25f, 0.45f}};
+        for (const V& p : at) Part(e, "Spot", body, p, zs::Shape::Sphere, V(0.2f, 0.2f, 0.2f), s.accent);
+    } else if (s.markings == "stripes") {
+        for (int i = 0; i < 3; ++i)
+            Part(e, "Stripe", body, V(0, 0, -0.45f + 0.4f * static_cast<float>(i)), zs::Shape::Cylinder,
+                 V(0.94f, 0.08f, 0.84f), s.accent, V(0.0f), V(90, 0, 90));
+    } else if (s.markings == "star") {
+        Part(e, "Blaze", head, V(0, 0.22f, 0.28f), zs::Shape::Sphere, V(0.18f, 0.05f, 0.18f), s.accent);
+        Part(e, "FlankStar", body, V(0.45f, 0.1f, -0.3f), zs::Shape::Sphere, V(0.05f, 0.3f, 0.3f), s.accent);
+        Part(e, "FlankStarB", body, V(-0.45f, 0.1f, -0.3f), zs::Shape::Sphere, V(0.05f, 0.3f, 0.3f), s.accent);
+    }
+    // An accessory.
+    const std::string& a = s.accessory;
+    if (a == "crown") {
+        zs::GameObject* c = Part(e, "Crown", head, V(0, 0.26f, -0.12f), zs::Shape::Cylinder, V(0.34f, 0.14f, 0.34f), s.accent);
+        for (int i = 0; i < 4; ++i)
+            Part(e, "CrownPoint", c, V(0.12f * (i % 2 ? 1.0f : -1.0f), 0.12f, 0.12f * (i < 2 ? 1.0f : -1.0f)),
+                 zs::Shape::Cone, V(0.07f, 0.14f, 0.07f), s.accent);
+    } else if (a == "bow") {
+        Part(e, "BowL", head, V(-0.12f, 0.26f, -0.22f), zs::Shape::Cone, V(0.18f, 0.22f, 0.12f), s.accent, V(0.0f), V(0, 0, 90));
+        Part(e, "BowR", head, V(0.12f, 0.26f, -0.22f), zs::Shape::Cone, V(0.18f, 0.22f, 0.12f), s.accent, V(0.0f), V(0, 0, -90));
+    } else if (a == "saddle") {
+        Part(e, "Saddle", body, V(0, 0.38f, -0.05f), zs::Shape::Box, V(0.8f, 0.12f, 0.6f), s.accent);
+        Part(e, "SaddleHorn", body, V(0, 0.5f, 0.2f), zs::Shape::Cylinder, V(0.1f, 0.16f, 0.1f), s.accent);
+    } else if (a == "wings") {
+        Part(e, "WingDecoL", body, V(-0.45f, 0.35f, 0.1f), zs::Shape::Box, V(0.7f, 0.05f, 0.35f), s.accent, V(-0.25f, 0, 0), V(0, 0, 25));
+        Part(e, "WingDecoR", body, V(0.45f, 0.35f, 0.1f), zs::Shape::Box, V(0.7f, 0.05f, 0.35f), s.accent, V(0.25f, 0, 0), V(0, 0, -25));
+    } else if (a == "glasses") {
+        Part(e, "GlassL", head, V(-0.2f, 0.08f, 0.22f), zs::Shape::Cylinder, V(0.2f, 0.04f, 0.2f), s.accent, V(0.0f), V(0, 0, 90));
+        Part(e, "GlassR", head, V(0.2f, 0.08f, 0.22f), zs::Shape::Cylinder, V(0.2f, 0.04f, 0.2f), s.accent, V(0.0f), V(0, 0, 90));
+        Part(e, "GlassBridge", head, V(0, 0.1f, 0.32f), zs::Shape::Box, V(0.3f, 0.04f, 0.04f), s.accent);
+    } else if (a == "flower") {
+        Part(e, "Flower", head, V(0.18f, 0.26f, 0.0f), zs::Shape::Sphere, V(0.2f, 0.2f, 0.1f), s.accent);
+        Part(e, "FlowerHeart", head, V(0.18f, 0.26f, 0.05f), zs::Shape::Sphere, V(0.08f), zs::Color::Hex(0xffe14d));
+    } else if (a == "cape") {
+        Part(e, "Cape", body, V(0, 0.3f, -0.35f), zs::Shape::Box, V(0.95f, 0.05f, 1.0f), s.accent, V(0.0f), V(-15, 0, 0));
+    } else if (a == "halo") {
+        Part(e, "Halo", head, V(0, 0.55f, -0.05f), zs::Shape::Cylinder, V(0.45f, 0.04f, 0.45f), s.accent);
+    } else if (a == "moon") {
+        Part(e, "Moon", body, V(0.46f, 0.15f, 0.0f), zs::Shape::Sphere, V(0.06f, 0.36f, 0.36f), s.accent);
+        Part(e, "MoonCut", body, V(0.48f, 0.2f, 0.08f), zs::Shape::Sphere, V(0.06f, 0.3f, 0.3f), s.body);
+    } else if (a == "sun") {
+        zs::GameObject* sun = Part(e, "Sun", body, V(0.46f, 0.1f, -0.1f), zs::Shape::Sphere, V(0.08f, 0.3f, 0.3f), s.accent);
+        for (int i = 0; i < 4; ++i)
+            Part(e, "SunRay", sun, V(0.0f), zs::Shape::Box, V(0.05f, 0.48f, 0.06f), s.accent, V(0.0f),
+                 V(45.0f * static_cast<float>(i), 0, 0));
+    } else if (a == "bubbles") {
+        const V at[] = {{0.5f, 0.5f, 0.2f}, {-0.45f, 0.7f, -0.1f}, {0.3f, 0.9f, -0.5f}};
+        for (const V& p : at) Part(e, "Bubble", body, p, zs::Shape::Sphere, V(0.2f), s.accent);
+    }
     // Legs pivot at the hips and shoulders; the hoof and the shoe point at the tip.
     struct LegDef {
         const char* name;
@@ -266,6 +378,8 @@ void HeroLook::Build(const HeroLookStyle& s) {
         zs::GameObject* leg = Part(e, l.name, model, l.at, zs::Shape::Cylinder, zs::Vec3(0.2f, 0.75f, 0.2f), s.body,
                                    zs::Vec3(0, -0.37f, 0));
         Part(e, l.hoof, leg, zs::Vec3(0, -0.78f, 0), zs::Shape::Cylinder, zs::Vec3(0.24f, 0.12f, 0.24f), s.hoof);
+        if (s.markings == "socks")
+            Part(e, "Sock", leg, zs::Vec3(0, -0.6f, 0), zs::Shape::Cylinder, zs::Vec3(0.23f, 0.25f, 0.23f), s.accent);
         Node(e, l.bone, leg, zs::Vec3(0, -0.75f, 0));
         *l.slot = leg;
     }

@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
+#include "online/Leaderboard.h"
 #include "track/CreatePoolTerrains.h"
 #include "track/TerrainInformation.h"
 #include "core/state/Services.h"
@@ -397,9 +398,7 @@ void TerrainController::StepNextScore() {
         if (n >= 2) {
             if (avatar) avatar->icon = Modules::iconAvatarNull;
             LoadImage(avatars[n - 2]);
-            std::string upper = names[n - 2];
-            for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            if (text) text->text = upper;
+            if (text) text->text = zs::online::AsciiUpper(names[n - 2]); // other letters stay as they are
             Modules::totalScoreNow = scores[n - 2];
         } else {
             panel->SetActive(false);

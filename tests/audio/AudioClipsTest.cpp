@@ -27,7 +27,7 @@ TEST(AudioClips, EveryClipHasARecipeAndLengthsNeedNoSamples) {
     SimClock clock;
     Engine engine(&clock);
     const int made = LoadAudioClips(engine, ZANTHOR_DATA_DIR, false);
-    EXPECT_EQ(made, 27);
+    EXPECT_EQ(made, 40); // 27 game sounds and 13 character voices
     for (const AudioClip* c : BoundClips()) {
         ASSERT_NE(c, nullptr);
         EXPECT_GT(c->length, 0.03f) << c->name;

@@ -24,7 +24,8 @@ TEST(CommandLine, GoodLines) {
 
     const ParseResult r = ParseCommandLine({"--headless", "--frames", "600", "--seconds", "2.5", "--seed", "18446744",
                                             "--data-dir", "/tmp/zs saves", "--width", "720", "--height", "1280",
-                                            "--autoplay-revive", "keys", "--autoplay-steer", "off", "--runs", "3"});
+                                            "--autoplay-revive", "keys", "--autoplay-steer", "off", "--runs", "3",
+                                            "--server", "https://scores.example/", "--offline"});
     ASSERT_TRUE(r.ok()) << r.error;
     const AppOptions& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -37,6 +38,8 @@ TEST(CommandLine, GoodLines) {
     EXPECT_EQ(o.autoplayRevive, "keys");
     EXPECT_FALSE(o.autoplaySteer);
     EXPECT_EQ(o.runs, 3);
+    EXPECT_EQ(o.server, "https://scores.example/");
+    EXPECT_TRUE(o.offline);
     EXPECT_TRUE(ParseCommandLine({"--help"}).options.help);
     EXPECT_TRUE(ParseCommandLine({"--version"}).options.version);
     EXPECT_EQ(ParseCommandLine({"--frames", "0"}).options.frames, 0);
@@ -66,6 +69,9 @@ TEST(CommandLine, BadLinesNameWhatIsWrong) {
         {{"--data-dir", ""}, "--data-dir"},
         {{"--width", "10"}, "10"},
         {{"--autoplay-steer", "maybe"}, "maybe"},
+        {{"--server"}, "--server"},
+        {{"--server", "file:///etc/passwd"}, "file:///etc/passwd"},
+        {{"--server", "127.0.0.1:8765"}, "127.0.0.1:8765"},
         {{"--autoplay-revive", "sometimes"}, "sometimes"},
         {{"--ads", "banner"}, "banner"},
         {{"--ads"}, "--ads"},

@@ -117,7 +117,7 @@ TEST_F(RunFlowTest, TheRunsHeroIsACopyOfTheSelectedModel) {
     EXPECT_NE(Modules::mainCharacter, Modules::listHeroUse.front());
     EXPECT_NE(Modules::mainCharacter->GetComponent<HeroController>(), nullptr);
     // A saved character no model carries falls back to the first one.
-    Modules::codeHeroUse = "013";
+    Modules::codeHeroUse = "099";
     page->ResetGame();
     EXPECT_EQ(Modules::codeHeroUse, "001");
     ASSERT_NE(Modules::mainCharacter, nullptr);

@@ -4,7 +4,9 @@
 #include <filesystem>
 
 #include "core/state/Modules.h"
+#include "core/pages/PageConstructHero.h"
 #include "core/pages/PageMainGame.h"
+#include "core/pages/PageShopItems.h"
 #include "util/UiFactory.h"
 #include "core/pages/UpdateData.h"
 #include "engine/Engine.h"
@@ -99,7 +101,10 @@ MainPageScene BuildMainPageScene(zs::Engine& e) {
     Modules::containButtonBuy = ui::Rect(play, "ContainButtonBuy", {190, -300}, {90, 300});
     Modules::containEffectAddPoint = ui::Rect(play, "ContainEffectAddPoint", {0, 200}, {300, 60});
     Modules::panelHighScoreNow = ui::Panel(play, "PanelHighScoreNow", {0, 250}, {260, 50}, kPanel, 20);
-    ui::Text(Modules::panelHighScoreNow, "Text", "", {0, 0}, {250, 44}, 22);
+    // The score to beat: the opponent's avatar and name, and the points still missing.
+    ui::Image(Modules::panelHighScoreNow, "Avatar", Modules::iconAvatarNull, {-105, 0}, {40, 40});
+    AddText(Modules::panelHighScoreNow, "TextHighScore", "", {20, 11}, {200, 24}, 18);
+    Modules::textHighScore = AddText(Modules::panelHighScoreNow, "Text", "", {20, -12}, {200, 24}, 20);
     Modules::panelHighScoreNow->SetActive(false);
     Modules::panelGameGuide = ui::Rect(play, "PanelGameGuide", {0, -120}, {300, 200});
     AddText(Modules::panelGameGuide, "TextGuide", "左滑", {0, 60}, {300, 50}, 34);
@@ -125,6 +130,32 @@ MainPageScene BuildMainPageScene(zs::Engine& e) {
         languages->StartShowMessage();
     });
     flag->GetComponent<zs::UiRect>()->anchor = {0.5f, 0.0f};
+    // Characters and shop: plain buttons in the other lower corner.
+    auto openPage = [](bool shop) {
+        Modules::PlayAudioClipFree(Modules::audioButton, false);
+        if (shop) {
+            Modules::shopPagePlacement = ShopPagePlacement::Menu;
+            Modules::shopPageOpenedCount += 1;
+        } else {
+            Modules::inUpgradePage = true;
+            Modules::upgradePageOpenedCount += 1;
+        }
+        zs::GameObject* root = shop ? Modules::containShopItem : Modules::containHeroConstruct;
+        if (!root) return;
+        if (Modules::containMainGame) Modules::containMainGame->SetActive(false);
+        root->SetActive(true);
+        if (shop) {
+            if (auto* page = PageShopItems::Find()) page->CallStart();
+        } else if (auto* page = PageConstructHero::Find()) {
+            page->CallStart();
+        }
+    };
+    zs::GameObject* heroes = ui::Button(menu, "ButtonCharacters", "", {120, 50}, {64, 44}, kPanel, [openPage] { openPage(false); });
+    heroes->GetComponent<zs::UiRect>()->anchor = {0.5f, 0.0f};
+    ui::Image(heroes, "Icon", "heroes", {0, 0}, {36, 36});
+    zs::GameObject* shop = ui::Button(menu, "ButtonShop", "", {190, 50}, {64, 44}, kPanel, [openPage] { openPage(true); });
+    shop->GetComponent<zs::UiRect>()->anchor = {0.5f, 0.0f};
+    ui::Image(shop, "Icon", "shop", {0, 0}, {36, 36});
     zs::UiImage* flagIcon = ui::Image(flag, "Flag", "", {0, 0}, {48, 32})->GetComponent<zs::UiImage>();
     zs::GameObject* totals = ui::Rect(menu, "Totals", {0, -40}, {480, 50}, {0.5f, 1.0f});
     zs::UiText* coins = nullptr;

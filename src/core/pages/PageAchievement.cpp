@@ -9,6 +9,7 @@
 #include "core/state/Modules.h"
 #include "core/pages/PageHighScore.h"
 #include "core/pages/MessageHooks.h"
+#include "core/pages/TextLoading.h"
 #include "util/UiFactory.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -82,8 +83,9 @@ zs::GameObject* PageAchievement::Build(zs::Engine& engine) {
     zs::GameObject* board = ui::Panel(root, "Leaderboard", {0, -120}, {440, 330}, kCard, 16);
     for (int i = 0; i < 3; ++i) {
         const float x = -145.0f + 145.0f * static_cast<float>(i);
-        zs::GameObject* tab = ui::Button(board, "Tab" + std::to_string(i), "", {x, 135}, {138, 48}, kBlue,
-                                         [me, i] { me->ShowListTab(i); });
+        void (PageAchievement::*click[3])() = {&PageAchievement::ButtonTopCountryClick, &PageAchievement::ButtonTopWorldClick,
+                                               &PageAchievement::ButtonTopMultiplayerClick};
+        zs::GameObject* tab = ui::Button(board, "Tab" + std::to_string(i), "", {x, 135}, {138, 48}, kBlue, call(click[i]));
         me->tabButtons.push_back(tab);
         me->textListTitles.push_back(ui::TextOf(ui::Text(tab, "Text", "", {0, 0}, {130, 44}, 18)));
         zs::GameObject* list = ui::Rect(board, "List" + std::to_string(i), {0, -25}, {420, 260});
@@ -96,6 +98,7 @@ zs::GameObject* PageAchievement::Build(zs::Engine& engine) {
         me->textLoadings.push_back(ui::TextOf(ui::Text(loading, "Text", "", {0, -30}, {380, 40}, 24)));
         me->loadingPanels.push_back(loading);
     }
+    me->BuildBoardTemplates();
     me->textTopFriend = ui::TextOf(ui::Text(board, "TextTopFriend", "", {0, -150}, {420, 30}, 18));
     me->textTopFriend->gameObject()->SetActive(false);
     me->textNoName = ui::TextOf(ui::Text(board, "TextNoName", "", {0, -150}, {420, 30}, 18));
@@ -159,6 +162,8 @@ void PageAchievement::OnDisable() {
     shownThisVisit_ = false;
     startedThisVisit_ = false;
     doubleRequested_ = freeCoinRequested_ = false;
+    // Hiding stops the page's routines: a download cut short may start again next visit.
+    for (bool& r : requesting_) r = false;
 }
 
 void PageAchievement::ResultsShown() {
@@ -211,7 +216,6 @@ void PageAchievement::CallStart() {
     if (fbScore) fbScore->text = std::to_string(Modules::totalScore);
 
     pagehero::Destroy(mainCharacter);
-    zs::GameObject* root = gameObject()->parent() ? gameObject()->parent() : gameObject();
     mainCharacter =
         pagehero::Create(heroHolder ? heroHolder : gameObject(), afterRun ? PageHeroPose::ResultsStunned : PageHeroPose::ResultsMenu);
     if (mainCharacter) {
@@ -226,7 +230,9 @@ void PageAchievement::CallStart() {
     Modules::showScorePlay = false;
 
     for (size_t i = 0; i < loadingPanels.size(); ++i) SetActive(loadingPanels[i], !listBuilt[i]);
-    if (auto& lists = Services::Get().runEnd.startLeaderboards) lists(root);
+    // The score post, then (once accepted) the lists.
+    PostScore();
+    Invoke("PostScoreWorld", 0.0f);
 
     if (auto* games = GooglePlayGamesHandler::Instance()) games->ReportScore(std::llround(shownScore), leaderboardId);
     CheckAchievementUnlock(shownScore);
@@ -278,7 +284,10 @@ void PageAchievement::ChangeAllLanguage() {
     const AllLanguages::Texts* titles[3] = {&AllLanguages::topTopCountry, &AllLanguages::topTopWorld,
                                             &AllLanguages::topTopMultiplayer};
     for (size_t i = 0; i < textListTitles.size() && i < 3; ++i) set(textListTitles[i], Tr(*titles[i]));
-    for (zs::UiText* t : textLoadings) set(t, Tr(AllLanguages::topLoading));
+    for (zs::UiText* t : textLoadings) {
+        set(t, Tr(AllLanguages::topLoading));
+        if (auto* fx = t ? t->gameObject()->GetComponent<TextLoading>() : nullptr) fx->originText = Tr(AllLanguages::topLoading);
+    }
     set(textLoginFacebook, Tr(AllLanguages::topLoginFacebook));
     set(textNote, Tr(AllLanguages::topNoteGetStart) + " 10000 " + Tr(AllLanguages::topNoteGetEnd));
     set(textBestTitle, Tr(AllLanguages::playHighScore));
@@ -474,6 +483,10 @@ bool PageAchievement::Call(std::string_view method) {
     }
     if (method == "BlinkDoubleCoin") {
         BlinkDoubleCoin();
+        return true;
+    }
+    if (method == "PostScoreWorld") {
+        PostScoreWorld();
         return true;
     }
     return false;

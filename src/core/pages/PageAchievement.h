@@ -10,8 +10,12 @@
 #include "core/pages/MessageTexts.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Routine.h"
 
 namespace zs {
+namespace online {
+struct RankRow;
+} // namespace online
 class Engine;
 class GameObject;
 class UiText;
@@ -41,6 +45,33 @@ public:
     // panel (shown until its list is built).
     std::vector<zs::GameObject*> listPanels, loadingPanels, tabButtons;
     std::vector<bool> listBuilt{false, false, false};
+
+    // Leaderboard lists (PageAchievementBoard.cpp). Each template holds "Content" with one
+    // row "Item" ("Avatar", "Name", "Score", "Index"); the built copies are rebuilt from
+    // scratch on every download.
+    zs::GameObject *listTempCountry = nullptr, *listTempWorld = nullptr, *listTempMultiplayer = nullptr;
+    zs::GameObject *panelTopCountry = nullptr, *panelTopWorld = nullptr, *panelTopMultiplayer = nullptr;
+    zs::GameObject *parentListFriend = nullptr, *parentListCountry = nullptr, *parentListWorld = nullptr,
+                   *parentListMultiplayer = nullptr;
+    zs::Vec2 pointListCountry{0, 0}, pointListWorld{0, 0}, pointListMultiplayer{0, 0};
+    zs::GameObject *panelLoadingB = nullptr, *panelLoadingC = nullptr, *panelLoadingD = nullptr; // world, country, multiplayer
+    std::vector<std::string> listAvatarCountry, listAvatarWorld, listAvatarMultiPlayer; // picture names by row
+
+    void PostScore();
+    void PostScoreWorld();
+    void GetScoreCountry();
+    void GetDataMultiplayer();
+    void GetScore();
+    void LoadImageCountry(const std::string& url, int index, zs::UiImage* image);
+    void LoadImageWorld(const std::string& url, int index, zs::UiImage* image);
+    void LoadImageMultiplayer(const std::string& url, int index, zs::UiImage* image);
+    void ButtonTopFacebookClick();
+    void ButtonTopCountryClick();
+    void ButtonTopWorldClick();
+    void ButtonTopMultiplayerClick();
+    // Builds the three list templates into the tab containers (called by Build).
+    void BuildBoardTemplates();
+    bool requesting(int list) const { return requesting_[list]; }
 
     // Labels refreshed on a language change.
     zs::UiText *textPlay = nullptr, *textScoreTitle = nullptr, *textDoubleCoin = nullptr, *textNoName = nullptr,
@@ -100,6 +131,14 @@ public:
     bool Call(std::string_view method) override;
 
 private:
+    enum Board { Country = 0, World = 1, Multiplayer = 2 };
+    zs::Routine PostScoreRoutine();
+    zs::Routine RankingRoutine(int list);
+    void BuildList(int list, const std::vector<zs::online::RankRow>& rows);
+    void LoadImageInto(int list, const std::string& url, int index, zs::UiImage* image);
+    bool RootVisible() const;
+    bool requesting_[3] = {false, false, false};
+    unsigned listGeneration_[3] = {0, 0, 0};
     void SetDoubleCoinLook(bool phaseB);
     void HideResults();
     bool shownThisVisit_ = false, startedThisVisit_ = false;

@@ -32,7 +32,7 @@ bool PageMainGame::CallRun(std::string_view m) {
     if (m == "Call_Ani_Intro_3") { Call_Ani_Intro_3(); return true; }
     if (m == "Call_Ani_Intro_4") { Call_Ani_Intro_4(); return true; }
     if (m == "AudoHideChallenge") { AudoHideChallenge(); return true; }
-    if (m == "CheckAvatarEnemy") { RunFlow::CheckAvatarEnemy(); return true; }
+    if (m == "CheckAvatarEnemy") { CheckAvatarEnemy(); return true; }
     return false;
 }
 

@@ -5,6 +5,7 @@
 //   PageMainGameInput.cpp  swipes, double tap, arrow keys
 //   PageMainGamePause.cpp  the pause button
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -98,6 +99,13 @@ public:
     void ButtonPauseGameClick();
     void UpdateRun(float dt);
     bool CallRun(std::string_view method);
+
+    // ================= the score to beat (PageMainGameEnemy.cpp) =================
+    int maxTime = 5;  // retries of CheckAvatarEnemy while the opponents are still unknown
+    int Runtime = 0;  // retries done
+    void CheckAvatarEnemy();
+    void UpdateAvatarEnemy();
+    void LoadImage(const std::string& url);
 
     // ================= engine callbacks =================
     void Awake() override { Instance = this; }

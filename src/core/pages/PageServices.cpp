@@ -1,7 +1,10 @@
 #include "core/pages/PageServices.h"
 
 #include "core/pages/MessageSaveMe.h"
+#include "core/pages/PageConstructHero.h"
 #include "core/pages/PageMainGame.h"
+#include "core/pages/PageOpenMysteryBox.h"
+#include "core/pages/PageShopItems.h"
 #include "core/pages/RunFlowHooks.h"
 #include "core/state/Modules.h"
 
@@ -21,4 +24,9 @@ void ProvidePageServices(Services& services) {
         if (MessageSaveMe::Instance) MessageSaveMe::ShowBoxSaveMe();
         else Modules::HandleGameOver();
     };
+    // The pages a run's end and the results page open (each root already shown).
+    auto& r = services.runEnd;
+    r.openMysteryBox = [] { if (auto* page = PageOpenMysteryBox::Find()) page->CallStart(); };
+    r.openShop = [] { if (auto* page = PageShopItems::Find()) page->CallStart(); };
+    r.openCharacterPage = [] { if (auto* page = PageConstructHero::Find()) page->CallStart(); };
 }

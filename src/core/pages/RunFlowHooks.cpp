@@ -3,6 +3,7 @@
 #include "core/pages/RunFlowHooks.h"
 
 #include "core/state/Modules.h"
+#include "core/state/Services.h"
 #include "core/pages/PageAchievement.h"
 #include "core/pages/PageHighScore.h"
 #include "core/pages/PageMainGame.h"
@@ -33,7 +34,6 @@ void ShowRunBanner() {}
 void MarkReachedPage(const std::string&) {}
 void ChallengeStartShowMessage(bool) {}
 void SetCanShowGiftBtn(bool) {}
-void CheckAvatarEnemy() {}
 void CheckDailyBonus() {}
 void UpdateValueMissions() { Modules::UpdateValueMissions(); }
 void UpdateValueChallenge() { Modules::UpdateValueChallenge(); }
@@ -92,6 +92,7 @@ void OpenMysteryBoxPage() {
     // Without a mystery-box page in the scene the run would end on an empty screen.
     if (!Modules::containOpenBox) return OpenResultsPage();
     ShowPageRoot(Modules::containOpenBox);
+    if (auto& open = Services::Get().runEnd.openMysteryBox) open();
 }
 
 std::string Localized(const char* key) {

@@ -27,7 +27,6 @@ void RemoveModelUseItem(zs::GameObject* hero, const std::string& slot);
 void RestartChaser(bool firstStart);
 void SetAllowHoverbike(bool allow);
 void SetCanShowGiftBtn(bool on);
-void CheckAvatarEnemy();
 void CheckDailyBonus();
 void RefreshMenuTotals(PageMainGame& page);
 void UpdateValueMissions();

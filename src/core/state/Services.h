@@ -112,9 +112,14 @@ struct Services {
         std::function<bool()> isFreeSpinDue;          // now ≥ Modules.SpinNextRewardTime
         std::function<int()> ratePopupCoins;          // 0 when the configuration has none
         std::function<int()> sharePopupCoins;
-        std::function<void(zs::GameObject* resultsRoot)> startLeaderboards; // score post, then lists
     } runEnd;
 
+    // --- the leaderboard's pictures (online/, assembled by the app)
+    struct Online {
+        // Starts an avatar download (http(s) only, each address once); `done` gets the
+        // picture's name, never runs on a failure. Unset: no avatars, the default stays.
+        std::function<void(const std::string& url, std::function<void(const std::string& picture)> done)> loadAvatar;
+    } online;
     // --- what the ad channel, the store and the toasts (platform/) open or grant above
     // them. Unset: no sample page (a video counts as not watched), no confirmation (nothing
     // is bought), no alert (the answer is "No"), toasts as log lines, no grant.

@@ -7,6 +7,17 @@ GameSettings& GameSettings::Get() {
     return s;
 }
 
+void GameSettings::UseServer(std::string base) {
+    if (!base.empty() && base.back() != '/') base += '/';
+    leaderboardBase = base;
+    challengeBase = base;
+    assetsBase = base + "assets/";
+    shortShareLink = base + "s/zsr";
+    timeServiceUrl = base + "time";
+    remoteConfigUrl = base + "config";
+    worldTimeUrl = base + "timezone/";
+}
+
 std::string GameSettings::ResolvedDataDir() const {
     if (!dataDir.empty()) return dataDir;
     const char* xdg = std::getenv("XDG_DATA_HOME");

@@ -2,6 +2,7 @@
 // addresses, the cipher's initial key, the data directory, the store channel of the build.
 // Defaults here; the command line overrides the data directory at start-up.
 #pragma once
+#include <optional>
 #include <string>
 
 struct GameSettings {
@@ -14,8 +15,21 @@ struct GameSettings {
     std::string shortShareLink = "http://127.0.0.1:8765/s/zsr";
     // World-time service.
     std::string timeServiceUrl = "http://127.0.0.1:8765/time";
-    // Remote configuration records.
+    // Remote configuration records (".../CommonData" and ".../BaseData" under it).
     std::string remoteConfigUrl = "http://127.0.0.1:8765/config";
+    // World-time service: the zone's name is appended ("EST").
+    std::string worldTimeUrl = "http://127.0.0.1:8765/timezone/";
+    // Reverse geocoding of the player's country: only with an address and a location
+    // given here (none by default, so the country comes from the system language alone).
+    std::string geocodeUrl;
+    std::optional<double> latitude, longitude;
+    // Where a store link ("market://details?id=…") opens on the desktop, its query appended;
+    // "" = store links open nothing.
+    std::string storeWebPage;
+    // The promo code of the reference configuration; never written to a log.
+    std::string promoCode;
+    // Every address above under another server base ("--server URL"); the base ends in "/".
+    void UseServer(std::string base);
     // The cipher key of the guarded saves until the start-up load replaces it with the
     // first 5 characters of this install's identifier.
     std::string initialCipherKey = "zanthor";
