@@ -77,6 +77,9 @@ TEST_F(Damage, OutputsReplaceOnlyRegularFilesAndNeverTheSaves) {
              EXPECT_TRUE(Parses(Read(dir / "from-pipe.json")));
          }},
         {"--report " + (dir / "folder").string(), 1, [&] { EXPECT_TRUE(fs::is_directory(dir / "folder")); }},
+        // A device that refuses every write: said, exit 1, and the device is still one.
+        {"--report /dev/full", 1, [] { EXPECT_TRUE(fs::is_character_file("/dev/full")); }},
+        {"--record /dev/full", 1, [] { EXPECT_TRUE(fs::is_character_file("/dev/full")); }},
         {"--report " + (data() / "GameData.dat").string(), 1, [] {}},
         {"--record " + (data() / "GameData.dat").string(), 1, [] {}},
         {"--record " + (data() / ".." / "data" / "x.log").string(), 1, [&] { EXPECT_FALSE(fs::exists(data() / "x.log")); }},
