@@ -501,11 +501,7 @@ std::unique_ptr<InputRecorder>& Recorder() {
 
 const InputReplay* PlaySession::ActiveReplay() { return Replay().get(); }
 
-bool PlaySession::Prepare(AppOptions& o, int64_t unixStart, double frameDt, std::string& error) {
-    if (!o.record.empty() && !o.replay.empty()) {
-        error = "--record and --replay cannot be used together";
-        return false;
-    }
+bool PlaySession::CheckOutputs(const AppOptions& o, std::string& error) {
     // Outputs never go into the data folder: a report or a picture named GameData.dat
     // would replace the player's record.
     const std::string dataDir = zs::files::ResolveDataDir(o.dataDir);
@@ -522,6 +518,15 @@ bool PlaySession::Prepare(AppOptions& o, int64_t unixStart, double frameDt, std:
             return false;
         }
     }
+    return true;
+}
+
+bool PlaySession::Prepare(AppOptions& o, int64_t unixStart, double frameDt, std::string& error) {
+    if (!o.record.empty() && !o.replay.empty()) {
+        error = "--record and --replay cannot be used together";
+        return false;
+    }
+    if (!PlaySession::CheckOutputs(o, error)) return false;
     if (!o.record.empty()) {
         // The saves as they are before the game touches them go into the record.
         auto rec = std::make_unique<InputRecorder>();

@@ -87,6 +87,10 @@ private:
         // A bot run, a record, a replay or a report plays on a simulated clock stepped one
         // 60th of a second per drawn frame, so what is recorded replays frame for frame.
         so_ = o_;
+        if (std::string outError; !PlaySession::CheckOutputs(o_, outError)) {
+            std::fprintf(stderr, "zanthor: %s\n", outError.c_str());
+            return 1;
+        }
         if (session_) {
             std::string prepError;
             if (!PlaySession::Prepare(so_, sim_.UnixTime(), simFrame_, prepError)) {
