@@ -24,11 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> rejected;
     std::string error;
     zs::online::CommonDataRecord common;
-    const auto commonBefore = zs::online::ToJson(common);
+    static const auto commonBefore = zs::online::ToJson(zs::online::CommonDataRecord{});
     if (!zs::online::ApplyConfig(std::string(text), common, rejected, error) && zs::online::ToJson(common) != commonBefore)
         __builtin_trap();
     zs::online::BaseDataRecord base;
-    const auto baseBefore = zs::online::ToJson(base);
+    static const auto baseBefore = zs::online::ToJson(zs::online::BaseDataRecord{});
     if (!zs::online::ApplyConfig(std::string(text), base, rejected, error) && zs::online::ToJson(base) != baseBefore)
         __builtin_trap();
     return 0;
