@@ -19,6 +19,11 @@
 #include "engine/Audio.h"
 #include "engine/Engine.h"
 #include "localization/LanguageLook.h"
+#include "missions/MissionsServices.h"
+#include "missions/MissionsSystem.h"
+#include "core/pages/MissionsBoxes.h"
+#include "core/pages/PageMissions.h"
+#include "persistence/GameData.h"
 #include "localization/TextReader.h"
 #include "persistence/Persistence.h"
 #include "persistence/SaveHealth.h"
@@ -35,7 +40,18 @@
 #include "core/pages/PlatformPages.h"
 #include "platform/PlatformSetup.h"
 #include "platform/StoreCatalogue.h"
+#include "core/pages/CouponHandler.h"
+#include "core/pages/OfferPages.h"
+#include "core/pages/CreatePromoCodes.h"
 #include "rewards/BridgeManager_Quillmark.h"
+#include "rewards/PromoCodes.h"
+#include "rewards/WobbleroozHandler.h"
+#include "core/pages/RewardPages.h"
+#include "rewards/DailyBonusManager.h"
+#include "rewards/DailySpinHandler.h"
+#include "rewards/FreeStuffController.h"
+#include "rewards/RewardContent.h"
+#include "rewards/RewardServices.h"
 #include "runner/CooldownBoxes.h"
 #include "util/DataReader.h"
 
@@ -43,11 +59,15 @@ void AssembleServices() {
     Services& s = Services::Get();
     s = Services{};
     ProvidePageServices(s);
+    missions::ProvideMissionsServices(s);
+    ProvideRewardServices(s);
     s.report.onRunStart = [] { RunReport::OnRunStart(); };
     s.report.onRunEnd = [](const char* end) { RunReport::OnRunEnd(end); };
     s.report.onRevive = [] { RunReport::OnRevive(); };
     s.report.onPowerup = [](TypeItems type) { RunReport::OnPowerup(type); };
     s.report.onGameOver = [] { RunReport::OnGameOver(); };
+    s.rewards.checkPromoCode = [] { PromoCodes::CheckPromoCode(); };
+    s.rewards.openPromoCodePage = [] { PromoCodes::OpenPromoCodePage(); };
 }
 
 Game::Game(zs::Engine& engine, const AppOptions& options) : engine_(engine), options_(options) {}
@@ -79,14 +99,20 @@ bool Game::Start(std::string& error) {
     StoreCatalogue().Load(dir + "/store/catalogue.txt", faults);
     meta::LoadShopContent(dir + "/meta/shop.txt", faults); // boards, prices, packs, box amounts
     zs::online::CheckServerData(dir + "/online", faults);
-    if (!faults.empty()) {
+    RewardContent::Load(dir + "/rewards", faults); // the wheel, the daily bonus, the milestones
+    missions::MissionsContent missionsContent;
+    std::string missionsError;
+    const bool missionsOk = missions::LoadMissionsContent(dir + "/missions", missionsContent, missionsError);
+    if (!faults.empty() || !missionsOk) {
         error = faults.Joined();
+        if (!missionsOk) error += (error.empty() ? "" : "\n") + missionsError;
         return false;
     }
     // The saves: prefs.db, the install identifier, the start-up load and GameData.dat.
     if (!Persistence::Start(engine_, options_.dataDir, error)) return false;
     // Whoever asks the settings for the data folder later gets the one in use.
     GameSettings::Get().dataDir = Persistence::DataDir();
+    PromoCodes::NormalizeLists();
     // The track: content, block pool and generator (the pool fills over the first steps,
     // as a loading screen would show it).
     track_ = std::make_unique<TrackWorld>();
@@ -95,6 +121,9 @@ bool Game::Start(std::string& error) {
     // the network time and the country lookup.
     online_ = std::make_unique<OnlineParts>();
     if (!StartOnline(engine_, options_, *online_, error)) return false;
+    // Missions: their models, the saved set checked, the day's offers checked.
+    missions_ = std::make_unique<missions::MissionsSystem>(engine_, GameDataHandler::Instance().GameData, options_.seed);
+    missions_->Build(std::move(missionsContent));
     return StartPlatform(error);
 }
 
@@ -117,6 +146,15 @@ bool Game::StartPlatform(std::string& error) {
         if (auto* g = BridgeManager_Quillmark::Instance()) g->RestorePurchases(index);
     };
     up.requestQuit = [this] { RequestQuit(); };
+    // A subscription whose expiry passed ends at start, online or not.
+    grants_->CheckSubscriptionAtStart();
+    coupon_ = std::make_unique<WobbleroozHandler>();
+    // Online: a real web client, and the game's services answered (the time at start, or
+    // the partner's coupon).
+    platform_->plugin.online = [this] {
+        return online_ && online_->networked && (online_->timeAnswered || (coupon_ && coupon_->lastFetchOk));
+    };
+    engine_.CreateObject("PartnerCoupon")->AddComponent<WobbleroozFetchOnce>();
     return true;
 }
 
@@ -171,6 +209,17 @@ void Game::ConnectPlatformPages() {
     p.plugin.SetPlacementHandler(RewardType_QuillMark::ResultsFreeCoins, [results] {
         if (auto* page = results()) page->FreeCoinSuccess();
     });
+    // The reward screens' videos when they arrive by placement: each pays only what its
+    // screen asked for and has not yet paid.
+    p.plugin.SetPlacementHandler(RewardType_QuillMark::FreeSpin, [] {
+        if (DailySpinHandler::Instance) DailySpinHandler::Instance->FreeSpinSuccess();
+    });
+    p.plugin.SetPlacementHandler(RewardType_QuillMark::DailyBonus2X, [] {
+        if (DailyBonusManager::Instance) DailyBonusManager::Instance->Button2XSuccess();
+    });
+    p.plugin.SetPlacementHandler(RewardType_QuillMark::FreeStuff, [] {
+        if (FreeStuffController::Instance) FreeStuffController::Instance->ButtonGetSuccess();
+    });
     // The menu's free boxes: one rewarded video each claim; none to show counts as not watched.
     CooldownBox::rewardRoute = [](const std::string& placement, std::function<void(bool)> done) {
         auto* sdk = SDKManager::Instance();
@@ -196,8 +245,17 @@ void Game::OpenMainScene() {
     PageOpenMysteryBox::Build(engine_);
     PageShopItems::Build(engine_);
     PageConstructHero::Build(engine_);
+    CouponHandler::Build(engine_);
+    BuildOfferPages(engine_);
+    CreatePromoCodes::Build(engine_);
+    // The plan is chosen once a process; the page itself stays hidden until asked for.
+    if (auto* sub = SubscriptionHandler::Find()) sub->ShowSubscriptionPage(false);
+    BuildRewardPages(engine_);
     if (online_) ConnectOnline(*online_);
     ConnectPlatformPages();
+    // The missions page, toast, offer boxes, reward pop-up and the menu's buttons to them.
+    BuildMissionsMenu(engine_, page.page->containUIMenu, page.page->containUIPlay);
+    BuildMissionToast(page.page->containUIPlay);
 }
 
 void Game::Frame() {
