@@ -671,11 +671,32 @@ std::unique_ptr<InputRecorder>& Recorder() {
 
 const InputReplay* PlaySession::ActiveReplay() { return Replay().get(); }
 
+bool PlaySession::CheckOutputs(const AppOptions& o, std::string& error) {
+    // Outputs never go into the data folder: a report or a picture named GameData.dat
+    // would replace the player's record.
+    const std::string dataDir = zs::files::ResolveDataDir(o.dataDir);
+    for (const auto& [flag, path] : {std::pair<const char*, const std::string*>{"--report", &o.report},
+                                     {"--screenshot", &o.screenshot}}) {
+        if (path->empty() || *path == "-") continue;
+        if (!dataDir.empty() && zs::files::IsInside(*path, dataDir)) {
+            error = std::string(flag) + " " + *path + " is inside the data folder " + dataDir + "; write it elsewhere";
+            return false;
+        }
+        std::string why;
+        if (zs::files::ClassifyOutput(*path, why) == zs::files::OutputKind::Refused) {
+            error = std::string(flag) + " " + *path + ": " + why;
+            return false;
+        }
+    }
+    return true;
+}
+
 bool PlaySession::Prepare(AppOptions& o, int64_t unixStart, double frameDt, std::string& error) {
     if (!o.record.empty() && !o.replay.empty()) {
         error = "--record and --replay cannot be used together";
         return false;
     }
+    if (!PlaySession::CheckOutputs(o, error)) return false;
     if (!o.record.empty()) {
         // The saves as they are before the game touches them go into the record.
         auto rec = std::make_unique<InputRecorder>();
@@ -729,6 +750,7 @@ void PlaySession::BeforeFrame() {
 
 void PlaySession::AfterFrame() {
     ++framesRun_;
+    if (recorder_) recorder_->EndFrame();
     RunReport::Sample(*engine_);
     if (options_.runs && doneAt_ == 0 && RunReport::FinishedRuns() >= *options_.runs) doneAt_ = framesRun_;
     if (!bot_) return;
@@ -745,13 +767,17 @@ bool PlaySession::Done() const {
 bool PlaySession::Finish(double wallSeconds, std::string& error) {
     if (finished_) return true;
     finished_ = true;
-    if (recorder_) recorder_->Close(engine_->time.frameCount);
-    if (options_.report.empty()) return true;
+    bool ok = true;
+    if (recorder_ && !recorder_->Close(engine_->time.frameCount, error)) ok = false;
+    if (options_.report.empty()) return ok;
     const std::string json = RunReport::ToJson(options_.seed, *engine_, wallSeconds);
     if (options_.report == "-") {
         std::fwrite(json.data(), 1, json.size(), stdout);
-        std::fflush(stdout);
-        return true;
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            error = "cannot write the report to standard output";
+            return false;
+        }
+        return ok;
     }
     // A device or a pipe (/dev/null, /dev/stdout, a FIFO) is written to, never replaced by a
     // file: replacing one would take it away from everything else on the machine.
@@ -764,9 +790,9 @@ bool PlaySession::Finish(double wallSeconds, std::string& error) {
         return ok;
     }
     std::string writeError;
-    if (!zs::files::WriteFileAtomic(options_.report, json, writeError)) {
+    if (!zs::files::WriteOutput(options_.report, json, writeError)) {
         error = "cannot write the report " + options_.report + ": " + writeError;
         return false;
     }
-    return true;
+    return ok;
 }

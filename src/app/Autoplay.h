@@ -156,6 +156,9 @@ public:
     static bool Prepare(AppOptions& options, int64_t unixStart, double frameDt, std::string& error);
     // The replay being played (null when none): its clock start and frame length.
     static const InputReplay* ActiveReplay();
+    // --report and --screenshot name a place that may be written: outside the data folder,
+    // and a file, a new path, a device or a pipe. False with `error` otherwise.
+    static bool CheckOutputs(const AppOptions& options, std::string& error);
     explicit PlaySession(const AppOptions& options);
     ~PlaySession();
     // After Game::Start: starts recording, the bot or the replay.

@@ -13,6 +13,15 @@ bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) 
     out = v;
     return true;
 }
+bool ParseUnsigned(const std::string& s, uint64_t& out) {
+    if (s.empty() || s[0] < '0' || s[0] > '9') return false;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long v = std::strtoull(s.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0') return false;
+    out = v;
+    return true;
+}
 bool ParseDouble(const std::string& s, double lo, double hi, double& out) {
     if (s.empty()) return false;
     errno = 0;
@@ -109,11 +118,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.seconds = d;
         } else if (a == "--seed") {
             if (!value(v)) return r;
-            if (!ParseInt(v, 0, 9223372036854775807LL, n)) {
-                r.error = "--seed: '" + v + "' is not a whole number of 0 or more";
+            // Any seed a record can hold (0 to 2^64 - 1).
+            if (!ParseUnsigned(v, o.seed)) {
+                r.error = "--seed: '" + v + "' is not a whole number from 0 to 18446744073709551615";
                 return r;
             }
-            o.seed = static_cast<uint64_t>(n);
         } else if (a == "--width" || a == "--height") {
             if (!value(v)) return r;
             if (!ParseInt(v, 64, 16384, n)) {

@@ -106,7 +106,7 @@ TEST_F(PagesTest, HomeFromPauseWithANewBestBanksScoreAndCoinsWithoutResultPages)
     MessagePauseGame::RequestPause(pause->gameObject());
     pause->ButtonHomeClick();
     pause->ButtonHomeClick();
-    EXPECT_EQ(Modules::totalScore, 512.4f);
+    EXPECT_EQ(Modules::totalScore, 512); // the best score is kept whole
     EXPECT_EQ(SaveLoadData::LoadData("SaveScore", true), "512");
     EXPECT_EQ(Modules::totalCoin, 47);
     EXPECT_EQ(SaveLoadData::LoadData("SaveCoin", true), "47");

@@ -152,8 +152,8 @@ void MessagePauseGame::ButtonHomeClick() {
     Modules::CheckShowAds();
     engine().time.timeScale = 1.0f;
     Modules::UpdateIndexRunTerrain();
-    if (Modules::scorePlayer > Modules::totalScore) {
-        Modules::totalScore = Modules::scorePlayer;
+    if (Modules::RoundScore(Modules::scorePlayer) > Modules::totalScore) {
+        Modules::totalScore = Modules::RoundScore(Modules::scorePlayer);
         Modules::SaveScore();
     }
     Modules::totalCoin += Modules::coinPlayer;

@@ -85,8 +85,8 @@ void RunFlow::HandleGameOver() {
     M::showScorePlay = true;
     M::totalCoin += M::coinPlayer;
     M::SaveCoin();
-    if (M::scorePlayer > M::totalScore) {
-        M::totalScore = M::scorePlayer;
+    if (M::RoundScore(M::scorePlayer) > M::totalScore) {
+        M::totalScore = M::RoundScore(M::scorePlayer);
         M::SaveScore();
         RunFlow::OpenHighScorePage();
     } else if (M::totalMysteryBox >= 1) {
