@@ -31,14 +31,18 @@ constexpr float kHeroHalfDepth = 0.6f;
 constexpr float kBodyHeight = 2.0f;   // the hero stands about this tall
 constexpr float kSwipePixels = 140.0f; // well past the swipe threshold on any sensitivity
 
-// Buttons that move the game on from a page, in the order they are tried.
-const char* const kPageButtons[] = {"ButtonClaim", "TapArea", "ButtonPlay", "TargetBG", "PlayArea"};
+// Buttons that move the game on from a page, in the order they are tried (a reward
+// pop-up is collected, the daily bonus claimed, a waiting spin spun). The bot finds a
+// button by name in its canvas, so names are unique there.
+const char* const kPageButtons[] = {"ButtonCollect", "ButtonSpinCollect", "ButtonClaim", "ButtonSpin", "TapArea", "ButtonPlay", "TargetBG", "PlayArea"};
 // Pop-ups over the results page that hide its buttons.
-const char* const kPopupButtons[] = {"ButtonClose",      "RateClose",           "ShareClose",
-                                     "Get250Close",      "ButtonSpinClose",     "ButtonBarRewardClaim",
-                                     "ButtonMissionsClose"};
+const char* const kPopupButtons[] = {"ButtonClose",         "RateClose",       "ShareClose",    "Get250Close",
+                                     "ButtonSpinClose",     "ButtonBarRewardClaim", "ButtonMissionsClose",
+                                     "SurpriseClaim",       "FreeHoverboardClose",  "OfferClose"};
 
 bool Shown(const zs::GameObject* o) { return o && o->activeInHierarchy(); }
+// Frames the finger stays on a scratch card's cover (one stamp a frame, 50 open it).
+constexpr int kScratchFrames = 60;
 } // namespace
 
 // ================================================================= bot: input
@@ -170,6 +174,26 @@ bool Autoplay::Menus() {
             if (!Busy() && frame - lastMenuFrame_ > 30 && TapButton(answer)) lastMenuFrame_ = frame;
             return true;
         }
+    // A scratch card (one won in the run holds the run): rub the cover until it opens,
+    // then claim it.
+    if (Shown(Modules::containScratchCard)) {
+        if (Busy() || frame - lastMenuFrame_ < 20) return true;
+        if (TapButton("ClaimBtn")) {
+            lastMenuFrame_ = frame;
+        } else if (zs::GameObject* cover = FindVisible("CouponCover")) {
+            const zs::Vec2 c = engine_.ui().ScreenCenter(cover);
+            Queue(0, Type::PointerDown, c);
+            Queue(1, Type::PointerMove, c + zs::Vec2(12.0f, 4.0f));
+            Queue(kScratchFrames, Type::PointerUp, c);
+            lastMenuFrame_ = frame + kScratchFrames;
+        }
+        return true;
+    }
+    // Not enough keys for the revive: the bot buys no keys there.
+    if (FindVisible("MessageBuyKeys")) {
+        if (!Busy() && frame - lastMenuFrame_ > 30 && TapButton("BuyKeysCancel")) lastMenuFrame_ = frame;
+        return true;
+    }
     if (Shown(revive)) {
         if (reviveSeenFrame_ == 0) reviveSeenFrame_ = frame;
         // A moment to read the offer, as a person would.

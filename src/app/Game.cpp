@@ -39,7 +39,18 @@
 #include "core/pages/PlatformPages.h"
 #include "platform/PlatformSetup.h"
 #include "platform/StoreCatalogue.h"
+#include "core/pages/CouponHandler.h"
+#include "core/pages/OfferPages.h"
+#include "core/pages/CreatePromoCodes.h"
 #include "rewards/BridgeManager_Quillmark.h"
+#include "rewards/PromoCodes.h"
+#include "rewards/WobbleroozHandler.h"
+#include "core/pages/RewardPages.h"
+#include "rewards/DailyBonusManager.h"
+#include "rewards/DailySpinHandler.h"
+#include "rewards/FreeStuffController.h"
+#include "rewards/RewardContent.h"
+#include "rewards/RewardServices.h"
 #include "runner/CooldownBoxes.h"
 #include "util/DataReader.h"
 
@@ -48,11 +59,14 @@ void AssembleServices() {
     s = Services{};
     ProvidePageServices(s);
     missions::ProvideMissionsServices(s);
+    ProvideRewardServices(s);
     s.report.onRunStart = [] { RunReport::OnRunStart(); };
     s.report.onRunEnd = [](const char* end) { RunReport::OnRunEnd(end); };
     s.report.onRevive = [] { RunReport::OnRevive(); };
     s.report.onPowerup = [](TypeItems type) { RunReport::OnPowerup(type); };
     s.report.onGameOver = [] { RunReport::OnGameOver(); };
+    s.rewards.checkPromoCode = [] { PromoCodes::CheckPromoCode(); };
+    s.rewards.openPromoCodePage = [] { PromoCodes::OpenPromoCodePage(); };
 }
 
 Game::Game(zs::Engine& engine, const AppOptions& options) : engine_(engine), options_(options) {}
@@ -81,6 +95,7 @@ bool Game::Start(std::string& error) {
     StoreCatalogue().Load(dir + "/store/catalogue.txt", faults);
     meta::LoadShopContent(dir + "/meta/shop.txt", faults); // boards, prices, packs, box amounts
     zs::online::CheckServerData(dir + "/online", faults);
+    RewardContent::Load(dir + "/rewards", faults); // the wheel, the daily bonus, the milestones
     missions::MissionsContent missionsContent;
     std::string missionsError;
     const bool missionsOk = missions::LoadMissionsContent(dir + "/missions", missionsContent, missionsError);
@@ -93,6 +108,7 @@ bool Game::Start(std::string& error) {
     if (!Persistence::Start(engine_, options_.dataDir, error)) return false;
     // Whoever asks the settings for the data folder later gets the one in use.
     GameSettings::Get().dataDir = Persistence::DataDir();
+    PromoCodes::NormalizeLists();
     // The track: content, block pool and generator (the pool fills over the first steps,
     // as a loading screen would show it).
     track_ = std::make_unique<TrackWorld>();
@@ -126,6 +142,15 @@ bool Game::StartPlatform(std::string& error) {
         if (auto* g = BridgeManager_Quillmark::Instance()) g->RestorePurchases(index);
     };
     up.requestQuit = [this] { RequestQuit(); };
+    // A subscription whose expiry passed ends at start, online or not.
+    grants_->CheckSubscriptionAtStart();
+    coupon_ = std::make_unique<WobbleroozHandler>();
+    // Online: a real web client, and the game's services answered (the time at start, or
+    // the partner's coupon).
+    platform_->plugin.online = [this] {
+        return online_ && online_->networked && (online_->timeAnswered || (coupon_ && coupon_->lastFetchOk));
+    };
+    engine_.CreateObject("PartnerCoupon")->AddComponent<WobbleroozFetchOnce>();
     return true;
 }
 
@@ -179,6 +204,17 @@ void Game::ConnectPlatformPages() {
     p.plugin.SetPlacementHandler(RewardType_QuillMark::ResultsFreeCoins, [results] {
         if (auto* page = results()) page->FreeCoinSuccess();
     });
+    // The reward screens' videos when they arrive by placement: each pays only what its
+    // screen asked for and has not yet paid.
+    p.plugin.SetPlacementHandler(RewardType_QuillMark::FreeSpin, [] {
+        if (DailySpinHandler::Instance) DailySpinHandler::Instance->FreeSpinSuccess();
+    });
+    p.plugin.SetPlacementHandler(RewardType_QuillMark::DailyBonus2X, [] {
+        if (DailyBonusManager::Instance) DailyBonusManager::Instance->Button2XSuccess();
+    });
+    p.plugin.SetPlacementHandler(RewardType_QuillMark::FreeStuff, [] {
+        if (FreeStuffController::Instance) FreeStuffController::Instance->ButtonGetSuccess();
+    });
     // The menu's free boxes: one rewarded video each claim; none to show counts as not watched.
     CooldownBox::rewardRoute = [](const std::string& placement, std::function<void(bool)> done) {
         auto* sdk = SDKManager::Instance();
@@ -204,6 +240,12 @@ void Game::OpenMainScene() {
     PageOpenMysteryBox::Build(engine_);
     PageShopItems::Build(engine_);
     PageConstructHero::Build(engine_);
+    CouponHandler::Build(engine_);
+    BuildOfferPages(engine_);
+    CreatePromoCodes::Build(engine_);
+    // The plan is chosen once a process; the page itself stays hidden until asked for.
+    if (auto* sub = SubscriptionHandler::Find()) sub->ShowSubscriptionPage(false);
+    BuildRewardPages(engine_);
     if (online_) ConnectOnline(*online_);
     ConnectPlatformPages();
     // The missions page, toast, offer boxes, reward pop-up and the menu's buttons to them.

@@ -47,5 +47,6 @@ private:
     std::unique_ptr<struct OnlineParts> online_;
     std::unique_ptr<class PlatformSetup> platform_;
     std::unique_ptr<class BridgeManager_Quillmark> grants_;
+    std::unique_ptr<class WobbleroozHandler> coupon_;
     bool mainSceneOpen_ = false;
 };

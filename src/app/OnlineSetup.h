@@ -18,6 +18,7 @@ class GetCountryPlayer;
 
 struct OnlineParts {
     bool networked = false; // a real web client (else every request fails at once)
+    bool timeAnswered = false; // the world-time service answered at start
     zs::online::AvatarCache* avatars = nullptr;
     zs::online::ServerDataHandler* serverData = nullptr;
     zs::online::NetworkTimeUtility* time = nullptr;

@@ -4,8 +4,12 @@
 // while it is null. Virtual so tests can stand in for it.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "core/state/Modules.h"
 
 namespace zs {
 class UiText;
@@ -77,8 +81,10 @@ public:
     virtual void SetProductText(int index, zs::UiText* text, ProductTextKind kind);
     void SetCatalogue(const StoreCatalogue* catalogue) { catalogue_ = catalogue; }
 
-    // No network status yet: false. Ad channels that make their ads on the device do not ask.
-    virtual bool IsOnline() const { return false; }
+    // Whether the game's services answer (`online`, set where the game is assembled); false
+    // when unset. Ad channels that make their ads on the device do not ask.
+    virtual bool IsOnline() const { return online ? online() : false; }
+    std::function<bool()> online;
     virtual void MoreGames() {}
     virtual void NativeShare(ShareTarget target);
     virtual void RateUS();
@@ -96,6 +102,13 @@ public:
     std::function<void(AlertRequest)> alertView;
     // "Quit the game?" through the alert; "Yes" runs `quit`.
     void ShowExitPrompt(std::function<void()> quit);
+
+    // The network-corrected date and time: the local clock moved by the difference the time
+    // service reported, once it has answered; the local clock alone until then.
+    std::optional<int64_t> networkClockOffset;
+    DateTime CurrentDateTime() const;
+    // The same through the installed bridge; the local clock without one.
+    static DateTime Now();
 
     // Real time passing: runs the delayed interstitials.
     void Tick(double realSeconds);

@@ -7,8 +7,12 @@
 #include "core/state/Modules.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "persistence/DateTimeText.h"
 #include "persistence/GameData.h"
 #include "platform/PluginManager.h"
+#include "platform/StoreCatalogue.h"
+#include "rewards/PromoCodes.h"
 #include "util/EventManager.h"
 
 namespace {
@@ -49,7 +53,7 @@ void MagicSticks(int n) {
     Modules::totalMagicSticks += n;
     Modules::SaveMagicSticks();
 }
-void CollectablesChanged() { Modules::CheckPromoCode(); }
+void CollectablesChanged() { PromoCodes::CheckPromoCodeInPages(); }
 
 void StoreFlag(const char* key) {
     if (auto* e = zs::Engine::TryGet()) {
@@ -67,8 +71,8 @@ void HeroesChanged() {
 
 void UnlockAll() {
     StoreFlag(Modules::AllUnicornsUnlocked);
-    // The ten pack characters join those owned; a character earned another way (the
-    // subscription's) is never taken away, as at start-up.
+    // The ten pack characters join those owned and the list is saved; a character earned
+    // another way (the subscription's, one bought with coins) is never taken away.
     for (int i = 1; i <= 10; ++i) {
         char code[8];
         std::snprintf(code, sizeof code, "%03d", i);
@@ -144,6 +148,131 @@ bool BridgeManager_Quillmark::RestorePurchases(int index) {
             return true;
         case 23: Coins(2500); Toast("2500 Coins Added Successfully !"); return true;
         case 24: Coins(5000); Toast("5000 Coins Added Successfully !"); return true;
-        default: return false;
+        case 25: SubscriptionBenefit(1); return true;
+        case 26: SubscriptionBenefit(2); return true;
+        case 27: SubscriptionBenefit(3); return true;
+        default: ZS_LOG_WARN("store: product index %d grants nothing", index); return false;
     }
 }
+
+bool BridgeManager_Quillmark::NonConsumable(int index) {
+    return index == 8 || (index >= 9 && index <= 12) || index == 18 || (index >= 25 && index <= 27);
+}
+
+int BridgeManager_Quillmark::RestoreNonConsumables(const StoreCatalogue& catalogue) {
+    // Copied: a grant may add to the list while it is walked.
+    const std::vector<std::string> owned = GameDataHandler::Instance().GameData.PurchasedNonConsumableProducts;
+    int applied = 0;
+    for (const std::string& id : owned) {
+        const StoreProduct* p = catalogue.FindById(id);
+        if (!p || !NonConsumable(p->index)) continue;
+        // A subscription comes back only while it lasts.
+        if (p->index >= 25) {
+            DateTime end;
+            const auto& data = GameDataHandler::Instance().GameData;
+            if (!zs::datetime::Parse(data.SubScriptionExpiryDate, end) ||
+                zs::datetime::ToUnix(end) <= zs::datetime::ToUnix(Now()))
+                continue;
+            GiveSubscription();
+        } else {
+            RestorePurchases(p->index);
+        }
+        ++applied;
+    }
+    return applied;
+}
+
+// ---------------------------------------------------------------- subscription
+
+// The network-corrected clock once the time service answered, else the local one.
+DateTime BridgeManager_Quillmark::Now() {
+    if (now) return now();
+    if (auto* p = PluginManager::Instance()) return p->CurrentDateTime();
+    return zs::datetime::NowLocal();
+}
+
+namespace {
+bool SameDay(const DateTime& a, const DateTime& b) { return a.year == b.year && a.month == b.month && a.day == b.day; }
+void SaveRecord() { GameDataHandler::Instance().Save(); }
+const char* const kSpecial[] = {"011", "012", "013"};
+} // namespace
+
+bool BridgeManager_Quillmark::BenefitGivenToday() const {
+    DateTime last;
+    return zs::datetime::Parse(GameDataHandler::Instance().GameData.lastBenfitGivenDate, last) && SameDay(last, Now());
+}
+
+void BridgeManager_Quillmark::SubscriptionBenefit(int type) {
+    auto& data = GameDataHandler::Instance().GameData;
+    data.IsSubscription50Purchased = true;
+    data.SubscriptionType = type;
+    // The period runs on from a running subscription's end, else from now.
+    const DateTime now = Now();
+    DateTime from = now, end;
+    if (zs::datetime::Parse(data.SubScriptionExpiryDate, end) && zs::datetime::ToUnix(end) > zs::datetime::ToUnix(now))
+        from = end;
+    data.SubScriptionExpiryDate = zs::datetime::Format(zs::datetime::AddSeconds(from, int64_t{PeriodDays(type)} * 86400));
+    SaveRecord();
+    if (!BenefitGivenToday()) DailyBenefit(type);
+    GiveSubscription();
+}
+
+void BridgeManager_Quillmark::DailyBenefit(int type) {
+    auto& data = GameDataHandler::Instance().GameData;
+    data.lastBenfitGivenDate = zs::datetime::Format(Now());
+    SaveRecord();
+    Toast(type == 3 ? "Subcription Benfit Given Successfully" : "Subcription Benifit Given Successfully");
+}
+
+void BridgeManager_Quillmark::GiveSubscription() {
+    for (const char* code : kSpecial) Own(code);
+    Modules::SaveListHeroUnlock();
+    HeroesChanged();
+}
+
+void BridgeManager_Quillmark::RemoveSubscription() {
+    auto& list = Modules::listHeroUnlock;
+    for (const char* code : kSpecial) list.erase(std::remove(list.begin(), list.end(), code), list.end());
+    Modules::SaveListHeroUnlock();
+    for (const char* code : kSpecial)
+        if (Modules::codeHeroUse == code) {
+            Modules::codeHeroUse = "001";
+            Modules::SaveBodyHero();
+        }
+    HeroesChanged();
+}
+
+void BridgeManager_Quillmark::OnSubscriptionExpire() {
+    auto& data = GameDataHandler::Instance().GameData;
+    if (data.SubscriptionType >= 1 && data.SubscriptionType <= 3) RemoveSubscription();
+    data.IsSubscription50Purchased = false;
+    SaveRecord();
+}
+
+void BridgeManager_Quillmark::Give_OfflineSubscriptionBenifit() {
+    auto* p = PluginManager::Instance();
+    if (p && p->IsOnline()) return;
+    CheckSubscriptionAtStart();
+}
+
+void BridgeManager_Quillmark::CheckSubscriptionAtStart() {
+    auto& data = GameDataHandler::Instance().GameData;
+    if (!data.IsSubscription50Purchased) return;
+    DateTime end;
+    if (!zs::datetime::Parse(data.SubScriptionExpiryDate, end)) {
+        ZS_LOG_WARN("subscription: expiry \"%s\" does not read as a date; the subscription ends",
+                    data.SubScriptionExpiryDate.c_str());
+        return OnSubscriptionExpire();
+    }
+    if (zs::datetime::ToUnix(end) <= zs::datetime::ToUnix(Now())) return OnSubscriptionExpire();
+    if (data.SubscriptionType >= 1 && data.SubscriptionType <= 3 && !BenefitGivenToday()) DailyBenefit(data.SubscriptionType);
+}
+
+// ---------------------------------------------------------------- older video route
+
+void BridgeManager_Quillmark::OnRewardVideoMiddleClosed() {
+    Modules::stopSaveMeTimer = false;
+    Modules::isRewardedVideo = false;
+}
+void BridgeManager_Quillmark::OnAdmobRewardedClosed() { Modules::stopSaveMeTimer = false; }
+void BridgeManager_Quillmark::OnNoRewardedVideoAdsFound() { Modules::stopSaveMeTimer = false; }

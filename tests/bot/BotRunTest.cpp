@@ -84,9 +84,18 @@ TEST_F(BotRun, TwoRunsEndBankTheirCoinsAndKeepTheBestScore) {
     for (const char* key : {"totalCoin", "totalKey", "totalSkis", "totalHeadStart", "totalScoreBooster", "totalScore"})
         EXPECT_TRUE(totals.contains(key)) << key;
     // Every run's coins were banked; the first run of an install that declines the revive
-    // also gets the welcome bonus.
+    // also gets the welcome bonus, a daily bonus the bot met (day 1) pays 500, and scratch
+    // cards won in the runs (100-300 each) and surprise gifts (100 at most) add theirs.
     const long long banked = totals["totalCoin"].get<long long>() - coins;
-    EXPECT_TRUE(banked == 0 || banked == 5000) << banked;
+    long long prizes = banked;
+    for (long long bonus : {5500LL, 5000LL, 500LL})
+        if (prizes >= bonus && (prizes - bonus) % 50 == 0 && prizes - bonus <= 1500) {
+            prizes -= bonus;
+            break;
+        }
+    EXPECT_GE(prizes, 0) << banked;
+    EXPECT_EQ(prizes % 50, 0) << banked;
+    EXPECT_LE(prizes, 1500) << banked;
     EXPECT_EQ(totals["totalScore"].get<double>(), best);
 
     // What a new start of the game reads back from the saves.

@@ -148,7 +148,7 @@ TEST_F(StoreTest, GrantRows) {
                                          {25, 0, 0, 0, 0}, {-1, 0, 0, 0, 0}, {28, 0, 0, 0, 0}}) {
         SCOPED_TRACE(r.index);
         Modules::totalCoin = Modules::totalKey = Modules::totalSkis = Modules::totalHearts = 0;
-        EXPECT_EQ(bridgeManager.RestorePurchases(r.index), r.index >= 0 && r.index <= 24);
+        EXPECT_EQ(bridgeManager.RestorePurchases(r.index), r.index >= 0 && r.index <= 27);
         EXPECT_EQ(Modules::totalCoin, r.coins);
         EXPECT_EQ(Modules::totalKey, r.keys);
         EXPECT_EQ(Modules::totalSkis, r.boards);

@@ -1,4 +1,6 @@
 #include "core/pages/MainPageScene.h"
+#include "core/pages/OfferPages.h"
+#include "core/pages/CreatePromoCodes.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -149,11 +151,17 @@ MainPageScene BuildMainPageScene(zs::Engine& e) {
         } else if (auto* page = PageConstructHero::Find()) {
             page->CallStart();
         }
+        ShowPageOffers(shop);
     };
     zs::GameObject* heroes = ui::Button(menu, "ButtonCharacters", "", {120, 50}, {64, 44}, kPanel, [openPage] { openPage(false); });
     heroes->GetComponent<zs::UiRect>()->anchor = {0.5f, 0.0f};
     ui::Image(heroes, "Icon", "heroes", {0, 0}, {36, 36});
     zs::GameObject* shop = ui::Button(menu, "ButtonShop", "", {190, 50}, {64, 44}, kPanel, [openPage] { openPage(true); });
+    // The promo codes the scratch cards filed.
+    ui::Button(menu, "ButtonPromoCodes", "Codes", {50, 50}, {64, 44}, kPanel, [] {
+        Modules::PlayAudioClipFree(Modules::audioButton, false);
+        if (auto* list = CreatePromoCodes::Find()) list->gameObject()->SetActive(true);
+    }, 16);
     shop->GetComponent<zs::UiRect>()->anchor = {0.5f, 0.0f};
     ui::Image(shop, "Icon", "shop", {0, 0}, {36, 36});
     zs::UiImage* flagIcon = ui::Image(flag, "Flag", "", {0, 0}, {48, 32})->GetComponent<zs::UiImage>();

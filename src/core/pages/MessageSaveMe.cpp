@@ -1,4 +1,5 @@
 #include "core/pages/MessageSaveMe.h"
+#include "core/pages/OfferPages.h"
 
 #include <climits>
 
@@ -127,6 +128,8 @@ void MessageSaveMe::ButtonSaveMeClick() {
         if (!notEnoughKeysMarked) {
             notEnoughKeysMarked = true;
             MarkReachedPage("Not_Enough_Keys_Store_Page");
+            // The key packs, with the offer held until they are bought or declined.
+            if (Modules::mesNotEnoughKey) MessageBuyKeys::Open();
         }
         return;
     }

@@ -6,6 +6,7 @@
 #include "core/pages/EffectUpScore.h"
 #include "core/pages/MessageDialogs.h"
 #include "core/pages/MessageTexts.h"
+#include "core/pages/OfferPages.h"
 #include "core/state/Modules.h"
 #include "core/pages/PageHighScore.h"
 #include "core/pages/MessageHooks.h"
@@ -409,6 +410,7 @@ void PageAchievement::ButtonShopClick() {
     SetActive(Modules::containShopItem, true);
     if (auto& shop = Services::Get().runEnd.openShop) shop();
     Modules::shopPagePlacement = ShopPagePlacement::Results;
+    ShowPageOffers(true);
     MarkReachedPage("ResultPage_Store_Page");
 }
 
@@ -419,6 +421,7 @@ void PageAchievement::ButtonUnicornClick() {
     HideResults();
     SetActive(Modules::containHeroConstruct, true);
     if (auto& page = Services::Get().runEnd.openCharacterPage) page();
+    ShowPageOffers(false);
     MarkReachedPage("ResultPage_Upgrade_Button");
 }
 

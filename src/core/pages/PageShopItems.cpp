@@ -1,4 +1,5 @@
 #include "core/pages/PageShopItems.h"
+#include "core/pages/OfferPages.h"
 
 #include <algorithm>
 
@@ -187,6 +188,12 @@ zs::GameObject* PageShopItems::Build(zs::Engine& engine) {
     ui::Image(top, "IconKey", "key", {170, 0}, {30, 30});
     zs::GameObject* keys = ui::Text(top, "TextKey", "0", {220, 0}, {60, 40}, 24, zs::Color::White(), zs::TextAlign::Left);
     keys->AddComponent<UpdateData>()->kind = UpdateData::Kind::Keys;
+    // The store's coin and key products.
+    zs::GameObject* store = ui::Button(root, "ButtonStore", "Store", {170, -293}, {120, 38}, dialog::kGreen, [] {
+        Modules::PlayAudioClipFree(Modules::audioButton, false);
+        if (zs::GameObject* page = CurrentOfferPages().store) page->SetActive(true);
+    }, 24);
+    (void)store;
 
     // Tabs.
     zs::GameObject* tabs = ui::Rect(root, "Tabs", {0, -130}, {480, 60}, {0.5f, 1.0f});

@@ -16,6 +16,8 @@ void GameSettings::UseServer(std::string base) {
     timeServiceUrl = base + "time";
     remoteConfigUrl = base + "config";
     worldTimeUrl = base + "timezone/";
+    termsUrl = base + "terms";
+    privacyUrl = base + "privacy";
 }
 
 std::string GameSettings::ResolvedDataDir() const {

@@ -17,6 +17,9 @@ struct GameSettings {
     std::string timeServiceUrl = "http://127.0.0.1:8765/time";
     // Remote configuration records (".../CommonData" and ".../BaseData" under it).
     std::string remoteConfigUrl = "http://127.0.0.1:8765/config";
+    // The subscription page's terms and privacy pages.
+    std::string termsUrl = "http://127.0.0.1:8765/terms";
+    std::string privacyUrl = "http://127.0.0.1:8765/privacy";
     // World-time service: the zone's name is appended ("EST").
     std::string worldTimeUrl = "http://127.0.0.1:8765/timezone/";
     // Reverse geocoding of the player's country: only with an address and a location
