@@ -329,6 +329,7 @@ const Autoplay::BlockView& Autoplay::ViewOf(zs::GameObject* block) {
 
 void Autoplay::Look() {
     obstacles_.clear();
+    wanted_.clear();
     nextZ_.clear();
     const TerrainController* track = TerrainController::Instance;
     if (!track) return;
@@ -341,15 +342,21 @@ void Autoplay::Look() {
             if (!o->activeInHierarchy()) continue;
             const BarrierInformation* info = piece.barrier;
             const ItemInformation* item = piece.item;
-            // The launchers onto the bonus road and into the balloon flight take the run off
-            // the track for a while: the bot keeps to the plain run and goes around them.
-            const bool avoidItem = item && (item->typeItem == TypeItems::roadBonus || item->typeItem == TypeItems::balloon);
-            if (!avoidItem && (!info || info->isWallLeft || info->isWallRight)) continue;
+            // Balloons, bonus-road launchers and bonus boxes are worth going for: the bot
+            // steers into their lane when that lane stays open past them.
+            if (item && (item->typeItem == TypeItems::roadBonus || item->typeItem == TypeItems::balloon ||
+                         item->typeItem == TypeItems::boxBonus)) {
+                const zs::Vec3 at = o->position();
+                if (at.z > 1.0f && at.z < kLookAhead)
+                    wanted_.emplace_back(std::clamp(static_cast<int>(std::lround(at.x / kLane)), -1, 1), at.z);
+                continue;
+            }
+            if (!info || info->isWallLeft || info->isWallRight) continue;
             zs::Bounds b;
             bool any = false;
             for (uint32_t k = 0; k < piece.colliderCount; ++k) {
                 const zs::Collider* col = view.colliders[piece.firstCollider + k];
-                if ((col->isTrigger && !avoidItem) || !col->enabled()) continue;
+                if (col->isTrigger || !col->enabled()) continue;
                 const zs::Bounds cb = col->bounds();
                 if (!any) b = cb;
                 else {
@@ -364,8 +371,7 @@ void Autoplay::Look() {
             ob.z1 = b.max.z;
             ob.y0 = b.min.y;
             ob.y1 = b.max.y;
-            if (avoidItem) ob.kind = Kind::Slow;
-            else if (info->isWater) ob.kind = Kind::Jump;
+            if (info->isWater) ob.kind = Kind::Jump;
             else if (info->neverDestroy) ob.kind = Kind::Ramp;
             else if (info->typeBarrier == TypeBarrier::slowSpeed) ob.kind = Kind::Slow;
             else ob.kind = Kind::Block; // sorted against the hero's height in Steer
@@ -440,6 +446,8 @@ void Autoplay::Steer() {
         for (const Obstacle& o : obstacles_)
             if (o.tracked) best = std::min(best, o.speed);
         if (best < 1e8f) streamSpeed_ = best;
+        // Nothing to measure it by (the bonus road has no obstacles): the track's own speed.
+        else if (TerrainController::Instance) streamSpeed_ = TerrainController::Instance->SpeedNow();
     }
     // Arrival times need a moving world; a halted one is handled below.
     for (Obstacle& o : obstacles_) o.speed = std::max(o.speed, std::max(streamSpeed_, 1.0f));
@@ -510,6 +518,25 @@ void Autoplay::Steer() {
                 DoubleTap();
                 lastBoardFrame_ = frame;
                 --boardsOwned_;
+                return;
+            }
+        }
+    }
+
+    // A balloon, launcher or bonus box ahead in a neighbouring lane that stays open until
+    // well after it: go and take it.
+    if (!shifting && shut[lane + 1] > reactTime + 0.45f) {
+        float nearest = 1e9f;
+        int want = lane;
+        for (const auto& [l, z] : wanted_)
+            if (z < nearest) {
+                nearest = z;
+                want = l;
+            }
+        if (want != lane && std::abs(want - lane) == 1 && !occupiedNow(want)) {
+            const float t = nearest / std::max(streamSpeed_, 1.0f);
+            if (shut[want + 1] > t + 0.6f) {
+                Swipe(want > lane ? 1 : -1, 0);
                 return;
             }
         }

@@ -114,6 +114,8 @@ private:
     bool packBought_ = false;
     std::vector<Pending> pending_;
     std::vector<Obstacle> obstacles_;
+    // Pick-ups worth a lane change: balloons, bonus-road launchers, bonus boxes (lane, depth).
+    std::vector<std::pair<int, float>> wanted_;
     std::vector<std::pair<uint64_t, float>> lastZ_, nextZ_; // object id, near end last frame
     std::vector<zs::GameObject*> scratch_;
     std::vector<BlockView> blockViews_;

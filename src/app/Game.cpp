@@ -58,6 +58,7 @@ void AssembleServices() {
     Services& s = Services::Get();
     s = Services{};
     ProvidePageServices(s);
+    ProvideTrackServices(s);
     missions::ProvideMissionsServices(s);
     ProvideRewardServices(s);
     s.report.onRunStart = [] { RunReport::OnRunStart(); };
@@ -231,6 +232,7 @@ void Game::OpenMainScene() {
     BuildCharacterModels(engine_);
     MainPageScene page = BuildMainPageScene(engine_);
     BuildItemScene(engine_);
+    if (track_) InstallScenery(engine_, track_->scenery);
     // The screens of a run's end, and what they and the crash need of the main page.
     RunEndScreens screens = BuildRunEndScreens(engine_);
     page.page->mesSaveMeBox = screens.mesSaveMeBox;

@@ -36,7 +36,7 @@ void WarnNotCopied(const Component& c, const GameObject& owner) {
 } // namespace
 
 Engine::Engine(IClock* clock, uint64_t seed)
-    : random(seed), clock_(clock), tweens_(std::make_unique<Tweens>(this)), input_(std::make_unique<Input>()),
+    : random(seed), cosmetic(seed ^ 0x9e3779b97f4a7c15ull), clock_(clock), tweens_(std::make_unique<Tweens>(this)), input_(std::make_unique<Input>()),
       ui_(std::make_unique<UiSystem>(this)), audio_(std::make_unique<AudioSystem>(this)),
       physics_(std::make_unique<PhysicsWorld>()), store_(std::make_unique<MemoryStore>()),
       web_(std::make_unique<NullWebClient>()) {

@@ -47,6 +47,9 @@ public:
     Time time;
     IClock& clock() { return *clock_; }
     Random random;
+    // A stream of its own for looks only (scenery, bending): derived from the seed, it never
+    // draws from `random`, so switching a look off leaves the run the same.
+    Random cosmetic;
 
     // --- objects
     GameObject* CreateObject(const std::string& name, GameObject* parent = nullptr);

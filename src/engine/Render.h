@@ -46,6 +46,10 @@ public:
     float fogEnd = 220.0f;
     Color fogColor = Color::Hex(0xbfe3f5);
     WorldBend bend;
+    // The sky: clouds drawn over its gradient, turned about the vertical by skyRotation
+    // degrees (the sky's own motion; 0 stands still).
+    bool skyClouds = false;
+    float skyRotation = 0.0f;
     bool main = true;
 };
 

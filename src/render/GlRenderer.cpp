@@ -89,20 +89,37 @@ void main() {
 
 const char* kSkyVs = R"(
 out float vY;
+out vec2 vP;
 void main() {
     vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
     vY = p.y * 0.5 + 0.5;
+    vP = p;
     gl_Position = vec4(p, 1.0, 1.0); // on the far plane: only where nothing was drawn
 }
 )";
 
 const char* kSkyFs = R"(
 in float vY;
+in vec2 vP;
 uniform vec3 uTop, uHorizon;
+uniform float uClouds, uRotation;
 out vec4 oColor;
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1, 0)), f.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), f.x), f.y);
+}
 void main() {
     float t = smoothstep(0.25, 1.0, vY);
     vec3 c = mix(uHorizon, uTop, t);
+    if (uClouds > 0.5) {
+        // Clouds on a band of sky that turns with the rotation (one noise cell per 20 degrees).
+        vec2 q = vec2(vP.x * 2.5 + uRotation / 20.0, vP.y * 5.0);
+        float k = noise(q) * 0.6 + noise(q * 2.3 + 7.0) * 0.4;
+        float m = smoothstep(0.55, 0.78, k) * smoothstep(0.35, 0.65, vY);
+        c = mix(c, vec3(1.0), m * 0.85);
+    }
     oColor = vec4(c, 1.0);
 }
 )";
@@ -206,6 +223,8 @@ bool GlRenderer::Init(const std::string& contentDir) {
     particleU_ = bendUniforms(particleProgram_);
     skyTop_ = glGetUniformLocation(skyProgram_, "uTop");
     skyHorizon_ = glGetUniformLocation(skyProgram_, "uHorizon");
+    skyClouds_ = glGetUniformLocation(skyProgram_, "uClouds");
+    skyRotation_ = glGetUniformLocation(skyProgram_, "uRotation");
 
     glGenBuffers(1, &instanceVbo_);
     for (int s = 0; s < kShapeCount; ++s) {
@@ -269,6 +288,8 @@ void GlRenderer::DrawSky(const Camera* cam) {
     glUseProgram(skyProgram_);
     glUniform3f(skyTop_, top.r, top.g, top.b);
     glUniform3f(skyHorizon_, horizon.r, horizon.g, horizon.b);
+    glUniform1f(skyClouds_, cam && cam->skyClouds ? 1.0f : 0.0f);
+    glUniform1f(skyRotation_, cam ? cam->skyRotation : 0.0f);
     glDepthMask(GL_FALSE);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);

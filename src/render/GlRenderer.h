@@ -72,7 +72,7 @@ private:
     Frame frame_;
     MeshUniforms meshU_;
     BendUniforms particleU_;
-    GLint skyTop_ = -1, skyHorizon_ = -1;
+    GLint skyTop_ = -1, skyHorizon_ = -1, skyClouds_ = -1, skyRotation_ = -1;
     size_t instanceBytes_ = 0, particleBytes_ = 0;
 
     struct ShapeMesh {

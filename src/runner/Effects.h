@@ -4,6 +4,7 @@
 #pragma once
 #include <vector>
 
+#include "core/state/Enums.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -21,10 +22,34 @@ public:
     bool IsPlay() const; // the first child's particles are playing
 };
 
-// The sky-coin controller on Modules::poolOthers; here it holds the pick-up effect pools
-// (its sky coins for the flights join it with the balloon and bonus road).
+// The sky-coin controller on Modules::poolOthers: the pick-up effect pools, and the line of
+// coins (with a sky item now and then) laid in the sky lane while a flight is under way.
+// The sky coins and items are the pool's own: they hang under the newest track block to
+// move with it, and come back under the pool when that block is hidden or recycled.
 class HighItemsController : public zs::Component {
 public:
+    // --- the sky line (SkyLine.cpp)
+    // The sky lane sits a coin's lift above where the flights fly (the characters' flight
+    // height, 20): the line is set from the hero's tuning when a line begins.
+    float heighItems = 21.0f;
+    float farMaxItems = 50.0f;
+    zs::Vec2 rangeChange{15.0f, 30.0f};
+    int percentItems = 5;
+    float distance = 5.0f;
+    std::vector<zs::GameObject*> listCoins, listItems;
+    bool lockAllItem = true;
+    int oldIndexCoins = 0, runCoinLane = 0, totalCoinLane = 15, indexLane = 0, oldLane = 0;
+    // The newest block of the track (set where the game is assembled); null: nothing laid.
+    zs::GameObject* (*newestBlock)() = nullptr;
+
+    void ResetAllItems();
+    void FixedUpdate(float dt) override;
+    // Hands back every sky coin and item on `block` (hidden or recycled by the track).
+    void ReleaseFrom(zs::GameObject* block);
+    static void ReleaseBlock(zs::GameObject* block); // does nothing without pools
+    // The sky pools: `coins` coins and one item of each kind, hidden under the holder.
+    void BuildSkyPools(zs::Engine& e, int coins, const std::vector<TypeItems>& items);
+
     std::vector<PlayParticle*> listParCoins;    // coin sparkles
     std::vector<PlayParticle*> listParEatCoins; // coin taken
     std::vector<PlayParticle*> listParEatItems; // item taken

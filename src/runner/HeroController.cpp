@@ -55,6 +55,7 @@ void HeroController::Update(float dt) {
     RunJumpHero(dt);
     RunBackHero(dt);
     if (auto* b = body(); b && b->IsSleeping()) b->WakeUp();
+    StepBalloon(dt);
     if (Modules::statusGame != StatusGame::play) return;
     const zs::Vec3 p = Position();
     if (Modules::useBonus && p.y < -5.0f) {
@@ -94,6 +95,7 @@ void HeroController::ReStart() {
     CallAniNew(aniRunNormal, TypeAniRun::runNormal, true, 1.0f, Modules::moreSpeedAni, Modules::maxSpeedAni);
     // Cancel first: a revive must not leave the previous run's chaser or ceiling calls behind.
     CancelInvoke();
+    CancelSkyCalls();
     Invoke("UpdateFarEnemy", static_cast<float>(Modules::timeFarEnemy));
     InvokeRepeating("CheckCeintBlock", 0.5f, 0.5f);
 }
@@ -140,6 +142,7 @@ bool HeroController::Call(std::string_view method) {
     if (method == "UpdateFarEnemy") UpdateFarEnemy();
     else if (method == "CheckCeintBlock") CheckCeintBlock();
     else if (method == "RemoveGuide") RemoveGuide();
+    else if (CallSky(method)) return true;
     else return CallCrash(method);
     return true;
 }

@@ -26,6 +26,7 @@
 #include "runner/CharacterData.h"
 
 namespace zs {
+class Engine;
 class ClipPlayer;
 class UiText;
 class Rigidbody;
@@ -204,6 +205,25 @@ public:
     void RemoveItemTimerPanels(TypeItems type); // ends a power-up by closing its timer panels
     void PlaySparksSkis(bool leftSide);          // the board's wall-ride sparks
     void BalloonLandEarly();                     // ground under a balloon flight
+
+    // ================= balloon flight and bonus road (HeroSky.cpp) =================
+    float timeCoverBonus = 0.6f; // how long the cover panel takes to close when it cannot tell
+    float coverWaited = 0.0f;    // time CheckEffectBonusDone has waited for the cover
+    int balloonScenes = 0;       // scene switches of the flight under way (one per flight)
+    void SetBalloonState();
+    void SetAniAddBalloon();
+    void ResetTelopertState();
+    void ShowSmokeEffect();
+    void DestroyObstacleDelay();
+    void CheckEffectBonusDone();
+    // Every frame at the top of the bonus launch: waits for the track, then drops the hero
+    // onto the bonus road; or covers the screen and lays the bonus scene.
+    void BonusApex(float dt);
+    void StepBalloon(float dt); // the climb under the balloon
+    // The run reset and home from pause: nothing of a flight or a bonus road may fire later.
+    void CancelSkyCalls();
+    bool CallSky(std::string_view method);
+    static bool CoverShown(); // the cover panel is in its covering state
     bool CallCrash(std::string_view method);     // the named operations of this group
     void FixedUpdate(float dt) override;
 
@@ -245,3 +265,10 @@ private:
     zs::Vec3 RayOrigin() const;
     zs::ObjectHandle cameraObject_;
 };
+
+// The balloon the hero hangs under (one for the game) and the cover panel of the bonus
+// road's change of scene (Modules::panelBGEffectBonus, closing in `seconds`).
+void BuildBalloonModel(zs::Engine& e);
+zs::GameObject* BalloonModel();
+void BuildBonusCover(zs::Engine& e, float seconds);
+

@@ -204,17 +204,3 @@ bool HeroController::CallCrash(std::string_view method) {
     else return false;
     return true;
 }
-
-// ---------------------------------------------------------------- bonus road and balloon
-// The bonus road has no traps of its own yet: leaving it only clears the flag.
-void HeroController::SetDownBonusRoad(int) { Modules::useBonus = false; }
-void HeroController::CheckBalloonClips() {}
-bool HeroController::IsBonusRoadTrap(zs::GameObject*, bool& trapStarted) const {
-    trapStarted = false;
-    return false;
-}
-
-void HeroController::BalloonLandEarly() {
-    HandleOnTerrain();
-    CallAniNew(aniMoveDown, TypeAniRun::balloonDown, false, 1.0f, 0.0f, -1.0f);
-}

@@ -311,12 +311,7 @@ void StartHoverbike(HeroController& h, const PickUp&) {
     h.OnHeroWings();
 }
 
-void StartBalloon(HeroController& h, const PickUp&) {
-    // The balloon teleport belongs to the sky flight; it is reached by name.
-    HeroController* hp = &h;
-    h.Invoke("SetBalloonState", 0.0f, [hp] { hp->Call("SetBalloonState"); });
-    ZS_LOG_DEBUG("Modules.indexTypeTerrain : %d", Modules::indexTypeTerrain);
-}
+void StartBalloon(HeroController& h, const PickUp&) { h.SetBalloonState(); }
 
 void StartRoadBonus(HeroController& h, const PickUp&) {
     Modules::SetAllowHoverbike(false);

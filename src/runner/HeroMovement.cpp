@@ -283,7 +283,10 @@ void HeroController::SetFallJumpHero(float dt) {
     }
     LiftSlowDown();
     if (HasItemTimerPanel(TypeItems::jetpack) || HasItemTimerPanel(TypeItems::hoverbike)) return;
-    if (Modules::statusGame == StatusGame::bonusEffect && !overBonusRoad) return;
+    if (Modules::statusGame == StatusGame::bonusEffect && !overBonusRoad) {
+        BonusApex(dt);
+        if (Modules::statusGame == StatusGame::bonusEffect) return;
+    }
     if (Modules::useJumper && countTimeFallJumper < timeFallJumper) {
         countTimeFallJumper += dt;
         return;

@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Ui.h"
 #include "online/Leaderboard.h"
+#include "runner/Effects.h"
 #include "track/CreatePoolTerrains.h"
 #include "track/TerrainInformation.h"
 #include "core/state/Services.h"
@@ -72,8 +73,18 @@ std::string TerrainController::FormatScore(float score) {
     return v < 0 ? "-" + s : s;
 }
 
+// A block leaving the track hands back the sky coins hung on it, then hides.
+void TerrainController::Retire(zs::GameObject* block) {
+    HighItemsController::ReleaseBlock(block);
+    block->SetActive(false);
+}
+
+zs::GameObject* TerrainController::NewestBlock() const {
+    return listShowTerrain.empty() ? nullptr : listShowTerrain.back()->gameObject();
+}
+
 void TerrainController::HideAllShown() {
-    for (auto* t : listShowTerrain) t->gameObject()->SetActive(false);
+    for (auto* t : listShowTerrain) Retire(t->gameObject());
     listShowTerrain.clear();
 }
 
@@ -204,9 +215,9 @@ void TerrainController::SetNewScene(int indexScene) {
     if (Modules::SnowFlakes) Modules::SnowFlakes->SetActive(indexScenesNow == 1);
 }
 
-void TerrainController::SetBonusScene() {
+bool TerrainController::SetBonusScene() {
     Setup();
-    if (listIndexScenesBonus.empty() || !poolTerrains) return;
+    if (listIndexScenesBonus.empty() || !poolTerrains) return false;
     maxShowTerrainFront = originMaxShowFront + 1;
     maxShowTerrainBack = originMaxShowBack + 1;
     oldSpeedGame = Modules::speedGame;
@@ -224,6 +235,7 @@ void TerrainController::SetBonusScene() {
     listCodeTerrain.clear();
     for (int i = 0; i < maxShowTerrainBack; ++i) AddNewTerrain(true);
     Invoke("UpdateSpeedBack", Modules::timeShowChest);
+    return !listShowTerrain.empty();
 }
 
 void TerrainController::UpdateSpeedBack() {
@@ -351,13 +363,13 @@ void TerrainController::StepPlay(float dt) {
     if (runFront >= 1) {
         const TerrainInformation* first = listShowTerrain.front();
         if (Z(first) <= -0.5f * first->lengthTerrain - destanShowMore) {
-            listShowTerrain.front()->gameObject()->SetActive(false);
+            Retire(listShowTerrain.front()->gameObject());
             listShowTerrain.erase(listShowTerrain.begin());
             ++recycledCount;
             AddNewTerrain(true);
         }
     } else if (Z(listShowTerrain.back()) >= -destanShowMore) {
-        listShowTerrain.front()->gameObject()->SetActive(false);
+        Retire(listShowTerrain.front()->gameObject());
         listShowTerrain.erase(listShowTerrain.begin());
         ++recycledCount;
         AddNewTerrain(true);

@@ -54,7 +54,7 @@ public:
     void ResetTerrain();
     void AddNewTerrain(bool handleSafe);
     void SetNewScene(int indexScene);
-    void SetBonusScene();
+    bool SetBonusScene(); // false when there is no bonus scene to lay
     void UpdateSpeedMap();
     void UpdateSpeedBack();
     zs::Vec4 GetPointRunTerrain();
@@ -65,6 +65,7 @@ public:
     // --- for the hero and tests
     float SpeedNow() const;                        // world units per second of the stream
     TerrainInformation* BlockAt(float z) const;    // shown block whose span holds z, or null
+    zs::GameObject* NewestBlock() const;           // the block laid last, or null
     // Score as shown: rounded, left-padded with "0" to 7 digits.
     static std::string FormatScore(float score);
     int recycledCount = 0;                         // blocks recycled since start (diagnostics)
@@ -80,6 +81,7 @@ public:
 
 private:
     void HideAllShown();
+    void Retire(zs::GameObject* block);
     void StepPlay(float dt);
     void StepNextScore();
     bool setupDone_ = false;

@@ -9,8 +9,10 @@
 #include "engine/physics/Physics.h"
 #include "runner/BarrierController.h"
 #include "runner/BarrierInformation.h"
+#include "runner/BonusRoadDown.h"
 #include "runner/ItemInformation.h"
 #include "track/CreatePoolTerrains.h"
+#include "track/Scenery.h"
 #include "track/TerrainController.h"
 #include "track/TerrainInformation.h"
 #include "track/TrackContent.h"
@@ -198,8 +200,54 @@ GameObject* MakeCoins(Builder& b, GameObject* parent, const TrackPiece& p, float
     return group;
 }
 
+// Scenery beside a block with houses: a traffic light at the fence and a turning prop (a
+// windmill, a fan or a turning sign), each on some blocks only (`every` from the content),
+// picked by the block's code so every copy of a block looks the same.
+void AddSideScenery(Builder& b, GameObject* two, const TrackBlock& blk, const SceneryContent& sc, unsigned h) {
+    const float L = blk.length;
+    if (h % static_cast<unsigned>(sc.fenceEvery) == 0) {
+        const float side = (h >> 3) & 1 ? 1.0f : -1.0f;
+        GameObject* post = b.Obj(two, "TrafficLight", Vec3(side * (kTrackHalfWidth + 1.2f), 0, -L * 0.25f));
+        b.Look(post, Shape::Box, Vec3(0, 2.0f, 0), Vec3(0.3f, 4.0f, 0.3f), "", Color::Hex(0x3a3a3a));
+        GameObject* housing = b.Obj(post, "Housing", Vec3(0, 4.4f, 0));
+        b.Look(housing, Shape::Box, Vec3(0.0f), Vec3(0.9f, 1.6f, 0.7f), "", Color::Hex(0x222222));
+        GameObject* lamp = b.Obj(post, "Lamp", Vec3(0, 4.4f, -0.4f));
+        auto* m = b.Look(lamp, Shape::Sphere, Vec3(0.0f), Vec3(0.7f), "", Color::Hex(0xff2a2a));
+        m->unlit = true;
+        auto* light = lamp->AddComponent<ChangeLightFence>();
+        light->myMesh = m;
+        light->lightRed = Color::Hex(0xff2a2a);
+        light->lightGreen = Color::Hex(0x2aff5a);
+        light->lightYellow = Color::Hex(0xffd21a);
+        light->hasYellow = sc.fenceYellow;
+        light->timeChange = sc.fenceTime;
+    }
+    if ((h >> 5) % static_cast<unsigned>(sc.propEvery) == 0) {
+        const float side = (h >> 9) & 1 ? 1.0f : -1.0f;
+        const int kind = static_cast<int>((h >> 11) % 3); // windmill, fan, sign
+        GameObject* prop = b.Obj(two, kind == 0 ? "Windmill" : kind == 1 ? "Fan" : "TurningSign",
+                                 Vec3(side * (kTrackHalfWidth + 3.5f), 0, L * 0.2f));
+        const float mast = kind == 0 ? 9.0f : kind == 1 ? 5.0f : 4.0f;
+        b.Look(prop, kind == 0 ? Shape::Cylinder : Shape::Box, Vec3(0, mast * 0.5f, 0), Vec3(0.5f, mast, 0.5f), "wall");
+        if (kind == 2) {
+            GameObject* board = b.Obj(prop, "Board", Vec3(0, mast + 1.0f, 0));
+            b.Look(board, Shape::Box, Vec3(0.0f), Vec3(3.0f, 1.6f, 0.2f), "", Color::Hex(0xffd166));
+            board->AddComponent<Rotate>(); // a sign turns about the vertical
+        } else {
+            GameObject* hub = b.Obj(prop, "Blades", Vec3(0, mast, -0.5f));
+            const float blade = kind == 0 ? 3.5f : 1.6f;
+            for (int k = 0; k < (kind == 0 ? 4 : 3); ++k) {
+                GameObject* bl = b.Obj(hub, "Blade", Vec3(0.0f));
+                bl->localEulerAngles.z = static_cast<float>(k) * (kind == 0 ? 90.0f : 120.0f);
+                b.Look(bl, Shape::Box, Vec3(0, blade * 0.5f, 0), Vec3(0.5f, blade, 0.1f), "", Color::Hex(0xf4f4f4));
+            }
+            hub->AddComponent<RotateQuads>()->speedRotate = kind == 0 ? sc.propTurnSpeed : sc.propTurnSpeed * 3.0f;
+        }
+    }
+}
+
 GameObject* BuildBlock(zs::Engine& engine, const TrackBlock& blk, const std::map<std::string, Color>& palette,
-                       GameObject* parent) {
+                       const SceneryContent& sc, GameObject* parent) {
     Builder b{engine, palette};
     GameObject* root = b.Obj(parent, blk.code, Vec3(0.0f));
     root->SetActive(false);
@@ -248,6 +296,17 @@ GameObject* BuildBlock(zs::Engine& engine, const TrackBlock& blk, const std::map
                                       zs::Layers::Terrain);
                 b.Look(s, Shape::Box, Vec3(0.0f), Vec3(4.8f, 1, seg - 0.3f), "segment");
                 b.Box(s, Vec3(0.0f), Vec3(4.8f, 1, seg - 0.3f));
+                auto* trap = s->AddComponent<BonusRoadDown>();
+                trap->restLocal = s->localPosition;
+                trap->hasRest = true;
+                trap->timeFall = sc.segmentPause;
+                trap->timeDownStart = sc.segmentDip.x;
+                trap->speedDownStart = sc.segmentDip.y;
+                trap->timeDownEnd = sc.segmentRebound.x;
+                trap->speedDownEnd = sc.segmentRebound.y;
+                trap->timeDownTrap = sc.segmentFall.x;
+                trap->speedDownTrap = sc.segmentFall.y;
+                trap->percentPlay = sc.segmentChance;
             }
     }
     for (float side : {-1.0f, 1.0f}) {
@@ -277,6 +336,7 @@ GameObject* BuildBlock(zs::Engine& engine, const TrackBlock& blk, const std::map
                 if (tree) b.Look(d, Shape::Cone, Vec3(0, 3.0f, 0), Vec3(3, 6, 3), "sideB");
                 else b.Look(d, Shape::Box, Vec3(0, height * 0.5f, 0), Vec3(width, height, 8), "sideA");
             }
+        AddSideScenery(b, two, blk, sc, h);
     }
 
     GameObject* insteads = b.Obj(root, "Insteads", Vec3(0.0f));
@@ -379,7 +439,7 @@ std::vector<GameObject*> BuildTrackTemplates(zs::Engine& engine, const TrackCont
     std::vector<GameObject*> out;
     static const std::map<std::string, Color> none;
     const auto& palette = content.palettes.empty() ? none : content.palettes.begin()->second;
-    for (const auto& blk : content.blocks) out.push_back(BuildBlock(engine, blk, palette, parent));
+    for (const auto& blk : content.blocks) out.push_back(BuildBlock(engine, blk, palette, content.scenery, parent));
     return out;
 }
 

@@ -357,7 +357,8 @@ bool LoadTrackContent(const std::string& dir, TrackContent& out, zs::DataErrors&
     // Each file stops at its first fault, and a file is read only when those it relies on
     // (scenes name palettes and blocks) are sound.
     return LoadTuning(base + "tuning.txt", out.tuning, errors) && LoadPalettes(base + "palettes.txt", out, errors) &&
-           LoadBlocks(base + "blocks.txt", out, errors) && LoadScenes(base + "scenes.txt", out, errors);
+           LoadBlocks(base + "blocks.txt", out, errors) && LoadScenes(base + "scenes.txt", out, errors) &&
+           LoadScenery(base + "scenery.txt", out, errors);
 }
 
 bool LoadTrackContent(const std::string& dir, TrackContent& out, std::string& error) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "track/SceneryContent.h"
 
 namespace zs {
 class DataErrors;
@@ -67,6 +68,7 @@ struct TrackContent {
     std::map<std::string, std::map<std::string, zs::Color>> palettes;
     std::vector<TrackBlock> blocks;
     std::vector<TrackScene> scenes;
+    SceneryContent scenery;
 
     const TrackBlock* FindBlock(const std::string& code) const;
     std::vector<int> NormalScenes() const;
@@ -76,7 +78,7 @@ struct TrackContent {
 // Colour roles every palette must give.
 const std::vector<std::string>& TrackPaletteRoles();
 
-// Reads and validates tuning.txt, palettes.txt, blocks.txt and scenes.txt from `dir`.
+// Reads and validates tuning.txt, palettes.txt, blocks.txt, scenes.txt and scenery.txt from `dir`.
 // False with the fault ("<file>:<line>: <entry>: <what is wrong>") added to `errors`.
 bool LoadTrackContent(const std::string& dir, TrackContent& out, zs::DataErrors& errors);
 bool LoadTrackContent(const std::string& dir, TrackContent& out, std::string& error);

@@ -19,6 +19,7 @@ bool BuildTrackWorld(zs::Engine& engine, const std::string& contentDir, TrackWor
 }
 
 void BuildTrackWorld(zs::Engine& engine, const TrackContent& content, TrackWorld& out) {
+    out.scenery = content.scenery;
     out.templates = engine.CreateObject("TrackTemplates");
     out.templates->SetActive(false);
     auto templates = BuildTrackTemplates(engine, content, out.templates);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "track/SceneryContent.h"
 
 namespace zs {
 class Engine;
@@ -19,7 +20,15 @@ struct TrackWorld {
     zs::GameObject* templates = nullptr; // hidden holder of the block templates
     CreatePoolTerrains* pool = nullptr;
     TerrainController* controller = nullptr;
+    SceneryContent scenery; // put in with the main scene (InstallScenery)
 };
+
+struct Services;
+// The scenery on the run camera and around the track, the sky pools, the balloon model and
+// the bonus road's cover (SceneryInstall.cpp); after the main scene and the items are built.
+void InstallScenery(zs::Engine& engine, const SceneryContent& scenery);
+// What the runner asks of the track generator and its scenery.
+void ProvideTrackServices(Services& services);
 
 // False with `error` naming the content file and entry when the content is bad.
 bool BuildTrackWorld(zs::Engine& engine, const std::string& contentDir, TrackWorld& out, std::string& error);

@@ -154,9 +154,10 @@ TEST(HeroLane, BonusRoadHandOverComesBeforeTheWorldEdge) {
     s.hero->SetPosition(zs::Vec3(0, -60, 0));
     s.hero->body()->isKinematic = true;
     s.Frame();
-    EXPECT_EQ(Modules::statusGame, StatusGame::play); // handed to the bonus road, not a game over
+    // Handed to the bonus road's end (covered, then back over the track), not a game over.
+    EXPECT_EQ(Modules::statusGame, StatusGame::bonusEffect);
     s.Frame();
-    EXPECT_EQ(Modules::statusGame, StatusGame::over);
+    EXPECT_EQ(Modules::statusGame, StatusGame::bonusEffect);
 }
 
 TEST(HeroLane, BounceBackReturnsToTheLaneItLeft) {

@@ -280,6 +280,11 @@ TEST(TrackContent, FaultsNameTheFileAndTheEntry) {
         {"tuning.txt", "numEditSpeed 28", "numEditSpeed -3", {"tuning.txt:", "numEditSpeed", "out of range"}},
         {"tuning.txt", "pointBySpeed 0.5", "pointBySpeed fast", {"tuning.txt:", "pointBySpeed", "not a number"}},
         {"palettes.txt", "  water 0x2e8fd6\n", "", {"palettes.txt:", "palette city", "'water'"}},
+        {"scenery.txt", "bendHorizontal -0.0007 0.0007", "bendHorizontal 0.0007 -0.0007",
+         {"scenery.txt:", "bendHorizontal", "low bound is above the high one"}},
+        {"scenery.txt", "city 2 0x5a5078", "", {"scenery.txt:", "scene 2", "has no city"}},
+        {"scenery.txt", "skyCoins 16", "skyCoins 0", {"scenery.txt:", "skyCoins", "out of range"}},
+        {"blocks.txt", "  item balloon lane=0 z=34 show=6", "", {"scenery.txt:", "scene 0", "has no balloon"}},
         {"scenes.txt", "scene 1 normal snow", "scene 1 bonus snow", {}},
     };
     const fs::path tmp = fs::temp_directory_path() / ("zs_track_" + std::to_string(::getpid()));

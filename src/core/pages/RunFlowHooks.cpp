@@ -14,6 +14,8 @@
 #include "localization/AllLanguages.h"
 #include "runner/ButtonItemBuy.h"
 #include "runner/CameraController.h"
+#include "runner/Effects.h"
+#include "runner/HeroController.h"
 #include "runner/EnemyController.h"
 #include "runner/ShadowFixed.h"
 #include "track/TerrainController.h"
@@ -68,7 +70,13 @@ void ResetMissionsAndChallenge() {
     Modules::ResetMissions();
     Modules::ResetChallenge();
 }
-void HideAllSkyItems() {}
+// Back to the menu (the run reset, home from pause): the sky line is cleared and nothing
+// of a balloon flight or a bonus road may fire any more.
+void HideAllSkyItems() {
+    if (auto* sky = HighItemsController::Instance()) sky->ResetAllItems();
+    if (Modules::mainCharacter)
+        if (auto* hero = Modules::mainCharacter->GetComponent<HeroController>()) hero->CancelSkyCalls();
+}
 // The chaser joins the run's world the first time a run starts, then stays for every run.
 void RestartChaser(bool firstStart) {
     zs::Engine* e = zs::Engine::TryGet();
@@ -92,6 +100,7 @@ void RefreshMenuTotals(PageMainGame& page) {
 void ResetTrackCameraFog() {
     if (TerrainController::Instance) TerrainController::Instance->ResetTerrain();
     if (CameraController* cam = Camera()) cam->CallStart();
+    if (auto& fog = Services::Get().scenery.heightFog) fog(false);
 }
 
 void TriggerPlayTransition(PageMainGame& page) {

@@ -86,6 +86,14 @@ struct Services {
         std::function<void(const std::string& url, std::function<void(const std::string& picture)> done)> loadImage;
     } track;
 
+    // --- what the runner asks of the track generator and its scenery (track/). Unset: the
+    // track stays as it is, no bonus scene is laid (false) and the fog is left alone.
+    struct Scenery {
+        std::function<void(int scene)> setNewScene; // TerrainController::SetNewScene (-1: another normal one)
+        std::function<bool()> setBonusScene;        // TerrainController::SetBonusScene; false when it laid nothing
+        std::function<void(bool on)> heightFog;     // ChangeHeightFog: on at a balloon rise; off resets the fog
+    } scenery;
+
     // --- what the revive, pause and result screens need of the hero, other pages,
     // missions, the remote configuration and the leaderboard. Unset members fall back to
     // what the screens do alone (written beside each).
