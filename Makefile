@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: setup configure build play test bench headless werror asan clean
+.PHONY: setup configure build play test bench headless werror asan fuzz soak clean
 
 setup:
 	@bash scripts/setup
@@ -43,5 +43,23 @@ asan: setup
 	@cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 		UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
+# Every parser of outside input under libFuzzer (clang, AddressSanitizer, UBSan), each for
+# FUZZ_SECONDS from its seed corpus in fuzz/corpus/; a crash stops with its input saved.
+FUZZ_SECONDS ?= 60
+FUZZ_WORKERS ?= 1
+fuzz: setup
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZANTHOR_HEADLESS=ON \
+		-DZANTHOR_FUZZ=ON -DZANTHOR_TESTS=OFF -DZANTHOR_BENCH=OFF >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target fuzz_all
+	@bash scripts/fuzz build-fuzz $(FUZZ_SECONDS) $(FUZZ_WORKERS)
+
+# Headless bot sessions on one data folder, SIGKILLed at random moments; the saves are
+# checked after every kill. Bounded: SOAK_KILLS kills or SOAK_SECONDS, whichever first.
+SOAK_KILLS ?= 200
+SOAK_SECONDS ?= 900
+SOAK_LANES ?= 1
+soak: build
+	@bash scripts/soak $(BUILD) $(SOAK_KILLS) $(SOAK_SECONDS) $(SOAK_LANES)
+
 clean:
-	rm -rf $(BUILD) build-headless build-werror build-asan
+	rm -rf $(BUILD) build-headless build-werror build-asan build-fuzz

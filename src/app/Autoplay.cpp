@@ -60,7 +60,7 @@ void Autoplay::Queue(int framesAhead, Type type, zs::Vec2 p) {
     e.type = type;
     e.x = p.x;
     e.y = p.y;
-    pending_.push_back({engine_.time.frameCount + static_cast<uint64_t>(framesAhead), e});
+    pending_.push_back({engine_.time.frameCount + static_cast<uint64_t>(framesAhead + moveDelay_), e});
 }
 
 void Autoplay::FlushDue() {
@@ -410,16 +410,15 @@ void Autoplay::Look() {
 bool Autoplay::Tutorial() {
     zs::GameObject* panel = Modules::panelGameGuide;
     if (!Shown(panel)) return false;
-    zs::GameObject* t = panel->FindDeep("TextGuide");
-    auto* text = t ? t->GetComponent<zs::UiText>() : nullptr;
-    if (!text || engine_.time.frameCount - lastActionFrame_ < 40 || Busy()) return true;
-    // The hint names the swipe: 左 left, 右 right, 上 up, 下 down.
-    const std::string& s = text->text;
-    auto starts = [&s](const char* w) { return s.rfind(w, 0) == 0; };
-    if (starts("左")) Swipe(-1, 0);
-    else if (starts("右")) Swipe(1, 0);
-    else if (starts("上")) Swipe(0, 1);
-    else if (starts("下")) Swipe(0, -1);
+    if (engine_.time.frameCount - lastActionFrame_ < 40 || Busy()) return true;
+    // The guide's step says the swipe it waits for, whatever language its line is in.
+    switch (Modules::stepGuide) {
+    case 0: Swipe(-1, 0); break;
+    case 1: Swipe(1, 0); break;
+    case 2: Swipe(0, 1); break;
+    case 3: Swipe(0, -1); break;
+    default: break;
+    }
     return true;
 }
 
@@ -451,7 +450,25 @@ void Autoplay::Steer() {
     }
     // Arrival times need a moving world; a halted one is handled below.
     for (Obstacle& o : obstacles_) o.speed = std::max(o.speed, std::max(streamSpeed_, 1.0f));
+    if (options_.reactionFrames > 0) {
+        // A person's reaction: the track as it was a moment ago, and the move made a moment later.
+        history_.push_back(obstacles_);
+        while (history_.size() > static_cast<size_t>(options_.reactionFrames) + 1) history_.pop_front();
+        obstacles_ = history_.front();
+        // Anticipation: where the old sight puts each obstacle once the move lands, as a
+        // player leads a moving thing. What appeared or changed since is not seen at all.
+        const float lead = 2.0f * static_cast<float>(history_.size() - 1) * dt;
+        for (Obstacle& o : obstacles_) {
+            o.z0 -= o.speed * lead;
+            o.z1 -= o.speed * lead;
+        }
+    }
     if (Busy()) return;
+    moveDelay_ = options_.reactionFrames;
+    struct ResetDelay {
+        int& d;
+        ~ResetDelay() { d = 0; }
+    } resetDelay{moveDelay_};
     // The world stands still after running into a slow patch: any move sets it going again.
     if (streamSpeed_ < 2.0f) {
         if (frame - lastActionFrame_ > 20) Swipe(0, -1);
@@ -588,11 +605,32 @@ std::unique_ptr<InputRecorder>& Recorder() {
 
 const InputReplay* PlaySession::ActiveReplay() { return Replay().get(); }
 
+bool PlaySession::CheckOutputs(const AppOptions& o, std::string& error) {
+    // Outputs never go into the data folder: a report or a picture named GameData.dat
+    // would replace the player's record.
+    const std::string dataDir = zs::files::ResolveDataDir(o.dataDir);
+    for (const auto& [flag, path] : {std::pair<const char*, const std::string*>{"--report", &o.report},
+                                     {"--screenshot", &o.screenshot}}) {
+        if (path->empty() || *path == "-") continue;
+        if (!dataDir.empty() && zs::files::IsInside(*path, dataDir)) {
+            error = std::string(flag) + " " + *path + " is inside the data folder " + dataDir + "; write it elsewhere";
+            return false;
+        }
+        std::string why;
+        if (zs::files::ClassifyOutput(*path, why) == zs::files::OutputKind::Refused) {
+            error = std::string(flag) + " " + *path + ": " + why;
+            return false;
+        }
+    }
+    return true;
+}
+
 bool PlaySession::Prepare(AppOptions& o, int64_t unixStart, double frameDt, std::string& error) {
     if (!o.record.empty() && !o.replay.empty()) {
         error = "--record and --replay cannot be used together";
         return false;
     }
+    if (!PlaySession::CheckOutputs(o, error)) return false;
     if (!o.record.empty()) {
         // The saves as they are before the game touches them go into the record.
         auto rec = std::make_unique<InputRecorder>();
@@ -629,6 +667,7 @@ bool PlaySession::Begin(Game& game, std::string& error) {
     if (options_.autoplay && !Replay()) {
         Autoplay::Options bo;
         bo.steer = options_.autoplaySteer;
+        bo.reactionFrames = static_cast<int>(std::lround(options_.autoplayReactionMs * 60.0 / 1000.0));
         bo.reviveKeys = options_.autoplayRevive == "keys";
         bo.reviveVideo = options_.autoplayRevive == "video";
         bo.revivePack = options_.autoplayRevive == "pack";
@@ -643,6 +682,7 @@ void PlaySession::BeforeFrame() {
 
 void PlaySession::AfterFrame() {
     ++framesRun_;
+    if (recorder_) recorder_->EndFrame();
     RunReport::Sample(*engine_);
     if (options_.runs && doneAt_ == 0 && RunReport::FinishedRuns() >= *options_.runs) doneAt_ = framesRun_;
     if (bot_ && game_->MainSceneOpen()) bot_->Step();
@@ -657,13 +697,17 @@ bool PlaySession::Done() const {
 bool PlaySession::Finish(double wallSeconds, std::string& error) {
     if (finished_) return true;
     finished_ = true;
-    if (recorder_) recorder_->Close(engine_->time.frameCount);
-    if (options_.report.empty()) return true;
+    bool ok = true;
+    if (recorder_ && !recorder_->Close(engine_->time.frameCount, error)) ok = false;
+    if (options_.report.empty()) return ok;
     const std::string json = RunReport::ToJson(options_.seed, *engine_, wallSeconds);
     if (options_.report == "-") {
         std::fwrite(json.data(), 1, json.size(), stdout);
-        std::fflush(stdout);
-        return true;
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            error = "cannot write the report to standard output";
+            return false;
+        }
+        return ok;
     }
     // A device or a pipe (/dev/null, /dev/stdout, a FIFO) is written to, never replaced by a
     // file: replacing one would take it away from everything else on the machine.
@@ -676,9 +720,9 @@ bool PlaySession::Finish(double wallSeconds, std::string& error) {
         return ok;
     }
     std::string writeError;
-    if (!zs::files::WriteFileAtomic(options_.report, json, writeError)) {
+    if (!zs::files::WriteOutput(options_.report, json, writeError)) {
         error = "cannot write the report " + options_.report + ": " + writeError;
         return false;
     }
-    return true;
+    return ok;
 }

@@ -15,6 +15,7 @@
 //   stop when session.Done(); then session.Finish(wallSeconds) before Game::OnQuit.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,7 @@ public:
         bool reviveKeys = false; // pay keys for the revive offer instead of declining it
         bool reviveVideo = false; // revive by video instead of declining (and double coins by video)
         bool revivePack = false;  // buy the offer's key pack (confirming the test purchase), then pay keys
+        int reactionFrames = 0;   // what the bot sees is this many frames old; its moves come this late
     };
     Autoplay(zs::Engine& engine, Options options);
     // After a frame: looks at the screen and queues the input of the next frames.
@@ -66,6 +68,8 @@ private:
         zs::InputEvent event;
     };
     void Queue(int framesAhead, zs::InputEvent::Type type, zs::Vec2 p);
+    int moveDelay_ = 0;                           // frames added to a steering move's input
+    std::deque<std::vector<Obstacle>> history_;   // what was seen, newest last (reaction time)
     void FlushDue();
     bool Busy() const { return !pending_.empty(); }
     void Tap(zs::Vec2 p);
@@ -144,6 +148,9 @@ public:
     static bool Prepare(AppOptions& options, int64_t unixStart, double frameDt, std::string& error);
     // The replay being played (null when none): its clock start and frame length.
     static const InputReplay* ActiveReplay();
+    // --report and --screenshot name a place that may be written: outside the data folder,
+    // and a file, a new path, a device or a pipe. False with `error` otherwise.
+    static bool CheckOutputs(const AppOptions& options, std::string& error);
     explicit PlaySession(const AppOptions& options);
     ~PlaySession();
     // After Game::Start: starts recording, the bot or the replay.

@@ -13,6 +13,15 @@ bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) 
     out = v;
     return true;
 }
+bool ParseUnsigned(const std::string& s, uint64_t& out) {
+    if (s.empty() || s[0] < '0' || s[0] > '9') return false;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long v = std::strtoull(s.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0') return false;
+    out = v;
+    return true;
+}
 bool ParseDouble(const std::string& s, double lo, double hi, double& out) {
     if (s.empty()) return false;
     errno = 0;
@@ -45,6 +54,7 @@ std::string UsageText() {
            "  --benchmark-frames N    render N frames as fast as possible and print frame times\n"
            "  --autoplay              a bot plays through the menus and runs\n"
            "  --autoplay-steer on|off whether the bot steers (default on)\n"
+           "  --autoplay-reaction MS  the bot acts on the track as it was MS ago, MS later (default 0)\n"
            "  --autoplay-revive none|keys|video|pack  how the bot answers the revive offer\n"
            "                          (pack: buys the key pack through the store, then pays keys)\n"
            "  --runs N                stop after N finished runs\n"
@@ -105,11 +115,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.seconds = d;
         } else if (a == "--seed") {
             if (!value(v)) return r;
-            if (!ParseInt(v, 0, 9223372036854775807LL, n)) {
-                r.error = "--seed: '" + v + "' is not a whole number of 0 or more";
+            // Any seed a record can hold (0 to 2^64 - 1).
+            if (!ParseUnsigned(v, o.seed)) {
+                r.error = "--seed: '" + v + "' is not a whole number from 0 to 18446744073709551615";
                 return r;
             }
-            o.seed = static_cast<uint64_t>(n);
         } else if (a == "--width" || a == "--height") {
             if (!value(v)) return r;
             if (!ParseInt(v, 64, 16384, n)) {
@@ -144,6 +154,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
             o.autoplaySteer = v == "on";
+        } else if (a == "--autoplay-reaction") {
+            if (!value(v)) return r;
+            if (!ParseInt(v, 0, 2000, n)) {
+                r.error = "--autoplay-reaction: '" + v + "' is not a number of milliseconds (0..2000)";
+                return r;
+            }
+            o.autoplayReactionMs = static_cast<int>(n);
         } else if (a == "--autoplay-revive") {
             if (!value(v)) return r;
             if (v != "none" && v != "keys" && v != "video" && v != "pack") {

@@ -23,6 +23,7 @@ struct AppOptions {
     // Bot and replay.
     bool autoplay = false;
     bool autoplaySteer = true;
+    int autoplayReactionMs = 0; // the bot sees the track this late and moves this much later
     std::string autoplayRevive = "none"; // "none", "keys", "video" or "pack"
     std::optional<long long> runs;
     std::string record, replay, report;

@@ -26,6 +26,7 @@
 #include "persistence/GameData.h"
 #include "localization/TextReader.h"
 #include "persistence/Persistence.h"
+#include "persistence/SaveHealth.h"
 #include "runner/CameraController.h"
 #include "runner/CharacterData.h"
 #include "runner/ItemModels.h"
@@ -71,7 +72,10 @@ void AssembleServices() {
 }
 
 Game::Game(zs::Engine& engine, const AppOptions& options) : engine_(engine), options_(options) {}
-Game::~Game() { CooldownBox::rewardRoute = nullptr; }
+Game::~Game() {
+    CooldownBox::rewardRoute = nullptr;
+    SaveHealth::SetShowOnScreen(false);
+}
 
 bool Game::Start(std::string& error) {
     AssembleServices();
@@ -159,6 +163,7 @@ void Game::ConnectPlatformPages() {
     PlatformPages pages = BuildPlatformPages(engine_);
     auto& up = Services::Get().platform;
     up.showToast = pages.toast;
+    SaveHealth::SetShowOnScreen(true); // a failing disk is said on screen too
     up.showAdPlaceholder = pages.placeholder;
     up.openAlert = [alert = pages.alert](const std::string& title, const std::string& text, const std::string& yes,
                                          const std::string& no, std::function<void(bool)> answer) {
@@ -264,4 +269,7 @@ void Game::Frame() {
 }
 
 void Game::OnBackground() { Persistence::SaveAll(); }
-void Game::OnQuit() { Persistence::SaveAll(); }
+void Game::OnQuit() {
+    Persistence::SaveAll();
+    SaveHealth::SetShowOnScreen(false); // the pages go with the game; later failures are logged only
+}

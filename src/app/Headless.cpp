@@ -1,7 +1,9 @@
 // Headless loop: no window, no audio; a simulated clock at 60 frames a second, run as
 // fast as the machine allows. Bot runs, input records and replays and the run report go
 // through the play session.
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -11,9 +13,34 @@
 #include "app/InputRecord.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
+#include "persistence/SaveHealth.h"
+
+namespace {
+// The signal that asked the run to stop (0: none). The loop finishes the frame it is in,
+// then writes the report and the record and saves, as at a normal end.
+std::atomic<int> g_stopSignal{0};
+extern "C" void OnStopSignal(int sig) { g_stopSignal.store(sig); }
+
+struct StopSignals {
+    struct sigaction oldInt{}, oldTerm{};
+    StopSignals() {
+        g_stopSignal.store(0);
+        struct sigaction sa{};
+        sa.sa_handler = OnStopSignal;
+        sigemptyset(&sa.sa_mask);
+        sigaction(SIGINT, &sa, &oldInt);
+        sigaction(SIGTERM, &sa, &oldTerm);
+    }
+    ~StopSignals() {
+        sigaction(SIGINT, &oldInt, nullptr);
+        sigaction(SIGTERM, &oldTerm, nullptr);
+    }
+};
+} // namespace
 
 int RunHeadless(const AppOptions& options) {
     const auto wallStart = std::chrono::steady_clock::now();
+    StopSignals signals;
     AppOptions o = options;
     zs::SimClock clock;
     double frame = 1.0 / 60.0;
@@ -46,7 +73,7 @@ int RunHeadless(const AppOptions& options) {
     else if (replay) maxFrames = static_cast<long long>(replay->endFrame());
     else if (o.runs) maxFrames = *o.runs * 60LL * 60 * 30;
     long long frames = 0;
-    while (frames < maxFrames && !game.WantsQuit() && !session.Done()) {
+    while (frames < maxFrames && !game.WantsQuit() && !session.Done() && g_stopSignal.load() == 0) {
         session.BeforeFrame();
         clock.Advance(frame);
         game.Frame();
@@ -56,9 +83,16 @@ int RunHeadless(const AppOptions& options) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const bool reported = session.Finish(wall, error);
     game.OnQuit();
+    int rc = 0;
     if (!reported) {
         std::fprintf(stderr, "zanthor: %s\n", error.c_str());
-        return 1;
+        rc = 1;
     }
-    return 0;
+    if (SaveHealth::LastFailed()) {
+        std::fprintf(stderr, "zanthor: the last save failed; progress since the previous good save is lost\n");
+        rc = 1;
+    }
+    // Stopped by a signal: the shell's status for it (128 + the signal's number).
+    if (const int sig = g_stopSignal.load()) return 128 + sig;
+    return rc;
 }

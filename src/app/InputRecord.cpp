@@ -1,6 +1,10 @@
 #include "app/InputRecord.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdlib>
 #include <cstring>
@@ -15,7 +19,7 @@
 
 namespace {
 using Type = zs::InputEvent::Type;
-constexpr size_t kMaxSaveFile = 4u << 20; // a data folder file larger than this is not a save
+constexpr size_t kMaxSaveFile = zs::files::kMaxSaveFileBytes; // the largest file the saves read
 
 const char* TypeWord(Type t) {
     switch (t) {
@@ -80,19 +84,45 @@ bool SafeName(const std::string& n) {
 
 InputRecorder::~InputRecorder() {
     if (engine_) engine_->input().observer = nullptr;
-    if (file_) std::fclose(file_);
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool InputRecorder::Put(const std::string& text) {
+    if (fd_ < 0 || !writeError_.empty()) return false;
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            writeError_ = std::strerror(errno);
+            ZS_LOG_ERROR("input record %s: cannot write: %s", path_.c_str(), writeError_.c_str());
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
 }
 
 bool InputRecorder::Open(const std::string& path, uint64_t seed, int64_t unixStart, double frameDt,
                          const std::string& dataDir, std::string& error) {
-    file_ = std::fopen(path.c_str(), "w");
-    if (!file_) {
-        error = "cannot write the input record " + path + ": " + std::strerror(errno);
+    path_ = path;
+    if (!dataDir.empty() && zs::files::IsInside(path, dataDir)) {
+        error = "--record " + path + " is inside the data folder " + dataDir + "; write the record elsewhere";
         return false;
     }
-    std::fprintf(file_, "zanthor-input 1\nseed %" PRIu64 "\nunix %" PRId64 "\nframe_dt %.17g\n", seed, unixStart,
-                 frameDt);
-    // The saves as the session finds them: the replay starts from the same state.
+    std::string why;
+    const zs::files::OutputKind kind = zs::files::ClassifyOutput(path, why);
+    if (kind == zs::files::OutputKind::Refused) {
+        error = "cannot write the input record " + path + ": " + why;
+        return false;
+    }
+    // The saves as the session finds them: the replay starts from the same state. Read
+    // whole before the record is opened, so a refusal leaves the path as it was.
+    std::string header;
+    char head[160];
+    std::snprintf(head, sizeof head, "zanthor-input 1\nseed %" PRIu64 "\nunix %" PRId64 "\nframe_dt %.17g\n", seed,
+                  unixStart, frameDt);
+    header = head;
     std::error_code ec;
     if (!dataDir.empty() && std::filesystem::is_directory(dataDir, ec)) {
         std::vector<std::string> names;
@@ -100,17 +130,33 @@ bool InputRecorder::Open(const std::string& path, uint64_t seed, int64_t unixSta
             if (entry.is_regular_file(ec)) names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end()); // directory order is the file system's
         for (const std::string& name : names) {
+            // The game reads none of these (its files have plain names).
+            if (!SafeName(name) || name.find_first_of(" \t\r\n") != std::string::npos) continue;
             std::string bytes, readError;
-            if (!SafeName(name) || name.find(' ') != std::string::npos) continue;
-            if (!zs::files::ReadFile(zs::files::Join(dataDir, name), bytes, readError)) {
-                ZS_LOG_WARN("input record: %s left out: %s", name.c_str(), readError.c_str());
-                continue;
+            const auto read = zs::files::ReadRegularFile(zs::files::Join(dataDir, name), kMaxSaveFile, bytes, readError);
+            if (read == zs::files::ReadResult::Missing) continue; // went between the listing and now
+            if (read != zs::files::ReadResult::Ok) {
+                error = "cannot record the data folder: " + name + " is " +
+                        (read == zs::files::ReadResult::TooLarge ? readError : "unreadable (" + readError + ")") +
+                        "; a record without it would not replay the same game";
+                return false;
             }
-            if (bytes.size() > kMaxSaveFile) continue;
-            std::fprintf(file_, "save %s %zu %s\n", name.c_str(), bytes.size(), Hex(bytes).c_str());
+            header += "save " + name + " " + std::to_string(bytes.size());
+            if (!bytes.empty()) header += " " + Hex(bytes);
+            header += "\n";
         }
     }
-    std::fflush(file_);
+    // A device or a pipe is written as it is; a file is made or emptied.
+    const int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY | (kind == zs::files::OutputKind::Device ? 0 : O_CREAT | O_TRUNC);
+    fd_ = ::open(path.c_str(), flags, 0644);
+    if (fd_ < 0) {
+        error = "cannot write the input record " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    if (!Put(header)) {
+        error = "cannot write the input record " + path + ": " + writeError_;
+        return false;
+    }
     return true;
 }
 
@@ -120,19 +166,34 @@ void InputRecorder::Attach(zs::Engine& engine) {
 }
 
 void InputRecorder::Write(uint64_t frame, const zs::InputEvent& e) {
-    if (!file_) return;
+    if (fd_ < 0) return;
     // %.9g gives back the same float when read.
-    std::fprintf(file_, "e %" PRIu64 " %s %d %.9g %.9g %d\n", frame, TypeWord(e.type), e.pointer, static_cast<double>(e.x),
-                 static_cast<double>(e.y), static_cast<int>(e.key));
+    char line[160];
+    std::snprintf(line, sizeof line, "e %" PRIu64 " %s %d %.9g %.9g %d\n", frame, TypeWord(e.type), e.pointer,
+                  static_cast<double>(e.x), static_cast<double>(e.y), static_cast<int>(e.key));
+    pending_ += line;
 }
 
-void InputRecorder::Close(uint64_t frames) {
+void InputRecorder::EndFrame() {
+    if (pending_.empty()) return;
+    Put(pending_);
+    pending_.clear();
+}
+
+bool InputRecorder::Close(uint64_t frames, std::string& error) {
     if (engine_) engine_->input().observer = nullptr;
     engine_ = nullptr;
-    if (!file_) return;
-    std::fprintf(file_, "end %" PRIu64 "\n", frames);
-    std::fclose(file_);
-    file_ = nullptr;
+    if (fd_ < 0) return writeError_.empty();
+    EndFrame();
+    Put("end " + std::to_string(frames) + "\n");
+    if (writeError_.empty() && ::close(fd_) != 0) writeError_ = std::strerror(errno);
+    else if (!writeError_.empty()) ::close(fd_);
+    fd_ = -1;
+    if (!writeError_.empty()) {
+        error = "the input record " + path_ + " is not whole: " + writeError_;
+        return false;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- replay
@@ -144,55 +205,93 @@ InputReplay::~InputReplay() {
     }
 }
 
+namespace {
+// A whole unsigned decimal word (no sign, no blanks, in range).
+bool ParseU64(const std::string& w, uint64_t& out) {
+    if (w.empty() || w.size() > 20 || w.find_first_not_of("0123456789") != std::string::npos) return false;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long v = std::strtoull(w.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0') return false;
+    out = v;
+    return true;
+}
+} // namespace
+
 bool InputReplay::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read the input record " + path;
+    std::string text, why;
+    // A record holds the saves (at most a few MiB each) and the events of a day of play.
+    constexpr size_t kMaxRecord = 512u << 20;
+    if (zs::files::ReadRegularFile(path, kMaxRecord, text, why) != zs::files::ReadResult::Ok) {
+        error = "cannot read the input record " + path + ": " + why;
         return false;
     }
-    std::string line;
+    return Parse(text, path, error);
+}
+
+bool InputReplay::Parse(const std::string& text, const std::string& path, std::string& error) {
     int lineNo = 0;
     auto bad = [&](const std::string& why) {
         error = path + ":" + std::to_string(lineNo) + ": " + why;
         return false;
     };
-    if (!std::getline(in, line) || line != "zanthor-input 1") {
+    std::vector<std::string_view> lines;
+    size_t pos = 0;
+    bool cutShort = false;
+    while (pos < text.size()) {
+        const size_t nl = text.find('\n', pos);
+        if (nl == std::string::npos) {
+            // The last line has no end: the recording process was killed while writing it.
+            cutShort = true;
+            break;
+        }
+        std::string_view l(text.data() + pos, nl - pos);
+        if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+        lines.push_back(l);
+        pos = nl + 1;
+    }
+    if (lines.empty() || lines[0] != "zanthor-input 1") {
         lineNo = 1;
         return bad("not an input record (the first line must be \"zanthor-input 1\")");
     }
-    lineNo = 1;
     uint64_t lastFrame = 0;
-    while (std::getline(in, line)) {
-        ++lineNo;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        lineNo = static_cast<int>(i + 1);
+        const std::string line(lines[i]);
         if (line.empty()) continue;
         std::istringstream ls(line);
-        std::string tag;
+        std::string tag, word, extra;
         ls >> tag;
         if (tag == "seed") {
-            if (!(ls >> seed)) return bad("bad seed");
+            if (!(ls >> word) || !ParseU64(word, seed) || (ls >> extra)) return bad("bad seed");
         } else if (tag == "unix") {
-            if (!(ls >> unixStart)) return bad("bad unix time");
+            if (!(ls >> unixStart) || (ls >> extra)) return bad("bad unix time");
         } else if (tag == "frame_dt") {
             if (!(ls >> frameDt) || !(frameDt > 0.0) || frameDt > 1.0) return bad("bad frame_dt");
         } else if (tag == "save") {
             std::string name, hex, bytes;
-            size_t size = 0;
-            if (!(ls >> name >> size >> hex) || !SafeName(name) || !Unhex(hex, bytes) || bytes.size() != size)
-                return bad("bad save entry");
+            uint64_t size = 0;
+            if (!(ls >> name >> word) || !ParseU64(word, size) || !SafeName(name)) return bad("bad save entry");
+            ls >> hex; // an empty file has no bytes
+            if (!Unhex(hex, bytes) || bytes.size() != size || (ls >> extra)) return bad("bad save entry");
             saves_.emplace_back(name, std::move(bytes));
         } else if (tag == "e") {
             Event ev;
             std::string type;
             int key = 0;
-            if (!(ls >> ev.frame >> type >> ev.event.pointer >> ev.event.x >> ev.event.y >> key) ||
+            if (!(ls >> word) || !ParseU64(word, ev.frame) || !(ls >> type >> ev.event.pointer >> ev.event.x >> ev.event.y >> key) ||
                 !TypeOf(type, ev.event.type) || key < 0 || key > static_cast<int>(zs::Key::Back))
                 return bad("bad event");
             if (ev.frame < lastFrame) return bad("events out of frame order");
+            if (ev.frame > kMaxFrames) return bad("event frame beyond a day of play");
             lastFrame = ev.frame;
             ev.event.key = static_cast<zs::Key>(key);
             events_.push_back(ev);
         } else if (tag == "end") {
-            if (!(ls >> endFrame_)) return bad("bad end");
+            if (!(ls >> word) || !ParseU64(word, endFrame_) || (ls >> extra)) return bad("bad end");
+            // A record asks for as many frames as it ran: past its events, and not beyond a day.
+            if (endFrame_ > kMaxFrames) return bad("end beyond a day of play (" + std::to_string(kMaxFrames) + " frames)");
+            if (!events_.empty() && endFrame_ < events_.back().frame) return bad("end before the record's last event");
             hasEnd_ = true;
         } else {
             return bad("unknown entry '" + tag + "'");
@@ -200,7 +299,8 @@ bool InputReplay::Load(const std::string& path, std::string& error) {
     }
     if (!hasEnd_) {
         // A record cut short (the recording process was killed): play what is there.
-        ZS_LOG_WARN("input record %s has no end line; replaying its %zu events", path.c_str(), events_.size());
+        ZS_LOG_WARN("input record %s has no end line%s; replaying its %zu events", path.c_str(),
+                    cutShort ? " and a partial last line" : "", events_.size());
         endFrame_ = events_.empty() ? 0 : events_.back().frame + 1;
         hasEnd_ = true;
     }

@@ -7,9 +7,13 @@
 //   seed <n>
 //   unix <seconds since the epoch at frame 0>
 //   frame_dt <seconds of one frame>             (the loop's fixed frame)
-//   save <file name> <byte count> <hex bytes>   (zero or more: the data folder at start)
+//   save <file name> <byte count> [<hex bytes>] (zero or more: the data folder at start;
+//                                                no bytes for an empty file)
 //   e <frame> <down|move|up|keydown|keyup|resize> <pointer> <x> <y> <key>
 //   end <frames>                                (frames the recorded session ran)
+// Lines end in LF (CR LF is read too). Each frame's lines reach the file whole, at the end
+// of the frame, so a session killed at any moment leaves a record that replays up to its
+// last whole line.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -25,18 +29,28 @@ class Engine;
 class InputRecorder {
 public:
     ~InputRecorder();
-    // Writes the header and the saves of `dataDir` (may not exist yet: none then).
+    // Writes the header and the saves of `dataDir` (may not exist yet: none then). Refuses
+    // a path inside the data folder, a folder, and a data folder with a file it cannot
+    // record whole (unreadable, or larger than a save may be): a record that leaves out a
+    // file the game reads would replay a different game.
     bool Open(const std::string& path, uint64_t seed, int64_t unixStart, double frameDt, const std::string& dataDir,
               std::string& error);
     // Records every event the engine's input consumes from now on.
     void Attach(zs::Engine& engine);
-    // Writes the trailer and closes; safe to call twice.
-    void Close(uint64_t frames);
-    bool IsOpen() const { return file_ != nullptr; }
+    // The frame is over: its lines go to the file in one write.
+    void EndFrame();
+    // Writes the trailer and closes; safe to call twice. False (with `error`) when any
+    // write of the record failed: the record is not whole.
+    bool Close(uint64_t frames, std::string& error);
+    bool IsOpen() const { return fd_ >= 0; }
 
 private:
     void Write(uint64_t frame, const zs::InputEvent& e);
-    std::FILE* file_ = nullptr;
+    bool Put(const std::string& text);
+    int fd_ = -1;
+    std::string pending_; // this frame's lines
+    std::string path_;
+    std::string writeError_; // the first failed write ("" while all went through)
     zs::Engine* engine_ = nullptr;
 };
 
@@ -48,6 +62,10 @@ public:
     };
     ~InputReplay();
     bool Load(const std::string& path, std::string& error);
+    // The record's text, read as if it were the file `name`.
+    bool Parse(const std::string& text, const std::string& name, std::string& error);
+    // The most frames a record may ask for: a day of play at 60 frames a second.
+    static constexpr uint64_t kMaxFrames = 60ull * 60 * 60 * 24;
     // Writes the recorded saves into a new temporary folder and returns it ("" on failure).
     // The folder is removed when the replay object goes.
     std::string MakeDataDir(std::string& error);

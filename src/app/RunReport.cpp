@@ -162,7 +162,7 @@ std::string ToJson(uint64_t seed, zs::Engine& engine, double wallSeconds) {
     o += ", \"totalScoreBooster\": ";
     Int(o, Modules::totalScoreBooster);
     o += ", \"totalScore\": ";
-    Int(o, std::llround(Modules::totalScore));
+    Int(o, Modules::totalScore);
     o += "},\n  \"wall_seconds\": ";
     Num(o, wallSeconds, 3);
     o += "\n}\n";

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "persistence/SaveHealth.h"
 #include "app/Autoplay.h"
 #include "app/FrameTimes.h"
 #include "app/Game.h"
@@ -86,6 +87,10 @@ private:
         // A bot run, a record, a replay or a report plays on a simulated clock stepped one
         // 60th of a second per drawn frame, so what is recorded replays frame for frame.
         so_ = o_;
+        if (std::string outError; !PlaySession::CheckOutputs(o_, outError)) {
+            std::fprintf(stderr, "zanthor: %s\n", outError.c_str());
+            return 1;
+        }
         if (session_) {
             std::string prepError;
             if (!PlaySession::Prepare(so_, sim_.UnixTime(), simFrame_, prepError)) {
@@ -234,6 +239,10 @@ private:
             }
         }
         game_->OnQuit();
+        if (SaveHealth::LastFailed()) {
+            std::fprintf(stderr, "zanthor: the last save failed; progress since the previous good save is lost\n");
+            rc = 1;
+        }
         if (benchmark_) {
             LastFrame last;
             window_.DrawableSize(last.width, last.height);

@@ -302,7 +302,7 @@ void CheckParams(DataReader& r, int line, const ClipRecipe& recipe) {
     const auto& rules = RulesOf(recipe.kind);
     for (const auto& [key, value] : recipe.params) {
         const std::string entry = recipe.name + ": " + key;
-        const auto rule = std::find_if(rules.begin(), rules.end(), [&](const ParamRule& p) { return key == p.key; });
+        const auto rule = std::find_if(rules.begin(), rules.end(), [&entryKey = key](const ParamRule& p) { return entryKey == p.key; });
         if (rule == rules.end()) {
             r.Error(line, recipe.name, "unknown key '" + key + "' for a " + recipe.kind);
             continue;

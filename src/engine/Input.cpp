@@ -27,8 +27,8 @@ void Input::BeginFrame(uint64_t frame) {
             break;
         case InputEvent::Type::KeyUp: held_.erase(std::remove(held_.begin(), held_.end(), e.key), held_.end()); break;
         case InputEvent::Type::Resize:
-            width_ = static_cast<int>(e.x);
-            height_ = static_cast<int>(e.y);
+            width_ = ClampScreenSize(e.x);
+            height_ = ClampScreenSize(e.y);
             break;
         }
     }

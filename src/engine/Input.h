@@ -10,6 +10,14 @@
 namespace zs {
 enum class Key { None, Up, Down, Left, Right, Escape, Space, Enter, Back };
 
+// A screen size from outside (a window event, a record): whole pixels in 1 … 16384; NaN or
+// anything beyond the range is clamped, never converted out of the int range.
+inline int ClampScreenSize(float v) {
+    if (!(v >= 1.0f)) return 1;
+    if (v >= 16384.0f) return 16384;
+    return static_cast<int>(v);
+}
+
 struct InputEvent {
     enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Resize };
     Type type = Type::PointerDown;

@@ -202,7 +202,7 @@ void UiSystem::Dispatch(const InputEvent& e, const std::vector<GameObject*>& roo
     Engine& engine = engine_ ? *engine_ : Engine::Get();
     const Vec2 p(e.x, e.y);
     switch (e.type) {
-    case InputEvent::Type::Resize: SetScreenSize(static_cast<int>(e.x), static_cast<int>(e.y)); break;
+    case InputEvent::Type::Resize: SetScreenSize(ClampScreenSize(e.x), ClampScreenSize(e.y)); break;
     case InputEvent::Type::PointerDown: {
         GameObject* hit = HitTest(p, roots);
         pressedObject_ = touchObject_ = 0;

@@ -32,7 +32,7 @@ StartLanguage ChooseStartLanguage(int current, int autoCheckLang, std::string_vi
     StartLanguage out{current, false};
     bool chosen = false;
     if (autoCheckLang == 1) {
-        const int i = IndexOfShortCode(CountryCodeOfLanguage(systemLanguage));
+        const int i = IndexOfShortCode(GameLanguageCodeOf(systemLanguage));
         if (IsSupportedLanguage(i)) {
             out = {i, true};
             chosen = true;
@@ -70,7 +70,7 @@ void LoadStartLanguage(std::string_view systemLanguage) {
     std::string saved;
     // The saved code is read only when detection does not decide.
     const bool detectable = Modules::autoCheckLang == 1 &&
-                            IsSupportedLanguage(IndexOfShortCode(CountryCodeOfLanguage(systemLanguage)));
+                            IsSupportedLanguage(IndexOfShortCode(GameLanguageCodeOf(systemLanguage)));
     if (!detectable && saves.loadSetLanguage) saved = saves.loadSetLanguage();
     const StartLanguage choice = ChooseStartLanguage(Modules::indexLanguage, Modules::autoCheckLang, systemLanguage, saved);
     Modules::indexLanguage = choice.index;

@@ -15,8 +15,8 @@ struct StartLanguage {
     bool detected = false; // taken from the system language: detection goes off for later starts
 };
 
-// The start-up rule. With detection on (autoCheckLang 1) the system language's country code
-// selects a supported language when it is in the list. Otherwise the saved short code does
+// The start-up rule. With detection on (autoCheckLang 1) the system language itself selects
+// the game's language when the game has it (GameLanguageCodeOf). Otherwise the saved short code does
 // ("EN" when never saved): a code not in the list means English, an unsupported language
 // keeps `current`. A negative result becomes 0.
 StartLanguage ChooseStartLanguage(int current, int autoCheckLang, std::string_view systemLanguage,

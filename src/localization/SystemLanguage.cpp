@@ -92,4 +92,15 @@ std::string CountryCodeOfLanguage(std::string_view languageName) {
         if (name == languageName) return std::string(code);
     return "Null";
 }
+
+std::string_view GameLanguageCodeOf(std::string_view languageName) {
+    static constexpr std::pair<std::string_view, std::string_view> kGameLanguages[] = {
+        {"English", "EN"},  {"Russian", "RU"}, {"French", "FR"},   {"German", "DE"},
+        {"Spanish", "ES"},  {"Portuguese", "PT"}, {"Arabic", "SA"}, {"Japanese", "JP"},
+        {"Korean", "KR"},   {"Chinese", "CN"}, {"ChineseSimplified", "CN"}, {"Vietnamese", "VN"},
+    };
+    for (const auto& [name, code] : kGameLanguages)
+        if (name == languageName) return code;
+    return "";
+}
 } // namespace Localization

@@ -31,4 +31,10 @@ std::string LanguageNameOfLocale(std::string_view locale);
 // among them; only plain "Chinese" is "CN"). The codes are stored and sent exactly as
 // listed (Czech "HK", Greek "JR", Bulgarian "BJ", Faroese "FU", Basque "US" included).
 std::string CountryCodeOfLanguage(std::string_view languageName);
+
+// The game's own short code ("EN" ... "VN") of a system language name, or "" when the game
+// has no texts in it. Simplified and plain Chinese are 中文 ("CN"); traditional Chinese is
+// not, as the game's Chinese texts are simplified. The language choice goes by this, the
+// country by the table above.
+std::string_view GameLanguageCodeOf(std::string_view languageName);
 } // namespace Localization

@@ -1,5 +1,6 @@
 #include "persistence/Files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -72,12 +73,34 @@ bool Exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-bool ReadFile(const std::string& path, std::string& out, std::string& error) {
+bool IsLink(const std::string& path) {
+    struct stat st{};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+ReadResult ReadRegularFile(const std::string& path, size_t maxBytes, std::string& out, std::string& error) {
     out.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: opening a pipe for reading must not wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         error = Errno();
-        return false;
+        return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    }
+    struct stat st{};
+    if (::fstat(fd, &st) != 0) {
+        error = Errno();
+        ::close(fd);
+        return ReadResult::Failed;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = "not a regular file";
+        ::close(fd);
+        return ReadResult::NotRegular;
+    }
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        error = "larger than " + std::to_string(maxBytes) + " bytes";
+        ::close(fd);
+        return ReadResult::TooLarge;
     }
     char buf[8192];
     for (;;) {
@@ -86,20 +109,147 @@ bool ReadFile(const std::string& path, std::string& out, std::string& error) {
             if (errno == EINTR) continue;
             error = Errno();
             ::close(fd);
-            return false;
+            return ReadResult::Failed;
         }
         if (n == 0) break;
         out.append(buf, static_cast<size_t>(n));
+        // A file that grows while it is read is held to the same bound.
+        if (out.size() > maxBytes) {
+            error = "larger than " + std::to_string(maxBytes) + " bytes";
+            out.clear();
+            ::close(fd);
+            return ReadResult::TooLarge;
+        }
     }
     ::close(fd);
+    return ReadResult::Ok;
+}
+
+bool ReadFile(const std::string& path, std::string& out, std::string& error) {
+    return ReadRegularFile(path, kMaxSaveFileBytes, out, error) == ReadResult::Ok;
+}
+
+namespace {
+bool WriteAll(int fd, const std::string& content) {
+    size_t done = 0;
+    while (done < content.size()) {
+        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
     return true;
+}
+} // namespace
+
+OutputKind ClassifyOutput(const std::string& path, std::string& error) {
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return OutputKind::NewOrRegular;
+        error = Errno();
+        return OutputKind::Refused;
+    }
+    if (S_ISREG(st.st_mode)) return OutputKind::NewOrRegular;
+    if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) return OutputKind::Device;
+    error = S_ISDIR(st.st_mode) ? "is a folder" : "is neither a file nor a device";
+    return OutputKind::Refused;
+}
+
+bool WriteOutput(const std::string& path, const std::string& content, std::string& error) {
+    switch (ClassifyOutput(path, error)) {
+    case OutputKind::Refused: return false;
+    case OutputKind::Device: {
+        // Written in place: replacing /dev/null or a pipe with a file would break the machine's
+        // other users of it.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) {
+            error = Errno();
+            return false;
+        }
+        const bool ok = WriteAll(fd, content);
+        if (!ok) error = Errno();
+        ::close(fd);
+        return ok;
+    }
+    case OutputKind::NewOrRegular: break;
+    }
+    // A link to a regular file: the file it names is replaced, the link stays.
+    std::string target = path;
+    if (IsLink(path)) {
+        char* real = ::realpath(path.c_str(), nullptr);
+        if (real) {
+            target = real;
+            std::free(real);
+        }
+    }
+    return WriteFileAtomic(target, content, error);
+}
+
+namespace {
+// The absolute, link-free form of a path whose last parts may not exist yet.
+std::string Canonical(const std::string& path) {
+    std::string head = path, tail;
+    if (!head.empty() && head[0] != '/') {
+        char cwd[4096];
+        if (::getcwd(cwd, sizeof cwd)) head = Join(cwd, head);
+    }
+    for (;;) {
+        char* real = ::realpath(head.c_str(), nullptr);
+        if (real) {
+            std::string r = real;
+            std::free(real);
+            return tail.empty() ? r : Join(r, tail);
+        }
+        const auto slash = head.find_last_of('/');
+        if (slash == std::string::npos || head == "/") return path;
+        const std::string part = head.substr(slash + 1);
+        tail = tail.empty() ? part : Join(part, tail);
+        head = slash == 0 ? "/" : head.substr(0, slash);
+    }
+}
+} // namespace
+
+bool IsInside(const std::string& path, const std::string& dir) {
+    if (dir.empty() || path.empty()) return false;
+    const std::string p = Canonical(path), d = Canonical(dir);
+    if (p == d) return true;
+    return p.size() > d.size() && p.compare(0, d.size(), d) == 0 && (d.back() == '/' || p[d.size()] == '/');
+}
+
+int RemoveStaleTemps(const std::string& dir) {
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return 0;
+    const std::string own = std::to_string(::getpid());
+    int removed = 0;
+    while (dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        const auto at = name.rfind(".tmp.");
+        if (at == std::string::npos || at == 0) continue;
+        const std::string pid = name.substr(at + 5);
+        if (pid.empty() || pid == own || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        const std::string full = Join(dir, name);
+        struct stat st{};
+        if (::lstat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::unlink(full.c_str()) == 0) ++removed;
+    }
+    ::closedir(d);
+    return removed;
 }
 
 bool WriteFileAtomic(const std::string& path, const std::string& content, std::string& error) {
+    // Only a regular file (or a link, which the rename replaces) is ever replaced: a device
+    // or a pipe at the path is someone else's, and a rename over it would take it away.
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+        error = path + " is not a regular file; not replaced";
+        return false;
+    }
     // The temporary name carries the process id so two processes on one directory never
     // write the same temporary file.
     const std::string tmp = path + ".tmp." + std::to_string(::getpid());
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         error = "cannot create " + tmp + ": " + Errno();
         return false;

@@ -5,6 +5,7 @@
 
 #include "engine/Log.h"
 #include "persistence/Files.h"
+#include "persistence/SaveHealth.h"
 
 using Json = nlohmann::ordered_json;
 
@@ -120,6 +121,12 @@ void FixLength(std::vector<int>& a, size_t length, int fill, const char* name, c
 std::string GameData::ToJson() const {
     Json j = Json::object();
     VisitFields(*this, [&](const char* name, const auto& field) { j[name] = Write(field); });
+    if (!unknownFields.empty()) {
+        const Json extra = Json::parse(unknownFields, nullptr, /*allow_exceptions=*/false);
+        if (extra.is_object())
+            for (auto it = extra.begin(); it != extra.end(); ++it)
+                if (!j.contains(it.key())) j[it.key()] = it.value();
+    }
     return j.dump(1, '\t') + "\n";
 }
 
@@ -135,6 +142,13 @@ bool GameData::FromJson(const std::string& text, GameData& out, std::vector<std:
             problems.push_back(std::string(name) + " has the wrong type");
         }
     });
+    Json extra = Json::object();
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        bool known = false;
+        VisitFields(d, [&](const char* name, auto&) { known = known || it.key() == name; });
+        if (!known) extra[it.key()] = it.value();
+    }
+    if (!extra.empty()) d.unknownFields = extra.dump();
     out = std::move(d);
     return true;
 }
@@ -151,6 +165,7 @@ void GameDataHandler::Reset() {
     path_.clear();
     loaded_ = false;
     writeBlocked_ = false;
+    linkNoted_ = false;
 }
 
 void GameDataHandler::NoInternetLoadGameData() {
@@ -168,7 +183,8 @@ void GameDataHandler::NoInternetLoadGameData() {
         return;
     }
     std::string text, error;
-    if (!zs::files::ReadFile(path_, text, error)) {
+    const zs::files::ReadResult read = zs::files::ReadRegularFile(path_, zs::files::kMaxSaveFileBytes, text, error);
+    if (read == zs::files::ReadResult::Failed) {
         // Never written over: a file we could not read may still hold the player's record.
         ZS_LOG_ERROR("game data %s cannot be read (%s); using a fresh record and leaving the file untouched",
                      path_.c_str(), error.c_str());
@@ -176,28 +192,45 @@ void GameDataHandler::NoInternetLoadGameData() {
         writeBlocked_ = true;
         return;
     }
+    if (read != zs::files::ReadResult::Ok) {
+        // A device, a pipe, a folder or a file far larger than any record: not a record. It
+        // is kept aside like a damaged one and play starts from a fresh record.
+        MoveAsideAndStartFresh(error);
+        return;
+    }
+    if (zs::files::IsLink(path_) && !linkNoted_) {
+        linkNoted_ = true;
+        ZS_LOG_WARN("game data %s is a link; it was read through it, and saving replaces the link with a regular file "
+                    "in the data folder (what it named is left as it is)",
+                    path_.c_str());
+    }
     ::GameData record;
     std::vector<std::string> problems;
     if (!::GameData::FromJson(text, record, problems)) {
-        const std::string aside = zs::files::MoveAside(path_, error);
-        GameData = ::GameData{};
-        if (aside.empty()) {
-            ZS_LOG_ERROR("game data %s does not parse and could not be moved aside (%s); using a fresh record and "
-                         "leaving the file untouched",
-                         path_.c_str(), error.c_str());
-            writeBlocked_ = true;
-            return;
-        }
-        ZS_LOG_ERROR("game data %s does not parse; kept it as %s and started a fresh record", path_.c_str(),
-                     aside.c_str());
-        writeBlocked_ = false;
-        SetLocalData(path_, GameData);
+        MoveAsideAndStartFresh("does not parse");
         return;
     }
     for (const auto& p : problems) ZS_LOG_WARN("game data %s: %s; using its initial value", path_.c_str(), p.c_str());
     writeBlocked_ = false;
     GameData = std::move(record);
     CheckInItSave();
+}
+
+void GameDataHandler::MoveAsideAndStartFresh(const std::string& why) {
+    std::string error;
+    const std::string aside = zs::files::MoveAside(path_, error);
+    GameData = ::GameData{};
+    if (aside.empty()) {
+        ZS_LOG_ERROR("game data %s is not a record (%s) and could not be moved aside (%s); using a fresh record "
+                     "and leaving the file untouched",
+                     path_.c_str(), why.c_str(), error.c_str());
+        writeBlocked_ = true;
+        return;
+    }
+    ZS_LOG_ERROR("game data %s is not a record (%s); kept it as %s and started a fresh record", path_.c_str(),
+                 why.c_str(), aside.c_str());
+    writeBlocked_ = false;
+    SetLocalData(path_, GameData);
 }
 
 void GameDataHandler::CheckInItSave() {
@@ -223,11 +256,9 @@ bool GameDataHandler::SetLocalData(const std::string& path, const ::GameData& re
     if (!loaded_) return false;
     if (writeBlocked_ || path.empty()) return false;
     std::string error;
-    if (!zs::files::WriteFileAtomic(path, record.ToJson(), error)) {
-        ZS_LOG_ERROR("game data: %s", error.c_str());
-        return false;
-    }
-    return true;
+    const bool ok = zs::files::WriteFileAtomic(path, record.ToJson(), error);
+    SaveHealth::Report(ok, path, error);
+    return ok;
 }
 
 bool GameDataHandler::Save() { return SetLocalData(path_, GameData); }

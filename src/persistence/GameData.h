@@ -42,6 +42,9 @@ struct GameData {
     int SubscriptionType = 0;
     std::vector<std::string> miniMoregames;
     int miniMoregamesVersion = 0;
+    // Fields of the file this version does not know (written by a later one), as a JSON
+    // object text ("" when none): kept so that rewriting the file loses nothing.
+    std::string unknownFields;
 
     bool operator==(const GameData&) const = default;
 
@@ -79,7 +82,10 @@ public:
     ::GameData GameData;
 
 private:
+    // The file is not a record: kept aside (or left alone when it cannot be moved), fresh record.
+    void MoveAsideAndStartFresh(const std::string& why);
     std::string path_;
     bool loaded_ = false;
     bool writeBlocked_ = false; // the file on disk could not be read: never replace it
+    bool linkNoted_ = false;    // the file is a link: said once that saving replaces it
 };

@@ -70,14 +70,11 @@ std::string WithoutSpaces(const std::string& s) {
 
 // ---------------------------------------------------------------- the table of saved fields
 // How a field is written as text: an int in decimal, a text as it is, a list joined by ";",
-// the best score rounded to a whole number, a track position in signed thousandths.
-struct Rounded {
-    float* field;
-};
+// a track position in signed thousandths.
 struct Thousandth {
     float* field;
 };
-using FieldRef = std::variant<int*, std::string*, std::vector<std::string>*, Rounded, Thousandth>;
+using FieldRef = std::variant<int*, std::string*, std::vector<std::string>*, Thousandth>;
 
 // When the start-up load reads a row: with the other values at start; after a new release
 // forgot the track resume point (Resume rows are forgotten, Kept rows survive); or by hand in
@@ -96,7 +93,7 @@ struct SavedField {
 using M = Modules;
 const SavedField kSavedFields[] = {
     // inventory, selection and upgrades
-    {"SaveScore", Rounded{&M::totalScore}, nullptr},
+    {"SaveScore", &M::totalScore, nullptr},
     {"SaveCoin", &M::totalCoin, "0"},
     {"SaveHearts", &M::totalHearts, "0"},
     {"SaveCampanians", &M::totalCampanians, "0"},
@@ -182,7 +179,6 @@ std::string TextOf(const FieldRef& ref) {
         std::string operator()(int* v) const { return std::to_string(*v); }
         std::string operator()(std::string* v) const { return *v; }
         std::string operator()(std::vector<std::string>* v) const { return Join(*v); }
-        std::string operator()(Rounded r) const { return std::to_string(std::llround(*r.field)); }
         std::string operator()(Thousandth r) const { return Thousandths(*r.field); }
     } text;
     return std::visit(text, ref);
@@ -205,7 +201,6 @@ void LoadRow(const SavedField& row) {
         void operator()(int* v) const { *v = Modules::IntParseFast(text); }
         void operator()(std::string* v) const { *v = text; }
         void operator()(std::vector<std::string>* v) const { *v = Split(text); }
-        void operator()(Rounded r) const { *r.field = static_cast<float>(Modules::IntParseFast(text)); }
         void operator()(Thousandth r) const { *r.field = FromThousandths(text); }
     } load{text};
     std::visit(load, row.field);
@@ -222,7 +217,7 @@ void LoadRows(LoadAt stage) {
 bool LoadLanguage() {
     bool detected = false;
     if (M::autoCheckLang == 1) {
-        const int i = Localization::IndexOfShortCode(Localization::CountryCodeOfLanguage(Localization::SystemLanguageName()));
+        const int i = Localization::IndexOfShortCode(Localization::GameLanguageCodeOf(Localization::SystemLanguageName()));
         if (Localization::IsSupportedLanguage(i)) {
             M::indexLanguage = i;
             M::autoCheckLang = 0;

@@ -4,7 +4,12 @@
 #include <cctype>
 #include <cstdio>
 #include <cmath>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <random>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "core/state/Modules.h"
 #include "core/state/Settings.h"
@@ -22,11 +27,18 @@ struct State {
     std::string dataDir;
     std::string deviceId;
     bool started = false;
+    // The data folder's lock, held for the life of the process (or until Reset).
+    int lockFd = -1;
+    std::string lockedDir;
 };
 State& S() {
     static State s;
     return s;
 }
+
+constexpr const char* kLockFile = "lock";
+// The store's own copy of the install identifier (a plain row).
+constexpr const char* kInstallIdKey = "InstallId";
 
 // Launches are counted up to this many; beyond it the count no longer matters.
 constexpr int kMaxLaunchCount = 1000;
@@ -56,7 +68,11 @@ namespace Persistence {
 const std::string& DataDir() { return S().dataDir; }
 const std::string& DeviceId() { return S().deviceId; }
 
-void Reset() { S() = State{}; }
+void Reset() {
+    if (S().lockFd >= 0) ::close(S().lockFd); // closing the file lets the lock go
+    S() = State{};
+    SaveLoadData::ForgetLoggedFailures();
+}
 
 void SetDeviceIdForTests(const std::string& id) { S().deviceId = id; }
 
@@ -64,10 +80,12 @@ std::string LoadOrCreateInstallId(const std::string& dataDir, std::string& error
     const std::string path = zs::files::Join(dataDir, "install-id");
     if (zs::files::Exists(path)) {
         std::string text;
-        if (!zs::files::ReadFile(path, text, error)) {
+        const zs::files::ReadResult read = zs::files::ReadRegularFile(path, 4096, text, error);
+        if (read == zs::files::ReadResult::Failed) {
             error = "cannot read " + path + ": " + error;
             return "";
         }
+        if (read != zs::files::ReadResult::Ok) text.clear(); // a device or a huge file: damaged
         while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
         if (ValidInstallId(text)) return text;
         // The saves enciphered under the lost identifier will read as absent; keep the
@@ -86,6 +104,84 @@ std::string LoadOrCreateInstallId(const std::string& dataDir, std::string& error
     return id;
 }
 
+bool LockDataDir(const std::string& dir, std::string& error) {
+    State& s = S();
+    if (s.lockFd >= 0 && s.lockedDir == dir) return true; // this process holds it already
+    const std::string path = zs::files::Join(dir, kLockFile);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        error = "cannot open the lock " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int e = errno;
+        ::close(fd);
+        error = e == EWOULDBLOCK ? "the data folder " + dir + " is in use by another game; close it first"
+                                 : "cannot lock the data folder " + dir + ": " + std::strerror(e);
+        return false;
+    }
+    if (s.lockFd >= 0) ::close(s.lockFd);
+    s.lockFd = fd;
+    s.lockedDir = dir;
+    return true;
+}
+
+std::string InstallIdFromStore(zs::SqliteStore& store, const std::string& dataDir, std::string& error) {
+    const std::string path = zs::files::Join(dataDir, "install-id");
+    const std::string copy = store.GetString(kInstallIdKey, "");
+    if (!ValidInstallId(copy)) {
+        // No copy yet (a store from before the copy, or a new one): the file decides, and
+        // the store keeps it from now on.
+        std::string id = LoadOrCreateInstallId(dataDir, error);
+        if (id.empty()) return "";
+        store.SetString(kInstallIdKey, id);
+        if (!store.Flush()) ZS_LOG_WARN("install identifier: the copy in the store is not saved yet");
+        return id;
+    }
+    // The store's copy wins: the guarded values were enciphered with it.
+    std::string text, readError;
+    const zs::files::ReadResult read = zs::files::ReadRegularFile(path, 4096, text, readError);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+    if (read == zs::files::ReadResult::Ok && text == copy) return copy;
+    if (read == zs::files::ReadResult::Failed) {
+        error = "cannot read " + path + ": " + readError;
+        return "";
+    }
+    if (read != zs::files::ReadResult::Missing) {
+        std::string moveError;
+        const std::string aside = zs::files::MoveAside(path, moveError);
+        if (aside.empty()) {
+            error = path + " differs from the store's copy and " + moveError;
+            return "";
+        }
+        ZS_LOG_WARN("install identifier %s was damaged or replaced; kept it as %s and restored it from the store",
+                    path.c_str(), aside.c_str());
+    } else {
+        ZS_LOG_WARN("install identifier %s was missing; restored it from the store", path.c_str());
+    }
+    if (!zs::files::WriteFileAtomic(path, copy + "\n", error)) return "";
+    return copy;
+}
+
+// The guarded values read with `key`: true when they fail as a wrong key makes them fail,
+// not as a hand edit does, so that loading would put defaults over the player's values.
+// A one-character value checks against the key's first character alone, and a wrong key
+// shares it one time in sixteen: the verdict rests on the longer values, where a wrong key
+// fails nearly all and an edit only the few that were edited.
+bool GuardedValuesFailAsUnderAnotherKey(const zs::SqliteStore& store, const std::string& key) {
+    int shortGood = 0, shortBad = 0, longGood = 0, longBad = 0;
+    for (const auto& [name, plain] : store.values()) {
+        if (plain.empty()) continue;
+        auto copy = store.values().find(name + "mh");
+        if (copy == store.values().end() || copy->second.empty()) continue;
+        const bool good = SaveLoadData::GiaiMaVigenere(copy->second, key) == plain;
+        if (plain.size() >= 2) ++(good ? longGood : longBad);
+        else ++(good ? shortGood : shortBad);
+    }
+    if (longGood + longBad > 0) return longBad >= 2 && longBad > longGood;
+    return shortBad > 0 && shortGood == 0;
+}
+
 bool Open(zs::Engine& engine, const std::string& dataDirOption, std::string& error) {
     const std::string& fromSettings = GameSettings::Get().dataDir;
     const std::string dir = zs::files::ResolveDataDir(!dataDirOption.empty() ? dataDirOption : fromSettings);
@@ -94,10 +190,40 @@ bool Open(zs::Engine& engine, const std::string& dataDirOption, std::string& err
         return false;
     }
     if (!zs::files::EnsureDir(dir, error)) return false;
-    std::string id = LoadOrCreateInstallId(dir, error);
-    if (id.empty()) return false;
-    auto store = zs::SqliteStore::Open(zs::files::Join(dir, "prefs.db"), error);
+    // Two games on one folder would each write over the other's progress: the second one
+    // stops here, before it reads or writes anything else.
+    if (!LockDataDir(dir, error)) return false;
+    if (const int stale = zs::files::RemoveStaleTemps(dir))
+        ZS_LOG_INFO("removed %d temporary file(s) left in %s by an earlier game", stale, dir.c_str());
+    const std::string storePath = zs::files::Join(dir, "prefs.db");
+    auto store = zs::SqliteStore::Open(storePath, error);
     if (!store) return false;
+    std::string id = InstallIdFromStore(*store, dir, error);
+    if (id.empty()) return false;
+    if (GuardedValuesFailAsUnderAnotherKey(*store, id.substr(0, 5))) {
+        // Kept whole for the player (or support) to recover; the game starts from a new store
+        // rather than writing defaults over the old one.
+        store.reset();
+        std::string moveError;
+        const std::string aside = zs::files::MoveAside(storePath, moveError);
+        if (aside.empty()) {
+            error = "no saved value of " + storePath + " matches this install's identifier, and " + moveError;
+            return false;
+        }
+        for (const char* suffix : {"-wal", "-shm"}) {
+            const std::string side = storePath + suffix;
+            if (zs::files::Exists(side)) zs::files::MoveAside(side, moveError);
+        }
+        const std::string message = "no saved value of " + storePath +
+                                    " matches this install's identifier (install-id lost or replaced); kept the "
+                                    "store as " + aside + " and started a new one";
+        ZS_LOG_ERROR("%s", message.c_str());
+        std::fprintf(stderr, "zanthor: %s\n", message.c_str());
+        store = zs::SqliteStore::Open(storePath, error);
+        if (!store) return false;
+        store->SetString(kInstallIdKey, id);
+        store->Flush();
+    }
     engine.SetStore(std::move(store));
     S().dataDir = dir;
     S().deviceId = std::move(id);
@@ -164,7 +290,7 @@ void SaveAll() {
     // The inventory totals once more, in one flush: each change saved them already, this
     // only guards against a caller that changed a total without saving.
     auto i = [](int v) { return std::to_string(v); };
-    SaveLoadData::PutData("SaveScore", std::to_string(std::llround(Modules::totalScore)), true);
+    SaveLoadData::PutData("SaveScore", std::to_string(Modules::totalScore), true);
     SaveLoadData::PutData("SaveCoin", i(Modules::totalCoin), true);
     SaveLoadData::PutData("SaveKey", i(Modules::totalKey), true);
     SaveLoadData::PutData("SaveSkis", i(Modules::totalSkis), true);

@@ -3,6 +3,9 @@
 #include "core/state/Settings.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+
+#include <set>
 
 // The cipher's symbol table. Its order defines every enciphered copy already saved on a
 // player's disk: it must NEVER change, or every guarded value reads as absent after an
@@ -34,7 +37,15 @@ const IndexTable& Table() {
 }
 
 zs::IKeyValueStore& Store() { return zs::Engine::Get().store(); }
+
+// Guarded values whose failed check was logged already: one line per key.
+std::set<std::string>& Logged() {
+    static std::set<std::string> s;
+    return s;
+}
 } // namespace
+
+void SaveLoadData::ForgetLoggedFailures() { Logged().clear(); }
 
 int SaveLoadData::IndexOf(char c) { return Table().index[static_cast<unsigned char>(c)]; }
 
@@ -101,7 +112,13 @@ std::string SaveLoadData::LoadData(const std::string& varName, bool MaHoa) {
     if (!MaHoa) return plain;
     const std::string copy = store.GetString(varName + "mh", "");
     if (plain.empty() || copy.empty()) return "";
-    return GiaiMaVigenere(copy, khoaBiMat) == plain ? plain : "";
+    if (GiaiMaVigenere(copy, khoaBiMat) == plain) return plain;
+    // Read as absent, as an edited value must be; said once per key, so a lost value is
+    // never lost without a word.
+    if (Logged().insert(varName).second)
+        ZS_LOG_WARN("saved value %s fails its check (edited, or saved under another install's key); using its default",
+                    varName.c_str());
+    return "";
 }
 
 void SaveLoadData::DeleteVar(const std::string& varName) {

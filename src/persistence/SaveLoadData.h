@@ -34,4 +34,6 @@ struct SaveLoadData {
     static int IndexOf(char c);
     // Back to the settings' initial key.
     static void ResetKey();
+    // Forget which failed values were logged (a new process of the game, in tests).
+    static void ForgetLoggedFailures();
 };

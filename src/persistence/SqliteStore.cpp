@@ -1,9 +1,13 @@
 #include "persistence/SqliteStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/Log.h"
 #include "persistence/Files.h"
+#include "persistence/SaveHealth.h"
 
 namespace zs {
 namespace {
@@ -62,6 +66,17 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::str
 }
 
 SqliteStore::OpenResult SqliteStore::TryOpen(std::string& error) {
+    // The store holds the player's progress: readable by the player alone, like the other
+    // files of the folder. Made here, so SQLite never creates it with the umask's mode.
+    struct stat st{};
+    if (::stat(path_.c_str(), &st) != 0) {
+        const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) ::close(fd);
+    } else {
+        if (S_ISREG(st.st_mode) && st.st_size == 0)
+            ZS_LOG_WARN("saved store %s is empty (0 bytes); starting a new store in it", path_.c_str());
+        if (S_ISREG(st.st_mode) && (st.st_mode & 077) != 0) ::chmod(path_.c_str(), 0600);
+    }
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
@@ -176,7 +191,8 @@ bool SqliteStore::Flush() {
     if (!db_) return false;
     int rc = Exec(db_, "BEGIN IMMEDIATE");
     auto fail = [&](const char* what) {
-        ZS_LOG_ERROR("saved store %s: %s failed: %s", path_.c_str(), what, sqlite3_errmsg(db_));
+        // Told once per streak of failures (a full disk fails every save after the first).
+        SaveHealth::Report(false, path_, std::string(what) + " failed: " + sqlite3_errmsg(db_));
         if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
         return false; // the changes stay pending and go with the next flush
     };
@@ -206,6 +222,7 @@ bool SqliteStore::Flush() {
         }
     }
     if (Exec(db_, "COMMIT") != SQLITE_OK) return fail("commit");
+    SaveHealth::Report(true, path_, "");
     dirty_.clear();
     deleted_.clear();
     clearAll_ = false;

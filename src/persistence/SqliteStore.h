@@ -35,6 +35,8 @@ public:
     // Where a damaged file was moved at open ("" when none was).
     const std::string& movedAside() const { return movedAside_; }
     size_t size() const { return values_.size(); }
+    // Every stored value (the start-up check of the guarded values walks them).
+    const std::map<std::string, std::string>& values() const { return values_; }
 
 private:
     SqliteStore() = default;

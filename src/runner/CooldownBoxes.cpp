@@ -36,15 +36,12 @@ void CooldownBox::UpdateTime() {
     DateTime last;
     const DateTime now = zs::datetime::NowLocal();
     if (!Modules::LoadOldDateTime(SavedMoment(), last)) last = now;
-    const int64_t elapsed = zs::datetime::ToUnix(now) - zs::datetime::ToUnix(last);
+    int64_t elapsed = zs::datetime::ToUnix(now) - zs::datetime::ToUnix(last);
     if (elapsed < 0) {
-        // The saved claim lies in the future: the device clock was set back.
-        Total() = 0;
-        SaveTotal();
-        if (textNumMenu) textNumMenu->text = std::to_string(Total());
+        // The saved claim lies in the future: the clock was set back (a time zone to the west
+        // will do it). The wait starts again from now; what the player owns stays theirs.
         Modules::SaveNewDateTime(SavedMoment(), now);
-        ButtonCloseClick();
-        return;
+        elapsed = 0;
     }
     const float progress = static_cast<float>(elapsed) / static_cast<float>(std::max(1, secondsCooldown));
     allowClick = progress >= 1.0f;

@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/physics/Physics.h"
 #include "runner/HeroController.h"
+#include "runner/ShadowFixed.h"
 #include "runner/HeroLook.h"
 
 namespace {
@@ -52,5 +53,9 @@ HeroController* CreateHero(zs::Engine& engine, const CharacterData& data, zs::Ga
     hc->pointShowHero = hero;
     HeroController* controller = static_cast<HeroController*>(hero->AttachComponent(std::move(hc)));
     controller->ApplyCharacter(data);
+    // The blob shadow on the ground below, so a jump reads as height at a glance.
+    auto* shadow = hero->AddComponent<ShadowFixed>();
+    shadow->fakeShadow = ShadowFixed::CreateShadowTemplate(engine, shelf);
+    shadow->pointRaycast = ray;
     return controller;
 }

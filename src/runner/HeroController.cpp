@@ -2,6 +2,7 @@
 // revive, display mode, the tutorial texts and the named operations of timed calls.
 #include "runner/HeroController.h"
 
+#include "localization/GuideText.h"
 #include "core/state/Modules.h"
 #include "core/state/Services.h"
 #include "engine/Animation.h"
@@ -125,11 +126,11 @@ float HeroController::CallAniMenu(const std::string& clip, float speedAni, bool 
     return wrapped.length / speedAni;
 }
 
-void HeroController::SetGuide(const char* text, float arrowAngle) {
+void HeroController::SetGuide(int step, float arrowAngle) {
     zs::GameObject* panel = Modules::panelGameGuide;
     if (!panel) return;
     if (auto* t = panel->FindDeep("TextGuide"))
-        if (auto* ui = t->GetComponent<zs::UiText>()) ui->text = text;
+        if (auto* ui = t->GetComponent<zs::UiText>()) ui->text = Localization::GuideText(step, Modules::indexLanguage);
     if (auto* a = panel->FindDeep("ArrowGuide")) a->localEulerAngles = zs::Vec3(0.0f, 0.0f, arrowAngle);
 }
 

@@ -261,7 +261,7 @@ private:
     void StartBack(float timeMore);
     void PlaySideClip(int direction);
     void RemoveGuide();
-    void SetGuide(const char* text, float arrowAngle);
+    void SetGuide(int step, float arrowAngle); // the step's line in the player's language
     zs::Vec3 RayOrigin() const;
     zs::ObjectHandle cameraObject_;
 };

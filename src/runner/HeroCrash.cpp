@@ -143,7 +143,11 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
 }
 
 void HeroController::ShowBoxSaveMe() {
-    if (Modules::statusGame == StatusGame::stop) return;
+    // A stopped run offers no revive, but it still ends: left unbanked it would never finish.
+    if (Modules::statusGame == StatusGame::stop) {
+        if (!Modules::RunBanked()) Modules::HandleGameOver();
+        return;
+    }
     if (Modules::statusGame != StatusGame::over || Modules::RunBanked()) return;
     // A watched match offers no revive; its run still has to end.
     if (auto& offer = Services::Get().pages.reviveOffer; !Modules::startViewOnline && offer) {
@@ -174,8 +178,11 @@ void HeroController::SetStopGame() {
     SetRigibodyNormal();
     CallAniNew(aniIdleMenu, TypeAniRun::idleMenu, true, 1.0f, 0.0f, 1.0f);
     statusHero = StatusHero::fallB;
+    const bool inRun = Modules::statusGame != StatusGame::menu && Modules::statusGame != StatusGame::stop;
     Modules::statusGame = StatusGame::stop;
     CancelInvoke();
+    // The stop halts the run for good: its end comes as a crash's would, without the offer.
+    if (inRun && !Modules::RunBanked()) Invoke("ShowBoxSaveMe", 1.0f);
 }
 
 // ---------------------------------------------------------------- board break

@@ -63,7 +63,7 @@ void HeroController::MoveLeft(bool checkMoreMove) {
     if (numberLaneOld < 0 && (Guide() || Modules::useBonus || FlightActive())) return;
     if (Guide() && Modules::stepGuide == 0) {
         Modules::stepGuide += 1;
-        SetGuide("右滑", 180.0f);
+        SetGuide(1, 180.0f);
     }
     Modules::PlayAudioClipFree(Modules::audioSwipeMove, false);
     MoveHero(-1);
@@ -79,7 +79,7 @@ void HeroController::MoveRight(bool checkMoreMove) {
     if (numberLaneOld > 0 && (Guide() || Modules::useBonus || FlightActive())) return;
     if (Guide() && Modules::stepGuide == 1) {
         Modules::stepGuide += 1;
-        SetGuide("上滑", 270.0f);
+        SetGuide(2, 270.0f);
     }
     Modules::PlayAudioClipFree(Modules::audioSwipeMove, false);
     MoveHero(1);
@@ -156,7 +156,7 @@ void HeroController::MoveUp(bool checkMoreMove) {
     }
     if (Guide() && Modules::stepGuide == 2) {
         Modules::stepGuide = 3;
-        SetGuide("下滑", 90.0f);
+        SetGuide(3, 90.0f);
     }
     Modules::PlayAudioClipFree(Modules::audioSwipeUp, false);
     JumpHero();

@@ -64,9 +64,11 @@ void FitCharacter(zs::Engine& e, zs::GameObject* heroObj, const ItemModelData& d
         if (zs::GameObject* bone = heroObj->FindDeep("Bone_Back")) {
             back->meshShowSkis = CreateHeroStandIn(e, "Skis", bone);
             back->meshShowSkis->name = "SkisOnBack";
-            back->meshShowSkis->localPosition = zs::Vec3(0.0f, 0.15f, -0.2f);
+            // Small and low on the back: seen from the camera behind, the character must still
+            // read at a glance above it.
+            back->meshShowSkis->localPosition = zs::Vec3(0.0f, -0.12f, -0.22f);
             back->meshShowSkis->localEulerAngles = zs::Vec3(-70.0f, 0.0f, 0.0f);
-            back->meshShowSkis->localScale = zs::Vec3(0.6f);
+            back->meshShowSkis->localScale = zs::Vec3(0.4f);
             if (!data.skins.empty()) back->meshShowSkis->AddComponent<ChangeMeshHoverboard>()->listHoverboard = data.skins;
         }
     }

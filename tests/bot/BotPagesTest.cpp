@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "app/Autoplay.h"
 #include "app/Game.h"
@@ -13,6 +15,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "core/pages/PageAchievement.h"
+#include "engine/Ui.h"
 #include "persistence/Persistence.h"
 #include "rewards/DailyBonusManager.h"
 #include "rewards/DailySpinHandler.h"
@@ -104,6 +107,50 @@ TEST_F(BotPages, TheBotLeavesTheShopAndTheCharacterPage) {
         EXPECT_EQ(Modules::statusGame, StatusGame::play) << (*root)->name;
         // Let this run end before the next page.
         for (int k = 0; k < 60 * 60 * 10 && Modules::statusGame != StatusGame::menu; ++k) Frame();
+    }
+}
+TEST_F(BotPages, TheBotFinishesTheTutorialInArabic) {
+    Modules::indexLanguage = 6;
+    Modules::gameGuide = "YES";
+    bool sawGuide = false;
+    for (int i = 0; i < 60 * 120 && Modules::gameGuide == "YES"; ++i) {
+        Frame();
+        if (Shown(Modules::panelGameGuide)) {
+            sawGuide = true;
+            EXPECT_EQ(Modules::panelGameGuide->FindDeep("TextGuide")->GetComponent<zs::UiText>()->text.find("滑"),
+                      std::string::npos);
+        }
+    }
+    EXPECT_TRUE(sawGuide);
+    EXPECT_EQ(Modules::gameGuide, "NO");
+    EXPECT_EQ(Modules::stepGuide, 6);
+}
+// The menu's buttons at the reference size: each inside the canvas, no two overlapping (the
+// play area behind them all aside).
+TEST_F(BotPages, MenuButtonsLieInsideTheCanvasAndApart) {
+    zs::GameObject* menu = nullptr;
+    for (int i = 0; i < 60 * 30 && !Shown(menu); ++i) {
+        Frame();
+        if (zs::GameObject* canvas = engine->FindRoot("CanvasMainGame")) menu = canvas->FindDeep("ContainUIMenu");
+    }
+    ASSERT_TRUE(Shown(menu));
+    std::vector<std::pair<std::string, zs::Vec4>> buttons;
+    std::function<void(zs::GameObject*)> walk = [&](zs::GameObject* o) {
+        if (!o->activeSelf()) return;
+        if (o->GetComponent<zs::UiButton>() && o->name != "PlayArea")
+            if (auto* r = o->GetComponent<zs::UiRect>()) buttons.emplace_back(o->name, r->CanvasRect());
+        for (zs::GameObject* c : o->children()) walk(c);
+    };
+    walk(menu);
+    ASSERT_GE(buttons.size(), 5u);
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const zs::Vec4 a = buttons[i].second;
+        EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.z <= 480 && a.y + a.w <= 800) << buttons[i].first;
+        for (size_t j = i + 1; j < buttons.size(); ++j) {
+            const zs::Vec4 b = buttons[j].second;
+            const bool apart = a.x + a.z <= b.x || b.x + b.z <= a.x || a.y + a.w <= b.y || b.y + b.w <= a.y;
+            EXPECT_TRUE(apart) << buttons[i].first << " / " << buttons[j].first;
+        }
     }
 }
 

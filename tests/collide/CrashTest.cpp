@@ -217,10 +217,23 @@ TEST(Crash, IgnoredWhileTheRunIsStopped) {
     s.Run(0.1f);
     EXPECT_EQ(s.hero->checkEnterExitCol, block->id());
     EXPECT_EQ(Modules::statusGame, StatusGame::stop);
+    // The stopped run ends all the same, without a revive offer.
     s.Run(2.0f);
-    s.hero->ShowBoxSaveMe();
     EXPECT_EQ(s.offers, 0);
-    EXPECT_FALSE(Modules::RunBanked());
+    EXPECT_TRUE(Modules::RunBanked());
+}
+
+// A crash clip that stops the run (its timed offer cancelled with the hero's other calls)
+// still leaves a run that ends.
+TEST(Crash, AStopDuringTheCrashStillEndsTheRun) {
+    CollideScene s;
+    s.hero->ColliderWithBarrier(TypeFalling::back);
+    s.Run(0.5f);
+    s.hero->Call("SetStopGame");
+    EXPECT_EQ(Modules::statusGame, StatusGame::stop);
+    s.Run(2.0f);
+    EXPECT_TRUE(Modules::RunBanked());
+    EXPECT_EQ(s.offers, 0);
 }
 
 TEST(Crash, CrackedScreenComesFromTheHardCrashClips) {

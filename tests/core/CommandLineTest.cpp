@@ -25,6 +25,7 @@ TEST(CommandLine, GoodLines) {
     const ParseResult r = ParseCommandLine({"--headless", "--frames", "600", "--seconds", "2.5", "--seed", "18446744",
                                             "--data-dir", "/tmp/zs saves", "--width", "720", "--height", "1280",
                                             "--autoplay-revive", "keys", "--autoplay-steer", "off", "--runs", "3",
+                                            "--autoplay-reaction", "250",
                                             "--server", "https://scores.example/", "--offline"});
     ASSERT_TRUE(r.ok()) << r.error;
     const AppOptions& o = r.options;
@@ -37,6 +38,7 @@ TEST(CommandLine, GoodLines) {
     EXPECT_EQ(o.height, 1280);
     EXPECT_EQ(o.autoplayRevive, "keys");
     EXPECT_FALSE(o.autoplaySteer);
+    EXPECT_EQ(o.autoplayReactionMs, 250);
     EXPECT_EQ(o.runs, 3);
     EXPECT_EQ(o.server, "https://scores.example/");
     EXPECT_TRUE(o.offline);
@@ -69,6 +71,8 @@ TEST(CommandLine, BadLinesNameWhatIsWrong) {
         {{"--data-dir", ""}, "--data-dir"},
         {{"--width", "10"}, "10"},
         {{"--autoplay-steer", "maybe"}, "maybe"},
+        {{"--autoplay-reaction", "-5"}, "-5"},
+        {{"--autoplay-reaction", "3000"}, "3000"},
         {{"--server"}, "--server"},
         {{"--server", "file:///etc/passwd"}, "file:///etc/passwd"},
         {{"--server", "127.0.0.1:8765"}, "127.0.0.1:8765"},

@@ -236,15 +236,15 @@ TEST_F(ModulesTest, SecondsToTimePerFrameInTheStepsOwnPrecision) {
     }
 }
 
-TEST_F(ModulesTest, IntParseFastKeepsDigitStringsAndStopsBeforeOverflow) {
+TEST_F(ModulesTest, IntParseFastKeepsDigitStringsAndSaturates) {
     struct Case {
         const char* text;
         int value;
     };
     const Case cases[] = {
         {"", 0}, {"0", 0}, {"7", 7}, {"123", 123}, {"007", 7}, {"2147483647", INT_MAX},
-        {"2147483648", 214748364},      // one more digit would overflow: stops before it
-        {"99999999999999999999", 999999999},
+        {"2147483648", INT_MAX}, // too large: the largest, never a tenth of the value
+        {"99999999999999999999", INT_MAX},
         {"12a3", 12}, {"-5", 0}, {" 5", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(Modules::IntParseFast(c.text), c.value) << "'" << c.text << "'";

@@ -140,6 +140,36 @@ TEST(PageMainGameInput, DoubleTapFollowedByASwipeAlsoMoves) {
     EXPECT_EQ(s.Sent(), "up");
 }
 
+// Only two presses that each stayed put make a double tap: a press that became a swipe is
+// no tap, before or after the other one.
+TEST(PageMainGameInput, OnlyTwoPressesThatStayedPutRide) {
+    struct Press {
+        zs::Vec2 from, to;
+    };
+    const Press tap{{500, 900}, {500, 900}}, swipeUp{{500, 900}, {500, 1200}}, swipeLeft{{500, 900}, {200, 900}};
+    const struct {
+        const char* name;
+        Press first, second;
+        bool ride;
+    } cases[] = {{"tap tap", tap, tap, true},
+                 {"two swipes up", swipeUp, swipeUp, false},
+                 {"swipe left, swipe up", swipeLeft, swipeUp, false},
+                 {"swipe then tap", swipeUp, tap, false},
+                 {"tap then swipe", tap, swipeLeft, false}};
+    for (const auto& c : cases) {
+        InputScene s;
+        Modules::totalSkis = 3;
+        for (const Press& p : {c.first, c.second}) {
+            s.area->onDown(p.from);
+            s.area->onDrag(p.to);
+            s.area->onUp(p.to);
+            s.Run(0.05f);
+        }
+        EXPECT_EQ(Modules::useSkis, c.ride) << c.name;
+        Modules::useSkis = false;
+    }
+}
+
 TEST(PageMainGameInput, SensitivityShiftsBothThresholds) {
     struct Case {
         int value, shift;

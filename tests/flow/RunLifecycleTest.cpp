@@ -10,6 +10,7 @@
 #include "engine/Input.h"
 #include "engine/Ui.h"
 #include "runner/HeroController.h"
+#include "runner/ShadowFixed.h"
 
 using namespace zs;
 
@@ -89,17 +90,29 @@ TEST_F(RunFlowTest, PlayAgainSkipsTheMenuAndTheTapSound) {
     EXPECT_FALSE(TapSoundPlayed());
 }
 
-TEST_F(RunFlowTest, TutorialTextsAfterTheResetAndAtTheRunStart) {
-    Modules::gameGuide = "YES";
-    page->ResetGame();
+TEST_F(RunFlowTest, TutorialTextsAreThePlayersLanguage) {
+    struct Case {
+        int language;
+        const char* first;
+        const char* afterLeft;
+    } cases[] = {{0, "Swipe left", "Swipe right"}, {3, "Nach links wischen", "Nach rechts wischen"},
+                 {6, "اسحب لليسار", "اسحب لليمين"}, {9, "左滑", "右滑"}};
     auto text = [] { return Modules::panelGameGuide->Find("TextGuide")->GetComponent<UiText>()->text; };
-    EXPECT_EQ(text(), "左滑");
-    page->ClickPlayGame(false);
-    Step(3.1f);
-    Step(4.0f); // transition and intro walk
-    ASSERT_EQ(Modules::statusGame, StatusGame::play);
-    EXPECT_EQ(text(), "左滑动");
-    EXPECT_EQ(Modules::distanceEnemy, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        Modules::indexLanguage = c.language;
+        Modules::gameGuide = "YES";
+        page->ResetGame();
+        EXPECT_EQ(text(), c.first);
+        page->ClickPlayGame(false);
+        Step(3.1f);
+        Step(4.0f); // transition and intro walk
+        ASSERT_EQ(Modules::statusGame, StatusGame::play);
+        EXPECT_EQ(text(), c.first);
+        EXPECT_EQ(Modules::distanceEnemy, 2);
+        Modules::mainCharacter->GetComponent<HeroController>()->MoveLeft(true);
+        EXPECT_EQ(text(), c.afterLeft);
+    }
 }
 
 TEST_F(RunFlowTest, NegativeHeroHeightIsRaisedToZeroAtTheIntro) {
@@ -116,6 +129,11 @@ TEST_F(RunFlowTest, TheRunsHeroIsACopyOfTheSelectedModel) {
     ASSERT_NE(Modules::mainCharacter, nullptr);
     EXPECT_NE(Modules::mainCharacter, Modules::listHeroUse.front());
     EXPECT_NE(Modules::mainCharacter->GetComponent<HeroController>(), nullptr);
+    // It carries its blob shadow, its own template copied with it.
+    auto* shadow = Modules::mainCharacter->GetComponent<ShadowFixed>();
+    ASSERT_NE(shadow, nullptr);
+    ASSERT_NE(shadow->fakeShadow, nullptr);
+    EXPECT_TRUE(shadow->fakeShadow->IsChildOf(Modules::mainCharacter));
     // A saved character no model carries falls back to the first one.
     Modules::codeHeroUse = "099";
     page->ResetGame();

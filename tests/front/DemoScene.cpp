@@ -206,9 +206,9 @@ UiImage* Image(Engine& e, GameObject* parent, const char* name, const std::strin
     return img;
 }
 
-const char* const kTapToPlay[] = {"Tap to play", "Побежали!", "Appuyez pour jouer", "Tippen sie spielen",
-                                  "Toque para jugar", "Toque para jogar", "انقر للعب", "タップして 再生する",
-                                  "재생하려면 탭하세요", "点击播放", "Táp để chơi"};
+const char* const kTapToPlay[] = {"Tap to play", "Побежали!", "Touchez pour jouer", "Tippen zum Spielen",
+                                  "Toca para jugar", "Toque para jogar", "انقر للعب", "タップしてスタート",
+                                  "탭해서 시작", "点击开始", "Chạm để chơi"};
 
 void BuildCanvas(Engine& e, GameObject* root) {
     GameObject* canvasObj = e.CreateObject("DemoCanvas", root);

@@ -34,10 +34,10 @@ TEST(Text, EveryLanguageRendersRealGlyphs) {
     const struct {
         int language;
         const char* text;
-    } cases[] = {{0, "Tap to play"},          {1, "Побежали! ЁЁ"},    {2, "Appuyez pour jouer"},
-                 {3, "Größe Tippen"},         {4, "Toque para jugar ñ"}, {5, "Toque para jogar ã"},
-                 {6, "انقر للعب"},             {7, "タップして 再生する"}, {8, "재생하려면 탭하세요"},
-                 {9, "点击播放"},               {10, "Táp để chơi ĐIỂM KỶ LỤC"}};
+    } cases[] = {{0, "Tap to play"},          {1, "Побежали! ЁЁ"},    {2, "Touchez pour jouer"},
+                 {3, "Größe Tippen"},         {4, "Toca para jugar ñ"}, {5, "Toque para jogar ã"},
+                 {6, "انقر للعب"},             {7, "タップしてスタート"}, {8, "탭해서 시작"},
+                 {9, "点击开始"},               {10, "Chạm để chơi ĐIỂM KỶ LỤC"}};
     for (const auto& c : cases)
         for (FontSlot slot : {FontSlot::A, FontSlot::B}) {
             const TextStyle st = Style(c.language, slot);
@@ -83,6 +83,30 @@ TEST(Text, BidiRunsAndFallbackSplits) {
     ASSERT_EQ(mixed.size(), 2u);
     EXPECT_NE(mixed[0].font, mixed[1].font);
     EXPECT_EQ(mixed[1].text, U"中文");
+}
+
+// Arabic lines are right-to-left paragraphs: punctuation at a line's logical end and a Latin
+// name at its start sit where an Arabic reader expects (the dots at the left end, the name at
+// the right), whatever the first letter of the line.
+TEST(Text, ArabicLinesRunRightToLeft) {
+    const struct {
+        int language;
+        const char32_t* text;
+        const char32_t* leftmost; // the visually first piece
+        const char32_t* rightmost;
+    } cases[] = {
+        {6, U"يرجى الانتظار...", U"يرجى الانتظار...", U"يرجى الانتظار..."},
+        {6, U"Zanthor لعبة جري...", U"لعبة جري...", U"Zanthor"},
+        {0, U"Zanthor لعبة جري...", U"Zanthor ", U"..."}, // a left-to-right line keeps them apart
+    };
+    for (const auto& c : cases) {
+        const auto runs = Shaper().Layout(c.text, Style(c.language));
+        ASSERT_FALSE(runs.empty());
+        EXPECT_EQ(runs.front().text, c.leftmost) << c.language;
+        EXPECT_EQ(runs.back().text, c.rightmost) << c.language;
+        // A right-to-left run draws its logical end at its left: the dots lead the line.
+        EXPECT_EQ(runs.front().rtl, c.language == 6);
+    }
 }
 
 TEST(Text, RichMarkupColoursRunsAndNeverShowsTags) {

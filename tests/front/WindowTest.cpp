@@ -12,13 +12,19 @@
 using namespace zs::render;
 
 namespace {
+// Each test process's own data folder: the game locks its folder, and other tests run games.
+std::string DataDir() {
+    return std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/zs_front_data_" +
+           std::to_string(getpid());
+}
+
 // The windowed game under a private virtual X server with Mesa's software renderer.
 std::string RunUnderXvfb(const std::string& args, int& status) {
     // -a finds a free display; starting the search at a per-process number keeps parallel
     // test processes from racing for the same one.
     const std::string cmd = "xvfb-run -a -n " + std::to_string(100 + getpid() % 800) +
                             " -s '-screen 0 1280x1024x24' env LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy " +
-                            std::string(ZANTHOR_BIN) + " " + args + " 2>&1";
+                            std::string(ZANTHOR_BIN) + " --data-dir " + DataDir() + " " + args + " 2>&1";
     std::string out;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) {

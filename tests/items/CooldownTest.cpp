@@ -46,7 +46,8 @@ TEST(CooldownBox, TenSecondsOfFifteenShowTwoThirdsThenClaimable) {
     EXPECT_EQ(s.status->text, En(AllLanguages::menuClickView));
 }
 
-TEST(CooldownBox, ClockSetBackForfeitsTheTotal) {
+// A clock set back (a time zone to the west) restarts the box's wait and takes nothing away.
+TEST(CooldownBox, ClockSetBackRestartsTheWaitAndKeepsWhatIsOwned) {
     struct Case {
         bool skis;
         int* total;
@@ -61,9 +62,8 @@ TEST(CooldownBox, ClockSetBackForfeitsTheTotal) {
         Modules::SaveNewDateTime(c.skis ? "GetSkis" : "GetKey", zs::datetime::NowLocal());
         s.clock.SetUnixTime(1'799'990'000);
         s.box->ShowMessageBox();
-        EXPECT_EQ(*c.total, 0);
-        EXPECT_EQ(ItemsScene::Saved(c.key), "0");
-        EXPECT_EQ(s.count->text, "0");
+        EXPECT_EQ(*c.total, 7);
+        EXPECT_FALSE(s.box->allowClick);
         DateTime saved;
         ASSERT_TRUE(Modules::LoadOldDateTime(c.skis ? "GetSkis" : "GetKey", saved));
         EXPECT_EQ(saved, zs::datetime::NowLocal());

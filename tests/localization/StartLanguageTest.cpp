@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 #include "localization/LanguageSettings.h"
+#include "localization/SystemLanguage.h"
 
 using namespace Localization;
 
@@ -25,8 +26,10 @@ TEST(StartLanguage, ChoosesBySystemLanguageThenSavedCode) {
         {1, "Russian", "", 1, true},      // first start on a Russian system
         {1, "Vietnamese", "EN", 10, true},
         {1, "Chinese", "", 9, true},
-        {1, "English", "DE", 3, false},   // English maps to "Null": the saved code decides
-        {1, "Spanish", "", 0, false},     // not in the country table either: saved default "EN"
+        {1, "English", "DE", 0, true},    // the game has English, whatever the country table says
+        {1, "Spanish", "", 4, true},
+        {1, "ChineseSimplified", "", 9, true},
+        {1, "ChineseTraditional", "DE", 3, false}, // the game's Chinese is simplified: the saved code
         {1, "Italian", "FR", 2, false},   // "IT" is no language of the game
         {0, "Russian", "JP", 7, false},   // detection is off after the first start
         {0, "Russian", "XX", 0, false},   // a code not in the list is English
@@ -55,6 +58,25 @@ protected:
     zs::Engine engine{&clock};
 };
 } // namespace
+
+// The first start on a system of each locale: the locale's language, when the game has it.
+TEST(StartLanguage, FirstStartFromTheSystemLocale) {
+    const struct {
+        const char* locale;
+        int index;
+        bool detected;
+    } cases[] = {{"es_ES.UTF-8", 4, true}, {"zh_CN.UTF-8", 9, true}, {"zh_SG", 9, true}, {"zh", 9, true},
+                 {"zh_TW.UTF-8", 0, false}, {"pt_BR.UTF-8", 5, true}, {"en_GB.UTF-8", 0, true}, {"C", 0, false}};
+    for (const auto& c : cases) {
+        const std::string locale = c.locale;
+        const std::string name = SystemLanguageName([&](const char* var) -> const char* {
+            return std::string_view(var) == "LANG" ? locale.c_str() : nullptr;
+        });
+        const StartLanguage got = ChooseStartLanguage(9, 1, name, "");
+        EXPECT_EQ(got.index, c.index) << c.locale;
+        EXPECT_EQ(got.detected, c.detected) << c.locale;
+    }
+}
 
 TEST_F(StartLanguageLoad, RussianFirstStartSelectsRussianAndSwitchesDetectionOff) {
     LoadStartLanguage("Russian");
@@ -87,7 +109,7 @@ TEST_F(StartLanguageLoad, GoesThroughInstalledSaves) {
     s.saveCheckLanguage = [&] { saved["check"] = std::to_string(Modules::autoCheckLang); };
     s.saveSettings = [&] { ++settingsWrites; };
     Services::Get().languageSaves = s;
-    LoadStartLanguage("English");
+    LoadStartLanguage("Italian"); // no texts in it: the saved code decides
     EXPECT_EQ(Modules::indexLanguage, 8);
     EXPECT_EQ(settingsWrites, 0);
     LoadStartLanguage("Japanese");

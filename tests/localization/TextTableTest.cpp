@@ -71,22 +71,22 @@ TEST(TextTable, ApplyAndCancelShareNoText) {
 }
 
 TEST(TextTable, KeepsTheGameOwnTexts) {
-    const AllLanguages::Texts apply = {"Apply", "Применить", "Appliquer", "Bewerben", "Aplicar", "Aplique",
-                                       "تطبيق", "はい", "대다", "申请", "Xác nhận"};
-    const AllLanguages::Texts cancel = {"Cancel", "Отмена", "Annuler", "Absagen", "Cancelar", "Cancelar",
-                                        "إلغاء", "いいえ", "취소", "取消", "Hủy bỏ"};
-    const AllLanguages::Texts tap = {"Tap to play", "Побежали!", "Appuyez pour jouer", "Tippen sie spielen",
-                                     "Toque para jugar", "Toque para jogar", "انقر للعب", "タップして 再生する",
-                                     "재생하려면 탭하세요", "点击播放", "Táp để chơi"};
-    const AllLanguages::Texts wait = {"Wait a moment...", "Подождите минутку...", "Attendez un moment...",
+    const AllLanguages::Texts apply = {"Apply", "Применить", "Appliquer", "Annehmen", "Aplicar", "Aceitar",
+                                       "تطبيق", "挑戦する", "도전하기", "接受", "Xác nhận"};
+    const AllLanguages::Texts cancel = {"Cancel", "Отмена", "Annuler", "Abbrechen", "Cancelar", "Cancelar",
+                                        "إلغاء", "やめる", "취소", "取消", "Hủy bỏ"};
+    const AllLanguages::Texts tap = {"Tap to play", "Побежали!", "Touchez pour jouer", "Tippen zum Spielen",
+                                     "Toca para jugar", "Toque para jogar", "انقر للعب", "タップしてスタート",
+                                     "탭해서 시작", "点击开始", "Chạm để chơi"};
+    const AllLanguages::Texts wait = {"Wait a moment...", "Подожди минутку...", "Attendez un moment...",
                                       "Moment mal...", "Espera un momento...", "Espere um momento...",
-                                      "...انتظر لحظة", "ちょっと 待って...", "잠시 기다립니다...", "稍等片刻...",
+                                      "انتظر لحظة...", "ちょっと 待って...", "잠시 기다립니다...", "稍等片刻...",
                                       "Chờ giây lát..."};
     const AllLanguages::Texts language = {"LANGUAGE", "ЯЗЫК", "LANGUE", "SPRACHE", "IDIOMA", "LÍNGUA",
-                                          "لغة", "言語", "언어", "语言", "NGÔN NGỮ"};
-    const AllLanguages::Texts high = {"HIGH SCORE", "БОЛЬШОЙ СЧЁТ", "SCORE ÉLEVÉ", "HIGH SCORE",
-                                      "ALTA PUNTUACIÓN", "ALTA PONTUAÇÃO", "أعلى الدرجات", "高得点",
-                                      "높은 점수", "高分", "ĐIỂM KỶ LỤC"};
+                                          "اللغة", "言語", "언어", "语言", "NGÔN NGỮ"};
+    const AllLanguages::Texts high = {"HIGH SCORE", "РЕКОРД", "SCORE ÉLEVÉ", "HIGH SCORE",
+                                      "ALTA PUNTUACIÓN", "ALTA PONTUAÇÃO", "أعلى الدرجات", "ハイスコア",
+                                      "최고 점수", "最高分", "ĐIỂM KỶ LỤC"};
     const AllLanguages::Texts noName = {"No name", "Без имени", "Aucun nom", "Kein name", "Sin nombre",
                                         "Nenhum nome", "لا يوجد اسم", "名前なし", "이름 없음", "没有名字", "Vô danh"};
     EXPECT_EQ(AllLanguages::menuApply, apply);
@@ -100,14 +100,14 @@ TEST(TextTable, KeepsTheGameOwnTexts) {
     EXPECT_EQ(AllLanguages::menuChallenge[0], "CHALLENGE");
     EXPECT_EQ(AllLanguages::menuChallenge[CN], "挑战");
     EXPECT_EQ(AllLanguages::menuTitleChallenge[0], "Collect letters");
-    EXPECT_EQ(AllLanguages::menuTitleChallenge[CN], "收集信件");
+    EXPECT_EQ(AllLanguages::menuTitleChallenge[CN], "收集字母");
     EXPECT_EQ(AllLanguages::menuNoChallenge[0], "No challenge");
     EXPECT_EQ(AllLanguages::menuNoChallenge[CN], "没有挑战");
     EXPECT_EQ(AllLanguages::menuNoteChallenge[0],
-              "While running, you will see the alphabet shown on the road. Pick them up, if you collect the full "
-              "letters in the word above, you will be rewarded with a random gift.");
+              "Letters appear on the road as you run. Pick them up: collect every letter of the word above to win "
+              "a random gift.");
     EXPECT_EQ(AllLanguages::menuNoteChallenge[CN],
-              "跑步时， 您会看到道路 上显示的字母。 拿起他们，如果你收集上 面的单词中的 完整的信件， 你会得到一 个随机的礼物。");
+              "跑步时，你会在路上看到字母。把它们捡起来，集齐上方单词的全部字母，就能获得一份随机礼物。");
 }
 
 TEST(TextTable, EmbedsTheGameTitle) {
@@ -123,7 +123,7 @@ TEST(TextTable, EmbedsTheGameTitle) {
 }
 
 TEST(TextTable, ListsTheLanguagesWithFlagsAndFonts) {
-    const AllLanguages::Texts names = {"English", "Русский", "Français", "Deutsche", "Español", "Português",
+    const AllLanguages::Texts names = {"English", "Русский", "Français", "Deutsch", "Español", "Português",
                                        "عربى", "日本語", "한국어", "中文", "Tiếng Việt"};
     const AllLanguages::Texts shorts = {"EN", "RU", "FR", "DE", "ES", "PT", "SA", "JP", "KR", "CN", "VN"};
     EXPECT_EQ(AllLanguages::listLanguage, names);
@@ -139,4 +139,12 @@ TEST(TextTable, ListsTheLanguagesWithFlagsAndFonts) {
     EXPECT_EQ(Localization::FindFontFace(AllLanguages::listFontLangA[7])->debianPackage, "fonts-noto-cjk");
     EXPECT_EQ(Localization::FindFontFace(AllLanguages::listFontLangB[6])->debianPackage, "fonts-noto-core");
     EXPECT_EQ(Localization::FlagForIconName("coin"), nullptr);
+}
+
+// Arabic lines are drawn right to left, so an ellipsis belongs at a text's logical end; one
+// stored first (a trick for left-to-right drawing) would show at the reader's start.
+TEST(TextTable, ArabicEllipsesEndTheirText) {
+    for (const AllLanguages::Texts* t : {&AllLanguages::menuWaitMoment, &AllLanguages::menuPleaseWait,
+                                         &AllLanguages::menuFindOpponents})
+        EXPECT_EQ((*t)[6].rfind("...", 0), std::string::npos) << (*t)[6];
 }

@@ -18,44 +18,54 @@ zs::UiText* CountText(MessagePauseGame* pause) {
 } // namespace
 
 TEST_F(PagesTest, PauseFreezesTheRunThroughThreeTwoOneAndResumesWhereItStopped) {
-    auto* probe = engine.CreateObject("Runner")->AddComponent<StepProbe>();
-    Modules::statusGame = StatusGame::play;
-    Run(1.0);
-    MessagePauseGame::RequestPause(pause->gameObject());
-    ASSERT_TRUE(pause->IsShow);
-    EXPECT_EQ(engine.time.timeScale, 0.0f);
-    int steps = probe->steps;
-    Run(2.0);
-    EXPECT_EQ(probe->steps, steps);
-    engine.time.timeScale = 1.0f; // an ad restores the time behind the dialog: frozen again next frame
-    Run(0.5);
-    EXPECT_EQ(engine.time.timeScale, 0.0f);
-    EXPECT_LE(probe->steps, steps + 1);
-    steps = probe->steps;
-    const double gameTime = engine.time.time;
+    // The bonus road and the collect effects pause and resume as the plain run does.
+    for (StatusGame state :
+         {StatusGame::play, StatusGame::bonusEffect, StatusGame::flyScene, StatusGame::ChallengeEffect}) {
+        SCOPED_TRACE(static_cast<int>(state));
+        plugin.marks.clear();
+        auto* probe = engine.CreateObject("Runner")->AddComponent<StepProbe>();
+        Modules::statusGame = state;
+        Run(1.0);
+        MessagePauseGame::RequestPause(pause->gameObject());
+        ASSERT_TRUE(pause->IsShow);
+        EXPECT_EQ(engine.time.timeScale, 0.0f);
+        int steps = probe->steps;
+        Run(2.0);
+        EXPECT_EQ(probe->steps, steps);
+        engine.time.timeScale = 1.0f; // an ad restores the time behind the dialog: frozen again next frame
+        Run(0.5);
+        EXPECT_EQ(engine.time.timeScale, 0.0f);
+        EXPECT_LE(probe->steps, steps + 1);
+        steps = probe->steps;
+        const double gameTime = engine.time.time;
 
-    pause->ButtonCloseClick();
-    EXPECT_FALSE(pause->IsShow);
-    EXPECT_EQ(TextOf(CountText(pause)), "3");
-    Run(1.05);
-    EXPECT_EQ(TextOf(CountText(pause)), "2");
-    Run(1.0);
-    EXPECT_EQ(TextOf(CountText(pause)), "1");
-    EXPECT_EQ(probe->steps, steps);
-    EXPECT_NEAR(engine.time.time, gameTime, 1e-6);
-    EXPECT_EQ(Modules::statusGame, StatusGame::play);
-    Run(1.0);
-    EXPECT_EQ(engine.time.timeScale, 1.0f);
-    EXPECT_FALSE(Shown(pause->countTimeResume));
-    EXPECT_FALSE(Shown(pause->gameObject()));
-    Run(1.0);
-    EXPECT_NEAR(probe->steps - steps, 50, 4);
-    EXPECT_EQ(plugin.Count("GamePlay_Pause_Button"), 1);
+        pause->ButtonCloseClick();
+        EXPECT_FALSE(pause->IsShow);
+        EXPECT_EQ(TextOf(CountText(pause)), "3");
+        Run(1.05);
+        EXPECT_EQ(TextOf(CountText(pause)), "2");
+        Run(1.0);
+        EXPECT_EQ(TextOf(CountText(pause)), "1");
+        EXPECT_EQ(probe->steps, steps);
+        EXPECT_NEAR(engine.time.time, gameTime, 1e-6);
+        EXPECT_EQ(Modules::statusGame, state);
+        Run(1.0);
+        EXPECT_EQ(engine.time.timeScale, 1.0f);
+        EXPECT_FALSE(Shown(pause->countTimeResume));
+        EXPECT_FALSE(Shown(pause->gameObject()));
+        Run(1.0);
+        EXPECT_NEAR(probe->steps - steps, 50, 4);
+        EXPECT_EQ(plugin.Count("GamePlay_Pause_Button"), 1);
+        engine.Destroy(probe->gameObject());
+    }
 }
 
 TEST_F(PagesTest, PauseButtonWorksOnlyWhileRunning) {
-    const struct { StatusGame state; bool online; } cases[] = {
-        {StatusGame::over, false}, {StatusGame::menu, false}, {StatusGame::start, false}, {StatusGame::play, true}};
+    const struct {
+        StatusGame state;
+        bool online;
+    } cases[] = {{StatusGame::over, false}, {StatusGame::menu, false}, {StatusGame::start, false},
+                 {StatusGame::stop, false}, {StatusGame::play, true},  {StatusGame::bonusEffect, true}};
     for (auto c : cases) {
         Modules::statusGame = c.state;
         Modules::startViewOnline = c.online;
@@ -95,7 +105,7 @@ TEST_F(PagesTest, HomeFromPauseWithANewBestBanksScoreAndCoinsWithoutResultPages)
     MessagePauseGame::RequestPause(pause->gameObject());
     pause->ButtonHomeClick();
     pause->ButtonHomeClick();
-    EXPECT_EQ(Modules::totalScore, 512.4f);
+    EXPECT_EQ(Modules::totalScore, 512); // the best score is kept whole
     EXPECT_EQ(SaveLoadData::LoadData("SaveScore", true), "512");
     EXPECT_EQ(Modules::totalCoin, 47);
     EXPECT_EQ(SaveLoadData::LoadData("SaveCoin", true), "47");

@@ -159,7 +159,7 @@ TEST_F(SaveTest, FirstStartTakesTheSystemLanguageWithoutLosingSavedSettings) {
 }
 
 TEST_F(SaveTest, SavedLanguageCodeOutsideTheListSelectsEnglish) {
-    SetLanguageEnv("en_US.UTF-8"); // no code of its own: the saved language decides
+    SetLanguageEnv("it_IT.UTF-8"); // a language the game has no texts in: the saved language decides
     Put("SaveSetLanguage", "XX");
     Modules::LoadDataSave();
     EXPECT_EQ(Modules::indexLanguage, 0);

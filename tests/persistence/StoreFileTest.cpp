@@ -281,15 +281,15 @@ TEST_F(SaveTest, WrongLengthArraysAreRepairedOnLoad) {
     fs::remove_all(dir);
 }
 
-TEST_F(SaveTest, UnreadableGameDataIsNeverWrittenOver) {
+TEST_F(SaveTest, AGameDataFolderIsKeptAsideWholeNeverWrittenInto) {
     const fs::path dir = ScratchDir("unreadable");
     fs::create_directories(dir / "GameData.dat" / "inside");
     auto& h = GameDataHandler::Instance();
     h.SetDataDir(dir.string());
     h.NoInternetLoadGameData();
     EXPECT_EQ(h.GameData, GameData{});
-    EXPECT_FALSE(h.Save());
-    EXPECT_TRUE(fs::is_directory(dir / "GameData.dat" / "inside"));
+    EXPECT_TRUE(fs::is_directory(dir / "GameData.dat.bad" / "inside"));
+    EXPECT_TRUE(fs::is_regular_file(dir / "GameData.dat"));
     fs::remove_all(dir);
 }
 

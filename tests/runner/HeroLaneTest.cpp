@@ -118,19 +118,20 @@ TEST(HeroLane, TutorialStepsAdvanceOnlyOnTheirOwnSwipe) {
     zs::GameObject* arrow = s.engine.CreateObject("ArrowGuide", panel);
     Modules::panelGameGuide = panel;
     Modules::gameGuide = "YES";
-    text->text = "左滑动";
+    Modules::indexLanguage = 0;
+    text->text = "start";
     s.hero->MoveRight(true); // step 0 wants a left swipe: the hero moves, the guide stays
     EXPECT_EQ(Modules::stepGuide, 0);
-    EXPECT_EQ(text->text, "左滑动");
+    EXPECT_EQ(text->text, "start");
     s.RunUntil([&] { return LaneDone(s.hero); });
     struct Step {
         std::function<void()> swipe;
         int step;
         const char* text;
         float arrow;
-    } steps[] = {{[&] { s.hero->MoveLeft(true); }, 1, "右滑", 180},
-                 {[&] { s.hero->MoveRight(true); }, 2, "上滑", 270},
-                 {[&] { s.hero->MoveUp(true); }, 3, "下滑", 90}};
+    } steps[] = {{[&] { s.hero->MoveLeft(true); }, 1, "Swipe right", 180},
+                 {[&] { s.hero->MoveRight(true); }, 2, "Swipe up to jump", 270},
+                 {[&] { s.hero->MoveUp(true); }, 3, "Swipe down to roll", 90}};
     for (const auto& st : steps) {
         st.swipe();
         EXPECT_EQ(Modules::stepGuide, st.step);

@@ -3,6 +3,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
 
 #include "TrackFixture.h"
 #include "track/TrackSetup.h"
@@ -53,6 +56,10 @@ TEST(TrackRun, TenMinutesRecycleWithoutGrowthAndScoreFollowsDistance) {
 }
 
 TEST(TrackRun, HeadlessGameRunsTwoMinutesOnTheShippedTrack) {
-    const std::string cmd = std::string(ZANTHOR_BIN) + " --headless --seconds 120 > /dev/null 2>&1";
+    // A data folder of its own: the game locks its folder, and other tests run games too.
+    const auto data = std::filesystem::temp_directory_path() / ("zs-trackrun-" + std::to_string(::getpid()));
+    const std::string cmd =
+        std::string(ZANTHOR_BIN) + " --headless --seconds 120 --data-dir " + data.string() + " > /dev/null 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
+    std::filesystem::remove_all(data);
 }

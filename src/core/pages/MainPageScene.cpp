@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "localization/GuideText.h"
 #include "core/state/Modules.h"
 #include "core/pages/PageConstructHero.h"
 #include "core/pages/PageMainGame.h"
@@ -109,7 +110,7 @@ MainPageScene BuildMainPageScene(zs::Engine& e) {
     Modules::textHighScore = AddText(Modules::panelHighScoreNow, "Text", "", {20, -12}, {200, 24}, 20);
     Modules::panelHighScoreNow->SetActive(false);
     Modules::panelGameGuide = ui::Rect(play, "PanelGameGuide", {0, -120}, {300, 200});
-    AddText(Modules::panelGameGuide, "TextGuide", "左滑", {0, 60}, {300, 50}, 34);
+    AddText(Modules::panelGameGuide, "TextGuide", Localization::GuideText(0, Modules::indexLanguage), {0, 60}, {300, 50}, 34);
     ui::Image(Modules::panelGameGuide, "ArrowGuide", "arrow", {0, -20}, {90, 90}, kGold);
     ui::Image(Modules::panelGameGuide, "IconItemBuy", "headStart", {0, -90}, {50, 50});
     Modules::panelGameGuide->SetActive(false);
@@ -167,11 +168,13 @@ MainPageScene BuildMainPageScene(zs::Engine& e) {
     zs::UiImage* flagIcon = ui::Image(flag, "Flag", "", {0, 0}, {48, 32})->GetComponent<zs::UiImage>();
     zs::GameObject* totals = ui::Rect(menu, "Totals", {0, -40}, {480, 50}, {0.5f, 1.0f});
     zs::UiText* coins = nullptr;
-    Counter(totals, "Coins", "coin", {-160, 0}, &coins);
+    // Keys and boards carry a "+" that reaches 88 to the right of their centre; the row keeps
+    // 10 between groups and stays inside the narrowest (portrait) width.
+    Counter(totals, "Coins", "coin", {-170, 0}, &coins);
     zs::UiText* keys = nullptr;
-    Counter(totals, "Keys", "key", {0, 0}, &keys);
+    Counter(totals, "Keys", "key", {-40, 0}, &keys);
     zs::UiText* boards = nullptr;
-    Counter(totals, "Boards", "hoverboard", {160, 0}, &boards);
+    Counter(totals, "Boards", "hoverboard", {118, 0}, &boards);
     zs::GameObject* best = ui::Rect(menu, "Best", {0, -190}, {300, 40}, {0.5f, 1.0f});
     AddText(best, "TextBest", "", {0, 0}, {300, 40}, 24);
 

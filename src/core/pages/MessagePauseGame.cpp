@@ -72,9 +72,16 @@ zs::GameObject* MessagePauseGame::Build(zs::GameObject* parent) {
 
 void MessagePauseGame::RequestPause(zs::GameObject* dialogRoot) {
     if (Modules::startViewOnline) return;
-    // After a crash the run is no longer in play: pausing then would leave the revive
-    // offer counting behind the dialog, and home would bank the run a second time.
-    if (Modules::statusGame != StatusGame::play) return;
+    // Pausable while the run goes on, the bonus road and the collect effects included. Not
+    // before the run starts, nor after a crash: the revive offer would count on behind the
+    // dialog, and home would bank the run a second time.
+    switch (Modules::statusGame) {
+    case StatusGame::play:
+    case StatusGame::flyScene:
+    case StatusGame::bonusEffect:
+    case StatusGame::ChallengeEffect: break;
+    default: return;
+    }
     MessagePauseGame* me = dialogRoot ? dialogRoot->GetComponent<MessagePauseGame>() : Instance;
     if (!me) return;
     if (me->IsShow || me->Resuming()) return;
@@ -140,8 +147,8 @@ void MessagePauseGame::ButtonHomeClick() {
     Modules::CheckShowAds();
     engine().time.timeScale = 1.0f;
     Modules::UpdateIndexRunTerrain();
-    if (Modules::scorePlayer > Modules::totalScore) {
-        Modules::totalScore = Modules::scorePlayer;
+    if (Modules::RoundScore(Modules::scorePlayer) > Modules::totalScore) {
+        Modules::totalScore = Modules::RoundScore(Modules::scorePlayer);
         Modules::SaveScore();
     }
     Modules::totalCoin += Modules::coinPlayer;

@@ -30,7 +30,6 @@ void ButtonSound() { Modules::PlayAudioClipFree(Modules::audioButton, false); }
 void SetActive(zs::GameObject* o, bool on) {
     if (o) o->SetActive(on);
 }
-std::string Rounded(float v) { return std::to_string(std::lround(v)); }
 
 void Grant(int coins) {
     Modules::totalCoin += coins;
@@ -201,7 +200,7 @@ void PageAchievement::CallStart() {
     // The shown step belongs before the start, whoever opened the page.
     ResultsShown();
     const bool afterRun = Modules::showScorePlay;
-    float shownScore = Modules::totalScore;
+    float shownScore = static_cast<float>(Modules::totalScore);
     int shownCoins = Modules::totalCoin;
     if (afterRun) {
         shownScore = Modules::scorePlayer;
@@ -215,7 +214,7 @@ void PageAchievement::CallStart() {
     if (textHighCoin)
         if (auto* fx = textHighCoin->gameObject()->GetComponent<EffectUpScore>())
             fx->StartEffect(static_cast<float>(shownCoins));
-    if (fbScore) fbScore->text = Rounded(Modules::totalScore);
+    if (fbScore) fbScore->text = std::to_string(Modules::totalScore);
 
     pagehero::Destroy(mainCharacter);
     mainCharacter =

@@ -62,7 +62,7 @@ void PageHighScore::CallStart() {
     if (startedThisVisit_) return; // once per visit, whoever asks
     startedThisVisit_ = true;
     if (textHighScore)
-        if (auto* fx = textHighScore->gameObject()->GetComponent<EffectUpScore>()) fx->StartEffect(Modules::totalScore);
+        if (auto* fx = textHighScore->gameObject()->GetComponent<EffectUpScore>()) fx->StartEffect(static_cast<float>(Modules::totalScore));
     pagehero::Destroy(myHero);
     myHero = pagehero::Create(heroHolder ? heroHolder : gameObject(), PageHeroPose::HighScoreRun);
     if (myHero) {

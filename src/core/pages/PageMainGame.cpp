@@ -4,6 +4,7 @@
 // PageMainGameInput.cpp, the pause button in PageMainGamePause.cpp.
 #include "core/pages/PageMainGame.h"
 
+#include "localization/GuideText.h"
 #include "core/state/Modules.h"
 #include "core/pages/RunFlowHooks.h"
 #include "core/state/Services.h"
@@ -256,6 +257,9 @@ void PageMainGame::SetupCharacterStart() {
     zs::Vec3 show = hc->pointShowHero ? hc->pointShowHero->position() : hero->position();
     show.y = Modules::pointHeroTerrain;
     hero->localPosition = show;
+    // The walk ends on the ground rather than at the menu hero's height (0.3 higher): the run
+    // begins the moment the walk ends, and a hero still dropping to the ground then is in the
+    // air, where the first jump or tutorial swipe would be refused or queued.
     pointHeroTarget.y = Modules::pointHeroTerrain;
     for (zs::GameObject* o : hc->listObjectHide)
         if (o) o->SetActive(false);
@@ -301,7 +305,8 @@ void PageMainGame::UpdateRun(float dt) {
                     RunFlow::SetAllowHoverbike(false);
                     if (Modules::panelGameGuide) {
                         Modules::panelGameGuide->SetActive(true);
-                        ui::SetText(Modules::panelGameGuide->Find("TextGuide"), "左滑动");
+                        ui::SetText(Modules::panelGameGuide->Find("TextGuide"),
+                                    Localization::GuideText(0, Modules::indexLanguage));
                     }
                     Modules::distanceEnemy = 2;
                 }

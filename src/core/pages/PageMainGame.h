@@ -58,6 +58,8 @@ public:
     zs::Vec2 startPos{0.0f};
     zs::Vec2 oldTap{-1000.0f, -1000.0f}; // last single tap still waiting for a second; (-1000, -1000) none
     bool firstSwipe = false;             // a press is active and has not yet produced a move
+    bool pressMoved = false;             // the press has gone beyond the tap distance: no tap
+    bool secondTap = false;              // the press landed as the second of a double tap
     std::string oldSwipe;                // "", "up", "down", "left", "right"
 
     // Copies the configured thresholds, applies the sensitivity and binds the touch area.
@@ -67,6 +69,7 @@ public:
     void InputButtonStay(zs::Vec2 p);
     void InputButtonUp();
     void ResetDoubleTap();
+    float TapDistance() const; // screen pixels a tap may move and two taps may lie apart
     // Thresholds from a sensitivity 0…100 (Modules::UpdateValueSensitivity applies the saved one).
     void ApplySensitivity(int valueSensitivity);
     static int SensitivityShift(int valueSensitivity);

@@ -51,10 +51,16 @@ void PageMainGame::BindTouchArea(zs::UiTouchArea* area) {
     area->onUp = [this](zs::Vec2) { InputButtonUp(); };
 }
 
+float PageMainGame::TapDistance() const {
+    return static_cast<float>(engine().input().screenWidth()) / Modules::KTCScenes.x * kDoubleTapRef;
+}
+
+// A double tap is two presses close together in place and time that each stay within the tap
+// distance: the ride starts as the second one is released. A press that became a swipe is no
+// tap, so two quick swipes from one spot never ride.
 void PageMainGame::InputButtonDown(zs::Vec2 p) {
-    const float width = static_cast<float>(engine().input().screenWidth());
-    if (glm::distance(oldTap, p) <= width / Modules::KTCScenes.x * kDoubleTapRef) {
-        if (HeroController* hero = Runner()) hero->UseSkis();
+    secondTap = glm::distance(oldTap, p) <= TapDistance();
+    if (secondTap) {
         oldTap = kNoTap;
     } else {
         oldTap = p;
@@ -63,9 +69,15 @@ void PageMainGame::InputButtonDown(zs::Vec2 p) {
     }
     startPos = p;
     firstSwipe = true;
+    pressMoved = false;
 }
 
 void PageMainGame::InputButtonStay(zs::Vec2 p) {
+    if (!pressMoved && glm::distance(startPos, p) > TapDistance()) {
+        pressMoved = true;
+        secondTap = false;
+        oldTap = kNoTap;
+    }
     if (!firstSwipe) return;
     const float width = static_cast<float>(engine().input().screenWidth());
     const float height = static_cast<float>(engine().input().screenHeight());
@@ -98,6 +110,9 @@ void PageMainGame::InputButtonStay(zs::Vec2 p) {
 void PageMainGame::InputButtonUp() {
     firstSwipe = false;
     oldSwipe.clear();
+    if (secondTap && !pressMoved)
+        if (HeroController* hero = Runner()) hero->UseSkis();
+    secondTap = false;
 }
 
 void PageMainGame::ResetDoubleTap() { oldTap = kNoTap; }

@@ -1,6 +1,7 @@
 // Run-level operations of the game record: the reset at every return to the menu, the
 // game over that banks the run and opens the next page, and the bonus-road banner.
 #include "core/state/Modules.h"
+#include "localization/GuideText.h"
 #include "core/pages/RunFlowHooks.h"
 #include "core/state/Services.h"
 #include "util/UiFactory.h"
@@ -56,7 +57,7 @@ void Modules::ResetGame() {
         stepGuide = 0;
         if (panelGameGuide) {
             for (zs::GameObject* c : panelGameGuide->children()) c->SetActive(true);
-            ui::SetText(panelGameGuide->Find("TextGuide"), "左滑");
+            ui::SetText(panelGameGuide->Find("TextGuide"), Localization::GuideText(0, indexLanguage));
             if (zs::GameObject* arrow = panelGameGuide->Find("ArrowGuide")) arrow->localEulerAngles = zs::Vec3(0.0f);
             if (zs::GameObject* icon = panelGameGuide->Find("IconItemBuy"))
                 if (auto* img = icon->GetComponent<zs::UiImage>()) img->SetEnabled(false);
@@ -84,8 +85,8 @@ void RunFlow::HandleGameOver() {
     M::showScorePlay = true;
     M::totalCoin += M::coinPlayer;
     M::SaveCoin();
-    if (M::scorePlayer > M::totalScore) {
-        M::totalScore = M::scorePlayer;
+    if (M::RoundScore(M::scorePlayer) > M::totalScore) {
+        M::totalScore = M::RoundScore(M::scorePlayer);
         M::SaveScore();
         RunFlow::OpenHighScorePage();
     } else if (M::totalMysteryBox >= 1) {

@@ -117,10 +117,17 @@ int Modules::IntParseFast(const std::string& s) {
     for (char c : s) {
         if (c < '0' || c > '9') break;
         const int d = c - '0';
-        if (value > (INT_MAX - d) / 10) break;
+        if (value > (INT_MAX - d) / 10) return INT_MAX; // too large: the largest, not a tenth of it
         value = value * 10 + d;
     }
     return value;
+}
+
+int Modules::RoundScore(double score) {
+    if (std::isnan(score)) return 0;
+    if (score >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (score <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(std::llround(score));
 }
 
 int Modules::IntChallengeBonus(const std::string& word) {

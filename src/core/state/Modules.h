@@ -81,6 +81,9 @@ struct Modules {
     static zs::GameObject* GetChildObject(zs::GameObject* obj, const std::string& name);
     static int SecondsToTimePerFrame(int seconds);
     static int IntParseFast(const std::string& s);
+    // A run's score as the whole number the best score keeps: rounded, saturated at the
+    // int range (never undefined, never wrapped).
+    static int RoundScore(double score);
     static int IntChallengeBonus(const std::string& word);
     static std::string ConvertIntArrayToString(const std::vector<int>& values, const std::string& separator = ",");
     static void CheckShowAds();

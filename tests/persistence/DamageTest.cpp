@@ -1,0 +1,263 @@
+// The saves under damage: a game-data file that is not a file, a lost or replaced install
+// identifier, a second game on the folder, values at the ends of the int range, a disk that
+// refuses writes, and what earlier games left behind.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <fstream>
+#include <sstream>
+
+#include "Fixture.h"
+#include "persistence/Files.h"
+#include "persistence/SaveHealth.h"
+#include "persistence/SqliteStore.h"
+
+namespace {
+std::string Slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void Spit(const fs::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+bool IsRegular(const fs::path& p) { return fs::is_regular_file(fs::symlink_status(p)); }
+
+class DamageTest : public SaveTest {
+protected:
+    void SetUp() override {
+        SaveTest::SetUp();
+        dir = ScratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        SaveHealth::Reset();
+    }
+    void TearDown() override {
+        SaveTest::TearDown();
+        fs::remove_all(dir);
+    }
+    // A new process of the game on `dir`: fresh engine, state and handler.
+    bool Restart(std::string& error) {
+        Persistence::Reset();
+        GameDataHandler::Instance().Reset();
+        Modules::ResetToDefaults();
+        engine = std::make_unique<zs::Engine>(&clock);
+        return Persistence::Start(*engine, dir.string(), error);
+    }
+    void StartWithCoins(int coins) {
+        std::string error;
+        ASSERT_TRUE(Restart(error)) << error;
+        Modules::totalCoin = coins;
+        Modules::SaveCoin();
+        Persistence::SaveAll();
+    }
+    fs::path dir;
+};
+} // namespace
+
+TEST_F(DamageTest, AGameDataFileThatIsNotARecordIsKeptAsideAndPlayStartsFresh) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"a pipe (would hang a read)", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"a link to /dev/zero (endless)", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+        {"a file of 5 MiB", [](const fs::path& p) { Spit(p, "{\"x\":\"" + std::string(5u << 20, 'a') + "\"}"); }},
+        {"a folder", [](const fs::path& p) { fs::create_directories(p / "inside"); }},
+        {"broken JSON", [](const fs::path& p) { Spit(p, "{\"userPlayCount\": 3,"); }},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const fs::path file = dir / "GameData.dat";
+        c.make(file);
+        auto& h = GameDataHandler::Instance();
+        h.Reset();
+        h.SetDataDir(dir.string());
+        h.NoInternetLoadGameData();
+        EXPECT_EQ(h.GameData, GameData{}) << c.name;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(dir / "GameData.dat.bad"))) << c.name;
+        EXPECT_TRUE(IsRegular(file)) << c.name << ": a fresh record is written in its place";
+    }
+}
+
+TEST_F(DamageTest, ALinkedRecordIsReadThroughAndItsTargetIsLeftAlone) {
+    const fs::path elsewhere = dir / "elsewhere.json";
+    GameData d;
+    d.userPlayCount = 41;
+    Spit(elsewhere, d.ToJson());
+    fs::create_symlink(elsewhere, dir / "GameData.dat");
+    auto& h = GameDataHandler::Instance();
+    h.SetDataDir(dir.string());
+    h.NoInternetLoadGameData();
+    EXPECT_EQ(h.GameData.userPlayCount, 41);
+    h.GameData.userPlayCount = 42;
+    ASSERT_TRUE(h.Save());
+    EXPECT_TRUE(IsRegular(dir / "GameData.dat"));
+    EXPECT_NE(Slurp(elsewhere).find("41"), std::string::npos);
+}
+
+TEST_F(DamageTest, FieldsOfALaterVersionSurviveARewrite) {
+    Spit(dir / "GameData.dat", R"({"userPlayCount": 5, "LaterField": {"kept": [1, 2]}, "AnotherOne": "x"})");
+    auto& h = GameDataHandler::Instance();
+    h.SetDataDir(dir.string());
+    h.NoInternetLoadGameData();
+    EXPECT_EQ(h.GameData.userPlayCount, 5);
+    ASSERT_TRUE(h.Save());
+    const std::string text = Slurp(dir / "GameData.dat");
+    EXPECT_NE(text.find("\"LaterField\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"AnotherOne\": \"x\""), std::string::npos) << text;
+}
+
+TEST_F(DamageTest, ADamagedInstallIdIsRestoredFromTheStoreAndNoProgressIsLost) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&, const std::string& id)> damage;
+    };
+    const Case cases[] = {
+        {"deleted", [](const fs::path& p, const std::string&) { fs::remove(p); }},
+        {"truncated", [](const fs::path& p, const std::string& id) { Spit(p, id.substr(0, 3)); }},
+        {"with a byte-order mark", [](const fs::path& p, const std::string& id) { Spit(p, "\xEF\xBB\xBF" + id + "\n"); }},
+        {"replaced by another", [](const fs::path& p, const std::string&) {
+             Spit(p, "0badc0de-0000-4000-8000-000000000000\n");
+         }},
+        {"a link to /dev/zero", [](const fs::path& p, const std::string&) {
+             fs::remove(p);
+             fs::create_symlink("/dev/zero", p);
+         }},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        StartWithCoins(5604);
+        const std::string id = Persistence::DeviceId();
+        c.damage(dir / "install-id", id);
+        std::string error;
+        ASSERT_TRUE(Restart(error)) << c.name << ": " << error;
+        EXPECT_EQ(Persistence::DeviceId(), id) << c.name;
+        EXPECT_EQ(Modules::totalCoin, 5604) << c.name;
+        EXPECT_EQ(Slurp(dir / "install-id"), id + "\n") << c.name;
+        EXPECT_FALSE(fs::exists(dir / "prefs.db.bad")) << c.name;
+    }
+}
+
+TEST_F(DamageTest, AStoreWhoseGuardedValuesAllFailIsKeptAsideBeforeAnyWrite) {
+    StartWithCoins(5604);
+    // A store from before it kept the identifier, and the identifier lost.
+    engine->store().DeleteKey("InstallId");
+    ASSERT_TRUE(engine->store().Flush());
+    const std::string before = Slurp(dir / "prefs.db");
+    fs::remove(dir / "install-id");
+    std::string error;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(Restart(error)) << error;
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("prefs.db.bad"), std::string::npos) << log;
+    EXPECT_EQ(Modules::totalCoin, 0); // a new store's default
+    Persistence::Reset();
+    engine.reset();
+    // The old store is whole: its coins still read under the old key.
+    auto old = zs::SqliteStore::Open((dir / "prefs.db.bad").string(), error);
+    ASSERT_TRUE(old) << error;
+    EXPECT_EQ(old->GetString("SaveCoin"), "5604");
+}
+
+TEST_F(DamageTest, OneEditedGuardedValueReadsAsItsDefaultWithOneLogLine) {
+    Put("SaveCoin", "300");
+    Put("SaveKey", "9");
+    store().SetString("SaveKey", "99"); // edited by hand
+    testing::internal::CaptureStderr();
+    Modules::LoadDataSave();
+    Modules::LoadDataSave();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Modules::totalCoin, 300);
+    EXPECT_EQ(Modules::totalKey, 1);
+    size_t lines = 0;
+    for (size_t at = log.find("SaveKey fails"); at != std::string::npos; at = log.find("SaveKey fails", at + 1)) ++lines;
+    EXPECT_EQ(lines, 1u) << log;
+    EXPECT_EQ(log.find("SaveCoin fails"), std::string::npos) << log;
+}
+
+TEST_F(DamageTest, ASecondProcessHoldingTheLockStopsTheStartTouchingNothing) {
+    int ready[2], release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const int fd = ::open((dir / "lock").c_str(), O_RDWR | O_CREAT, 0600);
+        const char ok = (fd >= 0 && ::flock(fd, LOCK_EX) == 0) ? 'k' : 'x';
+        if (::write(ready[1], &ok, 1) != 1) ::_exit(3);
+        char c;
+        (void)!::read(release[0], &c, 1); // until the parent is done
+        ::_exit(0);
+    }
+    char got = 0;
+    ASSERT_EQ(::read(ready[0], &got, 1), 1);
+    ASSERT_EQ(got, 'k');
+    std::string error;
+    EXPECT_FALSE(Restart(error));
+    EXPECT_NE(error.find("in use"), std::string::npos) << error;
+    for (const char* name : {"prefs.db", "install-id", "GameData.dat"}) EXPECT_FALSE(fs::exists(dir / name)) << name;
+    (void)!::write(release[1], "g", 1);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(Restart(error)) << "free again once the other game is gone: " << error;
+}
+
+TEST_F(DamageTest, ScoresAndTotalsStayWholeAtTheEndsOfTheRange) {
+    struct Case {
+        double score;
+        int best;
+    };
+    const Case cases[] = {{16777217, 16777217}, {2147483647.0, INT_MAX}, {1e30, INT_MAX}, {512.4, 512}};
+    for (const Case& c : cases) {
+        std::string error;
+        ASSERT_TRUE(Restart(error)) << error;
+        Modules::totalScore = Modules::RoundScore(c.score);
+        Modules::totalCoin = INT_MAX;
+        Modules::SaveScore();
+        Modules::SaveCoin();
+        Persistence::SaveAll();
+        ASSERT_TRUE(Restart(error)) << error;
+        EXPECT_EQ(Modules::totalScore, c.best) << c.score;
+        EXPECT_EQ(Modules::totalCoin, INT_MAX);
+        ASSERT_TRUE(Restart(error)) << error; // and once more: nothing shrinks on the way
+        EXPECT_EQ(Modules::totalScore, c.best) << c.score;
+    }
+}
+
+TEST_F(DamageTest, AFailingDiskIsToldOnceAndEachSaveTriesAgain) {
+    auto& h = GameDataHandler::Instance();
+    h.SetDataDir((dir / "gone").string()); // a folder that does not exist: every write fails
+    h.NoInternetLoadGameData();
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(h.Save());
+    EXPECT_EQ(SaveHealth::Told(), 1);
+    EXPECT_TRUE(SaveHealth::LastFailed());
+    fs::create_directories(dir / "gone");
+    EXPECT_TRUE(h.Save());
+    EXPECT_FALSE(SaveHealth::LastFailed());
+}
+
+TEST_F(DamageTest, WhatEarlierGamesLeftIsTidiedAtStart) {
+    Spit(dir / "GameData.dat.tmp.999999", "half a record");
+    Spit(dir / "prefs.db", ""); // a store cut to nothing
+    std::string error;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(Restart(error)) << error;
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(fs::exists(dir / "GameData.dat.tmp.999999"));
+    EXPECT_NE(log.find("is empty (0 bytes)"), std::string::npos) << log;
+    for (const char* name : {"prefs.db", "install-id", "GameData.dat", "lock"}) {
+        struct stat st{};
+        ASSERT_EQ(::stat((dir / name).c_str(), &st), 0) << name;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+    }
+}
