@@ -9,7 +9,7 @@
 // first minute and after the thirtieth of one long session; the character page's opening and
 // its slowest frame while its strip builds, beside a menu frame.
 // BENCH_QUICK=1 makes every part short (CI); ZS_BENCH_ALLOC_TRACE=N prints where the first
-// N (at least 12) counted allocations come from; ZS_BENCH_MINUTES=1 prints every minute of
+// N (at least 12) counted allocations of in-run frames come from; ZS_BENCH_MINUTES=1 prints every minute of
 // the long session.
 // The counting operator new below pairs with its own delete; GCC cannot see that.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -43,12 +43,13 @@
 static std::atomic<long> g_allocations{0};
 static std::atomic<bool> g_counting{false};
 static std::atomic<int> g_traced{0};
+static std::atomic<bool> g_inRunFrame{false}; // the trace shows in-run frames only
 void* operator new(std::size_t n) {
     if (g_counting.load(std::memory_order_relaxed)) {
         ++g_allocations;
         static const bool trace = std::getenv("ZS_BENCH_ALLOC_TRACE") != nullptr;
         static const int traceMax = trace ? std::max(12, std::atoi(std::getenv("ZS_BENCH_ALLOC_TRACE"))) : 0;
-        if (trace && g_traced < traceMax) {
+        if (trace && g_inRunFrame && g_traced < traceMax) {
             ++g_traced;
             g_counting = false;
             void* frames[16];
@@ -199,6 +200,7 @@ AllocCount Allocations(uint64_t seed) {
     for (int guard = 0; guard < 60 * 60 * 30 && RunReport::FinishedRuns() < until; ++guard) {
         const bool inRun = s.InRun();
         g_allocations = 0;
+        g_inRunFrame = inRun;
         g_counting = true;
         s.Frame();
         g_counting = false;

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Recycled.h"
+
 namespace zs {
 class GameObject;
 class Engine;
@@ -21,6 +23,9 @@ using RoutineId = uint64_t;
 class Component {
 public:
     virtual ~Component() = default;
+    // Storage handed on from destroyed ones of the same size (engine/Recycled.h).
+    static void* operator new(std::size_t size) { return Recycled::Take(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { Recycled::Give(p, size); }
 
     GameObject* gameObject() const { return owner_; }
     Engine& engine() const;

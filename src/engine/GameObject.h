@@ -59,6 +59,9 @@ class GameObject {
 public:
     GameObject(Engine& engine, std::string name, uint64_t id);
     ~GameObject();
+    // Storage handed on from destroyed ones of the same size (engine/Recycled.h).
+    static void* operator new(std::size_t size) { return Recycled::Take(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { Recycled::Give(p, size); }
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
 

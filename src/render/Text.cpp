@@ -185,8 +185,8 @@ std::string EncodeUtf8(const std::u32string& s) {
 }
 
 TextShaper::~TextShaper() {
-    for (auto& [key, font] : open_)
-        if (font) TTF_CloseFont(font);
+    for (auto& of : open_)
+        if (of.font) TTF_CloseFont(of.font);
     if (ttfInit_) TTF_Quit(); // SDL_ttf counts Init and Quit: each shaper balances its own
 }
 
@@ -269,15 +269,30 @@ bool TextShaper::Init(const std::string& tablePath) {
     return !files_.empty();
 }
 
+// One face per font file, its size and outline set for each use (a face per size and
+// outline held a copy of the file's tables for every one). Every caller draws or measures
+// right after asking, before the next Open.
 TTF_Font* TextShaper::Open(int file, int size, int outline) const {
-    const auto key = std::make_tuple(file, size, outline);
-    if (auto it = open_.find(key); it != open_.end()) return it->second;
-    const FontFile& f = files_[static_cast<size_t>(file)];
-    TTF_Font* font = TTF_OpenFontIndex(f.path.c_str(), size, f.face);
-    if (!font) ZS_LOG_WARN("text: cannot open %s face %d (%s)", f.path.c_str(), f.face, TTF_GetError());
-    else if (outline > 0) TTF_SetFontOutline(font, outline);
-    open_[key] = font;
-    return font;
+    if (file < 0 || static_cast<size_t>(file) >= files_.size()) return nullptr;
+    if (open_.size() < files_.size()) open_.resize(files_.size());
+    OpenFace& of = open_[static_cast<size_t>(file)];
+    if (of.failed) return nullptr;
+    if (!of.font) {
+        const FontFile& f = files_[static_cast<size_t>(file)];
+        of.font = TTF_OpenFontIndex(f.path.c_str(), size, f.face);
+        if (!of.font) {
+            ZS_LOG_WARN("text: cannot open %s face %d (%s)", f.path.c_str(), f.face, TTF_GetError());
+            of.failed = true;
+            return nullptr;
+        }
+        of.size = size;
+    }
+    if (of.size != size && TTF_SetFontSize(of.font, size) == 0) of.size = size;
+    if (of.outline != outline) {
+        TTF_SetFontOutline(of.font, outline);
+        of.outline = outline;
+    }
+    return of.font;
 }
 
 bool TextShaper::Provides(int file, char32_t cp) const {
@@ -348,6 +363,11 @@ int TextShaper::Measure(const std::u32string& line, const std::vector<Color>& co
         TTF_Font* f = Open(run.font, size, 0);
         if (!f) continue;
         TTF_SetFontDirection(f, run.rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+        // The script the line is drawn with: the face is shared, so it is set for each use.
+        const char* script = nullptr;
+        for (char32_t c : run.text)
+            if ((script = ScriptOf(c))) break;
+        TTF_SetFontScriptName(f, script ? script : "Zyyy");
         int w = 0, h = 0;
         if (TTF_SizeUTF8(f, EncodeUtf8(run.text).c_str(), &w, &h) == 0) width += w;
     }

@@ -93,7 +93,12 @@ private:
     int langFont_[kLanguageCount][2];
     std::vector<int> fallbacks_;
     bool ttfInit_ = false;
-    mutable std::map<std::tuple<int, int, int>, TTF_Font*> open_;
+    struct OpenFace {
+        TTF_Font* font = nullptr;
+        int size = 0, outline = 0;
+        bool failed = false; // logged once
+    };
+    mutable std::vector<OpenFace> open_; // by file id
     mutable std::map<std::pair<int, char32_t>, bool> provides_;
 };
 

@@ -159,13 +159,17 @@ bool UiPainter::Init(TextShaper* text) {
     if (!program_) return false;
     MakeInstancedQuad(vao_, quadVbo_, instVbo_, 6, sizeof(UiQuad));
     glGenTextures(1, &atlas_);
-    glBindTexture(GL_TEXTURE_2D, atlas_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasSize, kAtlasSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    AllocateAtlas();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return true;
+}
+
+void UiPainter::AllocateAtlas() {
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlasSize_, atlasSize_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
 }
 
 const UiPainter::TextEntry* UiPainter::Text(const std::string& text, const TextStyle& s) {
@@ -192,19 +196,23 @@ const UiPainter::TextEntry* UiPainter::Text(const std::string& text, const TextS
 }
 
 bool UiPainter::Place(int w, int h, const uint8_t* rgba, TextEntry& e) {
-    if (atlasX_ + w + 1 > kAtlasSize) {
+    if (w + 1 > atlasSize_) {
+        overflow_ = true; // wider than the atlas is now
+        return false;
+    }
+    if (atlasX_ + w + 1 > atlasSize_) {
         atlasX_ = 0;
         atlasY_ += shelfH_ + 1;
         shelfH_ = 0;
     }
-    if (atlasY_ + h + 1 > kAtlasSize) {
-        overflow_ = true; // the frame is rebuilt with an empty atlas
+    if (atlasY_ + h + 1 > atlasSize_) {
+        overflow_ = true; // the frame is rebuilt with an empty (or larger) atlas
         return false;
     }
     glBindTexture(GL_TEXTURE_2D, atlas_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, atlasX_, atlasY_, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    const float inv = 1.0f / kAtlasSize;
+    const float inv = 1.0f / static_cast<float>(atlasSize_);
     e.u0 = atlasX_ * inv;
     e.v0 = atlasY_ * inv;
     e.u1 = (atlasX_ + w) * inv;
@@ -398,7 +406,14 @@ void UiPainter::Draw(Engine& engine, int width, int height, FrameStats& stats) {
     UiBatch b;
     overflow_ = false;
     Build(engine, b);
-    if (overflow_) { // the atlas is full: start it afresh and lay the frame out again
+    // The atlas is full: start it afresh and lay the frame out again; only when one frame's
+    // texts alone do not fit does it grow (old texts of a long run are no reason to).
+    for (bool fresh = false; overflow_; fresh = true) {
+        if (fresh) {
+            if (atlasSize_ >= kAtlasSize) break; // what still does not fit is left out of this frame
+            atlasSize_ *= 2;
+            AllocateAtlas();
+        }
         cache_.clear();
         atlasX_ = atlasY_ = shelfH_ = 0;
         overflow_ = false;

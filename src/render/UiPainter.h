@@ -91,7 +91,11 @@ private:
 
     TextShaper* text_ = nullptr;
     GLuint program_ = 0, vao_ = 0, quadVbo_ = 0, instVbo_ = 0, atlas_ = 0;
-    static constexpr int kAtlasSize = 2048;
+    // The atlas starts small and doubles when a frame's texts do not fit, up to the largest
+    // size; only there is it emptied and filled again.
+    static constexpr int kAtlasSize = 2048, kAtlasStart = 512;
+    int atlasSize_ = kAtlasStart;
+    void AllocateAtlas();
     int atlasX_ = 0, atlasY_ = 0, shelfH_ = 0;
     bool overflow_ = false;
     std::unordered_map<std::string, TextEntry> cache_;

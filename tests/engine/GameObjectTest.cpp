@@ -356,3 +356,33 @@ TEST(GameObjectActivity, CallbacksMayAddChildrenAndComponentsWhileSwitchedOn) {
     EXPECT_EQ(child->childCount(), 16);
     for (auto* c : child->children()) EXPECT_TRUE(c->activeInHierarchy());
 }
+
+namespace {
+struct Counter : zs::Component {
+    int count = 7;
+    std::string label = "fresh";
+    std::unique_ptr<zs::Component> Clone() const override { return std::make_unique<Counter>(*this); }
+};
+} // namespace
+
+// A destroyed object's and component's storage goes to the next of its size, and what is
+// built in it starts exactly as a fresh one.
+TEST(GameObject, RecycledStorageStartsFresh) {
+    zs::SimClock clock;
+    zs::Engine e(&clock);
+    zs::GameObject* a = e.CreateObject("a");
+    auto* c = a->AddComponent<Counter>();
+    c->count = 99;
+    c->label = "used";
+    void* was = c;
+    e.Destroy(a);
+    e.Frame();
+    const std::size_t waiting = zs::Recycled::Waiting();
+    EXPECT_GE(waiting, 2u);
+    zs::GameObject* b = e.CreateObject("b");
+    auto* d = b->AddComponent<Counter>();
+    EXPECT_EQ(static_cast<void*>(d), was);
+    EXPECT_EQ(d->count, 7);
+    EXPECT_EQ(d->label, "fresh");
+    EXPECT_LT(zs::Recycled::Waiting(), waiting);
+}

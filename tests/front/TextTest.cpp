@@ -131,6 +131,28 @@ TEST(Text, OutlineGrowsTheBitmap) {
     EXPECT_GT(Ink(edged), Ink(plain));
 }
 
+// One face per font file serves every size and outline: drawing at other sizes and with an
+// outline in between leaves no trace on the next drawing of a text.
+TEST(Text, ASharedFaceDrawsEachStyleAsAFreshOne) {
+    struct Case {
+        int size;
+        bool outline;
+    } const cases[] = {{32, false}, {18, true}, {48, false}, {32, true}, {18, false}, {32, false}};
+    TextShaper shared;
+    ASSERT_TRUE(shared.Init(std::string(ZANTHOR_DATA_DIR) + "/fonts.txt"));
+    for (const Case& c : cases) {
+        TextStyle st = Style(0);
+        st.pixelSize = c.size;
+        st.outline = c.outline;
+        TextShaper alone;
+        ASSERT_TRUE(alone.Init(std::string(ZANTHOR_DATA_DIR) + "/fonts.txt"));
+        const TextBitmap a = shared.Render("Squad run 123", st), b = alone.Render("Squad run 123", st);
+        EXPECT_EQ(a.width, b.width) << c.size << " " << c.outline;
+        EXPECT_EQ(a.height, b.height) << c.size << " " << c.outline;
+        EXPECT_TRUE(a.rgba == b.rgba) << c.size << " " << c.outline;
+    }
+}
+
 TEST(Text, LongLinesWrapToTheWidthInEveryScript) {
     const struct {
         int language;
