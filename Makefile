@@ -2,8 +2,9 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 ARGS ?=
+PREFIX ?= /usr/local
 
-.PHONY: setup configure build play test bench headless werror asan clean
+.PHONY: setup configure build play test bench headless werror asan clean install uninstall package
 
 setup:
 	@bash scripts/setup
@@ -42,6 +43,17 @@ asan: setup
 	@cmake --build build-asan -j $(JOBS)
 	@cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 		UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# Installs into PREFIX (DESTDIR=… stages it); uninstall removes what the last install put.
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+uninstall:
+	@cmake --build $(BUILD) --target uninstall
+
+# The Debian package (build/zanthor-squad-run_<version>_<arch>.deb).
+package: build
+	@cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) build-headless build-werror build-asan

@@ -38,6 +38,8 @@ std::string UsageText() {
            "  --seconds S             stop after S simulated seconds\n"
            "  --seed N                seed of the game's random source (default 1)\n"
            "  --data-dir DIR          where saves live (default $XDG_DATA_HOME/zanthor-squad-run)\n"
+           "  --content-dir DIR       the game's content (default: share/zanthor-squad-run\n"
+           "                          beside the executable's folder, or in it)\n"
            "  --width W --height H    window size (default 540x960)\n"
            "  --fullscreen            start fullscreen (F11 toggles)\n"
            "  --no-vsync              do not wait for the display\n"
@@ -121,6 +123,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.dataDir)) return r;
             if (o.dataDir.empty()) {
                 r.error = "--data-dir needs a folder";
+                return r;
+            }
+        } else if (a == "--content-dir") {
+            if (!value(o.contentDir)) return r;
+            if (o.contentDir.empty()) {
+                r.error = "--content-dir needs a folder";
                 return r;
             }
         } else if (a == "--server") {

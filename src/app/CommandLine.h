@@ -12,6 +12,7 @@ struct AppOptions {
     std::optional<double> seconds;     // stop after this many simulated seconds
     uint64_t seed = 1;
     std::string dataDir;               // "" = default under $XDG_DATA_HOME
+    std::string contentDir;            // "" = share/zanthor-squad-run beside the executable
     bool help = false;
     bool version = false;
     // Window options.

@@ -61,8 +61,7 @@ private:
                     window_.rendererName().c_str());
         SDL_GL_SetSwapInterval(o_.vsync && !benchmark_ ? 1 : 0);
 
-        const std::string& content = GameSettings::Get().contentDir;
-        if (!renderer_.Init(content.empty() ? std::string(ZANTHOR_DATA_DIR) : content)) {
+        if (!renderer_.Init(GameSettings::Get().ResolvedContentDir())) {
             std::fprintf(stderr, "zanthor: the OpenGL renderer could not start (see the log above)\n");
             return 1;
         }
