@@ -78,13 +78,14 @@ add_custom_command(
 
 # The manual page, from the game's own --help.
 add_custom_command(
-  OUTPUT ${ZS_PKG}/zanthor.6
+  OUTPUT ${ZS_PKG}/zanthor.6 ${ZS_PKG}/zanthor.6.gz
   COMMAND ${CMAKE_COMMAND} -DBIN=$<TARGET_FILE:zanthor> -DOUT=${ZS_PKG}/zanthor.6 -DVERSION=${PROJECT_VERSION}
           -P ${CMAKE_SOURCE_DIR}/cmake/ManPage.cmake
+  COMMAND gzip -n -9 -f -k ${ZS_PKG}/zanthor.6
   DEPENDS zanthor ${CMAKE_SOURCE_DIR}/cmake/ManPage.cmake
   COMMENT "Writing the manual page from --help"
   VERBATIM)
-add_custom_target(zs_desktop_files ALL DEPENDS ${ZS_PKG_FILES} ${ZS_ICONS} ${ZS_PKG}/zanthor.6)
+add_custom_target(zs_desktop_files ALL DEPENDS ${ZS_PKG_FILES} ${ZS_ICONS} ${ZS_PKG}/zanthor.6.gz)
 
 install(FILES ${ZS_PKG}/${ZS_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${ZS_PKG}/${ZS_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
@@ -94,7 +95,7 @@ foreach(sz ${ZS_ICON_SIZES})
   install(FILES ${ZS_PKG}/icons/${sz}.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${sz}x${sz}/apps
           RENAME ${ZS_APP_ID}.png)
 endforeach()
-install(FILES ${ZS_PKG}/zanthor.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${ZS_PKG}/zanthor.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 # Screenshots made by scripts/screenshots (the game's --screenshot), when they were made.
 install(DIRECTORY ${CMAKE_BINARY_DIR}/screenshots/ DESTINATION ${CMAKE_INSTALL_DATADIR}/${ZS_SHARE_NAME}/screenshots
         OPTIONAL)
