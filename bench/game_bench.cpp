@@ -1,10 +1,18 @@
-// The whole game, headless, played by the bot on the shipped track: the cost of one frame in
-// a busy run (median and 99th percentile), simulated seconds per wall second, heap
-// allocations per frame in a steady run, start-up time to the menu, and the peak memory of a
-// ten-minute bot session. Each figure is also printed as one "figure:" line.
+// The whole game, headless, played by the bot on the shipped track. Each figure is measured
+// several times in this one process and printed as one line:
+//   figure: <name> <median> <unit> goal <goal> runs <each measurement>
+// Figures: simulated seconds per wall second of a bot session of several runs on a fresh
+// data folder; the cost of one frame in a busy run (median, 99th percentile); heap
+// allocations per frame through runs with power-ups, revives, the pages between runs and
+// the next run (the mean, and the worst single frame); start-up to the menu; peak memory of
+// a ten-minute session; the cost of a simulated minute and the memory in use after the
+// first minute and after the thirtieth of one long session; the character page's opening and
+// its slowest frame while its strip builds, beside a menu frame.
+// BENCH_QUICK=1 makes every part short (CI); ZS_BENCH_ALLOC_TRACE=N prints where the first
+// N (at least 12) counted allocations come from; ZS_BENCH_MINUTES=1 prints every minute of
+// the long session.
 // The counting operator new below pairs with its own delete; GCC cannot see that.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#include <benchmark/benchmark.h>
 #include <execinfo.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -16,7 +24,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <new>
 #include <string>
@@ -24,9 +31,9 @@
 
 #include "app/Autoplay.h"
 #include "app/Game.h"
-#include "core/state/Modules.h"
 #include "app/RunReport.h"
 #include "core/pages/PageConstructHero.h"
+#include "core/state/Modules.h"
 #include "engine/GameObject.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
@@ -35,19 +42,19 @@
 // Every allocation of the process is counted while `g_counting` is set.
 static std::atomic<long> g_allocations{0};
 static std::atomic<bool> g_counting{false};
-// ZS_BENCH_ALLOC_TRACE=1 prints where the first counted allocations come from.
 static std::atomic<int> g_traced{0};
 void* operator new(std::size_t n) {
     if (g_counting.load(std::memory_order_relaxed)) {
         ++g_allocations;
         static const bool trace = std::getenv("ZS_BENCH_ALLOC_TRACE") != nullptr;
-        if (trace && g_traced < 12) {
+        static const int traceMax = trace ? std::max(12, std::atoi(std::getenv("ZS_BENCH_ALLOC_TRACE"))) : 0;
+        if (trace && g_traced < traceMax) {
             ++g_traced;
             g_counting = false;
-            void* frames[12];
-            const int n = ::backtrace(frames, 12);
+            void* frames[16];
+            const int got = ::backtrace(frames, 16);
             std::fprintf(stderr, "--- allocation\n");
-            ::backtrace_symbols_fd(frames, n, 2);
+            ::backtrace_symbols_fd(frames, got, 2);
             g_counting = true;
         }
     }
@@ -60,10 +67,39 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 using Clock = std::chrono::steady_clock;
 constexpr double kFrame = 1.0 / 60.0;
+const bool kQuick = [] {
+    const char* q = std::getenv("BENCH_QUICK");
+    return q && *q && std::string(q) != "0";
+}();
+const int kReps = kQuick ? 3 : 5;
 
-void Figure(const char* name, double value, const char* unit) {
-    std::printf("figure: %-32s %12.3f %s\n", name, value, unit);
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) * 0.5;
+}
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
+}
+
+void Figure(const char* name, const std::vector<double>& runs, const char* unit, const char* goal) {
+    std::printf("figure: %-34s %12.3f %-6s goal %-10s runs", name, Median(runs), unit, goal);
+    for (double r : runs) std::printf(" %.3f", r);
+    std::printf("\n");
     std::fflush(stdout);
+}
+
+double ResidentMb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 // A fresh install played by the bot.
@@ -75,13 +111,17 @@ struct Session {
     std::unique_ptr<PlaySession> session;
     AppOptions options;
 
-    explicit Session(uint64_t seed) {
-        dir = (std::filesystem::temp_directory_path() / ("zs-bench-" + std::to_string(::getpid()))).string();
+    explicit Session(uint64_t seed, bool reviveKeys = false) {
+        static int made = 0;
+        dir = (std::filesystem::temp_directory_path() /
+               ("zs-bench-" + std::to_string(::getpid()) + "-" + std::to_string(++made)))
+                  .string();
         std::filesystem::remove_all(dir);
         Modules::ResetToDefaults();
         Persistence::Reset();
         options.headless = true;
         options.autoplay = true;
+        options.autoplayRevive = reviveKeys ? "keys" : "none";
         options.seed = seed;
         options.dataDir = dir;
         engine = std::make_unique<zs::Engine>(&clock, seed);
@@ -103,8 +143,10 @@ struct Session {
         game->Frame();
         session->AfterFrame();
     }
+    double Simulated() const { return engine->time.realtimeSinceStartup; }
     bool InRun() const { return !RunReport::Runs().empty() && RunReport::Runs().back().open; }
-    // Plays until a run has gone on for `seconds` (the tutorial run of a new install first).
+    // Plays until a run after the first (the tutorial run of a new install) has gone on
+    // for `seconds`.
     void PlayInto(double seconds) {
         for (int guard = 0; guard < 60 * 60 * 20; ++guard) {
             Frame();
@@ -113,19 +155,24 @@ struct Session {
     }
 };
 
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
+// Simulated seconds per wall second of a bot session of several runs, start-up included.
+double SimPerWall(uint64_t seed) {
+    const auto t0 = Clock::now();
+    Session s(seed);
+    const int runs = kQuick ? 2 : 4;
+    for (int guard = 0; guard < 60 * 60 * 60 && RunReport::FinishedRuns() < runs; ++guard) s.Frame();
+    const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    return s.Simulated() / wall;
 }
 
-void BM_GameFrameBusyRun(benchmark::State& state) {
-    Session s(7);
+// Frame times in the busy part of a run (the pages between runs are not timed).
+void FrameTimes(uint64_t seed, double& median, double& p99) {
+    Session s(seed);
     s.PlayInto(30.0);
     std::vector<double> us;
-    us.reserve(100000);
-    for (auto _ : state) {
-        // Back into a run when the bot's run ended (the pages between runs are not timed).
+    const int frames = kQuick ? 2000 : 6000;
+    us.reserve(static_cast<size_t>(frames));
+    while (static_cast<int>(us.size()) < frames) {
         while (!s.InRun()) s.Frame();
         s.session->BeforeFrame();
         s.clock.Advance(kFrame);
@@ -134,130 +181,183 @@ void BM_GameFrameBusyRun(benchmark::State& state) {
         us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
         s.session->AfterFrame();
     }
-    const double median = Percentile(us, 0.5), p99 = Percentile(us, 0.99);
-    state.counters["median_us"] = median;
-    state.counters["p99_us"] = p99;
-    Figure("frame_median_us", median, "us");
-    Figure("frame_p99_us", p99, "us");
+    median = Percentile(us, 0.5);
+    p99 = Percentile(us, 0.99);
 }
-BENCHMARK(BM_GameFrameBusyRun)->Iterations(6000)->Unit(benchmark::kMicrosecond);
 
-// The character page opened from the menu: its strip copies one character a physics step,
-// so no frame while the thirteen build should stand out from a menu frame.
-void BM_CharacterPageBuild(benchmark::State& state) {
-    double slowest = 0, menu = 0, open = 0;
-    for (auto _ : state) {
-        Session s(1);
-        for (int guard = 0; guard < 60 * 60 && !(s.game->MainSceneOpen() && Modules::containHeroConstruct); ++guard) s.Frame();
-        for (int i = 0; i < 120; ++i) s.Frame(); // the menu settles
-        std::vector<double> menuUs;
-        for (int i = 0; i < 60; ++i) {
-            s.session->BeforeFrame();
-            s.clock.Advance(kFrame);
-            const auto t0 = Clock::now();
-            s.game->Frame();
-            menuUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
-            s.session->AfterFrame();
-        }
-        menu = Percentile(menuUs, 0.5);
-        PageConstructHero* page = PageConstructHero::Find();
-        if (Modules::containMainGame) Modules::containMainGame->SetActive(false);
-        Modules::containHeroConstruct->SetActive(true);
-        const auto open0 = Clock::now();
-        page->CallStart();
-        open = std::chrono::duration<double, std::micro>(Clock::now() - open0).count();
-        // Frames until the strip holds all thirteen (the bot is not stepped: the page stays).
-        for (int i = 0; i < 120 && page->entriesHero.size() < Modules::listHeroUse.size(); ++i) {
-            s.clock.Advance(kFrame);
-            const auto t0 = Clock::now();
-            s.game->Frame();
-            slowest = std::max(slowest, std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
-        }
-    }
-    state.counters["slowest_us"] = slowest;
-    Figure("hero_page_open_us", open, "us");
-    Figure("hero_page_slowest_frame_us", slowest, "us");
-    Figure("menu_frame_median_us", menu, "us");
-}
-BENCHMARK(BM_CharacterPageBuild)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-void BM_SimSecondsPerWallSecond(benchmark::State& state) {
-    double ratio = 0;
-    for (auto _ : state) {
-        Session s(3);
-        const auto t0 = Clock::now();
-        const double sim0 = s.engine->time.realtimeSinceStartup;
-        for (int i = 0; i < 60 * 120; ++i) s.Frame();
-        const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
-        ratio = (s.engine->time.realtimeSinceStartup - sim0) / wall;
-    }
-    state.counters["sim_per_wall"] = ratio;
-    Figure("sim_seconds_per_wall_second", ratio, "x");
-}
-BENCHMARK(BM_SimSecondsPerWallSecond)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-void BM_AllocationsPerFrame(benchmark::State& state) {
-    Session s(7);
-    s.PlayInto(20.0);
-    long frames = 0;
-    g_allocations = 0;
-    for (auto _ : state) {
-        while (!s.InRun()) {
-            g_counting = false;
-            s.Frame();
-        }
+// Allocations per frame from the start of the second run (the first is the tutorial of a
+// new install, where everything is made once) through the pages between runs and the
+// runs after, the bot paying keys to revive.
+struct AllocCount {
+    double perRunFrame = 0, worstRunFrame = 0, worstPageFrame = 0, revives = 0, powerups = 0;
+};
+AllocCount Allocations(uint64_t seed) {
+    Session s(seed, true);
+    while (!(RunReport::FinishedRuns() >= 1 && s.InRun())) s.Frame();
+    long runFrames = 0, runAllocs = 0, worstRun = 0, worstPage = 0;
+    const int until = RunReport::FinishedRuns() + (kQuick ? 1 : 2);
+    for (int guard = 0; guard < 60 * 60 * 30 && RunReport::FinishedRuns() < until; ++guard) {
+        const bool inRun = s.InRun();
+        g_allocations = 0;
         g_counting = true;
         s.Frame();
         g_counting = false;
-        ++frames;
+        const long n = g_allocations.load();
+        if (inRun) {
+            ++runFrames;
+            runAllocs += n;
+            worstRun = std::max(worstRun, n);
+        } else {
+            worstPage = std::max(worstPage, n);
+        }
     }
-    const double perFrame = frames ? static_cast<double>(g_allocations.load()) / static_cast<double>(frames) : 0;
-    state.counters["allocs_per_frame"] = perFrame;
-    Figure("heap_allocations_per_frame", perFrame, "allocs");
+    AllocCount c;
+    c.perRunFrame = runFrames ? static_cast<double>(runAllocs) / static_cast<double>(runFrames) : 0;
+    c.worstRunFrame = static_cast<double>(worstRun);
+    c.worstPageFrame = static_cast<double>(worstPage);
+    for (size_t i = 1; i < RunReport::Runs().size(); ++i) {
+        c.revives += RunReport::Runs()[i].revives;
+        c.powerups += static_cast<double>(RunReport::Runs()[i].powerups.size());
+    }
+    return c;
 }
-BENCHMARK(BM_AllocationsPerFrame)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
-void BM_StartUpToMenu(benchmark::State& state) {
-    double ms = 0;
-    for (auto _ : state) {
+// Wall time from nothing to the first frame with the menu, and the game time it took.
+void StartUp(uint64_t seed, double& wallMs, double& gameSeconds) {
+    const auto t0 = Clock::now();
+    Session s(seed);
+    while (!s.game->MainSceneOpen()) s.Frame();
+    wallMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    gameSeconds = s.Simulated();
+}
+
+// The character page opened from the menu: its strip copies one character a physics step,
+// so no frame while the thirteen build should stand out from a menu frame.
+void CharacterPage(uint64_t seed, double& openUs, double& slowestUs, double& menuUs) {
+    Session s(seed);
+    for (int guard = 0; guard < 60 * 60 && !(s.game->MainSceneOpen() && Modules::containHeroConstruct); ++guard) s.Frame();
+    for (int i = 0; i < 120; ++i) s.Frame(); // the menu settles
+    std::vector<double> menu;
+    for (int i = 0; i < 60; ++i) {
+        s.session->BeforeFrame();
+        s.clock.Advance(kFrame);
         const auto t0 = Clock::now();
-        Session s(1);
-        while (!s.game->MainSceneOpen()) s.Frame();
-        ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-        state.SetIterationTime(ms / 1000.0);
+        s.game->Frame();
+        menu.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        s.session->AfterFrame();
     }
-    state.counters["startup_ms"] = ms;
-    Figure("startup_to_menu_ms", ms, "ms");
+    menuUs = Percentile(menu, 0.5);
+    slowestUs = 0;
+    PageConstructHero* page = PageConstructHero::Find();
+    if (!page || !Modules::containHeroConstruct) return;
+    if (Modules::containMainGame) Modules::containMainGame->SetActive(false);
+    Modules::containHeroConstruct->SetActive(true);
+    const auto open0 = Clock::now();
+    page->CallStart();
+    openUs = std::chrono::duration<double, std::micro>(Clock::now() - open0).count();
+    // Frames until the strip holds all thirteen (the bot is not stepped: the page stays).
+    for (int i = 0; i < 120 && page->entriesHero.size() < Modules::listHeroUse.size(); ++i) {
+        s.clock.Advance(kFrame);
+        const auto t0 = Clock::now();
+        s.game->Frame();
+        slowestUs = std::max(slowestUs, std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+    }
 }
-BENCHMARK(BM_StartUpToMenu)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Ten minutes of bot play in a child process; its peak resident size.
-void BM_PeakMemoryTenMinutes(benchmark::State& state) {
-    long maxKb = 0;
-    for (auto _ : state) {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            {
-                Session s(5);
-                for (int i = 0; i < 60 * 60 * 10; ++i) s.Frame();
-                std::fprintf(stderr, "child: %.0f simulated s, %zu runs\n", s.engine->time.realtimeSinceStartup,
-                             RunReport::Runs().size());
-            }
-            std::_Exit(0);
+// Peak resident size of `minutes` of bot play in a child process.
+double PeakMb(uint64_t seed, int minutes) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        {
+            Session s(seed);
+            for (int i = 0; i < 60 * 60 * minutes; ++i) s.Frame();
         }
-        int status = 0;
-        rusage usage{};
-        ::wait4(pid, &status, 0, &usage);
-        maxKb = usage.ru_maxrss;
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            std::fprintf(stderr, "child status %d\n", status);
-            state.SkipWithError("the ten-minute child failed");
+        std::_Exit(0);
+    }
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::fprintf(stderr, "bench: child status %d\n", status);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// One long session: wall milliseconds for the first simulated minute and for the last, and
+// the memory in use after each.
+void LongSession(uint64_t seed, int minutes, double& firstMs, double& lastMs, double& firstMb, double& lastMb) {
+    Session s(seed);
+    while (!s.game->MainSceneOpen()) s.Frame();
+    for (int m = 1; m <= minutes; ++m) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < 60 * 60; ++i) s.Frame();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        if (std::getenv("ZS_BENCH_MINUTES"))
+            std::fprintf(stderr, "minute %d: %.1f ms, %.2f MB, %zu runs\n", m, ms, ResidentMb(), RunReport::Runs().size());
+        if (m == 1) {
+            firstMs = ms;
+            firstMb = ResidentMb();
+        }
+        if (m == minutes) {
+            lastMs = ms;
+            lastMb = ResidentMb();
         }
     }
-    state.counters["peak_rss_mb"] = static_cast<double>(maxKb) / 1024.0;
-    Figure("peak_rss_10min_autoplay_mb", static_cast<double>(maxKb) / 1024.0, "MB");
 }
-BENCHMARK(BM_PeakMemoryTenMinutes)->Iterations(1)->Unit(benchmark::kMillisecond);
 } // namespace
 
-BENCHMARK_MAIN();
+int main() {
+    std::vector<double> ratio, median, p99, perFrame, worstRun, worstPage, startMs, startGame, peak, m1, mN, mb1,
+        mbN;
+    AllocCount last;
+    for (int r = 0; r < kReps; ++r) {
+        const auto seed = static_cast<uint64_t>(3 + r);
+        ratio.push_back(SimPerWall(seed));
+        double md = 0, p = 0;
+        FrameTimes(7 + static_cast<uint64_t>(r), md, p);
+        median.push_back(md);
+        p99.push_back(p);
+        last = Allocations(7 + static_cast<uint64_t>(r));
+        perFrame.push_back(last.perRunFrame);
+        worstRun.push_back(last.worstRunFrame);
+        worstPage.push_back(last.worstPageFrame);
+        double ms = 0, game = 0;
+        StartUp(1 + static_cast<uint64_t>(r), ms, game);
+        startMs.push_back(ms);
+        startGame.push_back(game);
+    }
+    Figure("headless_sim_seconds_per_wall_s", ratio, "x", ">=2000");
+    Figure("frame_busy_run_median_us", median, "us", "<=10");
+    Figure("frame_busy_run_p99_us", p99, "us", "<=30");
+    Figure("allocs_per_run_frame_mean", perFrame, "allocs", "0");
+    Figure("allocs_worst_run_frame", worstRun, "allocs", "0");
+    Figure("allocs_worst_page_frame", worstPage, "allocs", "0");
+    Figure("startup_to_menu_headless_ms", startMs, "ms", "-");
+    Figure("startup_pool_built_game_clock_s", startGame, "s", "-");
+    std::vector<double> heroOpen, heroSlowest, menuFrame;
+    for (int r = 0; r < kReps; ++r) {
+        double open = 0, slowest = 0, menu = 0;
+        CharacterPage(1, open, slowest, menu);
+        heroOpen.push_back(open);
+        heroSlowest.push_back(slowest);
+        menuFrame.push_back(menu);
+    }
+    Figure("hero_page_open_us", heroOpen, "us", "-");
+    Figure("hero_page_slowest_frame_us", heroSlowest, "us", "-");
+    Figure("menu_frame_median_us", menuFrame, "us", "-");
+    const int tenMinutes = kQuick ? 2 : 10;
+    for (int r = 0; r < (kQuick ? 1 : 3); ++r) peak.push_back(PeakMb(5 + static_cast<uint64_t>(r), tenMinutes));
+    Figure(kQuick ? "peak_rss_2min_session_mb" : "peak_rss_10min_session_mb", peak, "MB", "<=32");
+    const int minutes = kQuick ? 5 : 30;
+    for (int r = 0; r < (kQuick ? 1 : 3); ++r) {
+        double a = 0, b = 0, c = 0, d = 0;
+        LongSession(11 + static_cast<uint64_t>(r), minutes, a, b, c, d);
+        m1.push_back(a);
+        mN.push_back(b);
+        mb1.push_back(c);
+        mbN.push_back(d);
+    }
+    Figure("wall_ms_per_sim_minute_first", m1, "ms", "flat");
+    Figure(kQuick ? "wall_ms_per_sim_minute_5th" : "wall_ms_per_sim_minute_30th", mN, "ms", "flat");
+    Figure("rss_after_first_minute_mb", mb1, "MB", "flat");
+    Figure(kQuick ? "rss_after_5th_minute_mb" : "rss_after_30th_minute_mb", mbN, "MB", "flat");
+    return 0;
+}

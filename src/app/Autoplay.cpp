@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 
 #include "app/Game.h"
 #include "app/InputRecord.h"
@@ -100,9 +101,23 @@ void Autoplay::DoubleTap() {
 // ================================================================= bot: what the screen shows
 
 zs::GameObject* Autoplay::FindVisible(const char* name) {
-    for (zs::GameObject* root : engine_.roots()) {
-        if (!root->activeInHierarchy() || !root->GetComponent<zs::UiCanvas>()) continue;
-        if (zs::GameObject* o = root->FindDeep(name); Shown(o)) return o;
+    Sought* sought = nullptr;
+    for (auto& s : sought_)
+        if (std::strcmp(s.name, name) == 0) sought = &s;
+    if (!sought) sought = &sought_.emplace_back(Sought{name, {}});
+    const auto& roots = engine_.roots();
+    if (sought->roots.size() < roots.size()) sought->roots.resize(roots.size());
+    for (size_t i = 0; i < roots.size(); ++i) {
+        zs::GameObject* root = roots[i];
+        if (!root->activeInHierarchy()) continue;
+        RootHit* at = &sought->roots[i]; // by place among the roots, checked by id
+        if (at->root != root->id() || at->version != root->treeVersion()) {
+            at->root = root->id();
+            at->version = root->treeVersion();
+            at->canvas = root->GetComponent<zs::UiCanvas>() != nullptr;
+            at->hit = at->canvas ? root->FindDeep(name) : nullptr;
+        }
+        if (at->canvas && Shown(at->hit)) return at->hit;
     }
     return nullptr;
 }
@@ -218,6 +233,40 @@ bool Autoplay::Menus() {
 
 // ================================================================= bot: the track ahead
 
+const Autoplay::BlockView& Autoplay::ViewOf(zs::GameObject* block) {
+    BlockView* view = nullptr;
+    for (auto& v : blockViews_)
+        if (v.id == block->id()) view = &v;
+    if (!view) {
+        view = &blockViews_.emplace_back();
+        view->id = block->id();
+        view->version = block->treeVersion() + 1; // not yet gathered
+    }
+    if (view->version == block->treeVersion()) return *view;
+    view->version = block->treeVersion();
+    view->pieces.clear();
+    view->colliders.clear();
+    std::vector<zs::GameObject*>& stack = scratch_;
+    stack.clear();
+    stack.push_back(block);
+    while (!stack.empty()) {
+        zs::GameObject* o = stack.back();
+        stack.pop_back();
+        for (zs::GameObject* ch : o->children()) stack.push_back(ch);
+        const auto* info = o->GetComponent<BarrierInformation>();
+        const auto* item = info ? nullptr : o->GetComponent<ItemInformation>();
+        if (!info && !item) continue;
+        Piece piece{o, info, item, static_cast<uint32_t>(view->colliders.size()), 0};
+        for (const auto& c : o->components())
+            if (auto* col = dynamic_cast<const zs::Collider*>(c.get())) {
+                view->colliders.push_back(col);
+                ++piece.colliderCount;
+            }
+        view->pieces.push_back(piece);
+    }
+    return *view;
+}
+
 void Autoplay::Look() {
     obstacles_.clear();
     nextZ_.clear();
@@ -225,26 +274,22 @@ void Autoplay::Look() {
     if (!track) return;
     const float dt = engine_.time.deltaTime;
     for (const TerrainInformation* block : track->listShowTerrain) {
-        scratch_.clear();
         // Every obstacle of the block that is showing: its own colliders give its extent.
-        std::vector<zs::GameObject*>& stack = scratch_;
-        stack.push_back(block->gameObject());
-        while (!stack.empty()) {
-            zs::GameObject* o = stack.back();
-            stack.pop_back();
+        const BlockView& view = ViewOf(block->gameObject());
+        for (const Piece& piece : view.pieces) {
+            zs::GameObject* o = piece.object;
             if (!o->activeInHierarchy()) continue;
-            for (zs::GameObject* ch : o->children()) stack.push_back(ch);
-            const auto* info = o->GetComponent<BarrierInformation>();
-            const auto* item = info ? nullptr : o->GetComponent<ItemInformation>();
+            const BarrierInformation* info = piece.barrier;
+            const ItemInformation* item = piece.item;
             // The launchers onto the bonus road and into the balloon flight take the run off
             // the track for a while: the bot keeps to the plain run and goes around them.
             const bool avoidItem = item && (item->typeItem == TypeItems::roadBonus || item->typeItem == TypeItems::balloon);
             if (!avoidItem && (!info || info->isWallLeft || info->isWallRight)) continue;
             zs::Bounds b;
             bool any = false;
-            for (const auto& c : o->components()) {
-                auto* col = dynamic_cast<const zs::Collider*>(c.get());
-                if (!col || (col->isTrigger && !avoidItem) || !col->enabled()) continue;
+            for (uint32_t k = 0; k < piece.colliderCount; ++k) {
+                const zs::Collider* col = view.colliders[piece.firstCollider + k];
+                if ((col->isTrigger && !avoidItem) || !col->enabled()) continue;
                 const zs::Bounds cb = col->bounds();
                 if (!any) b = cb;
                 else {
@@ -532,6 +577,16 @@ bool PlaySession::Finish(double wallSeconds, std::string& error) {
         std::fwrite(json.data(), 1, json.size(), stdout);
         std::fflush(stdout);
         return true;
+    }
+    // A device or a pipe (/dev/null, /dev/stdout, a FIFO) is written to, never replaced by a
+    // file: replacing one would take it away from everything else on the machine.
+    struct stat st {};
+    if (::stat(options_.report.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        FILE* out = std::fopen(options_.report.c_str(), "w");
+        const bool ok = out && std::fwrite(json.data(), 1, json.size(), out) == json.size();
+        if (out && std::fclose(out) != 0) return error = "cannot write the report " + options_.report, false;
+        if (!ok) error = "cannot write the report " + options_.report;
+        return ok;
     }
     std::string writeError;
     if (!zs::files::WriteFileAtomic(options_.report, json, writeError)) {

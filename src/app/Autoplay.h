@@ -24,9 +24,12 @@
 #include "engine/Math.h"
 
 namespace zs {
+class Collider;
 class Engine;
 class GameObject;
 } // namespace zs
+class BarrierInformation;
+class ItemInformation;
 class Game;
 class InputRecorder;
 class InputReplay;
@@ -70,6 +73,34 @@ private:
     void Swipe(int dx, int dy);
     void DoubleTap();
 
+    // What a shown block holds that the bot may have to go around, gathered once per shape
+    // of the block (its tree version): the pieces in the order a depth-first look meets them.
+    struct Piece {
+        zs::GameObject* object;
+        const BarrierInformation* barrier;
+        const ItemInformation* item; // only when there is no barrier
+        uint32_t firstCollider, colliderCount;
+    };
+    struct BlockView {
+        uint64_t id = 0;
+        uint64_t version = 0;
+        std::vector<Piece> pieces;
+        std::vector<const zs::Collider*> colliders;
+    };
+    const BlockView& ViewOf(zs::GameObject* block);
+
+    // Where a name was found under each root (by its place among the roots), kept while the
+    // root's tree keeps its version (objects are named when they are made, in that frame).
+    struct RootHit {
+        uint64_t root = 0;
+        uint64_t version = 0;
+        bool canvas = false;
+        zs::GameObject* hit = nullptr;
+    };
+    struct Sought {
+        const char* name;
+        std::vector<RootHit> roots;
+    };
     zs::GameObject* FindVisible(const char* name);
     bool Hittable(zs::GameObject* obj, zs::Vec2& at) const;
     bool Menus();
@@ -85,6 +116,8 @@ private:
     std::vector<Obstacle> obstacles_;
     std::vector<std::pair<uint64_t, float>> lastZ_, nextZ_; // object id, near end last frame
     std::vector<zs::GameObject*> scratch_;
+    std::vector<BlockView> blockViews_;
+    std::vector<Sought> sought_;
     uint64_t lastActionFrame_ = 0;
     uint64_t lastMenuFrame_ = 0;
     uint64_t lastBoardFrame_ = 0;

@@ -42,6 +42,7 @@ void Int(std::string& out, long long v) { out += std::to_string(v); }
 void OnRunStart() {
     Run r;
     r.open = true;
+    r.powerups.reserve(64); // room made here, not when a power-up is taken
     S().runs.push_back(std::move(r));
     S().trackBlock = 0;
 }

@@ -31,6 +31,22 @@ namespace {
 using Steady = std::chrono::steady_clock;
 
 double Seconds(Steady::time_point from) { return std::chrono::duration<double>(Steady::now() - from).count(); }
+
+// When the process began (static start-up runs before main), for the time to the menu.
+const Steady::time_point g_processStart = Steady::now();
+
+// Real time, plus the game time played ahead while the loading shows: those frames run
+// back to back, and the game must see their time pass as it would frame by frame.
+class AheadClock final : public zs::IClock {
+public:
+    double Seconds() override { return base_.Seconds() + ahead_; }
+    int64_t UnixTime() override { return base_.UnixTime() + static_cast<int64_t>(ahead_); }
+    void Advance(double s) { ahead_ += s; }
+
+private:
+    zs::SteadyClock base_;
+    double ahead_ = 0.0;
+};
 double Ms(Steady::time_point a, Steady::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
 // Everything that lives inside SDL's lifetime. Members are destroyed in reverse order: the
@@ -168,7 +184,19 @@ private:
     void Frame() {
         const auto t0 = Steady::now();
         PollEvents();
-        if (!background_) StepGame();
+        if (!background_) {
+            StepGame();
+            // Until the menu opens only the loading shows: its frames (the same frames, each
+            // a 60th of a second of game time) run back to back for a few milliseconds
+            // before each shown frame, so the menu comes up in a fraction of the time
+            // without any frame taking long.
+            const auto loadingEnd = t0 + std::chrono::milliseconds(4);
+            while (running_ && !game_->MainSceneOpen() && Steady::now() < loadingEnd) {
+                if (!play_) steady_.Advance(1.0 / 60.0);
+                StepGame();
+            }
+            if (game_->MainSceneOpen() && menuAfter_ < 0) menuAfter_ = Seconds(g_processStart);
+        }
         const auto t1 = Steady::now();
         // Keep a copy for the screenshot: of the final frame when the run has a length,
         // of every frame when only closing the window ends it.
@@ -211,6 +239,7 @@ private:
             last.drawCalls = renderer_.stats().drawCalls;
             last.instances = renderer_.stats().instances;
             last.uiQuads = renderer_.stats().uiQuads;
+            last.menuSeconds = menuAfter_;
             std::fputs(BenchmarkLine(times_, frames_, warmupFrames_, last, window_.rendererName()).c_str(), stdout);
             std::fflush(stdout);
         }
@@ -225,7 +254,7 @@ private:
     const bool benchmark_, session_;
     zs::app::GlWindow window_;
     zs::render::GlRenderer renderer_;
-    zs::SteadyClock steady_;
+    AheadClock steady_;
     zs::SimClock sim_;
     double simFrame_ = 1.0 / 60.0;
     bool replaying_ = false;
@@ -239,6 +268,7 @@ private:
     FrameTimes times_;
     bool measuring_ = true, background_ = false, running_ = true, fullscreen_ = false;
     long long frames_ = 0, warmupFrames_ = 0;
+    double menuAfter_ = -1.0; // seconds from the process start to the first menu frame
     Steady::time_point started_;
 };
 } // namespace

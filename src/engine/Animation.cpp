@@ -179,7 +179,8 @@ void Animator::Update(float gameDt) {
     ApplyTriggers();
     const AnimatorState* found = Find(current_);
     if (!found || dt <= 0.0f) return;
-    const AnimatorState s = *found; // events may change the states
+    stepState_ = *found; // events may change the states; the copy reuses its room
+    const AnimatorState& s = stepState_;
     const float before = time_;
     time_ += dt;
     if (s.length > 0.0f) {

@@ -101,5 +101,6 @@ private:
     std::string default_;
     std::string current_;
     float time_ = 0.0f;
+    AnimatorState stepState_; // the state being stepped, copied into kept room each frame
 };
 } // namespace zs

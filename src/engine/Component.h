@@ -36,9 +36,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update(float /*dt*/) {}
-    virtual void FixedUpdate(float /*dt*/) {}
-    virtual void LateUpdate(float /*dt*/) {}
+    // The do-nothing defaults mark the component, so the engine stops visiting it for that
+    // step (a mesh or a collider is then never walked over again).
+    virtual void Update(float /*dt*/) { lacks_ |= kLacksUpdate; }
+    virtual void FixedUpdate(float /*dt*/) { lacks_ |= kLacksFixed; }
+    virtual void LateUpdate(float /*dt*/) { lacks_ |= kLacksLate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -74,7 +76,13 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    // Bits per step (fixed, update, late): which do-nothing default ran, and which of the
+    // engine's runnable lists hold the component.
+    static constexpr uint8_t kLacksFixed = 1, kLacksUpdate = 2, kLacksLate = 4;
     GameObject* owner_ = nullptr;
+    uint64_t order_ = 0; // registration order, the order the steps visit components in
+    uint8_t lacks_ = 0;
+    uint8_t listed_ = 0;
     bool enabled_ = true;
     bool started_ = false;
     bool destroyed_ = false;

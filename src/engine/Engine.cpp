@@ -58,14 +58,15 @@ Engine::~Engine() {
     routines_.Clear();
     timedCalls_.Clear();
     for (auto& [id, obj] : objects_) obj->destroyed_ = true;
-    for (size_t i = 0; i < components_.size(); ++i) { // creation order
-        Component* c = components_[i];
+    for (size_t i = 0; i < components_.slots.size(); ++i) { // creation order
+        Component* c = components_.slots[i].c;
         if (!c || c->destroyed_) continue;
         c->destroyed_ = true;
         c->OnDestroy();
     }
     routines_.Clear(); // anything OnDestroy started
-    components_.clear();
+    components_.slots.clear();
+    for (auto& list : runnable_) list.slots.clear();
     objects_.clear();
     roots_.clear();
     auto& live = LiveEngines();
@@ -90,6 +91,7 @@ GameObject* Engine::CreateObject(const std::string& name, GameObject* parent) {
     raw->parent_ = parent;
     if (parent) {
         parent->children_.push_back(raw);
+        parent->TreeChanged();
         raw->activeInHierarchy_ = parent->activeInHierarchy_;
     } else {
         roots_.push_back(raw);
@@ -97,7 +99,7 @@ GameObject* Engine::CreateObject(const std::string& name, GameObject* parent) {
     return raw;
 }
 
-GameObject* Engine::CopyTree(const GameObject* src, GameObject* parent, ObjectMap& map) {
+GameObject* Engine::CopyTree(const GameObject* src, GameObject* parent, CopyScratch& scratch) {
     GameObject* dst = CreateObject(src->name, parent);
     dst->tag = src->tag;
     dst->layer = src->layer;
@@ -106,27 +108,27 @@ GameObject* Engine::CopyTree(const GameObject* src, GameObject* parent, ObjectMa
     dst->localScale = src->localScale;
     dst->activeSelf_ = src->activeSelf_;
     dst->activeInHierarchy_ = (parent ? parent->activeInHierarchy_ : true) && dst->activeSelf_;
-    map.objects_[src] = dst;
-    for (auto* ch : src->children_) CopyTree(ch, dst, map);
+    scratch.map.Add(src, dst);
+    scratch.objects.emplace_back(src, dst);
+    for (auto* ch : src->children_) CopyTree(ch, dst, scratch);
     return dst;
 }
 
 GameObject* Engine::Instantiate(const GameObject* original, GameObject* parent) {
     ZS_ASSERT(original, "Instantiate of a null object");
-    ObjectMap map;
-    GameObject* root = CopyTree(original, parent, map);
+    if (copyScratch_.size() <= copyDepth_) copyScratch_.push_back(std::make_unique<CopyScratch>());
+    CopyScratch& scratch = *copyScratch_[copyDepth_++];
+    scratch.map.Clear();
+    scratch.objects.clear();
+    scratch.copies.clear();
+    scratch.added.clear();
+    ObjectMap& map = scratch.map;
+    GameObject* root = CopyTree(original, parent, scratch);
     // Components after the whole tree exists, so copies can be remapped into it; in the
-    // original's depth-first order of objects and components (deterministic).
-    std::vector<const GameObject*> order;
-    std::vector<const GameObject*> stack{original};
-    while (!stack.empty()) {
-        const GameObject* o = stack.back();
-        stack.pop_back();
-        order.push_back(o);
-        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
-    }
-    std::vector<std::pair<GameObject*, std::unique_ptr<Component>>> copies;
-    for (const GameObject* src : order) {
+    // original's depth-first order of objects and components (deterministic), the order
+    // the tree was copied in.
+    auto& copies = scratch.copies;
+    for (const auto& [src, dst] : scratch.objects) {
         for (auto& c : src->components_) {
             auto copy = c->Clone();
             if (!copy) {
@@ -135,15 +137,19 @@ GameObject* Engine::Instantiate(const GameObject* original, GameObject* parent) 
             }
             copy->started_ = false;
             copy->destroyed_ = false;
-            map.components_[c.get()] = copy.get();
-            copies.emplace_back(map.objects_[src], std::move(copy));
+            copy->lacks_ = 0;
+            copy->listed_ = 0;
+            map.Add(c.get(), copy.get());
+            copies.emplace_back(dst, std::move(copy));
         }
     }
-    std::vector<Component*> added;
+    map.Sort();
+    auto& added = scratch.added;
     for (auto& [dst, copy] : copies) {
         Component* raw = copy.get();
         raw->owner_ = dst;
         dst->components_.push_back(std::move(copy));
+        dst->TreeChanged();
         RegisterComponent(raw);
         added.push_back(raw);
     }
@@ -151,6 +157,8 @@ GameObject* Engine::Instantiate(const GameObject* original, GameObject* parent) 
     for (Component* c : added) c->Awake();
     for (Component* c : added)
         if (c->owner_->activeInHierarchy_ && c->enabled_) OnComponentActive(c, true);
+    for (Component* c : added) Relist(c);
+    --copyDepth_;
     return root;
 }
 
@@ -163,6 +171,7 @@ void Engine::Destroy(GameObject* obj) {
 void Engine::Destroy(Component* c) {
     if (!c || c->destroyed_) return;
     c->destroyed_ = true;
+    Relist(c);
     pendingComponentDestroy_.push_back(c);
 }
 
@@ -177,7 +186,11 @@ GameObject* Engine::FindRoot(const std::string& name) const {
     return nullptr;
 }
 
-void Engine::RegisterComponent(Component* c) { components_.push_back(c); }
+void Engine::RegisterComponent(Component* c) {
+    c->order_ = nextOrder_++;
+    c->listed_ = 0;
+    components_.Insert(c);
+}
 
 void Engine::OnComponentActive(Component* c, bool active) {
     if (active) {
@@ -187,28 +200,96 @@ void Engine::OnComponentActive(Component* c, bool active) {
         // Routines stop when their owner is switched off, as the game expects.
         routines_.StopAll(c);
     }
+    Relist(c);
 }
 
-void Engine::RunComponents(int phase, float dt) {
-    const size_t n = components_.size(); // components added during the loop wait a frame
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (!c || c->destroyed_ || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;
-        if (phase == PhaseUpdate) {
-            if (!c->started_) {
-                c->started_ = true;
-                c->Start();
-                if (c->destroyed_ || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;
-            }
-            c->Update(dt);
-        } else if (phase == PhaseFixed) {
-            if (!c->started_) continue;
-            c->FixedUpdate(dt);
+std::vector<Engine::Slot>::iterator Engine::SlotList::At(uint64_t order) {
+    return std::lower_bound(slots.begin(), slots.end(), order, [](const Slot& s, uint64_t o) { return s.order < o; });
+}
+
+void Engine::SlotList::Insert(Component* c) {
+    // Mostly the newest component (at the end) or one coming back to its old hole.
+    if (slots.empty() || slots.back().order < c->order_) {
+        slots.push_back({c->order_, c});
+        return;
+    }
+    auto it = At(c->order_);
+    if (it != slots.end() && it->order == c->order_) {
+        if (!it->c) --holes;
+        it->c = c;
+        return;
+    }
+    slots.insert(it, {c->order_, c});
+    ++inserts;
+}
+
+void Engine::SlotList::Remove(const Component* c) {
+    auto it = At(c->order_);
+    if (it == slots.end() || it->c != c) return;
+    it->c = nullptr;
+    ++holes;
+}
+
+void Engine::SlotList::Compact() {
+    slots.erase(std::remove_if(slots.begin(), slots.end(), [](const Slot& s) { return !s.c; }), slots.end());
+    holes = 0;
+}
+
+void Engine::Relist(Component* c) {
+    const bool live = !c->destroyed_ && c->enabled_ && c->owner_ && c->owner_->activeInHierarchy_;
+    for (int phase = 0; phase < 3; ++phase) {
+        const uint8_t bit = static_cast<uint8_t>(1u << phase);
+        const bool want = live && !(c->lacks_ & bit);
+        if (want == ((c->listed_ & bit) != 0)) continue;
+        if (want) {
+            runnable_[phase].Insert(c);
+            c->listed_ |= bit;
         } else {
-            if (!c->started_) continue;
-            c->LateUpdate(dt);
+            runnable_[phase].Remove(c);
+            c->listed_ &= static_cast<uint8_t>(~bit);
         }
     }
+}
+
+// Visits the step's runnable components in registration order. Callbacks may switch
+// components on or off, or make new ones: a component switched on ahead of the walk is
+// still visited, one made during the walk waits for the next.
+void Engine::RunComponents(int phase, float dt) {
+    SlotList& list = runnable_[phase];
+    const uint8_t bit = static_cast<uint8_t>(1u << phase);
+    const uint64_t newest = nextOrder_;
+    ++walking_;
+    size_t i = 0;
+    while (i < list.slots.size()) {
+        const Slot slot = list.slots[i];
+        if (slot.order >= newest) break;
+        const uint64_t inserts = list.inserts;
+        if (Component* c = slot.c) {
+            if (phase == PhaseUpdate) {
+                if (!c->started_) {
+                    c->started_ = true;
+                    c->Start();
+                    if (c->destroyed_ || !c->enabled_ || !c->owner_->activeInHierarchy_) goto next;
+                }
+                c->Update(dt);
+            } else if (phase == PhaseFixed) {
+                if (c->started_) c->FixedUpdate(dt);
+            } else {
+                if (c->started_) c->LateUpdate(dt);
+            }
+            if (c->lacks_ & bit) Relist(c);
+        }
+    next:
+        if (list.inserts == inserts) {
+            ++i;
+        } else { // slots moved: find the place after this one again
+            i = static_cast<size_t>(std::upper_bound(list.slots.begin(), list.slots.end(), slot.order,
+                                                     [](uint64_t o, const Slot& s) { return o < s.order; }) -
+                                    list.slots.begin());
+        }
+    }
+    --walking_;
+    if (walking_ == 0 && list.holes > 64 && list.holes * 2 > list.slots.size()) list.Compact();
 }
 
 // Inside a step the game clock reads the step's own time and length, so code run by
@@ -268,21 +349,27 @@ void Engine::Frame(double realSeconds) {
 }
 
 void Engine::DestroyNow(GameObject* obj) {
-    for (auto* ch : std::vector<GameObject*>(obj->children_)) {
+    // The children as they are now (callbacks may change the list); one stack shared by
+    // the nested calls, so destroying makes no allocation once it has grown.
+    const size_t base = destroyStack_.size();
+    destroyStack_.insert(destroyStack_.end(), obj->children_.begin(), obj->children_.end());
+    const size_t end = destroyStack_.size();
+    for (size_t i = base; i < end; ++i) {
+        GameObject* ch = destroyStack_[i];
         ch->destroyed_ = true;
         DestroyNow(ch);
     }
+    destroyStack_.resize(base);
     for (auto& c : obj->components_) {
         if (obj->activeInHierarchy_ && c->enabled_) c->OnDisable();
         c->destroyed_ = true;
         c->OnDestroy();
         timedCalls_.CancelAll(c.get());
         routines_.StopAll(c.get());
-        auto it = std::find(components_.begin(), components_.end(), c.get());
-        if (it != components_.end()) *it = nullptr;
+        Relist(c.get());
+        components_.Remove(c.get());
     }
     tweens_->Cancel(obj);
-    compactComponents_ = true;
     obj->DetachFromParent();
     objects_.erase(obj->id_);
 }
@@ -298,11 +385,11 @@ void Engine::FlushDestroys() {
             c->OnDestroy();
             timedCalls_.CancelAll(c);
             routines_.StopAll(c);
-            auto it = std::find(components_.begin(), components_.end(), c);
-            if (it != components_.end()) *it = nullptr;
+            Relist(c);
+            components_.Remove(c);
             auto& v = o->components_;
             v.erase(std::remove_if(v.begin(), v.end(), [c](auto& p) { return p.get() == c; }), v.end());
-            compactComponents_ = true;
+            o->TreeChanged();
         }
         auto objs = std::move(pendingDestroy_);
         pendingDestroy_.clear();
@@ -315,9 +402,6 @@ void Engine::FlushDestroys() {
             if (!ancestorPending) DestroyNow(o);
         }
     }
-    if (compactComponents_) {
-        components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-        compactComponents_ = false;
-    }
+    if (components_.holes > 64 && components_.holes * 2 > components_.slots.size()) components_.Compact();
 }
 } // namespace zs

@@ -89,9 +89,22 @@ private:
     friend class GameObject;
     void FixedStep();
     void RunComponents(int phase, float dt);
+    // Puts a component into, or takes it out of, the runnable list of each step, from its
+    // present state (enabled, on an active object, not destroyed, with a callback there).
+    void Relist(Component* c);
     void FlushDestroys();
     void DestroyNow(GameObject* obj);
-    GameObject* CopyTree(const GameObject* src, GameObject* parent, ObjectMap& map);
+    // Room kept for copying templates, one set per level of copies made from inside a copy's
+    // Awake, so a copy reuses it rather than building its lists anew.
+    struct CopyScratch {
+        ObjectMap map;
+        std::vector<std::pair<const GameObject*, GameObject*>> objects; // in depth-first order
+        std::vector<std::pair<GameObject*, std::unique_ptr<Component>>> copies;
+        std::vector<Component*> added;
+    };
+    GameObject* CopyTree(const GameObject* src, GameObject* parent, CopyScratch& scratch);
+    std::vector<std::unique_ptr<CopyScratch>> copyScratch_;
+    size_t copyDepth_ = 0;
 
     IClock* clock_;
     std::unique_ptr<IClock> ownClock_;
@@ -101,10 +114,29 @@ private:
     uint64_t nextId_ = 1;
     std::unordered_map<uint64_t, std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
-    std::vector<Component*> components_; // creation order; null where removed
+    // A component with its registration order; the pointer is null once it has left.
+    struct Slot {
+        uint64_t order;
+        Component* c;
+    };
+    // Components in registration order. A leaving one leaves a hole (so a walk in progress
+    // keeps its place); holes are squeezed out when no walk is going on.
+    struct SlotList {
+        std::vector<Slot> slots;
+        size_t holes = 0;
+        uint64_t inserts = 0; // counts insertions, which shift the slots after them
+        void Insert(Component* c);
+        void Remove(const Component* c);
+        void Compact();
+        std::vector<Slot>::iterator At(uint64_t order); // first slot not before `order`
+    };
+    uint64_t nextOrder_ = 1;
+    SlotList components_;   // every registered component
+    SlotList runnable_[3];  // per step, those that run in it
+    int walking_ = 0;       // RunComponents in progress
+    std::vector<GameObject*> destroyStack_; // children being destroyed, reused
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;
-    bool compactComponents_ = false;
 
     TimedCalls timedCalls_;
     RoutineScheduler routines_;

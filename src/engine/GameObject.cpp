@@ -1,6 +1,7 @@
 #include "engine/GameObject.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -10,8 +11,13 @@ GameObject::GameObject(Engine& engine, std::string n, uint64_t id) : name(std::m
 
 GameObject::~GameObject() = default;
 
+void GameObject::TreeChanged() {
+    for (GameObject* o = this; o; o = o->parent_) ++o->treeVersion_;
+}
+
 void GameObject::DetachFromParent() {
     if (parent_) {
+        parent_->TreeChanged();
         auto& sib = parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     } else {
@@ -29,8 +35,12 @@ void GameObject::SetParent(GameObject* p, bool worldPositionStays) {
     const Vec3 worldScale = lossyScale();
     DetachFromParent();
     parent_ = p;
-    if (p) p->children_.push_back(this);
-    else engine_.roots_.push_back(this);
+    if (p) {
+        p->children_.push_back(this);
+        p->TreeChanged();
+    } else {
+        engine_.roots_.push_back(this);
+    }
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -51,6 +61,7 @@ void GameObject::SetSiblingIndex(int index) {
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     index = std::clamp(index, 0, static_cast<int>(sib.size()));
     sib.insert(sib.begin() + index, this);
+    if (parent_) parent_->TreeChanged();
 }
 
 void GameObject::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
@@ -105,10 +116,40 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     if (changed && !now) notify(false);
 }
 
-Mat4 GameObject::LocalMatrix() const {
+namespace {
+// Bit patterns, so -0 and +0 differ and a NaN equals itself.
+uint32_t Bits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+bool SameBits(const Vec3& v, const uint32_t* key) {
+    return ((Bits(v.x) ^ key[0]) | (Bits(v.y) ^ key[1]) | (Bits(v.z) ^ key[2])) == 0;
+}
+void KeepBits(const Vec3& v, uint32_t* key) {
+    key[0] = Bits(v.x);
+    key[1] = Bits(v.y);
+    key[2] = Bits(v.z);
+}
+} // namespace
+
+void GameObject::RefreshLocal() const {
+    const bool samePlace = cachedValid_ && SameBits(localPosition, cachedKey_) && SameBits(localScale, cachedKey_ + 6);
+    const bool sameAngles = cachedValid_ && SameBits(localEulerAngles, cachedKey_ + 3);
+    if (samePlace && sameAngles) return;
+    if (!sameAngles) cachedRotation_ = QuatFromEuler(localEulerAngles);
     Mat4 m = glm::translate(Mat4(1.0f), localPosition);
-    m = m * glm::mat4_cast(QuatFromEuler(localEulerAngles));
-    return glm::scale(m, localScale);
+    m = m * glm::mat4_cast(cachedRotation_);
+    cachedLocal_ = glm::scale(m, localScale);
+    KeepBits(localPosition, cachedKey_);
+    KeepBits(localEulerAngles, cachedKey_ + 3);
+    KeepBits(localScale, cachedKey_ + 6);
+    cachedValid_ = true;
+}
+
+const Mat4& GameObject::LocalMatrix() const {
+    RefreshLocal();
+    return cachedLocal_;
 }
 
 Mat4 GameObject::LocalToWorld() const {
@@ -119,9 +160,16 @@ Mat4 GameObject::LocalToWorld() const {
 
 Mat4 GameObject::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
 
+// The translation column of LocalToWorld, carried up the parents one column at a time
+// (the same sums, in the same order, as the full matrix products).
 Vec3 GameObject::position() const {
     if (!parent_) return localPosition;
-    return Vec3(LocalToWorld()[3]);
+    Vec4 v = LocalMatrix()[3];
+    for (const GameObject* p = parent_; p; p = p->parent_) {
+        const Mat4& a = p->LocalMatrix();
+        v = a[0] * v[0] + a[1] * v[1] + a[2] * v[2] + a[3] * v[3];
+    }
+    return Vec3(v);
 }
 
 void GameObject::SetPosition(const Vec3& world) {
@@ -133,8 +181,12 @@ void GameObject::SetPosition(const Vec3& world) {
 }
 
 Quat GameObject::rotation() const {
-    Quat q = QuatFromEuler(localEulerAngles);
-    for (const GameObject* p = parent_; p; p = p->parent_) q = QuatFromEuler(p->localEulerAngles) * q;
+    RefreshLocal();
+    Quat q = cachedRotation_;
+    for (const GameObject* p = parent_; p; p = p->parent_) {
+        p->RefreshLocal();
+        q = p->cachedRotation_ * q;
+    }
     return q;
 }
 
@@ -169,9 +221,11 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
     components_.push_back(std::move(c));
+    TreeChanged();
     engine_.RegisterComponent(raw);
     raw->Awake();
     if (activeInHierarchy_ && raw->enabled_) engine_.OnComponentActive(raw, true);
+    engine_.Relist(raw);
     return raw;
 }
 

@@ -2,6 +2,8 @@
 // scale), an active flag, a layer and components. Objects are owned by the Engine;
 // parents hold plain pointers. Destroy is deferred to the end of the step.
 #pragma once
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -14,21 +16,43 @@ namespace zs {
 class Engine;
 
 // Old object → copy, filled while a template is copied; components remap through it.
+// Sorted pairs in room the engine keeps, so copying a template builds no map nodes.
 class ObjectMap {
 public:
     GameObject* Map(GameObject* original) const {
         if (!original) return nullptr;
-        auto it = objects_.find(original);
-        return it == objects_.end() ? original : it->second;
+        GameObject* copy = Find(objects_, static_cast<const GameObject*>(original));
+        return copy ? copy : original;
     }
     template <typename T>
     T* MapComponent(T* original) const {
         if (!original) return nullptr;
-        auto it = components_.find(original);
-        return it == components_.end() ? original : static_cast<T*>(it->second);
+        Component* copy = Find(components_, static_cast<const Component*>(original));
+        return copy ? static_cast<T*>(copy) : original;
     }
-    std::unordered_map<const GameObject*, GameObject*> objects_;
-    std::unordered_map<const Component*, Component*> components_;
+
+    // --- filled by the engine: Add every pair, then Sort before the first lookup.
+    void Clear() {
+        objects_.clear();
+        components_.clear();
+    }
+    void Add(const GameObject* original, GameObject* copy) { objects_.emplace_back(original, copy); }
+    void Add(const Component* original, Component* copy) { components_.emplace_back(original, copy); }
+    void Sort() {
+        std::sort(objects_.begin(), objects_.end(), [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
+        std::sort(components_.begin(), components_.end(),
+                  [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
+    }
+
+private:
+    template <typename K, typename V>
+    static V* Find(const std::vector<std::pair<const K*, V*>>& pairs, const K* key) {
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), key,
+                                   [](const auto& p, const K* k) { return std::less<>()(p.first, k); });
+        return (it != pairs.end() && it->first == key) ? it->second : nullptr;
+    }
+    std::vector<std::pair<const GameObject*, GameObject*>> objects_;
+    std::vector<std::pair<const Component*, Component*>> components_;
 };
 
 class GameObject {
@@ -76,7 +100,13 @@ public:
     Vec3 localEulerAngles{0.0f};
     Vec3 localScale{1.0f};
 
-    Mat4 LocalMatrix() const;
+    // Cached: rebuilt only when the local position, angles or scale have changed.
+    const Mat4& LocalMatrix() const;
+    // QuatFromEuler(localEulerAngles), cached the same way.
+    const Quat& LocalRotation() const {
+        RefreshLocal();
+        return cachedRotation_;
+    }
     Mat4 LocalToWorld() const;
     Mat4 WorldToLocal() const;
     Vec3 position() const;
@@ -143,17 +173,30 @@ public:
     }
     // True when `ancestor` is this object or one of its parents.
     bool IsChildOf(const GameObject* ancestor) const;
+    // Changes whenever an object joins or leaves this subtree, moves within it, or gains or
+    // loses a component: what was gathered from the subtree is still right while it holds.
+    uint64_t treeVersion() const { return treeVersion_; }
 
 private:
     friend class Engine;
     void UpdateActiveInHierarchy(bool parentActive);
     void DetachFromParent();
+    void TreeChanged(); // bumps treeVersion_ here and in every ancestor
+
+    // The local matrix and rotation of the values in `cachedKey_` (position, angles,
+    // scale, compared bit for bit), so unmoved objects skip the trigonometry.
+    void RefreshLocal() const;
+    mutable uint32_t cachedKey_[9] = {};
+    mutable bool cachedValid_ = false;
+    mutable Quat cachedRotation_{1, 0, 0, 0};
+    mutable Mat4 cachedLocal_{1.0f};
 
     Engine& engine_;
     uint64_t id_;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    uint64_t treeVersion_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;

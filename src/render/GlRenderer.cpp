@@ -92,7 +92,7 @@ out float vY;
 void main() {
     vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
     vY = p.y * 0.5 + 0.5;
-    gl_Position = vec4(p, 0.9999, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0); // on the far plane: only where nothing was drawn
 }
 )";
 
@@ -189,6 +189,23 @@ bool GlRenderer::Init(const std::string& contentDir) {
     particleProgram_ =
         BuildProgram("particle", WithHeader(kParticleVs, true).c_str(), WithHeader(kParticleFs, false).c_str());
     if (!meshProgram_ || !skyProgram_ || !particleProgram_) return false;
+    auto bendUniforms = [](GLuint prog) {
+        BendUniforms u;
+        u.view = glGetUniformLocation(prog, "uView");
+        u.proj = glGetUniformLocation(prog, "uProj");
+        u.bend = glGetUniformLocation(prog, "uBend");
+        u.biasShift = glGetUniformLocation(prog, "uBiasShift");
+        return u;
+    };
+    meshU_.b = bendUniforms(meshProgram_);
+    meshU_.lightDir = glGetUniformLocation(meshProgram_, "uLightDir");
+    meshU_.lightColor = glGetUniformLocation(meshProgram_, "uLightColor");
+    meshU_.ambient = glGetUniformLocation(meshProgram_, "uAmbient");
+    meshU_.fogColor = glGetUniformLocation(meshProgram_, "uFogColor");
+    meshU_.fog = glGetUniformLocation(meshProgram_, "uFog");
+    particleU_ = bendUniforms(particleProgram_);
+    skyTop_ = glGetUniformLocation(skyProgram_, "uTop");
+    skyHorizon_ = glGetUniformLocation(skyProgram_, "uHorizon");
 
     glGenBuffers(1, &instanceVbo_);
     for (int s = 0; s < kShapeCount; ++s) {
@@ -226,17 +243,153 @@ void GlRenderer::SetViewport(int width, int height) {
     height_ = std::max(1, height);
 }
 
+void GlRenderer::Upload(GLuint vbo, size_t& capacity, const void* data, size_t bytes) {
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    if (bytes > capacity) {
+        capacity = std::max(bytes, capacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+void GlRenderer::SetBend(GLuint program, const BendUniforms& u) {
+    glUseProgram(program);
+    const Frame& f = frame_;
+    glUniformMatrix4fv(u.view, 1, GL_FALSE, &f.view[0][0]);
+    glUniformMatrix4fv(u.proj, 1, GL_FALSE, &f.proj[0][0]);
+    glUniform4f(u.bend, f.bend.horizontal, f.bend.vertical, f.bend.bias, f.bend.enabled ? 1.0f : 0.0f);
+    glUniform2f(u.biasShift, f.bend.biasHorizontal, f.bend.biasVertical);
+}
+
+// The sky fills what the opaque shapes left: it lies on the far plane, so the depth test
+// keeps it off every drawn pixel and it replaces the colour clear.
 void GlRenderer::DrawSky(const Camera* cam) {
     const Color top = cam ? cam->clearColor : Color::Hex(0x87c8f0);
     const Color horizon = cam ? cam->fogColor : Color::Hex(0xbfe3f5);
     glUseProgram(skyProgram_);
-    glUniform3f(glGetUniformLocation(skyProgram_, "uTop"), top.r, top.g, top.b);
-    glUniform3f(glGetUniformLocation(skyProgram_, "uHorizon"), horizon.r, horizon.g, horizon.b);
+    glUniform3f(skyTop_, top.r, top.g, top.b);
+    glUniform3f(skyHorizon_, horizon.r, horizon.g, horizon.b);
     glDepthMask(GL_FALSE);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
     ++stats_.drawCalls;
+}
+
+void GlRenderer::Collect(Engine& engine) {
+    Frame& f = frame_;
+    f.objects.clear();
+    for (GameObject* root : engine.roots()) Walk(root, Mat4(1.0f), f.objects);
+
+    f.cam = nullptr;
+    f.light = nullptr;
+    Mat4 camWorld(1.0f);
+    for (auto& [o, world] : f.objects)
+        for (auto& comp : o->components()) {
+            if (!comp->enabled()) continue;
+            if (auto* c = dynamic_cast<const Camera*>(comp.get()); c && (!f.cam || (c->main && !f.cam->main))) {
+                f.cam = c;
+                camWorld = world;
+            } else if (auto* l = dynamic_cast<const Light*>(comp.get()); l && !f.light) {
+                f.light = l;
+            }
+        }
+    const Camera* cam = f.cam;
+    // Camera: our objects look down their +z with +x to the right; GL looks down -z.
+    f.view = glm::scale(Mat4(1.0f), Vec3(1, 1, -1)) * glm::inverse(camWorld);
+    if (!cam) f.view = glm::scale(Mat4(1.0f), Vec3(1, 1, -1)) *
+                       glm::inverse(glm::translate(Mat4(1.0f), Vec3(0, 8, -12)) *
+                                    glm::mat4_cast(QuatFromEuler(Vec3(18, 0, 0))));
+    const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
+    f.proj = glm::perspective(glm::radians(cam ? cam->fieldOfView : 60.0f), aspect, cam ? cam->nearClip : 0.3f,
+                              cam ? cam->farClip : 400.0f);
+    f.bend = cam ? cam->bend : WorldBend{};
+
+    for (auto& pass : f.groups)
+        for (auto& g : pass) g.clear();
+    f.particles.clear();
+    for (auto& [o, world] : f.objects)
+        for (auto& comp : o->components()) {
+            if (!comp->enabled()) continue;
+            if (auto* mr = dynamic_cast<const MeshRenderer*>(comp.get())) {
+                if (!mr->visible) continue;
+                const Mat4 m = world * glm::translate(Mat4(1.0f), mr->offset) * glm::mat4_cast(QuatFromEuler(mr->euler)) *
+                               glm::scale(Mat4(1.0f), mr->size);
+                const bool clear = mr->color.a < 0.999f || mr->shape == Shape::BlobShadow;
+                auto& g = f.groups[clear ? 1 : 0][static_cast<int>(mr->shape)];
+                const float* mp = &m[0][0];
+                g.insert(g.end(), mp, mp + 16);
+                const float mode = mr->shape == Shape::BlobShadow ? 2.0f : (mr->unlit ? 1.0f : 0.0f);
+                g.insert(g.end(), {mr->color.r, mr->color.g, mr->color.b, mr->color.a, mode, 0, 0, 0});
+            } else if (auto* pe = dynamic_cast<const ParticleEmitter*>(comp.get())) {
+                if (pe->isPlaying())
+                    EmitParticles(*pe, world, engine.time.time - pe->startedAt, o->id(), f.particles);
+            }
+        }
+
+    f.all.clear();
+    for (int pass = 0; pass < 2; ++pass)
+        for (int s = 0; s < kShapeCount; ++s) {
+            f.offsets[pass][s] = f.all.size();
+            f.all.insert(f.all.end(), f.groups[pass][s].begin(), f.groups[pass][s].end());
+        }
+}
+
+// One pass of the instanced shapes: 0 opaque, 1 see-through (blended, depth kept).
+void GlRenderer::DrawMeshes(int pass) {
+    const Frame& f = frame_;
+    if (f.all.empty()) return;
+    SetBend(meshProgram_, meshU_.b);
+    if (pass == 0) {
+        const Light* light = f.light;
+        const Camera* cam = f.cam;
+        Vec3 dir = light ? light->direction : Vec3(-0.4f, -1.0f, 0.5f);
+        dir = glm::length(dir) > 0 ? glm::normalize(dir) : Vec3(0, -1, 0);
+        const Color lc = light ? light->color : Color::White();
+        const float li = light ? light->intensity : 1.0f;
+        glUniform3f(meshU_.lightDir, dir.x, dir.y, dir.z);
+        glUniform3f(meshU_.lightColor, lc.r * li, lc.g * li, lc.b * li);
+        glUniform1f(meshU_.ambient, light ? light->ambient : 0.45f);
+        const Color fc = cam ? cam->fogColor : Color::Hex(0xbfe3f5);
+        glUniform3f(meshU_.fogColor, fc.r, fc.g, fc.b);
+        glUniform3f(meshU_.fog, cam ? cam->fogStart : 60.0f, cam ? cam->fogEnd : 220.0f, (!cam || cam->fog) ? 1.0f : 0.0f);
+        Upload(instanceVbo_, instanceBytes_, f.all.data(), f.all.size() * sizeof(float));
+    } else {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    }
+    // Shadows lie on the ground: draw them first among the see-through shapes.
+    const int order[kShapeCount] = {6, 0, 1, 2, 3, 4, 5};
+    for (int s : order) {
+        const auto& g = f.groups[pass][s];
+        if (g.empty()) continue;
+        const GLsizei n = static_cast<GLsizei>(g.size() / kInstanceFloats);
+        glBindVertexArray(meshes_[s].vao);
+        for (int a = 0; a < 6; ++a)
+            glVertexAttribPointer(static_cast<GLuint>(2 + a), 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
+                                  reinterpret_cast<void*>((f.offsets[pass][s] + static_cast<size_t>(a) * 4) * sizeof(float)));
+        glDrawArraysInstanced(GL_TRIANGLES, 0, meshes_[s].count, n);
+        ++stats_.drawCalls;
+        stats_.instances += n;
+    }
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawParticles() {
+    const Frame& f = frame_;
+    if (f.particles.empty()) return;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    SetBend(particleProgram_, particleU_);
+    glBindVertexArray(particleVao_);
+    Upload(particleVbo_, particleBytes_, f.particles.data(), f.particles.size() * sizeof(ParticleInstance));
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(f.particles.size()));
+    glDepthMask(GL_TRUE);
+    ++stats_.drawCalls;
+    stats_.particles = static_cast<int>(f.particles.size());
 }
 
 void GlRenderer::Render(Engine& engine) {
@@ -245,132 +398,14 @@ void GlRenderer::Render(Engine& engine) {
     glDisable(GL_CULL_FACE); // negative scales mirror shapes; two-sided is simplest
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_BLEND);
+    glClear(GL_DEPTH_BUFFER_BIT); // every pixel gets a shape or the sky
 
-    std::vector<std::pair<GameObject*, Mat4>> objects;
-    objects.reserve(1024);
-    for (GameObject* root : engine.roots()) Walk(root, Mat4(1.0f), objects);
-
-    const Camera* cam = nullptr;
-    Mat4 camWorld(1.0f);
-    const Light* light = nullptr;
-    for (auto& [o, world] : objects)
-        for (auto& comp : o->components()) {
-            if (!comp->enabled()) continue;
-            if (auto* c = dynamic_cast<const Camera*>(comp.get()); c && (!cam || (c->main && !cam->main))) {
-                cam = c;
-                camWorld = world;
-            } else if (auto* l = dynamic_cast<const Light*>(comp.get()); l && !light) {
-                light = l;
-            }
-        }
-
-    DrawSky(cam);
-
-    // Camera: our objects look down their +z with +x to the right; GL looks down -z.
-    Mat4 view = glm::scale(Mat4(1.0f), Vec3(1, 1, -1)) * glm::inverse(camWorld);
-    if (!cam) view = glm::scale(Mat4(1.0f), Vec3(1, 1, -1)) *
-                     glm::inverse(glm::translate(Mat4(1.0f), Vec3(0, 8, -12)) *
-                                  glm::mat4_cast(QuatFromEuler(Vec3(18, 0, 0))));
-    const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
-    const Mat4 proj = glm::perspective(glm::radians(cam ? cam->fieldOfView : 60.0f), aspect, cam ? cam->nearClip : 0.3f,
-                                       cam ? cam->farClip : 400.0f);
-    WorldBend bend = cam ? cam->bend : WorldBend{};
-
-    // Instances per shape, opaque first then see-through.
-    std::vector<float> groups[2][kShapeCount];
-    std::vector<ParticleInstance> particles;
-    for (auto& [o, world] : objects)
-        for (auto& comp : o->components()) {
-            if (!comp->enabled()) continue;
-            if (auto* mr = dynamic_cast<const MeshRenderer*>(comp.get())) {
-                if (!mr->visible) continue;
-                const Mat4 m = world * glm::translate(Mat4(1.0f), mr->offset) * glm::mat4_cast(QuatFromEuler(mr->euler)) *
-                               glm::scale(Mat4(1.0f), mr->size);
-                const bool clear = mr->color.a < 0.999f || mr->shape == Shape::BlobShadow;
-                auto& g = groups[clear ? 1 : 0][static_cast<int>(mr->shape)];
-                const float* mp = &m[0][0];
-                g.insert(g.end(), mp, mp + 16);
-                const float mode = mr->shape == Shape::BlobShadow ? 2.0f : (mr->unlit ? 1.0f : 0.0f);
-                g.insert(g.end(), {mr->color.r, mr->color.g, mr->color.b, mr->color.a, mode, 0, 0, 0});
-            } else if (auto* pe = dynamic_cast<const ParticleEmitter*>(comp.get())) {
-                if (pe->isPlaying())
-                    EmitParticles(*pe, world, engine.time.time - pe->startedAt, o->id(), particles);
-            }
-        }
-
-    std::vector<float> all;
-    size_t offsets[2][kShapeCount];
-    for (int pass = 0; pass < 2; ++pass)
-        for (int s = 0; s < kShapeCount; ++s) {
-            offsets[pass][s] = all.size();
-            all.insert(all.end(), groups[pass][s].begin(), groups[pass][s].end());
-        }
-
-    auto setBend = [&](GLuint prog) {
-        glUniformMatrix4fv(glGetUniformLocation(prog, "uView"), 1, GL_FALSE, &view[0][0]);
-        glUniformMatrix4fv(glGetUniformLocation(prog, "uProj"), 1, GL_FALSE, &proj[0][0]);
-        glUniform4f(glGetUniformLocation(prog, "uBend"), bend.horizontal, bend.vertical, bend.bias, bend.enabled ? 1.0f : 0.0f);
-        glUniform2f(glGetUniformLocation(prog, "uBiasShift"), bend.biasHorizontal, bend.biasVertical);
-    };
-
-    if (!all.empty()) {
-        glUseProgram(meshProgram_);
-        setBend(meshProgram_);
-        Vec3 dir = light ? light->direction : Vec3(-0.4f, -1.0f, 0.5f);
-        dir = glm::length(dir) > 0 ? glm::normalize(dir) : Vec3(0, -1, 0);
-        const Color lc = light ? light->color : Color::White();
-        const float li = light ? light->intensity : 1.0f;
-        glUniform3f(glGetUniformLocation(meshProgram_, "uLightDir"), dir.x, dir.y, dir.z);
-        glUniform3f(glGetUniformLocation(meshProgram_, "uLightColor"), lc.r * li, lc.g * li, lc.b * li);
-        glUniform1f(glGetUniformLocation(meshProgram_, "uAmbient"), light ? light->ambient : 0.45f);
-        const Color fc = cam ? cam->fogColor : Color::Hex(0xbfe3f5);
-        glUniform3f(glGetUniformLocation(meshProgram_, "uFogColor"), fc.r, fc.g, fc.b);
-        glUniform3f(glGetUniformLocation(meshProgram_, "uFog"), cam ? cam->fogStart : 60.0f, cam ? cam->fogEnd : 220.0f,
-                    (!cam || cam->fog) ? 1.0f : 0.0f);
-
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(float)), all.data(), GL_STREAM_DRAW);
-        for (int pass = 0; pass < 2; ++pass) {
-            if (pass == 1) {
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-                glDepthMask(GL_FALSE);
-            }
-            // Shadows lie on the ground: draw them first among the see-through shapes.
-            const int order[kShapeCount] = {6, 0, 1, 2, 3, 4, 5};
-            for (int s : order) {
-                const auto& g = groups[pass][s];
-                if (g.empty()) continue;
-                const GLsizei n = static_cast<GLsizei>(g.size() / kInstanceFloats);
-                glBindVertexArray(meshes_[s].vao);
-                for (int a = 0; a < 6; ++a)
-                    glVertexAttribPointer(static_cast<GLuint>(2 + a), 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
-                                          reinterpret_cast<void*>((offsets[pass][s] + static_cast<size_t>(a) * 4) * sizeof(float)));
-                glDrawArraysInstanced(GL_TRIANGLES, 0, meshes_[s].count, n);
-                ++stats_.drawCalls;
-                stats_.instances += n;
-            }
-        }
-        glDepthMask(GL_TRUE);
-    }
-
-    if (!particles.empty()) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        glUseProgram(particleProgram_);
-        setBend(particleProgram_);
-        glBindVertexArray(particleVao_);
-        glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particles.size() * sizeof(ParticleInstance)), particles.data(),
-                     GL_STREAM_DRAW);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(particles.size()));
-        glDepthMask(GL_TRUE);
-        ++stats_.drawCalls;
-        stats_.particles = static_cast<int>(particles.size());
-    }
+    Collect(engine);
+    DrawMeshes(0);
+    DrawSky(frame_.cam);
+    DrawMeshes(1);
+    DrawParticles();
 
     glDisable(GL_DEPTH_TEST);
     ui_->Draw(engine, width_, height_, stats_);

@@ -1,4 +1,5 @@
-// The OpenGL 3.3 renderer: sky, instanced low-poly shapes with light, fog and world bend,
+// The OpenGL 3.3 renderer: instanced low-poly shapes with light, fog and world bend, the sky
+// behind them (drawn after the opaque shapes, where nothing is), the see-through shapes,
 // particles, then the UI on top. Draws what the engine's active objects hold; owns all GL
 // state in this one object. Needs a current GL context for every call.
 #pragma once
@@ -10,6 +11,7 @@
 
 #include "engine/Render.h"
 #include "render/Meshes.h"
+#include "render/Particles.h"
 #include "render/Png.h"
 
 namespace zs::render {
@@ -39,7 +41,39 @@ public:
     TextShaper& text();
 
 private:
+    // What a frame draws, gathered from the active objects into buffers kept between frames.
+    struct Frame {
+        std::vector<std::pair<GameObject*, Mat4>> objects;
+        std::vector<float> groups[2][kShapeCount]; // instances per shape: opaque, see-through
+        std::vector<float> all;                    // the groups back to back, as uploaded
+        size_t offsets[2][kShapeCount] = {};
+        std::vector<ParticleInstance> particles;
+        const Camera* cam = nullptr;
+        const Light* light = nullptr;
+        Mat4 view{1.0f}, proj{1.0f};
+        WorldBend bend;
+    };
+    // Uniform locations, looked up once when the shaders are built.
+    struct BendUniforms {
+        GLint view = -1, proj = -1, bend = -1, biasShift = -1;
+    };
+    struct MeshUniforms {
+        BendUniforms b;
+        GLint lightDir = -1, lightColor = -1, ambient = -1, fogColor = -1, fog = -1;
+    };
+    void Collect(Engine& engine);
+    void DrawMeshes(int pass);
     void DrawSky(const zs::Camera* cam);
+    void DrawParticles();
+    void SetBend(GLuint program, const BendUniforms& u);
+    // Uploads into a buffer that only grows, so a frame does not reallocate it.
+    static void Upload(GLuint vbo, size_t& capacity, const void* data, size_t bytes);
+
+    Frame frame_;
+    MeshUniforms meshU_;
+    BendUniforms particleU_;
+    GLint skyTop_ = -1, skyHorizon_ = -1;
+    size_t instanceBytes_ = 0, particleBytes_ = 0;
 
     struct ShapeMesh {
         GLuint vao = 0, vbo = 0;

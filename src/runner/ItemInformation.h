@@ -37,6 +37,9 @@ public:
 
     // The kind's own model in place of a plain stand-in shape, once (copies keep it).
     void BuildLook();
+    // Room for the sparkle and a model copy among the children while the pool is built,
+    // so the first use of the block in a run makes none.
+    void Awake() override { gameObject()->ReserveChildren(gameObject()->children().size() + 4); }
     void FixedUpdate(float dt) override;
     bool Call(std::string_view method) override;
     void Remap(const zs::ObjectMap& map) override {

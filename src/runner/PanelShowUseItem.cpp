@@ -66,9 +66,11 @@ PanelShowUseItem* PanelShowUseItem::Find(TypeItems codeItem) {
 
 float PanelShowUseItem::SlotY(int slot) { return kTopY - kRowStep * static_cast<float>(slot / 2); }
 
-int PanelShowUseItem::ChooseSlot(std::vector<int> used, bool ownsConsumables) {
+int PanelShowUseItem::ChooseSlot(const std::vector<int>& taken, bool ownsConsumables) {
     const int fallback = ownsConsumables ? 1 : 0;
-    if (used.empty()) return fallback;
+    if (taken.empty()) return fallback;
+    static std::vector<int> used; // sorted copy in kept room
+    used.assign(taken.begin(), taken.end());
     std::sort(used.begin(), used.end());
     const int highest = used.back();
     for (int i = 0; i <= highest + 2; ++i) {
@@ -198,7 +200,8 @@ void Modules::SetPanelShowItem(TypeItems codeItem, const std::string& icon) {
     if (!container) container = e.FindRoot("ItemTimerPanels");
     if (!container) container = e.CreateObject("ItemTimerPanels");
     const bool owns = totalHeadStart != 0 || totalScoreBooster != 0;
-    std::vector<int> used;
+    static std::vector<int> used; // kept room: no allocation when a power-up is taken
+    used.clear();
     for (auto* p : PanelShowUseItem::Live())
         if (!p->gameObject()->destroyed()) used.push_back(p->numberSlot);
     const int slot = PanelShowUseItem::ChooseSlot(used, owns);

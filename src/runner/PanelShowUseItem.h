@@ -44,5 +44,5 @@ public:
     // the stack puts higher slots further down.
     static float SlotY(int slot);
     // Where a new panel goes, given the slots in use and whether consumables are owned.
-    static int ChooseSlot(std::vector<int> used, bool ownsConsumables);
+    static int ChooseSlot(const std::vector<int>& used, bool ownsConsumables);
 };

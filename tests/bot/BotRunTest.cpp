@@ -1,6 +1,8 @@
 // The game played end to end by the bot, as a separate process: the report it writes, what
 // the saves keep afterwards, and a record that replays to the same report.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -107,6 +109,21 @@ TEST_F(BotRun, ARecordReplaysToTheSameReport) {
     ASSERT_FALSE(a.empty());
     EXPECT_EQ(WithoutWall(a), WithoutWall(b));
     EXPECT_EQ(json::parse(b)["runs"].size(), 2u);
+}
+
+// A report to a pipe goes through the pipe; the pipe is not replaced by a file.
+TEST_F(BotRun, AReportToAPipeIsWrittenIntoIt) {
+    const fs::path fifo = dir / "report.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK); // the writer's open does not wait
+    ASSERT_GE(reader, 0);
+    ASSERT_EQ(Zanthor("--frames 5 --report " + fifo.string() + Data()), 0) << Read(dir / "out.txt");
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    std::string got;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(reader, buf, sizeof buf)) > 0;) got.append(buf, static_cast<size_t>(n));
+    ::close(reader);
+    EXPECT_TRUE(json::parse(got).contains("runs")) << got;
 }
 
 TEST_F(BotRun, NoSteeringStillStartsARunThroughTheMenus) {

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/Clock.h"
@@ -139,4 +141,53 @@ TEST(EngineLoop, TheCurrentEngineSurvivesOutOfOrderDestruction) {
     EXPECT_EQ(Engine::TryGet(), b.get());
     b.reset();
     EXPECT_EQ(Engine::TryGet(), nullptr);
+}
+
+// Only the switched-on components are visited, always in the order they were made, even
+// when a callback switches others on or off (or pools them away and back) during the walk.
+TEST(EngineLoop, ComponentsRunInCreationOrderWhileCallbacksSwitchThemOnAndOff) {
+    SimClock clock;
+    Engine e(&clock);
+    std::vector<char> log;
+    struct Named : Component {
+        std::vector<char>* log = nullptr;
+        char name = '?';
+        std::function<void()> onUpdate;
+        void Update(float) override {
+            log->push_back(name);
+            if (onUpdate) onUpdate();
+        }
+        void LateUpdate(float) override { log->push_back(static_cast<char>(name - 'A' + 'a')); }
+    };
+    struct Quiet : Component { // no step callbacks: started, then never visited again
+        int started = 0;
+        void Start() override { ++started; }
+    };
+    auto make = [&](char name, GameObject* on) {
+        auto* c = on->AddComponent<Named>();
+        c->log = &log;
+        c->name = name;
+        return c;
+    };
+    auto* pooled = e.CreateObject("pooled");
+    auto* first = make('E', pooled);
+    auto* quiet = e.CreateObject("quiet")->AddComponent<Quiet>();
+    auto* toggler = make('A', e.CreateObject("a"));
+    make('B', e.CreateObject("b"));
+    auto* c = make('C', e.CreateObject("c"));
+    auto* d = make('D', e.CreateObject("d"));
+    pooled->SetActive(false);
+    d->SetEnabled(false);
+    toggler->onUpdate = [&] {
+        c->SetEnabled(false);
+        d->SetEnabled(true);
+        pooled->SetActive(true); // behind the walk, and not started: from the next frame on
+    };
+    e.Frame(1.0 / 60);
+    EXPECT_EQ(std::string(log.begin(), log.end()), "ABDabd");
+    log.clear();
+    toggler->onUpdate = [&] { first->SetEnabled(false); };
+    e.Frame(1.0 / 60);
+    EXPECT_EQ(std::string(log.begin(), log.end()), "EABDabd");
+    EXPECT_EQ(quiet->started, 1);
 }

@@ -2,6 +2,7 @@
 // destroy, activity and transforms.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,39 @@ TEST(GameObject, InstantiateCopiesTheTreeAndRemapsReferencesIntoIt) {
     EXPECT_EQ(a->peer, b);
 }
 
+// A copy whose Awake copies another template: each copy remaps into its own tree, and the
+// outer copy carries on after the inner one.
+TEST(GameObject, ACopyMadeInsideACopysAwakeRemapsIntoItsOwnTree) {
+    SimClock clock;
+    Engine e(&clock);
+    GameObject* inner = Build(e, "spark(glow)");
+    inner->AddComponent<Link>()->target = inner->Find("glow");
+    struct Spawner : Cloneable<Spawner> {
+        GameObject* inner = nullptr;
+        GameObject* made = nullptr;
+        GameObject* target = nullptr;
+        void Awake() override {
+            if (inner && gameObject()->parent()) made = engine().Instantiate(inner, gameObject());
+        }
+        void Remap(const ObjectMap& map) override { target = map.Map(target); }
+    };
+    GameObject* outer = Build(e, "item(mesh)");
+    auto* sp = outer->AddComponent<Spawner>();
+    sp->inner = inner;
+    sp->target = outer->Find("mesh");
+    auto* link = outer->Find("mesh")->AddComponent<Link>();
+    link->peer = link;
+    GameObject* pool = e.CreateObject("pool");
+    GameObject* copy = e.Instantiate(outer, pool);
+    auto* csp = copy->GetComponent<Spawner>();
+    ASSERT_NE(csp->made, nullptr);
+    EXPECT_EQ(csp->target, copy->Find("mesh"));
+    EXPECT_EQ(csp->made->GetComponent<Link>()->target, csp->made->Find("glow"));
+    auto* clink = copy->Find("mesh")->GetComponent<Link>();
+    EXPECT_EQ(clink->peer, clink);
+    EXPECT_EQ(clink->awakened, 2);
+}
+
 TEST(GameObject, DestroyWaitsForTheEndOfTheFrame) {
     SimClock clock;
     Engine e(&clock);
@@ -219,6 +253,70 @@ TEST(GameObject, TransformsComposeAndSetParentCanKeepTheWorldPose) {
     EXPECT_NEAR(glm::length(child->lossyScale() - scale), 0, 1e-5);
     child->SetParent(parent); // local values kept
     EXPECT_NEAR(glm::length(child->localPosition - other->InverseTransformPoint(pos)), 0, 1e-4);
+}
+
+// Transforms are cached per object: every change of a local value, on the object or any
+// parent, shows at once, and the point read alone is exactly the full matrix's.
+TEST(GameObject, CachedTransformsFollowEveryLocalChange) {
+    SimClock clock;
+    Engine e(&clock);
+    GameObject* root = e.CreateObject("root");
+    GameObject* mid = e.CreateObject("mid", root);
+    GameObject* leaf = e.CreateObject("leaf", mid);
+    leaf->localPosition = Vec3(0.3f, 1.7f, -2.1f);
+    auto same = [&] {
+        const Mat4 m = leaf->LocalToWorld();
+        const Vec3 p = leaf->position();
+        EXPECT_EQ(p.x, m[3].x);
+        EXPECT_EQ(p.y, m[3].y);
+        EXPECT_EQ(p.z, m[3].z);
+        const Vec3 d = leaf->TransformDirection(Vec3(0, 0, 1));
+        const Vec3 dm = glm::normalize(Vec3(m * Vec4(0, 0, 1, 0)));
+        EXPECT_NEAR(glm::length(d - dm), 0, 1e-5);
+    };
+    same();
+    root->localPosition.z = 7.5f; // a moved block
+    same();
+    EXPECT_NEAR(leaf->position().z, 5.4f, 1e-5);
+    mid->localEulerAngles.y = 90; // a turned piece
+    same();
+    EXPECT_NEAR(leaf->position().x, -2.1f, 1e-4);
+    mid->localScale = Vec3(2);
+    root->localEulerAngles = Vec3(10, -20, 5);
+    same();
+    leaf->localEulerAngles.x = 45;
+    same();
+}
+
+// A subtree's version moves when its shape does (objects or components come or go, move or
+// reorder), not when objects are switched on or off or moved.
+TEST(GameObject, TreeVersionFollowsTheShapeOfTheSubtree) {
+    SimClock clock;
+    Engine e(&clock);
+    GameObject* block = e.CreateObject("block");
+    GameObject* piece = e.CreateObject("piece", block);
+    GameObject* other = e.CreateObject("other");
+    struct Plain : Component {};
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool shapes;
+    } cases[] = {
+        {"a grandchild is made", [&] { e.CreateObject("coin", piece); }, true},
+        {"a component is added deep down", [&] { piece->AddComponent<Plain>(); }, true},
+        {"a child is moved out", [&] { piece->GetChild(0)->SetParent(other); }, true},
+        {"a child is moved in", [&] { other->GetChild(0)->SetParent(piece); }, true},
+        {"children are reordered", [&] { e.CreateObject("b", block)->SetSiblingIndex(0); }, true},
+        {"a destroyed child is gone", [&] { e.Destroy(piece->GetChild(0)); e.Frame(0.01); }, true},
+        {"switched off and on", [&] { piece->SetActive(false); piece->SetActive(true); }, false},
+        {"moved", [&] { piece->localPosition.z += 3; }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint64_t before = block->treeVersion();
+        c.change();
+        EXPECT_EQ(block->treeVersion() != before, c.shapes);
+    }
 }
 
 TEST(GameObject, EulerAnglesRoundTrip) {

@@ -2,6 +2,7 @@
 // registration that follows each component's activity (an inactive object takes no part).
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -30,7 +31,6 @@ const char* LayerToName(int layer) {
 } // namespace Layers
 
 namespace phys {
-namespace {
 Affine LocalAffine(const GameObject* o) {
     Affine a;
     const Vec3& e = o->localEulerAngles;
@@ -39,13 +39,12 @@ Affine LocalAffine(const GameObject* o) {
     if (e.x == 0.0f && e.y == 0.0f && e.z == 0.0f) {
         a.m = glm::mat3(s.x, 0, 0, 0, s.y, 0, 0, 0, s.z);
     } else {
-        const glm::mat3 r = glm::mat3_cast(QuatFromEuler(e));
+        const glm::mat3 r = glm::mat3_cast(o->LocalRotation());
         a.m = glm::mat3(r[0] * s.x, r[1] * s.y, r[2] * s.z);
     }
     a.t = o->localPosition;
     return a;
 }
-} // namespace
 
 Affine WorldAffine(const GameObject* o) {
     Affine a = LocalAffine(o);
@@ -61,13 +60,20 @@ Affine WorldAffine(const GameObject* o, ParentCache& cache) {
     const GameObject* p = o->parent();
     Affine a = LocalAffine(o);
     if (!p) return a;
-    if (p != cache.parent) {
-        cache.parent = p;
-        cache.world = WorldAffine(p);
-    }
-    a.t = cache.world.m * a.t + cache.world.t;
-    a.m = cache.world.m * a.m;
+    const Affine& w = ParentWorld(p, cache);
+    a.t = w.m * a.t + w.t;
+    a.m = w.m * a.m;
     return a;
+}
+
+const Affine& ParentWorld(const GameObject* p, ParentCache& cache) {
+    auto& entry = cache.entries[(reinterpret_cast<uintptr_t>(p) >> 4) % ParentCache::kEntries];
+    if (entry.parent != p || entry.pass != cache.pass) {
+        entry.parent = p;
+        entry.pass = cache.pass;
+        entry.world = WorldAffine(p);
+    }
+    return entry.world;
 }
 
 Bounds BoxBounds(const Affine& a, const Vec3& center, const Vec3& size) {
@@ -167,6 +173,7 @@ uint32_t PhysicsWorld::Impl::AllocSlot() {
         return s;
     }
     slots.emplace_back();
+    memos.emplace_back();
     return static_cast<uint32_t>(slots.size() - 1);
 }
 
@@ -177,12 +184,73 @@ Rigidbody* PhysicsWorld::Impl::FindBody(const GameObject* o) const {
     return nullptr;
 }
 
+namespace {
+uint32_t Bits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+// Writes the bits of `n` floats into `key`; true when they were there already.
+bool Keep(uint32_t* key, const float* v, int n, bool valid) {
+    bool same = valid;
+    for (int i = 0; i < n; ++i) {
+        const uint32_t b = Bits(v[i]);
+        same = same && key[i] == b;
+        key[i] = b;
+    }
+    return same;
+}
+} // namespace
+
 void PhysicsWorld::Impl::ReadShape(phys::Slot& s, phys::ParentCache& cache) {
     Collider* c = s.collider;
     const GameObject* o = c->gameObject();
     s.layer = (o->layer >= 0 && o->layer < 32) ? o->layer : 0;
     s.layerBit = 1u << s.layer;
     s.trigger = c->isTrigger;
+    const GameObject* p = o->parent();
+    if ((s.asSphere || s.asBox) && p) {
+        // The same sums as WorldAffine(o, cache) and BoxBounds / SphereWorld, with the
+        // parts that only change with the local values, the parent's linear part or the
+        // size kept from the last reading.
+        const phys::Affine& w = phys::ParentWorld(p, cache);
+        phys::ShapeMemo& memo = memos[static_cast<size_t>(&s - slots.data())];
+        float local[9] = {o->localPosition.x,    o->localPosition.y,    o->localPosition.z,
+                          o->localEulerAngles.x, o->localEulerAngles.y, o->localEulerAngles.z,
+                          o->localScale.x,       o->localScale.y,       o->localScale.z};
+        const Vec3& center = s.asSphere ? s.asSphere->center : s.asBox->center;
+        const Vec3 extent = s.asBox ? s.asBox->size : Vec3(s.asSphere->radius);
+        const float size[6] = {center.x, center.y, center.z, extent.x, extent.y, extent.z};
+        bool same = Keep(memo.local, local, 9, memo.valid);
+        same = Keep(memo.parentM, &w.m[0][0], 9, memo.valid) && same;
+        same = Keep(memo.size, size, 6, memo.valid) && same;
+        if (!same) {
+            const phys::Affine l = phys::LocalAffine(o);
+            memo.m = w.m * l.m;
+            memo.u = w.m * l.t;
+            memo.g = memo.m * center;
+            if (s.asBox) {
+                const Vec3 h = glm::abs(s.asBox->size) * 0.5f;
+                memo.e = glm::abs(memo.m[0]) * h.x + glm::abs(memo.m[1]) * h.y + glm::abs(memo.m[2]) * h.z;
+            } else {
+                const float sc = std::max({glm::length(memo.m[0]), glm::length(memo.m[1]), glm::length(memo.m[2])});
+                memo.r = std::abs(s.asSphere->radius) * sc;
+            }
+            memo.valid = true;
+        }
+        const Vec3 t = memo.u + w.t;
+        const Vec3 cw = memo.g + t;
+        if (s.asSphere) {
+            s.shape.sphere = true;
+            s.shape.c = cw;
+            s.shape.r = memo.r;
+            s.shape.box = {cw - Vec3(memo.r), cw + Vec3(memo.r)};
+        } else {
+            s.shape.sphere = false;
+            s.shape.box = {cw - memo.e, cw + memo.e};
+        }
+        return;
+    }
     if (s.asSphere) {
         const SphereCollider* sc = s.asSphere;
         s.shape.sphere = true;
@@ -206,6 +274,7 @@ void PhysicsWorld::Add(Collider* c) {
     const uint32_t s = im.AllocSlot();
     phys::Slot& slot = im.slots[s];
     slot = phys::Slot{};
+    im.memos[s].valid = false;
     slot.collider = c;
     slot.asBox = dynamic_cast<const BoxCollider*>(c);
     slot.asSphere = dynamic_cast<const SphereCollider*>(c);

@@ -32,7 +32,8 @@ void PhysicsWorld::Impl::RebuildRegistration() {
 
 void PhysicsWorld::Impl::Sync() {
     if (registrationDirty) RebuildRegistration();
-    phys::ParentCache cache;
+    phys::ParentCache& cache = parentCache;
+    ++cache.pass;
     for (uint32_t s : order) ReadShape(slots[s], cache);
 
     // Insertion sort by (lowest z, slot): deterministic and linear when little moved.

@@ -17,14 +17,24 @@ struct Affine {
     Vec3 t{0.0f};
     Vec3 Apply(const Vec3& p) const { return m * p + t; }
 };
+Affine LocalAffine(const GameObject* o);
 Affine WorldAffine(const GameObject* o);
-// The same, remembering the last parent met: neighbours in the broad phase usually share
-// their block, so a pass over all colliders composes each block's transform about once.
+// The same, remembering the parents met in one pass over the colliders (by a few bits of
+// their address; a clash only means composing again), so each parent's transform is
+// composed about once per step.
 struct ParentCache {
-    const GameObject* parent = nullptr;
-    Affine world;
+    static constexpr size_t kEntries = 256;
+    struct Entry {
+        const GameObject* parent = nullptr;
+        uint64_t pass = 0;
+        Affine world;
+    };
+    uint64_t pass = 1; // entries of other passes are stale
+    Entry entries[kEntries];
 };
 Affine WorldAffine(const GameObject* o, ParentCache& cache);
+// The world transform of `p` as WorldAffine(p) gives it, once per pass.
+const Affine& ParentWorld(const GameObject* p, ParentCache& cache);
 Bounds BoxBounds(const Affine& a, const Vec3& center, const Vec3& size);
 void SphereWorld(const Affine& a, const Vec3& center, float radius, Vec3& outCenter, float& outRadius);
 
@@ -47,6 +57,21 @@ struct Slot {
     bool hasPrev = false; // prevBounds holds last step's place
     Shape shape;
     Bounds prevBounds;
+};
+
+// What a box or sphere on a parent took from its last reading: while its own local values,
+// its parent's world rotation and scale and its own size are unchanged (bit for bit), only
+// the translation moves its shape, and the same sums give the same shape without the rest.
+struct ShapeMemo {
+    bool valid = false;
+    uint32_t local[9];     // the object's local position, angles, scale
+    uint32_t parentM[9];   // the parent's world linear part
+    uint32_t size[6];      // centre, and size (box) or radius (sphere)
+    glm::mat3 m{1.0f};     // the collider's world linear part
+    Vec3 u{0.0f};          // parent linear part times the local position
+    Vec3 g{0.0f};          // world linear part times the centre
+    Vec3 e{0.0f};          // box half extents in the world
+    float r = 0.0f;        // sphere radius in the world
 };
 
 // A touching pair: `a` always belongs to a body; `b` is the other collider.
@@ -85,6 +110,7 @@ struct Candidate {
 struct PhysicsWorld::Impl {
     PhysicsWorld* world = nullptr;
     std::vector<phys::Slot> slots;
+    std::vector<phys::ShapeMemo> memos; // parallel to slots
     std::vector<uint32_t> freeSlots;
     size_t liveColliders = 0;
     std::vector<Rigidbody*> bodies; // registration order
@@ -104,6 +130,7 @@ struct PhysicsWorld::Impl {
 
     uint32_t ignoreMask[32];         // bit j of ignoreMask[i]: layers i and j do not interact
 
+    phys::ParentCache parentCache;   // its pass moves on at every sync
     std::vector<phys::Pair> pairs, prevPairs;
     std::vector<phys::Candidate> candidates;
     std::vector<phys::Event> events, pending;
