@@ -43,6 +43,7 @@ std::string UsageText() {
            "  --width W --height H    window size (default 540x960)\n"
            "  --fullscreen            start fullscreen (F11 toggles)\n"
            "  --no-vsync              do not wait for the display\n"
+           "  --frame-cap off|30|60|120|144|display  frames a second at most (default off)\n"
            "  --screenshot FILE       write a PNG of the last frame before exit\n"
            "  --benchmark-frames N    render N frames as fast as possible and print frame times\n"
            "  --autoplay              a bot plays through the menus and runs\n"
@@ -66,8 +67,11 @@ std::string UsageText() {
            "  --version               the game's version\n";
 }
 
-ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+ParseResult ParseCommandLine(const std::vector<std::string>& args) { return ParseCommandLine(args, AppOptions{}); }
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args, const AppOptions& base) {
     ParseResult r;
+    r.options = base;
     AppOptions& o = r.options;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -123,6 +127,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.dataDir)) return r;
             if (o.dataDir.empty()) {
                 r.error = "--data-dir needs a folder";
+                return r;
+            }
+        } else if (a == "--frame-cap") {
+            if (!value(v)) return r;
+            if (v == "off") o.frameCap = 0;
+            else if (v == "display") o.frameCap = -1;
+            else if (v == "30" || v == "60" || v == "120" || v == "144") o.frameCap = std::atoi(v.c_str());
+            else {
+                r.error = "--frame-cap takes off, 30, 60, 120, 144 or display, not '" + v + "'";
                 return r;
             }
         } else if (a == "--content-dir") {
