@@ -34,7 +34,9 @@ constexpr float kSwipePixels = 140.0f; // well past the swipe threshold on any s
 // Buttons that move the game on from a page, in the order they are tried.
 const char* const kPageButtons[] = {"ButtonClaim", "TapArea", "ButtonPlay", "TargetBG", "PlayArea"};
 // Pop-ups over the results page that hide its buttons.
-const char* const kPopupButtons[] = {"ButtonClose", "RateClose", "ShareClose", "Get250Close", "ButtonSpinClose"};
+const char* const kPopupButtons[] = {"ButtonClose",      "RateClose",           "ShareClose",
+                                     "Get250Close",      "ButtonSpinClose",     "ButtonBarRewardClaim",
+                                     "ButtonMissionsClose"};
 
 bool Shown(const zs::GameObject* o) { return o && o->activeInHierarchy(); }
 } // namespace
@@ -201,12 +203,20 @@ bool Autoplay::Menus() {
     if (zs::GameObject* boards = FindVisible("Boards"))
         if (zs::GameObject* n = boards->FindDeep("Number"))
             if (auto* t = n->GetComponent<zs::UiText>()) boardsOwned_ = std::atoi(t->text.c_str());
+    // A reward pop-up (a completed challenge holds the run until it is claimed).
+    if (Shown(Modules::dailyChallengePopup)) {
+        if (!Busy() && frame - lastMenuFrame_ > 30 && TapButton("ButtonChallengeClaim")) lastMenuFrame_ = frame;
+        return true;
+    }
     zs::GameObject* playUi = FindVisible("ContainUIPlay");
     const bool menuUp = FindVisible("PlayArea") || FindVisible("TargetBG");
     const bool pageUp = Shown(Modules::containAchievement) || Shown(Modules::containHighScore) ||
                         Shown(Modules::containShopItem) || Shown(Modules::containHeroConstruct) ||
                         Shown(Modules::bonusFirstBox) || Shown(Modules::containOpenBox);
-    if (playUi && !menuUp && !pageUp) return false;
+    if (playUi && !menuUp && !pageUp) {
+        missionsTour_ = 1;
+        return false;
+    }
     if (Busy() || frame - lastMenuFrame_ < 30) return true;
     // A bot that revives by video also doubles its coins by video, once a results page.
     if (!Shown(Modules::containAchievement)) {
@@ -214,6 +224,32 @@ bool Autoplay::Menus() {
     } else if (options_.reviveVideo && !doubledCoins_) {
         doubledCoins_ = true;
         if (TapButton("DoubleCoin")) {
+            lastMenuFrame_ = frame;
+            return true;
+        }
+    }
+    // After each run a look at the missions page and both offer boxes, then back (claims
+    // and offers are left as they are, so a bot's coins are the runs' own).
+    if (FindVisible("ContainMissions")) {
+        if (frame - lastMenuFrame_ < 90) return true;
+        if (TapButton("ButtonBarRewardClaim") || TapButton("ButtonMissionsClose")) lastMenuFrame_ = frame;
+        return true;
+    }
+    if (FindVisible("MessageMissions") || FindVisible("MessageChallenge")) {
+        if (frame - lastMenuFrame_ < 90) return true;
+        if (TapButton("ButtonClose")) lastMenuFrame_ = frame;
+        return true;
+    }
+    // From the results page home, then the tour, then play.
+    if (missionsTour_ && Shown(Modules::containAchievement) && FindVisible("ButtonPlay") && TapButton("ButtonHome")) {
+        lastMenuFrame_ = frame;
+        return true;
+    }
+    static const char* const kTour[] = {nullptr, "ButtonMissions", "ButtonMissionsBox", "ButtonChallenge"};
+    if (missionsTour_ && FindVisible("PlayArea")) {
+        const char* next = kTour[missionsTour_];
+        missionsTour_ = (missionsTour_ + 1) % 4;
+        if (TapButton(next)) {
             lastMenuFrame_ = frame;
             return true;
         }

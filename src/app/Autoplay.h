@@ -128,6 +128,9 @@ private:
     int targetLane_ = 0;
     int boardsOwned_ = 0;
     bool swipeSide_ = false;
+    // After each run a tour of the missions pages: 1 the page, 2 the missions box, 3 the
+    // challenge box, 0 done.
+    int missionsTour_ = 0;
     int swipes_ = 0, taps_ = 0;
 };
 

@@ -20,6 +20,11 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "localization/LanguageLook.h"
+#include "missions/MissionsServices.h"
+#include "missions/MissionsSystem.h"
+#include "core/pages/MissionsBoxes.h"
+#include "core/pages/PageMissions.h"
+#include "persistence/GameData.h"
 #include "localization/TextReader.h"
 #include "persistence/Persistence.h"
 #include "runner/CameraController.h"
@@ -43,6 +48,7 @@ void AssembleServices() {
     Services& s = Services::Get();
     s = Services{};
     ProvidePageServices(s);
+    missions::ProvideMissionsServices(s);
     s.report.onRunStart = [] { RunReport::OnRunStart(); };
     s.report.onRunEnd = [](const char* end) { RunReport::OnRunEnd(end); };
     s.report.onRevive = [] { RunReport::OnRevive(); };
@@ -82,8 +88,12 @@ bool Game::Start(std::string& error) {
     StoreCatalogue().Load(dir + "/store/catalogue.txt", faults);
     meta::LoadShopContent(dir + "/meta/shop.txt", faults); // boards, prices, packs, box amounts
     zs::online::CheckServerData(dir + "/online", faults);
-    if (!faults.empty()) {
+    missions::MissionsContent missionsContent;
+    std::string missionsError;
+    const bool missionsOk = missions::LoadMissionsContent(dir + "/missions", missionsContent, missionsError);
+    if (!faults.empty() || !missionsOk) {
         error = faults.Joined();
+        if (!missionsOk) error += (error.empty() ? "" : "\n") + missionsError;
         return false;
     }
     // The saves: prefs.db, the install identifier, the start-up load and GameData.dat.
@@ -98,6 +108,9 @@ bool Game::Start(std::string& error) {
     // the network time and the country lookup.
     online_ = std::make_unique<OnlineParts>();
     if (!StartOnline(engine_, options_, *online_, error)) return false;
+    // Missions: their models, the saved set checked, the day's offers checked.
+    missions_ = std::make_unique<missions::MissionsSystem>(engine_, GameDataHandler::Instance().GameData, options_.seed);
+    missions_->Build(std::move(missionsContent));
     return StartPlatform(error);
 }
 
@@ -199,6 +212,9 @@ void Game::OpenMainScene() {
     PageConstructHero::Build(engine_);
     if (online_) ConnectOnline(*online_);
     ConnectPlatformPages();
+    // The missions page, toast, offer boxes, reward pop-up and the menu's buttons to them.
+    BuildMissionsMenu(engine_, page.page->containUIMenu, page.page->containUIPlay);
+    BuildMissionToast(page.page->containUIPlay);
 }
 
 void Game::Frame() {

@@ -15,6 +15,10 @@ class Engine;
 // game does it at Start, tests that run the whole game do it once at their start.
 void AssembleServices();
 
+namespace missions {
+class MissionsSystem;
+}
+
 class Game {
 public:
     explicit Game(zs::Engine& engine, const AppOptions& options);
@@ -39,6 +43,7 @@ private:
     AppOptions options_;
     bool quit_ = false;
     std::unique_ptr<struct TrackWorld> track_;
+    std::unique_ptr<missions::MissionsSystem> missions_;
     std::unique_ptr<struct OnlineParts> online_;
     std::unique_ptr<class PlatformSetup> platform_;
     std::unique_ptr<class BridgeManager_Quillmark> grants_;

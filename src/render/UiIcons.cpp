@@ -292,6 +292,30 @@ bool DrawIcon(UiBatch& b, std::string_view name, Vec4 r, Color tint, const IconT
         p.Oval(0.28f, 0.66f, 0.16f, 0.24f, 0xce93d8, 1, 30);
         p.Circle(0.4f, 0.5f, 0.04f, 0x263238);
         p.Circle(0.6f, 0.5f, 0.04f, 0x263238);
+    } else if (name == "horseshoe") {
+        p.Ring(0.5f, 0.56f, 0.3f, 0.13f, 0x78909c, 0.62f, 180 + 22);
+        p.Box(0.26f, 0.3f, 0.16f, 0.14f, 0x90a4ae, 0.03f);
+        p.Box(0.74f, 0.3f, 0.16f, 0.14f, 0x90a4ae, 0.03f);
+        for (float x : {0.24f, 0.76f}) p.Circle(x, 0.5f, 0.025f, 0x37474f);
+        p.Circle(0.5f, 0.84f, 0.025f, 0x37474f);
+    } else if (name == "cupcake") {
+        p.Tri(0.5f, 0.28f, 0.56f, 0.4f, 0xd98b4a, 180);
+        p.Oval(0.5f, 0.54f, 0.66f, 0.3f, 0xf48fb1);
+        p.Oval(0.5f, 0.68f, 0.42f, 0.22f, 0xf8bbd0);
+        p.Circle(0.5f, 0.84f, 0.07f, 0xe53935);
+    } else if (name == "crystal") {
+        p.Tri(0.5f, 0.68f, 0.56f, 0.36f, 0x81d4fa);
+        p.Tri(0.5f, 0.32f, 0.56f, 0.36f, 0x29b6f6, 180);
+        p.Tri(0.44f, 0.66f, 0.14f, 0.2f, 0xe1f5fe);
+    } else if (name == "clover") {
+        for (float dx : {-0.14f, 0.14f})
+            for (float dy : {-0.12f, 0.16f}) p.Circle(0.5f + dx, 0.52f + dy, 0.15f, 0x43a047);
+        p.Line(0.5f, 0.4f, 0.58f, 0.1f, 0.06f, 0x2e7d32);
+    } else if (name == "bell") {
+        p.Circle(0.5f, 0.86f, 0.05f, 0x3949ab);
+        p.Box(0.5f, 0.56f, 0.44f, 0.5f, 0x7986cb, 0.2f);
+        p.Box(0.5f, 0.3f, 0.7f, 0.1f, 0x9fa8da, 0.05f);
+        p.Circle(0.5f, 0.18f, 0.07f, 0x283593);
     } else return false;
     return true;
 }

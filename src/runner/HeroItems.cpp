@@ -236,12 +236,15 @@ void GrantChallengeLetter(HeroController& h, const PickUp&) {
         if (Modules::panelChallenge) Modules::panelChallenge->SetActive(false);
         if (Modules::challengeText) Modules::challengeText->gameObject()->SetActive(false);
         Modules::BonusMissionsChallenge(Modules::indexBonusChallenge, "", Modules::totalBonusChallenge, zs::Vec3(0.0f));
-        Modules::statusGame = StatusGame::ChallengeEffect;
+        // The run waits for the pop-up's claim; without a pop-up it never would.
+        if (Modules::dailyChallengePopup && Modules::dailyChallengePopup->activeInHierarchy())
+            Modules::statusGame = StatusGame::ChallengeEffect;
     } else if (!Modules::dataChallengeUse.empty()) {
         Modules::UpdateValueChallenge();
         if (Modules::panelChallenge) Modules::panelChallenge->SetActive(true);
         h.Invoke("AudoHideChallenge", 2.0f, [] {
             if (Modules::panelChallenge) Modules::panelChallenge->SetActive(false);
+            if (Modules::challengeText) Modules::challengeText->gameObject()->SetActive(false);
         });
     }
 }

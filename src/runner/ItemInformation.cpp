@@ -1,7 +1,6 @@
 #include "runner/ItemInformation.h"
 
 #include "core/state/Modules.h"
-#include "core/state/Services.h"
 #include "engine/Engine.h"
 #include "runner/BarrierController.h"
 #include "runner/Effects.h"
@@ -79,7 +78,7 @@ void ItemInformation::CallStart() {
             self->SetActive(false);
             return;
         }
-        if (auto& model = Services::Get().missions.missionModel) ReplaceMeshShow(model(index));
+        if (zs::GameObject* model = Modules::listMissions[static_cast<size_t>(index)].model) ReplaceMeshShow(model);
     }
     if (typeItem == TypeItems::challenge) {
         indexText = static_cast<int>(Modules::listTextColect.size());
@@ -88,7 +87,18 @@ void ItemInformation::CallStart() {
             return;
         }
         valueText = Modules::listTextRequire[static_cast<size_t>(indexText)];
-        if (auto& model = Services::Get().missions.challengeModel) ReplaceMeshShow(model(valueText));
+        // A letter without a model would keep the plain look and could still be taken.
+        zs::GameObject* model = nullptr;
+        for (const ListChallengeClass& c : Modules::listChallenge)
+            if (c.value == valueText) {
+                model = c.model;
+                break;
+            }
+        if (!model) {
+            self->SetActive(false);
+            return;
+        }
+        ReplaceMeshShow(model);
     }
     pulledByMagnet = false;
     startNow = true;

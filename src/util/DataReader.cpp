@@ -34,6 +34,31 @@ bool ParseReal(std::string_view text, T& out) {
     out = v;
     return true;
 }
+// Words split at blanks, where a "quoted text" is one word (possibly empty) without its
+// quotes. False at an unclosed quote, with the words read so far in `out`.
+bool SplitQuoted(std::string_view raw, std::vector<std::string>& out) {
+    size_t p = 0;
+    while (p < raw.size()) {
+        while (p < raw.size() && IsBlank(raw[p])) ++p;
+        if (p >= raw.size()) break;
+        std::string word;
+        while (p < raw.size() && !IsBlank(raw[p])) {
+            if (raw[p] == '"') {
+                const size_t close = raw.find('"', p + 1);
+                if (close == std::string_view::npos) {
+                    out.push_back(word + std::string(raw.substr(p + 1)));
+                    return false;
+                }
+                word.append(raw.substr(p + 1, close - p - 1));
+                p = close + 1;
+            } else {
+                word += raw[p++];
+            }
+        }
+        out.push_back(std::move(word));
+    }
+    return true;
+}
 } // namespace
 
 bool ParseNumber(std::string_view text, float& out) { return ParseReal(text, out); }
@@ -149,15 +174,24 @@ void DataReader::FromText(std::string_view text, std::string name, Options optio
         ++lastLine_;
         if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
         // A comment begins at a "#" that opens a word, so notes such as "G#5" stay whole.
-        if (options.comments)
-            for (size_t h = raw.find('#'); h != std::string_view::npos; h = raw.find('#', h + 1))
-                if (h == 0 || IsBlank(raw[h - 1])) {
+        if (options.comments) {
+            bool quoted = false;
+            for (size_t h = 0; h < raw.size(); ++h) {
+                if (options.quotes && raw[h] == '"') quoted = !quoted;
+                if (!quoted && raw[h] == '#' && (h == 0 || IsBlank(raw[h - 1]))) {
                     raw = raw.substr(0, h);
                     break;
                 }
+            }
+        }
         DataLine line;
         line.number = lastLine_;
-        if (options.separator == 0) {
+        if (options.separator == 0 && options.quotes) {
+            if (!SplitQuoted(raw, line.words)) {
+                Error(lastLine_, line.words.empty() ? "line" : line.words.back(), "unclosed quote");
+                continue;
+            }
+        } else if (options.separator == 0) {
             size_t p = 0;
             while (p < raw.size()) {
                 while (p < raw.size() && IsBlank(raw[p])) ++p;

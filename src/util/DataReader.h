@@ -62,6 +62,7 @@ struct DataReadOptions {
     char separator = 0;   // 0: words are split at runs of blanks; else at each such char (a table)
     bool comments = true; // a "#" opening a word starts a comment (off for tables whose texts may hold one)
     bool trim = false;    // table cells lose the blanks around them
+    bool quotes = false;  // words: a "quoted text" is one word, blanks and "#" kept, quotes removed
 };
 
 class DataReader {

@@ -142,3 +142,14 @@ TEST(DataReader, CommentsStartAtAWordThatOpensWithHash) {
     EXPECT_EQ(r.lines()[0].words, (std::vector<std::string>{"notes=E5,G#5"}));
     EXPECT_EQ(r.lines()[1].words, (std::vector<std::string>{"x", "1#2"}));
 }
+
+TEST(DataReader, QuotedTextsAreOneWordWithTheirBlanksAndHashes) {
+    zs::DataErrors errors;
+    zs::DataReader r(errors);
+    zs::DataReadOptions quotes;
+    quotes.quotes = true;
+    r.FromText("kind 13 \"收集 \" \"\" \"# not a comment\" # a comment\nopen \"no end\n", "q.txt", quotes);
+    ASSERT_EQ(r.lines().size(), 1u);
+    EXPECT_EQ(r.lines()[0].words, (std::vector<std::string>{"kind", "13", "收集 ", "", "# not a comment"}));
+    EXPECT_EQ(errors.Joined(), "q.txt:2: no end: unclosed quote");
+}

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "core/state/Services.h"
 #include "ItemsScene.h"
 #include "runner/CameraController.h"
 #include "runner/ItemModels.h"
@@ -58,7 +57,7 @@ TEST(ItemSetUp, ServerFedIndexesOutOfRangeHideTheItem) {
     ItemsScene s;
     Modules::dataMissionsUse = "a;b;0;3;1;5";
     Modules::dataChallengeUse = "word";
-    Modules::listMissions.assign(2, MissionRecord{});
+    Modules::listMissions.assign(2, ListMissionsClass{});
     Modules::indexItemMissions = 2;
     ItemInformation* mission = s.Item(TypeItems::missions, zs::Vec3(0, 1, 40));
     mission->CallStart();
@@ -68,6 +67,8 @@ TEST(ItemSetUp, ServerFedIndexesOutOfRangeHideTheItem) {
     EXPECT_TRUE(mission->gameObject()->activeSelf());
     Modules::listTextRequire = {"A", "B"};
     Modules::listTextColect = {"A", "B"};
+    zs::GameObject* model = s.engine.CreateObject("LetterModel");
+    Modules::listChallenge = {{"A", model}, {"B", model}};
     ItemInformation* letter = s.Item(TypeItems::challenge, zs::Vec3(0, 1, 40));
     letter->CallStart();
     EXPECT_FALSE(letter->gameObject()->activeSelf());
@@ -76,6 +77,10 @@ TEST(ItemSetUp, ServerFedIndexesOutOfRangeHideTheItem) {
     EXPECT_TRUE(letter->gameObject()->activeSelf());
     EXPECT_EQ(letter->valueText, "B");
     EXPECT_EQ(letter->indexText, 1);
+    // A letter without a model is hidden, so it cannot be taken in its plain look.
+    Modules::listChallenge = {{"A", model}};
+    letter->CallStart();
+    EXPECT_FALSE(letter->gameObject()->activeSelf());
 }
 
 TEST(ItemSetUp, ReusedBlockReplacesItsModelCopyInsteadOfPilingUp) {
@@ -83,7 +88,7 @@ TEST(ItemSetUp, ReusedBlockReplacesItsModelCopyInsteadOfPilingUp) {
     Modules::dataChallengeUse = "word";
     Modules::listTextRequire = {"A", "B"};
     zs::GameObject* model = s.engine.CreateObject("LetterModel");
-    Services::Get().missions.challengeModel = [model](const std::string&) { return model; };
+    Modules::listChallenge = {{"A", model}, {"B", model}};
     ItemInformation* letter = s.Item(TypeItems::challenge, zs::Vec3(0, 1, 40));
     for (int i = 0; i < 3; ++i) {
         letter->CallStart();
@@ -92,7 +97,6 @@ TEST(ItemSetUp, ReusedBlockReplacesItsModelCopyInsteadOfPilingUp) {
     EXPECT_EQ(ItemsScene::CountNamed(letter->gameObject(), "LetterModel"), 1);
     EXPECT_EQ(letter->meshShow->name, "LetterModel");
     EXPECT_FALSE(letter->gameObject()->Find("Mesh")->activeSelf());
-    Services::Get().missions.challengeModel = nullptr;
 }
 
 TEST(ItemContact, ChallengeLetterForALaterPositionCountsOnlyInTurn) {

@@ -96,6 +96,7 @@ public:
     void Call_Ani_Intro_3();
     void Call_Ani_Intro_4();
     void AudoHideChallenge();
+    void ButtonChallengeClick(); // the menu's challenge button (core/pages/MissionsBoxes.cpp)
     void ButtonPauseGameClick();
     void UpdateRun(float dt);
     bool CallRun(std::string_view method);

@@ -2,6 +2,7 @@
 // skipped, so a page or a test without them still runs the flow.
 #include "core/pages/RunFlowHooks.h"
 
+#include "core/pages/MissionsBoxes.h"
 #include "core/state/Modules.h"
 #include "core/state/Services.h"
 #include "core/pages/PageAchievement.h"
@@ -32,13 +33,19 @@ void ShowPageRoot(zs::GameObject* root) {
 void HideBannerAds() {}
 void ShowRunBanner() {}
 void MarkReachedPage(const std::string&) {}
-void ChallengeStartShowMessage(bool) {}
+void ChallengeStartShowMessage(bool updateLanguages) {
+    if (ChallengeController* box = ChallengeController::Instance()) box->StartShowMessage(updateLanguages);
+}
 void SetCanShowGiftBtn(bool) {}
 void CheckDailyBonus() {}
 void UpdateValueMissions() { Modules::UpdateValueMissions(); }
 void UpdateValueChallenge() { Modules::UpdateValueChallenge(); }
 void ShowLevelFailedInterstitial() {}
-void ResetMissionsAndChallenge() {}
+// Every game reset prepares the accepted offers for the next run.
+void ResetMissionsAndChallenge() {
+    Modules::ResetMissions();
+    Modules::ResetChallenge();
+}
 void HideAllSkyItems() {}
 // The chaser joins the run's world the first time a run starts, then stays for every run.
 void RestartChaser(bool firstStart) {

@@ -22,9 +22,16 @@ class TerrainController;
 
 using FloatPair = std::pair<float, float>;
 
-// A mission or challenge definition as the server sends it (the missions fill it in).
-struct MissionRecord {
-    std::vector<std::string> fields;
+// A mission-of-the-day item kind: its icon and its track model (authored in data/missions).
+struct ListMissionsClass {
+    std::string name;
+    std::string icon;
+    zs::GameObject* model = nullptr;
+};
+// A challenge letter and the track model of its letter items.
+struct ListChallengeClass {
+    std::string value;
+    zs::GameObject* model = nullptr;
 };
 
 // Six saved integers: year, month, day, hour, minute, second (local time).
@@ -144,6 +151,10 @@ struct Modules {
     static void BonusMissionsChallenge(int indexBonus, const std::string& title, int valueBonus, const zs::Vec3& point);
     static void UpdateValueMissions();
     static void UpdateValueChallenge();
+    // The accepted mission of the day and challenge made ready for the next run (every game
+    // reset, and each acceptance): counts to zero, the word's letters, a new reward amount.
+    static void ResetMissions();
+    static void ResetChallenge();
     static void CheckPromoCode();
     static void OpenPromoCodePage();
     static bool LoadOldDateTime(const std::string& prefix, DateTime& out);

@@ -38,5 +38,7 @@ void Modules::BonusMissionsChallenge(int indexBonus, const std::string& title, i
 }
 void Modules::UpdateValueMissions() { CallIfSet(Services::Get().missions.updateValueMissions); }
 void Modules::UpdateValueChallenge() { CallIfSet(Services::Get().missions.updateValueChallenge); }
+void Modules::ResetMissions() { CallIfSet(Services::Get().missions.resetMissions); }
+void Modules::ResetChallenge() { CallIfSet(Services::Get().missions.resetChallenge); }
 void Modules::CheckPromoCode() { CallIfSet(Services::Get().rewards.checkPromoCode); }
 void Modules::OpenPromoCodePage() { CallIfSet(Services::Get().rewards.openPromoCodePage); }

@@ -35,6 +35,10 @@ struct Services {
         std::function<void(int point)> showPanelEffectAddPoint; // Modules::ShowPanelEffectAddPoint(int)
         std::function<void()> showMissionsChallenge;      // the main page's mission panel
         std::function<void()> reviveOffer;                // the revive dialog after a crash
+        // The reward pop-up with what a grant actually gave (kind -1: nothing was granted).
+        std::function<void(int kind, int amount)> showRewardPopup;
+        std::function<void()> missionAchieved;            // the toast of an achieved mission
+        std::function<void()> rebuildItemBuyButtons;      // the run's head-start / booster buttons
     } pages;
 
     // --- the saves (persistence/): the language setting as the language code below them
@@ -50,12 +54,10 @@ struct Services {
         std::function<void(::Missions kind, int value)> addingMissionsData;
         std::function<void(int indexBonus, const std::string& title, int valueBonus, const zs::Vec3& point)>
             bonusMissionsChallenge;
+        std::function<void()> resetMissions;
+        std::function<void()> resetChallenge;
         std::function<void()> updateValueMissions;
         std::function<void()> updateValueChallenge;
-        // Track models of the mission of the day (by Modules::indexItemMissions) and of the
-        // challenge letters (by letter). Null or unset: the item keeps its look.
-        std::function<zs::GameObject*(int index)> missionModel;
-        std::function<zs::GameObject*(const std::string& letter)> challengeModel;
     } missions;
 
     // --- promo codes and rewards (rewards/)
