@@ -234,10 +234,8 @@ private:
     // The frame cap without vsync: sleep to a millisecond of the deadline, then spin.
     void HoldFrameCap() {
         if (pacer_.period() <= 0) return;
-        const auto until = Steady::now() + std::chrono::duration<double>(pacer_.Wait(Seconds(g_processStart)));
-        while (until - Steady::now() > std::chrono::milliseconds(2)) SDL_Delay(1);
-        while (Steady::now() < until) {
-        }
+        const double wait = pacer_.Wait(Seconds(g_processStart));
+        zs::SleepUntil(Steady::now() + std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(wait)));
     }
 
     int Finish() {

@@ -2,6 +2,8 @@
 // one's, so a late frame is not made up by a burst of short ones; a frame later than a whole
 // period starts the count again from now. Time is given in, so tests need no clock.
 #pragma once
+#include <chrono>
+#include <thread>
 
 namespace zs {
 class FramePacer {
@@ -25,4 +27,12 @@ public:
 private:
     double period_ = 0, next_ = -1;
 };
+
+// Sleeps to within 2 ms of `until` (a sleep may overshoot by a scheduler tick), then spins.
+inline void SleepUntil(std::chrono::steady_clock::time_point until) {
+    using namespace std::chrono;
+    while (until - steady_clock::now() > milliseconds(2)) std::this_thread::sleep_for(milliseconds(1));
+    while (steady_clock::now() < until) {
+    }
+}
 } // namespace zs
