@@ -31,8 +31,10 @@ constexpr float kHeroHalfDepth = 0.6f;
 constexpr float kBodyHeight = 2.0f;   // the hero stands about this tall
 constexpr float kSwipePixels = 140.0f; // well past the swipe threshold on any sensitivity
 
-// Buttons that move the game on from a page, in the order they are tried.
-const char* const kPageButtons[] = {"ButtonClaim", "TapArea", "ButtonPlay", "TargetBG", "PlayArea"};
+// Buttons that move the game on from a page, in the order they are tried (a reward
+// pop-up is collected, the daily bonus claimed, a waiting spin spun). The bot finds a
+// button by name in its canvas, so names are unique there.
+const char* const kPageButtons[] = {"ButtonCollect", "ButtonSpinCollect", "ButtonClaim", "ButtonSpin", "TapArea", "ButtonPlay", "TargetBG", "PlayArea"};
 // Pop-ups over the results page that hide its buttons.
 const char* const kPopupButtons[] = {"ButtonClose",      "RateClose",           "ShareClose",
                                      "Get250Close",      "ButtonSpinClose",     "ButtonBarRewardClaim",

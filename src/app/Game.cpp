@@ -41,6 +41,12 @@
 #include "platform/PlatformSetup.h"
 #include "platform/StoreCatalogue.h"
 #include "rewards/BridgeManager_Quillmark.h"
+#include "core/pages/RewardPages.h"
+#include "rewards/DailyBonusManager.h"
+#include "rewards/DailySpinHandler.h"
+#include "rewards/FreeStuffController.h"
+#include "rewards/RewardContent.h"
+#include "rewards/RewardServices.h"
 #include "runner/CooldownBoxes.h"
 #include "util/DataReader.h"
 
@@ -49,6 +55,7 @@ void AssembleServices() {
     s = Services{};
     ProvidePageServices(s);
     missions::ProvideMissionsServices(s);
+    ProvideRewardServices(s);
     s.report.onRunStart = [] { RunReport::OnRunStart(); };
     s.report.onRunEnd = [](const char* end) { RunReport::OnRunEnd(end); };
     s.report.onRevive = [] { RunReport::OnRevive(); };
@@ -88,6 +95,7 @@ bool Game::Start(std::string& error) {
     StoreCatalogue().Load(dir + "/store/catalogue.txt", faults);
     meta::LoadShopContent(dir + "/meta/shop.txt", faults); // boards, prices, packs, box amounts
     zs::online::CheckServerData(dir + "/online", faults);
+    RewardContent::Load(dir + "/rewards", faults); // the wheel, the daily bonus, the milestones
     missions::MissionsContent missionsContent;
     std::string missionsError;
     const bool missionsOk = missions::LoadMissionsContent(dir + "/missions", missionsContent, missionsError);
@@ -185,6 +193,17 @@ void Game::ConnectPlatformPages() {
     p.plugin.SetPlacementHandler(RewardType_QuillMark::ResultsFreeCoins, [results] {
         if (auto* page = results()) page->FreeCoinSuccess();
     });
+    // The reward screens' videos when they arrive by placement: each pays only what its
+    // screen asked for and has not yet paid.
+    p.plugin.SetPlacementHandler(RewardType_QuillMark::FreeSpin, [] {
+        if (DailySpinHandler::Instance) DailySpinHandler::Instance->FreeSpinSuccess();
+    });
+    p.plugin.SetPlacementHandler(RewardType_QuillMark::DailyBonus2X, [] {
+        if (DailyBonusManager::Instance) DailyBonusManager::Instance->Button2XSuccess();
+    });
+    p.plugin.SetPlacementHandler(RewardType_QuillMark::FreeStuff, [] {
+        if (FreeStuffController::Instance) FreeStuffController::Instance->ButtonGetSuccess();
+    });
     // The menu's free boxes: one rewarded video each claim; none to show counts as not watched.
     CooldownBox::rewardRoute = [](const std::string& placement, std::function<void(bool)> done) {
         auto* sdk = SDKManager::Instance();
@@ -210,6 +229,7 @@ void Game::OpenMainScene() {
     PageOpenMysteryBox::Build(engine_);
     PageShopItems::Build(engine_);
     PageConstructHero::Build(engine_);
+    BuildRewardPages(engine_);
     if (online_) ConnectOnline(*online_);
     ConnectPlatformPages();
     // The missions page, toast, offer boxes, reward pop-up and the menu's buttons to them.

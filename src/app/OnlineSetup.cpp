@@ -41,9 +41,12 @@ bool StartOnline(zs::Engine& engine, const AppOptions& o, OnlineParts& out, std:
     zs::IClock* clock = &engine.clock();
     out.time->localNow = [clock] { return static_cast<std::time_t>(clock->UnixTime()); };
     if (out.networked)
-        out.time->GetNetworkTime([](std::time_t t, bool fromNetwork) {
+        out.time->GetNetworkTime([clock](std::time_t t, bool fromNetwork) {
             ZS_LOG_INFO("time: %lld from the %s", static_cast<long long>(t),
                         fromNetwork ? "world-time service" : "local clock");
+            // The rewards' dates follow the corrected clock from here on.
+            if (auto* plugin = PluginManager::Instance(); plugin && fromNetwork)
+                plugin->networkClockOffset = static_cast<int64_t>(t) - clock->UnixTime();
         });
 
     out.country = root->AddComponent<GetCountryPlayer>();

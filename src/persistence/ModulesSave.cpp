@@ -301,6 +301,16 @@ void Modules::SaveKey() {
     DataUpdater();
 }
 void Modules::SaveSkis() { SaveField(&totalSkis); }
+void Modules::SaveInventory() {
+    // One flush for the four totals: a grant of several never lands half-written.
+    for (const void* f : {static_cast<const void*>(&totalCoin), static_cast<const void*>(&totalKey),
+                          static_cast<const void*>(&totalSkis), static_cast<const void*>(&totalHeadStart)}) {
+        const SavedField& row = RowOf(f);
+        SaveLoadData::PutData(row.key, TextOf(row.field), row.guard == Guard::Guarded);
+    }
+    if (auto* e = zs::Engine::TryGet()) e->store().Flush();
+    DataUpdater();
+}
 void Modules::SaveHeadStart() { SaveField(&totalHeadStart); }
 void Modules::SaveScoreBooster() { SaveField(&totalScoreBooster); }
 void Modules::SaveBodyHero() { SaveField(&codeHeroUse); }

@@ -5,6 +5,7 @@
 #include "core/state/Modules.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
+#include "persistence/DateTimeText.h"
 #include "platform/Purchases.h"
 #include "platform/SDKManager.h"
 #include "platform/StoreCatalogue.h"
@@ -198,6 +199,15 @@ std::string PluginManager::ToastWording(const std::string& msg,
         return firstWord() + " " + loc("Gold Added Successfully");
     if (Contains(msg, "Diamond Added Successfully")) return firstWord() + " " + loc("Diamond Added Successfully");
     return loc(msg);
+}
+
+DateTime PluginManager::CurrentDateTime() const {
+    const DateTime local = zs::datetime::NowLocal();
+    return networkClockOffset ? zs::datetime::AddSeconds(local, *networkClockOffset) : local;
+}
+DateTime PluginManager::Now() {
+    const PluginManager* p = Instance();
+    return p ? p->CurrentDateTime() : zs::datetime::NowLocal();
 }
 
 void PluginManager::ShowToast(const std::string& text) {

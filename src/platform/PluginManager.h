@@ -4,8 +4,12 @@
 // while it is null. Virtual so tests can stand in for it.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "core/state/Modules.h"
 
 namespace zs {
 class UiText;
@@ -96,6 +100,13 @@ public:
     std::function<void(AlertRequest)> alertView;
     // "Quit the game?" through the alert; "Yes" runs `quit`.
     void ShowExitPrompt(std::function<void()> quit);
+
+    // The network-corrected date and time: the local clock moved by the difference the time
+    // service reported, once it has answered; the local clock alone until then.
+    std::optional<int64_t> networkClockOffset;
+    DateTime CurrentDateTime() const;
+    // The same through the installed bridge; the local clock without one.
+    static DateTime Now();
 
     // Real time passing: runs the delayed interstitials.
     void Tick(double realSeconds);

@@ -12,7 +12,11 @@
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "core/pages/PageAchievement.h"
 #include "persistence/Persistence.h"
+#include "rewards/DailyBonusManager.h"
+#include "rewards/DailySpinHandler.h"
+#include "rewards/RewardContent.h"
 
 namespace fs = std::filesystem;
 
@@ -101,5 +105,28 @@ TEST_F(BotPages, TheBotLeavesTheShopAndTheCharacterPage) {
         // Let this run end before the next page.
         for (int k = 0; k < 60 * 60 * 10 && Modules::statusGame != StatusGame::menu; ++k) Frame();
     }
+}
+
+TEST_F(BotPages, TheBotSpinsTheWheelItMeetsAndGoesOn) {
+    // The first results page; its free spin goes to the menu, which opens the wheel.
+    for (int i = 0; i < 60 * 60 * 10 && !Shown(Modules::containAchievement); ++i) Frame();
+    ASSERT_TRUE(Shown(Modules::containAchievement));
+    ASSERT_NE(PageAchievement::Find(), nullptr);
+    PageAchievement::Find()->ButtonFreeSpinClick();
+    ASSERT_NE(DailySpinHandler::Instance, nullptr);
+    ASSERT_TRUE(Shown(DailySpinHandler::Instance->gameObject()));
+    const int before = Modules::totalCoin + Modules::totalKey + Modules::totalSkis + Modules::totalHeadStart;
+    // The calendar the bot skipped at the first start (it tapped to play first) may come too.
+    const bool bonusBefore = DailyBonusManager::Instance->Claimed();
+    int i = 0;
+    for (; i < 60 * 60 && Shown(DailySpinHandler::Instance->gameObject()); ++i) Frame();
+    EXPECT_FALSE(Shown(DailySpinHandler::Instance->gameObject()));
+    EXPECT_FALSE(DailySpinHandler::Instance->PrizeWaiting());
+    const Grant& g = RewardContent::Get().sectors[static_cast<size_t>(DailySpinHandler::Instance->mRewardIndex)].grant;
+    const int bonus = DailyBonusManager::Instance->Claimed() && !bonusBefore ? RewardContent::Get().days[0].normal.coins : 0;
+    EXPECT_EQ(Modules::totalCoin + Modules::totalKey + Modules::totalSkis + Modules::totalHeadStart,
+              before + g.coins + g.keys + g.boards + g.headStarts + bonus);
+    for (int k = 0; k < 60 * 30 && Modules::statusGame != StatusGame::play; ++k) Frame();
+    EXPECT_EQ(Modules::statusGame, StatusGame::play);
 }
 } // namespace

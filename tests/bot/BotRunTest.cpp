@@ -84,9 +84,9 @@ TEST_F(BotRun, TwoRunsEndBankTheirCoinsAndKeepTheBestScore) {
     for (const char* key : {"totalCoin", "totalKey", "totalSkis", "totalHeadStart", "totalScoreBooster", "totalScore"})
         EXPECT_TRUE(totals.contains(key)) << key;
     // Every run's coins were banked; the first run of an install that declines the revive
-    // also gets the welcome bonus.
+    // also gets the welcome bonus, and a daily bonus the bot met (day 1) pays 500.
     const long long banked = totals["totalCoin"].get<long long>() - coins;
-    EXPECT_TRUE(banked == 0 || banked == 5000) << banked;
+    EXPECT_TRUE(banked == 0 || banked == 5000 || banked == 500 || banked == 5500) << banked;
     EXPECT_EQ(totals["totalScore"].get<double>(), best);
 
     // What a new start of the game reads back from the saves.

@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Ui.h"
+#include "rewards/DailyBonusManager.h"
 #include "runner/HeroController.h"
 
 TEST(RunOnTrack, CoinsOfTheLaneAreCollectedAndADoubleTapRidesABoard) {
@@ -34,6 +35,10 @@ TEST(RunOnTrack, CoinsOfTheLaneAreCollectedAndADoubleTapRidesABoard) {
     for (int i = 0; i < 600 && !game.MainSceneOpen(); ++i) run(1.0f / 60.0f);
     ASSERT_TRUE(game.MainSceneOpen());
     run(0.5f); // the page has started: the menu is up
+    // under the daily bonus of a first start, which is taken first.
+    ASSERT_NE(DailyBonusManager::Instance, nullptr);
+    DailyBonusManager::Instance->OnClaimBtnClick();
+    DailyBonusManager::Instance->RewardPopUpCollectClick();
     Modules::gameGuide = "NO";
     zs::GameObject* canvas = engine.FindRoot("CanvasMainGame");
     ASSERT_NE(canvas, nullptr);

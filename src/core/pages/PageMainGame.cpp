@@ -80,6 +80,7 @@ void PageMainGame::ResetGame() {
     Modules::ResetGame();
     RunFlow::ResetTrackCameraFog();
     CreateCharacters();
+    RunFlow::MenuShown();
     CheckTapNow();
 }
 

@@ -17,6 +17,10 @@
 #include "runner/EnemyController.h"
 #include "runner/ShadowFixed.h"
 #include "track/TerrainController.h"
+#include "core/pages/RewardPages.h"
+#include "core/pages/PageConstructHero.h"
+#include "rewards/BeginnersPack.h"
+#include "rewards/DailyBonusManager.h"
 
 namespace RunFlow {
 namespace {
@@ -36,8 +40,26 @@ void MarkReachedPage(const std::string&) {}
 void ChallengeStartShowMessage(bool updateLanguages) {
     if (ChallengeController* box = ChallengeController::Instance()) box->StartShowMessage(updateLanguages);
 }
-void SetCanShowGiftBtn(bool) {}
-void CheckDailyBonus() {}
+void SetCanShowGiftBtn(bool on) { BeginnersPack::CanShowGiftBtn = DeviceTools::CanShowGiftBtn = on; }
+// The calendar stands over the menu itself: a player who already tapped to play gets it
+// when the menu shows again, not over the run's start.
+namespace {
+void OfferDailyBonusOverMenu() {
+    PageMainGame* page = PageMainGame::Instance;
+    const bool menuUp = Modules::statusGame == StatusGame::menu && !Modules::autoTapPlay && page &&
+                        page->containUIMenu && page->containUIMenu->activeInHierarchy();
+    if (menuUp) DailyBonusManager::CheckDailyBonus();
+}
+} // namespace
+void CheckDailyBonus() {
+    if (DailyBonusManager::Instance) DailyBonusManager::Instance->startChecked = true;
+    OfferDailyBonusOverMenu();
+}
+void MenuShown() {
+    RewardMenuShown();
+    // After the page's own first check (0.15 s after it starts), each return to the menu asks again.
+    if (DailyBonusManager::Instance && DailyBonusManager::Instance->startChecked) OfferDailyBonusOverMenu();
+}
 void UpdateValueMissions() { Modules::UpdateValueMissions(); }
 void UpdateValueChallenge() { Modules::UpdateValueChallenge(); }
 void ShowLevelFailedInterstitial() {}

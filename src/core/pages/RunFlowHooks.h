@@ -28,6 +28,8 @@ void RestartChaser(bool firstStart);
 void SetAllowHoverbike(bool allow);
 void SetCanShowGiftBtn(bool on);
 void CheckDailyBonus();
+// The menu is up again: its reward buttons refresh, a pending free spin opens the wheel.
+void MenuShown();
 void RefreshMenuTotals(PageMainGame& page);
 void UpdateValueMissions();
 void UpdateValueChallenge();

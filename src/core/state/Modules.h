@@ -132,6 +132,8 @@ struct Modules {
     static void SaveKey();
     static void SaveScore();
     static void SaveSkis();
+    // Coins, keys, boards and head starts together, in one flush.
+    static void SaveInventory();
     static void SaveScoreBooster();
     static void SaveHeadStart();
     static void UpdateIndexRunTerrain();

@@ -1,0 +1,74 @@
+#include "rewards/RandomGiftTimer.h"
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Ui.h"
+#include "persistence/GameData.h"
+#include "rewards/RewardCommon.h"
+
+namespace {
+void SetActive(zs::GameObject* o, bool on) {
+    if (o) o->SetActive(on);
+}
+struct GiftKindRow {
+    Grant grant;
+    const char* toast;
+};
+const GiftKindRow kKinds[3] = {
+    {{0, 0, 1, 0}, "1 Hoverboard Added Successfully"},
+    {{100, 0, 0, 0}, "100 Coins Added Successfully"},
+    {{0, 0, 0, 1}, "1 Wing Added Successfully"},
+};
+} // namespace
+
+int RandomGiftTimer::GiftKind() {
+    const int k = GameDataHandler::Instance().GameData.RandomGift;
+    if (k >= 0 && k <= 2) return k;
+    ZS_LOG_WARN("timed gift: stored kind %d is not 0..2; reading it as 0", k);
+    return 0;
+}
+
+void RandomGiftTimer::Show() {
+    const int kind = GiftKind();
+    for (size_t i = 0; i < mRandomGiftIcons.size(); ++i) SetActive(mRandomGiftIcons[i], static_cast<int>(i) == kind);
+    mGiftTime = rewards::DueMoment("RandomGiftTime", kGiftPeriod, "timed gift");
+    randomGiftAvailable = GameDataHandler::Instance().GameData.RandomGiftAvailable;
+    SetActive(mButtonClaim, randomGiftAvailable);
+    SetActive(mTimerSet, !randomGiftAvailable);
+}
+
+void RandomGiftTimer::Update(float) {
+    if (randomGiftAvailable) return;
+    const DateTime now = rewards::Now();
+    mDiffTime = rewards::SecondsBetween(now, mGiftTime);
+    if (mDiffTime > kGiftPeriod) { // the clock went back while the menu was up
+        mGiftTime = rewards::DueMoment("RandomGiftTime", kGiftPeriod, "timed gift");
+        mDiffTime = rewards::SecondsBetween(now, mGiftTime);
+    }
+    if (mDiffTime <= 0) {
+        auto& h = GameDataHandler::Instance();
+        h.GameData.RandomGiftAvailable = true;
+        h.Save();
+        randomGiftAvailable = true;
+        SetActive(mTimerSet, false);
+        SetActive(mButtonClaim, true);
+    } else if (mTextTimer) {
+        mTextTimer->text = rewards::Countdown(mDiffTime);
+    }
+}
+
+void RandomGiftTimer::ButtonClaimClick() {
+    auto& h = GameDataHandler::Instance();
+    if (!randomGiftAvailable || !h.GameData.RandomGiftAvailable) return;
+    const GiftKindRow& row = kKinds[GiftKind()];
+    rewards::Give(row.grant);
+    rewards::Toast(row.toast);
+    h.GameData.RandomGiftAvailable = false;
+    h.GameData.RandomGift = engine().random.Range(0, 3);
+    // The claim is written with the counters: a restart cannot offer the same gift again.
+    Modules::SaveDateTimeText("RandomGiftTime", rewards::Plus(rewards::Now(), kGiftPeriod));
+    h.Save();
+    randomGiftAvailable = false;
+    Show();
+}

@@ -1,0 +1,7 @@
+#include "rewards/RewardServices.h"
+
+#include "rewards/DailySpinHandler.h"
+
+void ProvideRewardServices(Services& services) {
+    services.runEnd.isFreeSpinDue = [] { return DailySpinHandler::IsFreeSpinDue(); };
+}

@@ -1,0 +1,5 @@
+// What the reward features provide to the layers below them.
+#pragma once
+#include "core/state/Services.h"
+
+void ProvideRewardServices(Services& services);
