@@ -2,8 +2,9 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 ARGS ?=
+PREFIX ?= /usr/local
 
-.PHONY: setup configure build play test bench headless werror asan fuzz soak clean
+.PHONY: setup configure build play test bench headless werror asan fuzz soak clean install uninstall package
 
 setup:
 	@bash scripts/setup
@@ -60,6 +61,17 @@ SOAK_SECONDS ?= 900
 SOAK_LANES ?= 1
 soak: build
 	@bash scripts/soak $(BUILD) $(SOAK_KILLS) $(SOAK_SECONDS) $(SOAK_LANES)
+
+# Installs into PREFIX (DESTDIR=… stages it); uninstall removes what the last install put.
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+uninstall:
+	@cmake --build $(BUILD) --target uninstall
+
+# The Debian package (build/zanthor-squad-run_<version>_<arch>.deb).
+package: build
+	@cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) build-headless build-werror build-asan build-fuzz

@@ -283,6 +283,21 @@ Content LoadContent(const std::string& folder) {
     return c;
 }
 
-std::string DefaultContentFolder() { return ZANTHOR_SERVER_CONTENT_DIR; }
+// Nothing compiled in: an install keeps the content in <prefix>/share/zanthor-squad-run/server
+// beside <prefix>/bin; a build folder links share/zanthor-squad-run-server to the tree's
+// server/content. The first candidate holding missions.txt wins; else the first is named,
+// so the load's message says where the content was looked for.
+std::string DefaultContentFolder() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path exeDir = fs::read_symlink("/proc/self/exe", ec).parent_path();
+    const fs::path candidates[] = {exeDir / "../share/zanthor-squad-run/server",
+                                   exeDir / "../share/zanthor-squad-run-server",
+                                   exeDir / "share/zanthor-squad-run-server"};
+    for (const fs::path& c : candidates) {
+        if (fs::is_regular_file(c / "missions.txt", ec)) return c.lexically_normal().string();
+    }
+    return candidates[0].lexically_normal().string();
+}
 
 }  // namespace zserver

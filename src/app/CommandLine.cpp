@@ -47,9 +47,12 @@ std::string UsageText() {
            "  --seconds S             stop after S simulated seconds\n"
            "  --seed N                seed of the game's random source (default 1)\n"
            "  --data-dir DIR          where saves live (default $XDG_DATA_HOME/zanthor-squad-run)\n"
+           "  --content-dir DIR       the game's content (default: share/zanthor-squad-run\n"
+           "                          beside the executable's folder, or in it)\n"
            "  --width W --height H    window size (default 540x960)\n"
            "  --fullscreen            start fullscreen (F11 toggles)\n"
            "  --no-vsync              do not wait for the display\n"
+           "  --frame-cap off|30|60|120|144|display  frames a second at most (default off)\n"
            "  --screenshot FILE       write a PNG of the last frame before exit\n"
            "  --benchmark-frames N    render N frames as fast as possible and print frame times\n"
            "  --autoplay              a bot plays through the menus and runs\n"
@@ -76,8 +79,11 @@ std::string UsageText() {
            "  --version               the game's version\n";
 }
 
-ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+ParseResult ParseCommandLine(const std::vector<std::string>& args) { return ParseCommandLine(args, AppOptions{}); }
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args, const AppOptions& base) {
     ParseResult r;
+    r.options = base;
     AppOptions& o = r.options;
     o.firstRunPages = true;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -134,6 +140,21 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.dataDir)) return r;
             if (o.dataDir.empty()) {
                 r.error = "--data-dir needs a folder";
+                return r;
+            }
+        } else if (a == "--frame-cap") {
+            if (!value(v)) return r;
+            if (v == "off") o.frameCap = 0;
+            else if (v == "display") o.frameCap = -1;
+            else if (v == "30" || v == "60" || v == "120" || v == "144") o.frameCap = std::atoi(v.c_str());
+            else {
+                r.error = "--frame-cap takes off, 30, 60, 120, 144 or display, not '" + v + "'";
+                return r;
+            }
+        } else if (a == "--content-dir") {
+            if (!value(o.contentDir)) return r;
+            if (o.contentDir.empty()) {
+                r.error = "--content-dir needs a folder";
                 return r;
             }
         } else if (a == "--server") {

@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/Controls.h"
+
 struct AppOptions {
     bool headless = false;
     std::optional<long long> frames;   // stop after this many frames
     std::optional<double> seconds;     // stop after this many simulated seconds
     uint64_t seed = 1;
     std::string dataDir;               // "" = default under $XDG_DATA_HOME
+    std::string contentDir;            // "" = share/zanthor-squad-run beside the executable
     bool help = false;
     bool version = false;
     // Window options.
@@ -20,6 +23,10 @@ struct AppOptions {
     bool vsync = true;
     bool fullscreen = false;
     int width = 540, height = 960;
+    std::optional<int> windowX, windowY; // unset = the system places the window
+    int frameCap = 0;                    // frames a second at most; 0 = off, -1 = the display's rate
+    std::string audioDevice;             // "" = the system's default output
+    zs::Controls controls;               // keys and controller buttons of each move
     // Bot and replay.
     bool autoplay = false;
     bool autoplaySteer = true;
@@ -51,4 +58,6 @@ struct ParseResult {
 };
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
+// The command line over `base` (the settings file's values over the defaults).
+ParseResult ParseCommandLine(const std::vector<std::string>& args, const AppOptions& base);
 std::string UsageText();

@@ -18,6 +18,7 @@
 #include "core/state/Settings.h"
 #include "engine/Audio.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "localization/LanguageLook.h"
 #include "missions/MissionsServices.h"
 #include "missions/MissionsSystem.h"
@@ -85,6 +86,7 @@ Game::~Game() {
 
 bool Game::Start(std::string& error) {
     AssembleServices();
+    if (!options_.contentDir.empty()) GameSettings::Get().contentDir = options_.contentDir;
     engine_.renderLook() = Localization::GameRenderLook();
     if (!options_.dataDir.empty()) GameSettings::Get().dataDir = options_.dataDir;
     if (!options_.server.empty()) GameSettings::Get().UseServer(options_.server);
@@ -92,8 +94,13 @@ bool Game::Start(std::string& error) {
     // Every authored file is checked before anything is built or saved: a fault stops the
     // start with "<file>:<line>: <entry>: <reason>", one a line. Samples only when a device
     // will play them; headless runs need the lengths alone.
-    const std::string& content = GameSettings::Get().contentDir;
-    const std::string dir = content.empty() ? std::string(ZANTHOR_DATA_DIR) : content;
+    const std::string dir = GameSettings::Get().ResolvedContentDir();
+    if (dir.empty()) {
+        error = "the game's content was not found beside the executable (share/zanthor-squad-run in its "
+                "folder or the one above); give its folder with --content-dir DIR";
+        return false;
+    }
+    ZS_LOG_INFO("content: %s", dir.c_str());
     zs::DataErrors faults;
     LoadAudioClips(engine_, dir, engine_.audio().output() != nullptr, faults);
     LoadCharacterRoster(faults);
@@ -194,8 +201,7 @@ bool Game::StartPlatform(std::string& error) {
     po.sample.videoSeconds = options_.adsVideoSeconds;
     ParseSampleReady(options_.adsReady, po.sample.ready);
     po.store = options_.store != "none";
-    const std::string& content = GameSettings::Get().contentDir;
-    po.catalogueFile = (content.empty() ? std::string(ZANTHOR_DATA_DIR) : content) + "/store/catalogue.txt";
+    po.catalogueFile = GameSettings::Get().ResolvedContentDir() + "/store/catalogue.txt";
     platform_ = std::make_unique<PlatformSetup>();
     if (!platform_->Install(po, &engine_, error)) return false;
     grants_ = std::make_unique<BridgeManager_Quillmark>();

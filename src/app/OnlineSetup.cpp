@@ -23,7 +23,7 @@ bool StartOnline(zs::Engine& engine, const AppOptions& o, OnlineParts& out, std:
     zs::GameObject* root = engine.CreateObject("Online");
     out.avatars = root->AddComponent<zs::online::AvatarCache>();
     out.serverData = root->AddComponent<zs::online::ServerDataHandler>();
-    const std::string content = s.contentDir.empty() ? std::string(ZANTHOR_DATA_DIR) : s.contentDir;
+    const std::string content = s.ResolvedContentDir();
     zs::online::ServerDataSources sources{content + "/online", s.ResolvedDataDir(), "", ""};
     if (out.networked && !s.remoteConfigUrl.empty()) {
         sources.commonUrl = s.remoteConfigUrl + "/CommonData";

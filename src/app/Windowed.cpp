@@ -15,6 +15,7 @@
 #include "app/Autoplay.h"
 #include "app/FrameTimes.h"
 #include "app/Game.h"
+#include "app/SettingsFile.h"
 #include "app/InputRecord.h"
 #include "app/Run.h"
 #include "app/sdl/GlWindow.h"
@@ -23,6 +24,7 @@
 #include "core/state/Settings.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
+#include "engine/FramePacer.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
@@ -77,9 +79,12 @@ private:
         ZS_LOG_INFO("render: OpenGL %s on %s", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                     window_.rendererName().c_str());
         SDL_GL_SetSwapInterval(o_.vsync && !benchmark_ ? 1 : 0);
+        if (o_.windowX || o_.windowY) window_.SetPosition(o_.windowX, o_.windowY);
+        double cap = o_.frameCap;
+        if (cap < 0) cap = window_.DisplayRate(); // "display": the display's own rate
+        pacer_.SetRate(cap);
 
-        const std::string& content = GameSettings::Get().contentDir;
-        if (!renderer_.Init(content.empty() ? std::string(ZANTHOR_DATA_DIR) : content)) {
+        if (!renderer_.Init(GameSettings::Get().ResolvedContentDir())) {
             std::fprintf(stderr, "zanthor: the OpenGL renderer could not start (see the log above)\n");
             return 1;
         }
@@ -107,8 +112,9 @@ private:
         engine_ = std::make_unique<zs::Engine>(clock, so_.seed);
         engine_->SetRenderer(&renderer_);
         audio_ = std::make_unique<zs::SdlAudio>();
-        if (audio_->Open()) engine_->audio().SetOutput(&audio_->mixer());
+        if (audio_->Open(o_.audioDevice)) engine_->audio().SetOutput(&audio_->mixer());
         input_ = std::make_unique<zs::app::SdlInput>();
+        input_->SetControls(o_.controls);
         Resize();
 
         game_ = std::make_unique<Game>(*engine_, so_);
@@ -229,6 +235,14 @@ private:
         if (maxFrames_ >= 0 && frames_ >= maxFrames_) running_ = false;
         if (o_.seconds && Seconds(started_) >= *o_.seconds) running_ = false;
         if (background_) SDL_Delay(30); // nothing moves: spare the battery
+        else if (!benchmark_) HoldFrameCap();
+    }
+
+    // The frame cap without vsync: sleep to a millisecond of the deadline, then spin.
+    void HoldFrameCap() {
+        if (pacer_.period() <= 0) return;
+        const double wait = pacer_.Wait(Seconds(g_processStart));
+        zs::SleepUntil(Steady::now() + std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(wait)));
     }
 
     int Finish() {
@@ -278,6 +292,7 @@ private:
 
     const long long maxFrames_;
     FrameTimes times_;
+    zs::FramePacer pacer_;
     bool measuring_ = true, background_ = false, running_ = true, fullscreen_ = false;
     long long frames_ = 0, warmupFrames_ = 0;
     double menuAfter_ = -1.0; // seconds from the process start to the first menu frame
@@ -291,6 +306,8 @@ int RunWindowed(const AppOptions& o) {
         std::fprintf(stderr, "zanthor: cannot start SDL video: %s\n", SDL_GetError());
         return 1;
     }
+    // SDL reads SDL_GAMECONTROLLERCONFIG itself; the player's own file adds to it.
+    zs::app::SdlInput::LoadControllerDb(ControllerDbPath());
     int rc = 0;
     {
         WindowedRun run(o);

@@ -9,7 +9,7 @@ SdlAudio::~SdlAudio() {
     if (device_) SDL_CloseAudioDevice(device_);
 }
 
-bool SdlAudio::Open() {
+bool SdlAudio::Open(const std::string& deviceName) {
     if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         ZS_LOG_WARN("audio: SDL audio unavailable (%s); running silent", SDL_GetError());
         return false;
@@ -21,7 +21,12 @@ bool SdlAudio::Open() {
     want.samples = 512; // ~12 ms: a tap's click is heard with the tap
     want.callback = &SdlAudio::Callback;
     want.userdata = this;
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    const int allow = SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE;
+    if (!deviceName.empty()) {
+        device_ = SDL_OpenAudioDevice(deviceName.c_str(), 0, &want, &have, allow);
+        if (!device_) ZS_LOG_WARN("audio: device '%s' did not open (%s); using the default", deviceName.c_str(), SDL_GetError());
+    }
+    if (!device_) device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, allow);
     if (!device_) {
         ZS_LOG_WARN("audio: no audio device (%s); running silent", SDL_GetError());
         return false;

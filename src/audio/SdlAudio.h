@@ -1,5 +1,6 @@
 // The SDL audio device feeding the mixer. Fails soft: without a device the game runs silent.
 #pragma once
+#include <string>
 #include <cstdint>
 
 #include "audio/Mixer.h"
@@ -12,7 +13,8 @@ public:
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
     // True when a device is open; logs one line and returns false otherwise.
-    bool Open();
+    // The named output device ("" = the system's default; an unknown name falls back to it).
+    bool Open(const std::string& deviceName = "");
     void SetPaused(bool paused);
     Mixer& mixer() { return mixer_; }
     bool open() const { return device_ != 0; }

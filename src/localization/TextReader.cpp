@@ -39,8 +39,7 @@ void TextReader::OnDestroy() {
 }
 
 std::string TextReader::ResourcePath(const std::string& resourceName) {
-    const std::string& content = GameSettings::Get().contentDir;
-    const std::string dir = content.empty() ? std::string(ZANTHOR_DATA_DIR) : content;
+    const std::string dir = GameSettings::Get().ResolvedContentDir();
     return dir + "/" + resourceName + ".tsv";
 }
 

@@ -48,8 +48,7 @@ ShopContent& ShopContent::Get() {
 }
 
 std::string ShopContent::DefaultPath() {
-    const std::string& content = GameSettings::Get().contentDir;
-    return (content.empty() ? std::string(ZANTHOR_DATA_DIR) : content) + "/meta/shop.txt";
+    return GameSettings::Get().ResolvedContentDir() + "/meta/shop.txt";
 }
 
 bool ParseShopContent(const std::string& text, const std::string& fileName, ShopContent& out, zs::DataErrors& errors) {

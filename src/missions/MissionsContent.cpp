@@ -245,8 +245,7 @@ void AddPart(zs::Engine& e, zs::GameObject* parent, const ModelPart& p) {
 } // namespace
 
 std::string MissionsDataDir() {
-    const std::string& dir = GameSettings::Get().contentDir;
-    return (dir.empty() ? std::string(ZANTHOR_DATA_DIR) : dir) + "/missions";
+    return GameSettings::Get().ResolvedContentDir() + "/missions";
 }
 
 bool LoadMissionsContent(const std::string& dir, MissionsContent& out, std::string& error) {

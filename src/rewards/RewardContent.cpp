@@ -216,8 +216,7 @@ RewardContent RewardContent::Defaults() {
 const RewardContent& RewardContent::Get() { return Current(); }
 
 std::string RewardContent::DefaultDir() {
-    const std::string& dir = GameSettings::Get().contentDir;
-    return (dir.empty() ? std::string(ZANTHOR_DATA_DIR) : dir) + "/rewards";
+    return GameSettings::Get().ResolvedContentDir() + "/rewards";
 }
 
 bool RewardContent::Load(const std::string& dir, zs::DataErrors& faults) {

@@ -41,8 +41,7 @@ zs::Vec3 WorldEuler(const zs::GameObject& obj) {
 // ---------------------------------------------------------------- tuning file
 
 std::string CameraTuning::DefaultPath() {
-    const std::string& dir = GameSettings::Get().contentDir;
-    return (dir.empty() ? std::string(ZANTHOR_DATA_DIR) : dir) + "/camera.txt";
+    return GameSettings::Get().ResolvedContentDir() + "/camera.txt";
 }
 
 CameraTuning CameraTuning::Load(const std::string& path, zs::DataErrors& errors) {

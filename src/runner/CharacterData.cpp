@@ -247,13 +247,7 @@ int LoadCharacterFile(const std::string& path, CharacterData& out) {
 }
 
 std::string CharacterDataDir() {
-    const std::string& content = GameSettings::Get().contentDir;
-    if (!content.empty()) return content + "/characters";
-#ifdef ZANTHOR_DATA_DIR
-    return std::string(ZANTHOR_DATA_DIR) + "/characters";
-#else
-    return "data/characters";
-#endif
+    return GameSettings::Get().ResolvedContentDir() + "/characters";
 }
 
 CharacterData LoadCharacter(const std::string& code) {

@@ -23,8 +23,7 @@ zs::GameObject* BuildItemTimerPanel(zs::GameObject* parent, bool right); // Pane
 namespace {
 std::string ItemsFile(const std::string& given) {
     if (!given.empty()) return given;
-    const std::string& dir = GameSettings::Get().contentDir;
-    return (dir.empty() ? std::string(ZANTHOR_DATA_DIR) : dir) + "/items.txt";
+    return GameSettings::Get().ResolvedContentDir() + "/items.txt";
 }
 
 zs::GameObject* Spark(zs::Engine& e, zs::GameObject* parent, const char* name, float x) {

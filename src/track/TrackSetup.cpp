@@ -9,7 +9,7 @@
 
 bool BuildTrackWorld(zs::Engine& engine, const std::string& contentDir, TrackWorld& out, std::string& error) {
     TrackContent content;
-    const std::string dir = contentDir.empty() ? std::string(ZANTHOR_DATA_DIR) : contentDir;
+    const std::string dir = contentDir.empty() ? GameSettings::Get().ResolvedContentDir() : contentDir;
     if (!LoadTrackContent(dir + "/track", content, error)) {
         error = "track content: " + error;
         return false;

@@ -106,3 +106,58 @@ TEST(SdlInput, PadFaceButtonIsADoubleTapAtTheCentre) {
     input.BeginFrame(32);
     EXPECT_FALSE(input.GetKey(zs::Key::Left));
 }
+
+TEST(SdlInput, RemappedKeysAndButtonsDoTheirNewMoves) {
+    Controls c;
+    std::string why;
+    ASSERT_TRUE(c.Bind(Move::Left, Device::Keyboard, {"J"}, why)) << why;
+    ASSERT_TRUE(c.Bind(Move::Back, Device::Controller, {"y"}, why)) << why;
+    EXPECT_FALSE(c.Bind(Move::Right, Device::Keyboard, {"J"}, why)); // J is left's now
+    app::SdlInput in;
+    in.SetControls(c);
+    Input input;
+    EXPECT_TRUE(in.Translate(KeyEvent(SDLK_j, true), input));
+    EXPECT_FALSE(in.Translate(KeyEvent(SDLK_a, true), input)); // left's old key is free
+    SDL_Event b{};
+    b.type = SDL_CONTROLLERBUTTONDOWN;
+    b.cbutton.button = SDL_CONTROLLER_BUTTON_Y;
+    EXPECT_TRUE(in.Translate(b, input));
+    b.cbutton.button = SDL_CONTROLLER_BUTTON_B;
+    EXPECT_FALSE(in.Translate(b, input));
+    input.BeginFrame(0);
+    EXPECT_TRUE(input.GetKeyDown(Key::Left));
+    EXPECT_TRUE(input.GetKeyDown(Key::Back));
+    EXPECT_FALSE(input.GetKeyDown(Key::Right));
+}
+
+// A controller plugged in mid-run works at once, and one pulled out mid-press lets go.
+TEST(SdlInput, ControllerHotPlugThroughSdlEvents) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    app::SdlInput in;
+    Input input;
+    auto pump = [&] {
+        SDL_GameControllerUpdate();
+        SDL_PumpEvents();
+        SDL_Event e;
+        int handled = 0;
+        while (SDL_PollEvent(&e))
+            if (e.type >= SDL_CONTROLLERAXISMOTION && e.type <= SDL_CONTROLLERDEVICEREMAPPED && in.Translate(e, input)) ++handled;
+        return handled;
+    };
+    pump();
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    EXPECT_GE(pump(), 1); // the added event opened it
+    SDL_Joystick* joy = SDL_JoystickOpen(index);
+    ASSERT_NE(joy, nullptr);
+    SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1);
+    pump();
+    input.BeginFrame(0);
+    EXPECT_TRUE(input.GetKey(Key::Left));
+    SDL_JoystickClose(joy);
+    SDL_JoystickDetachVirtual(index);
+    pump();
+    input.BeginFrame(1);
+    EXPECT_FALSE(input.GetKey(Key::Left)); // pulled out mid-press: the arrow is let go
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}

@@ -4,6 +4,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <optional>
 #include <string>
 
 namespace zs::app {
@@ -17,6 +18,17 @@ public:
     // False (SDL_GetError says why) when no OpenGL 3.3 window could be made.
     bool Open(const char* title, int width, int height, bool fullscreen);
     void SetFullscreen(bool on);
+    // Moves the window; an unset coordinate stays centred.
+    void SetPosition(std::optional<int> x, std::optional<int> y) {
+        SDL_SetWindowPosition(window_, x ? *x : static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                              y ? *y : static_cast<int>(SDL_WINDOWPOS_CENTERED));
+    }
+    // The refresh rate of the window's display (60 when the system does not say).
+    int DisplayRate() const {
+        SDL_DisplayMode mode{};
+        const int d = SDL_GetWindowDisplayIndex(window_);
+        return d >= 0 && SDL_GetCurrentDisplayMode(d, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    }
     void Swap() { SDL_GL_SwapWindow(window_); }
     void WindowSize(int& w, int& h) const { SDL_GetWindowSize(window_, &w, &h); }
     void DrawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(window_, &w, &h); }

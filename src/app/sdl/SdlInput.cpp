@@ -1,25 +1,61 @@
 #include "app/sdl/SdlInput.h"
 
 #include <algorithm>
+#include <filesystem>
+
+#include "engine/Log.h"
 
 namespace zs::app {
 namespace {
 constexpr int kStickOn = 16000, kStickOff = 8000; // hysteresis: a resting stick never flickers
 constexpr int kPadPointer = 90;                   // pointer id of synthesized taps
 
-Key KeyFor(SDL_Keycode k) {
-    switch (k) {
-    case SDLK_UP: case SDLK_w: return Key::Up;
-    case SDLK_DOWN: case SDLK_s: return Key::Down;
-    case SDLK_LEFT: case SDLK_a: return Key::Left;
-    case SDLK_RIGHT: case SDLK_d: return Key::Right;
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return Key::Enter;
-    case SDLK_AC_BACK: case SDLK_BACKSPACE: return Key::Back;
-    default: return Key::None;
+} // namespace
+
+void SdlInput::SetControls(const Controls& controls) {
+    keys_.clear();
+    buttons_.clear();
+    for (int m = 0; m < static_cast<int>(Move::Count); ++m) {
+        const Move move = static_cast<Move>(m);
+        for (const std::string& n : controls.Names(move, Device::Keyboard)) {
+            const SDL_Keycode k = SDL_GetKeyFromName(n.c_str());
+            if (k == SDLK_UNKNOWN) ZS_LOG_WARN("controls: '%s' (%s) is not a key name", n.c_str(), Controls::MoveName(move));
+            else keys_[k] = move;
+        }
+        for (const std::string& n : controls.Names(move, Device::Controller)) {
+            const SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(n.c_str());
+            if (b == SDL_CONTROLLER_BUTTON_INVALID)
+                ZS_LOG_WARN("controls: '%s' (%s) is not a controller button name", n.c_str(), Controls::MoveName(move));
+            else buttons_[b] = move;
+        }
     }
 }
-} // namespace
+
+int SdlInput::LoadControllerDb(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return 0;
+    const int added = SDL_GameControllerAddMappingsFromFile(path.c_str());
+    if (added < 0) ZS_LOG_WARN("controls: %s: %s", path.c_str(), SDL_GetError());
+    else ZS_LOG_INFO("controls: %d controller mappings from %s", added, path.c_str());
+    return added < 0 ? 0 : added;
+}
+
+void SdlInput::DoMove(Input& input, Move m, bool down, bool escape) {
+    switch (m) {
+    case Move::Up: PushKey(input, Key::Up, down); break;
+    case Move::Down: PushKey(input, Key::Down, down); break;
+    case Move::Left: PushKey(input, Key::Left, down); break;
+    case Move::Right: PushKey(input, Key::Right, down); break;
+    case Move::Hoverboard:
+        if (down) DoubleTapAtCentre();
+        break;
+    case Move::Back: // the desktop's back button; Escape and a pad's back also ask to leave
+        if (escape) PushKey(input, Key::Escape, down);
+        PushKey(input, Key::Back, down);
+        break;
+    case Move::Count: break;
+    }
+}
 
 SdlInput::~SdlInput() {
     for (auto* p : pads_) SDL_GameControllerClose(p);
@@ -73,6 +109,10 @@ void SdlInput::ReleaseAll(Input& input) {
     if (stickX_) PushKey(input, stickX_ < 0 ? Key::Left : Key::Right, false);
     if (stickY_) PushKey(input, stickY_ < 0 ? Key::Up : Key::Down, false);
     stickX_ = stickY_ = 0;
+    // The arrows of held buttons let go too (the back button is no arrow).
+    for (Move m : {Move::Up, Move::Down, Move::Left, Move::Right})
+        if (padHeld_ & (1 << static_cast<int>(m))) DoMove(input, m, false, false);
+    padHeld_ = 0;
     delayed_.clear();
 }
 
@@ -112,14 +152,15 @@ bool SdlInput::Translate(const SDL_Event& ev, Input& input) {
     case SDL_KEYUP: {
         if (ev.key.repeat) return true;
         const bool down = ev.type == SDL_KEYDOWN;
-        if (ev.key.keysym.sym == SDLK_ESCAPE) { // the desktop's back button
-            PushKey(input, Key::Escape, down);
-            PushKey(input, Key::Back, down);
-            return true;
+        const auto it = keys_.find(ev.key.keysym.sym);
+        if (it == keys_.end()) {
+            if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER) {
+                PushKey(input, Key::Enter, down);
+                return true;
+            }
+            return false;
         }
-        const Key k = KeyFor(ev.key.keysym.sym);
-        if (k == Key::None) return false;
-        PushKey(input, k, down);
+        DoMove(input, it->second, down, ev.key.keysym.sym == SDLK_ESCAPE);
         return true;
     }
     case SDL_CONTROLLERDEVICEADDED:
@@ -137,21 +178,11 @@ bool SdlInput::Translate(const SDL_Event& ev, Input& input) {
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
         const bool down = ev.type == SDL_CONTROLLERBUTTONDOWN;
-        switch (ev.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: PushKey(input, Key::Up, down); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: PushKey(input, Key::Down, down); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: PushKey(input, Key::Left, down); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: PushKey(input, Key::Right, down); break;
-        case SDL_CONTROLLER_BUTTON_A:
-            if (down) DoubleTapAtCentre();
-            break;
-        case SDL_CONTROLLER_BUTTON_B:
-        case SDL_CONTROLLER_BUTTON_START:
-            PushKey(input, Key::Escape, down);
-            PushKey(input, Key::Back, down);
-            break;
-        default: return false;
-        }
+        const auto it = buttons_.find(ev.cbutton.button);
+        if (it == buttons_.end()) return false;
+        const int bit = 1 << static_cast<int>(it->second);
+        padHeld_ = down ? (padHeld_ | bit) : (padHeld_ & ~bit);
+        DoMove(input, it->second, down, true);
         return true;
     }
     case SDL_CONTROLLERAXISMOTION: {

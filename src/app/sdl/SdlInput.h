@@ -4,13 +4,22 @@
 #pragma once
 #include <SDL.h>
 
+#include <map>
+#include <string>
 #include <vector>
 
+#include "engine/Controls.h"
 #include "engine/Input.h"
 
 namespace zs::app {
 class SdlInput {
 public:
+    SdlInput() { SetControls(Controls{}); }
+    // The keys and buttons of each move; names SDL does not know are left out with a log
+    // line naming them.
+    void SetControls(const Controls& controls);
+    // Adds the controller database file's mappings (a missing file adds none); the number added.
+    static int LoadControllerDb(const std::string& path);
     // Window size in points and drawable size in pixels (they differ on high-DPI screens).
     void SetSizes(int windowW, int windowH, int drawW, int drawH);
     // Returns true when the event was input (and was queued on `input`).
@@ -23,6 +32,9 @@ public:
 
 private:
     void PushKey(Input& input, Key k, bool down);
+    void DoMove(Input& input, Move m, bool down, bool escape);
+    std::map<SDL_Keycode, Move> keys_;
+    std::map<int, Move> buttons_;
     void DoubleTapAtCentre();
     struct Delayed {
         int frames;
@@ -34,5 +46,6 @@ private:
     bool mouseDown_ = false;
     float lastX_ = 0, lastY_ = 0;
     int stickX_ = 0, stickY_ = 0; // -1, 0, 1 after the dead zone
+    int padHeld_ = 0;             // bit per Move of the controller buttons held down
 };
 } // namespace zs::app

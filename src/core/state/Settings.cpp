@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "util/ContentDir.h"
+
 GameSettings& GameSettings::Get() {
     static GameSettings s;
     return s;
@@ -26,4 +28,10 @@ std::string GameSettings::ResolvedDataDir() const {
     if (xdg && *xdg == '/') return std::string(xdg) + "/zanthor-squad-run";
     const char* home = std::getenv("HOME");
     return std::string(home && *home ? home : ".") + "/.local/share/zanthor-squad-run";
+}
+
+std::string GameSettings::ResolvedContentDir() const {
+    if (!contentDir.empty()) return contentDir;
+    static const std::string found = zs::FindContent(zs::ExecutableDir());
+    return found;
 }

@@ -40,12 +40,15 @@ struct GameSettings {
     std::string initialCipherKey = "zanthor";
     // Where saves live ("" = $XDG_DATA_HOME/zanthor-squad-run, else ~/.local/share/zanthor-squad-run).
     std::string dataDir;
-    // Authored content.
+    // Authored content ("--content-dir"; "" = found beside the executable).
     std::string contentDir;
 
     static GameSettings& Get();
     // The folder saves go to: dataDir when set, else the XDG default (not created here).
     std::string ResolvedDataDir() const;
+    // The content folder: contentDir when set, else share/zanthor-squad-run found beside
+    // the executable (an install's <prefix>/share, or the build folder's own); "" = none.
+    std::string ResolvedContentDir() const;
 };
 
 // The store channel the build is made for; only the ad facade reads it. The desktop build

@@ -1,0 +1,194 @@
+#include "app/SettingsFile.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+// Larger than any settings file a person writes: such a file is not read at all.
+constexpr std::uintmax_t kMaxBytes = 64 * 1024;
+
+std::string Trim(const std::string& s) {
+    const size_t a = s.find_first_not_of(" \t\r");
+    if (a == std::string::npos) return "";
+    return s.substr(a, s.find_last_not_of(" \t\r") - a + 1);
+}
+bool Int(const std::string& v, long lo, long hi, long& out) {
+    errno = 0;
+    char* end = nullptr;
+    const long n = std::strtol(v.c_str(), &end, 10);
+    if (v.empty() || errno || *end || n < lo || n > hi) return false;
+    out = n;
+    return true;
+}
+bool Bool(const std::string& v, bool& out) {
+    if (v == "true" || v == "on" || v == "yes" || v == "1") return out = true, true;
+    if (v == "false" || v == "off" || v == "no" || v == "0") return out = false, true;
+    return false;
+}
+// "key_left" / "pad_hoverboard": a move on the keyboard or on a controller.
+std::optional<std::pair<zs::Move, zs::Device>> ControlKey(const std::string& key) {
+    zs::Device d;
+    if (key.rfind("key_", 0) == 0) d = zs::Device::Keyboard;
+    else if (key.rfind("pad_", 0) == 0) d = zs::Device::Controller;
+    else return std::nullopt;
+    for (int m = 0; m < static_cast<int>(zs::Move::Count); ++m)
+        if (key.substr(4) == zs::Controls::MoveName(static_cast<zs::Move>(m))) return std::make_pair(static_cast<zs::Move>(m), d);
+    return std::nullopt;
+}
+} // namespace
+
+std::string ControllerDbPath() {
+    const std::string settings = SettingsFilePath();
+    return settings.substr(0, settings.rfind('/') + 1) + "gamecontrollerdb.txt";
+}
+
+std::string SettingsFilePath() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    std::string base;
+    if (xdg && *xdg == '/') base = xdg;
+    else {
+        const char* home = std::getenv("HOME");
+        base = std::string(home && *home ? home : ".") + "/.config";
+    }
+    return base + "/zanthor-squad-run/settings.ini";
+}
+
+std::string DefaultSettingsText() {
+    return "# Zanthor Squad Run: desktop settings. One \"key = value\" a line; '#' starts a comment.\n"
+           "# A line the game cannot use is named in its log and skipped. Options given on the\n"
+           "# command line win over this file. Remove a line (or the file) for the default.\n"
+           "\n"
+           "# Window size in pixels (64 ... 16384) and position (x, y; \"center\" = the system's choice).\n"
+           "# width = 540\n"
+           "# height = 960\n"
+           "# x = center\n"
+           "# y = center\n"
+           "# Start fullscreen (F11 toggles): true or false.\n"
+           "# fullscreen = false\n"
+           "# Wait for the display between frames: true or false.\n"
+           "# vsync = true\n"
+           "# Frames a second at most: off, 30, 60, 120, 144 or display.\n"
+           "# frame_cap = off\n"
+           "# Audio output device by name; empty = the system's default.\n"
+           "# audio_device =\n"
+           "# The game's web service (http:// or https://); empty = the game's own on this computer.\n"
+           "# server =\n"
+           "# Store: test (a confirmation marked as a test, no payment) or none (buying is off).\n"
+           "# store = test\n"
+           "# Ads: noad (rewarded videos grant at once) or sample (sample pages).\n"
+           "# ads = noad\n"
+           "\n"
+           "# Controls: the keys (key_...) and controller buttons (pad_...) of each move, a comma\n"
+           "# between names. Keys by their names (Up, W, Space, Escape, ...), buttons as a, b, x, y,\n"
+           "# back, start, leftshoulder, rightshoulder, dpup, dpdown, dpleft, dpright. A name another\n"
+           "# move has is refused. More controllers: SDL_GAMECONTROLLERCONFIG, or mappings in\n"
+           "# gamecontrollerdb.txt beside this file.\n"
+           "# key_up = Up, W\n"
+           "# key_down = Down, S\n"
+           "# key_left = Left, A\n"
+           "# key_right = Right, D\n"
+           "# key_hoverboard = Space\n"
+           "# key_back = Escape, Backspace, AC Back\n"
+           "# pad_up = dpup\n"
+           "# pad_down = dpdown\n"
+           "# pad_left = dpleft\n"
+           "# pad_right = dpright\n"
+           "# pad_hoverboard = a\n"
+           "# pad_back = b, start\n";
+}
+
+SettingsFileResult ApplySettingsText(const std::string& text, const std::string& name, AppOptions& o) {
+    SettingsFileResult r;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        auto bad = [&](const std::string& why) { r.warnings.push_back(name + ":" + std::to_string(lineNo) + ": " + why); };
+        if (raw.find('\0') != std::string::npos) {
+            bad("not text, skipped");
+            continue;
+        }
+        const std::string line = Trim(raw);
+        if (line.empty() || line[0] == '#' || line[0] == ';' || line[0] == '[') continue;
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos) {
+            bad("'" + line.substr(0, 40) + "' is not \"key = value\", skipped");
+            continue;
+        }
+        const std::string key = Trim(line.substr(0, eq)), v = Trim(line.substr(eq + 1));
+        long n = 0;
+        bool b = false;
+        if (key == "width" || key == "height") {
+            if (!Int(v, 64, 16384, n)) bad(key + ": '" + v + "' is not a size between 64 and 16384");
+            else (key == "width" ? o.width : o.height) = static_cast<int>(n);
+        } else if (key == "x" || key == "y") {
+            if (v == "center") (key == "x" ? o.windowX : o.windowY).reset();
+            else if (!Int(v, -32768, 32767, n)) bad(key + ": '" + v + "' is not a position or center");
+            else (key == "x" ? o.windowX : o.windowY) = static_cast<int>(n);
+        } else if (key == "fullscreen" || key == "vsync") {
+            if (!Bool(v, b)) bad(key + ": '" + v + "' is not true or false");
+            else (key == "fullscreen" ? o.fullscreen : o.vsync) = b;
+        } else if (key == "frame_cap") {
+            if (v == "off") o.frameCap = 0;
+            else if (v == "display") o.frameCap = -1;
+            else if (v == "30" || v == "60" || v == "120" || v == "144") o.frameCap = std::atoi(v.c_str());
+            else bad("frame_cap: '" + v + "' is not off, 30, 60, 120, 144 or display");
+        } else if (key == "audio_device") {
+            o.audioDevice = v;
+        } else if (key == "server") {
+            const bool web = v.rfind("http://", 0) == 0 || v.rfind("https://", 0) == 0;
+            if (!v.empty() && (!web || v.size() <= 8 || v.find_first_of(" \t") != std::string::npos))
+                bad("server: '" + v + "' is not an http:// or https:// address");
+            else o.server = v;
+        } else if (key == "store") {
+            if (v != "test" && v != "none") bad("store: '" + v + "' is not test or none");
+            else o.store = v;
+        } else if (key == "ads") {
+            if (v != "noad" && v != "sample") bad("ads: '" + v + "' is not noad or sample");
+            else o.ads = v;
+        } else if (const std::optional<std::pair<zs::Move, zs::Device>> control = ControlKey(key)) {
+            std::string why;
+            if (!o.controls.Bind(control->first, control->second, zs::SplitNames(v), why))
+                bad(key + ": " + why + "; the move keeps its keys");
+        } else {
+            bad("unknown key '" + key.substr(0, 40) + "', skipped");
+        }
+    }
+    return r;
+}
+
+SettingsFileResult LoadSettingsFile(const std::string& path, AppOptions& o, bool createWhenMissing) {
+    SettingsFileResult r;
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+        if (createWhenMissing) {
+            fs::create_directories(fs::path(path).parent_path(), ec);
+            std::ofstream out(path);
+            out << DefaultSettingsText();
+            r.created = static_cast<bool>(out);
+            if (!out) r.warnings.push_back(path + ": could not be written; the defaults hold");
+        }
+        return r;
+    }
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec || !fs::is_regular_file(path, ec)) {
+        r.warnings.push_back(path + ": not a readable file; the defaults hold");
+        return r;
+    }
+    if (size > kMaxBytes) {
+        r.warnings.push_back(path + ": " + std::to_string(size) + " bytes is too large for a settings file; the defaults hold");
+        return r;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ApplySettingsText(text.str(), path, o);
+}

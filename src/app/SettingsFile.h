@@ -1,0 +1,29 @@
+// The desktop settings a player changes outside the game, in
+// $XDG_CONFIG_HOME/zanthor-squad-run/settings.ini (~/.config/... when unset): window size
+// and position, fullscreen, vsync, frame cap, audio device, server address, store and ad
+// switches. The file is user input: a bad line is named (file:line: reason) and skipped, a
+// missing, empty, binary or oversized file gives the defaults; it never stops the game.
+// Order: the command line over the file, the file over the defaults.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+
+struct SettingsFileResult {
+    std::vector<std::string> warnings; // "file:line: reason", one a fault
+    bool created = false;              // the file was missing and written with its comments
+};
+
+// The file's place: $XDG_CONFIG_HOME (when absolute) or ~/.config, then zanthor-squad-run.
+std::string SettingsFilePath();
+// Controller mappings (SDL's game-controller database format) beside the settings file.
+std::string ControllerDbPath();
+
+// Applies the file's values to `options` (the defaults); reports what it skipped.
+SettingsFileResult ApplySettingsText(const std::string& text, const std::string& name, AppOptions& options);
+// Reads `path` into `options`; a missing file is written with the defaults as comments.
+SettingsFileResult LoadSettingsFile(const std::string& path, AppOptions& options, bool createWhenMissing);
+
+// The commented file written on first start.
+std::string DefaultSettingsText();

@@ -1,0 +1,109 @@
+// The desktop settings file: good values apply, bad lines are named and skipped, odd files
+// give the defaults, and the command line wins over the file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "app/SettingsFile.h"
+
+namespace fs = std::filesystem;
+
+TEST(SettingsFile, LinesApplyOrAreNamedAndSkipped) {
+    struct Case {
+        const char* text;
+        size_t warnings;
+        const char* firstWarning; // part of the first warning, "" = none expected
+    };
+    const Case cases[] = {
+        {"width = 800\nheight=600\nfullscreen = true\nvsync = off\nframe_cap = 144\nstore = none\nads = sample\n"
+         "server = https://scores.example.org/\naudio_device = USB Audio\nx = 10\ny = center\n",
+         0, ""},
+        {"# only a comment\n\n   \n[window]\n", 0, ""},
+        {"colour = blue\n", 1, "t.ini:1: unknown key 'colour'"},
+        {"width = 800\nwidth = huge\n", 1, "t.ini:2: width: 'huge'"},
+        {"frame_cap = 75\n", 1, "frame_cap: '75'"},
+        {"server = ftp://x.org/\n", 1, "server: 'ftp://x.org/'"},
+        {"just words\n", 1, "t.ini:1: 'just words' is not"},
+        {"key_left = J, Left\npad_hoverboard = x\n", 0, ""},
+        {"key_up = A\n", 1, "t.ini:1: key_up: 'A' already does left"},
+        {"pad_back = a\n", 1, "'a' already does hoverboard"},
+        {"key_jump = K\n", 1, "unknown key 'key_jump'"},
+        {"key_down =\n", 1, "down needs at least one name"},
+    };
+    for (const Case& c : cases) {
+        AppOptions o;
+        const SettingsFileResult r = ApplySettingsText(c.text, "t.ini", o);
+        ASSERT_EQ(r.warnings.size(), c.warnings) << c.text;
+        if (c.warnings) {
+            EXPECT_NE(r.warnings[0].find(c.firstWarning), std::string::npos) << r.warnings[0];
+        }
+    }
+    AppOptions o;
+    ApplySettingsText(cases[0].text, "t.ini", o);
+    EXPECT_EQ(o.width, 800);
+    EXPECT_EQ(o.height, 600);
+    EXPECT_TRUE(o.fullscreen);
+    EXPECT_FALSE(o.vsync);
+    EXPECT_EQ(o.frameCap, 144);
+    EXPECT_EQ(o.store, "none");
+    EXPECT_EQ(o.ads, "sample");
+    EXPECT_EQ(o.server, "https://scores.example.org/");
+    EXPECT_EQ(o.audioDevice, "USB Audio");
+    EXPECT_EQ(o.windowX, 10);
+    EXPECT_FALSE(o.windowY.has_value());
+    // A key moved frees its old place; a refused one changes nothing.
+    AppOptions moved;
+    ApplySettingsText("key_left = J\nkey_up = A, Up\nkey_right = J\n", "t.ini", moved);
+    EXPECT_EQ(moved.controls.MoveOf(zs::Device::Keyboard, "j"), zs::Move::Left);
+    EXPECT_EQ(moved.controls.MoveOf(zs::Device::Keyboard, "A"), zs::Move::Up);
+    EXPECT_EQ(moved.controls.Names(zs::Move::Right, zs::Device::Keyboard), (std::vector<std::string>{"Right", "D"}));
+    EXPECT_EQ(moved.controls.Hint(zs::Move::Up, zs::Device::Keyboard), "A");
+    EXPECT_EQ(moved.controls.Hint(zs::Move::Hoverboard, zs::Device::Controller), "a");
+    // A bad value keeps what was there before it.
+    AppOptions kept;
+    ApplySettingsText("width = 700\nwidth = 5\n", "t.ini", kept);
+    EXPECT_EQ(kept.width, 700);
+}
+
+TEST(SettingsFile, MissingEmptyBinaryAndEnormousFilesGiveTheDefaults) {
+    const fs::path dir = fs::temp_directory_path() / ("zs-settings-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const std::string path = (dir / "zanthor-squad-run/settings.ini").string();
+    AppOptions o;
+    // Missing: written with its comments, which read back as nothing but defaults.
+    SettingsFileResult r = LoadSettingsFile(path, o, true);
+    EXPECT_TRUE(r.created);
+    EXPECT_TRUE(r.warnings.empty());
+    EXPECT_TRUE(ApplySettingsText(DefaultSettingsText(), "d", o).warnings.empty());
+    EXPECT_EQ(o.width, AppOptions{}.width);
+    struct Case {
+        std::string bytes;
+        bool warned;
+    };
+    const Case cases[] = {{"", false},
+                          {std::string("\x7f" "ELF\0\0\x01\nwidth\0=9\n", 14), true},
+                          {std::string(200 * 1024, 'w'), true}};
+    for (const Case& c : cases) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+        AppOptions d;
+        r = LoadSettingsFile(path, d, true);
+        EXPECT_FALSE(r.created);
+        EXPECT_EQ(!r.warnings.empty(), c.warned) << c.bytes.size();
+        EXPECT_EQ(d.width, AppOptions{}.width);
+        EXPECT_EQ(d.store, AppOptions{}.store);
+    }
+    fs::remove_all(dir);
+}
+
+TEST(SettingsFile, CommandLineOverFileOverDefaults) {
+    AppOptions base;
+    ApplySettingsText("width = 800\nstore = none\nvsync = false\n", "t.ini", base);
+    const ParseResult p = ParseCommandLine({"--width", "1024"}, base);
+    ASSERT_TRUE(p.ok());
+    EXPECT_EQ(p.options.width, 1024);   // the command line
+    EXPECT_EQ(p.options.store, "none"); // the file
+    EXPECT_FALSE(p.options.vsync);
+    EXPECT_EQ(p.options.height, 960);   // the default
+}
