@@ -15,6 +15,7 @@ int NameToLayer(const std::string& name) {
     if (name == "KRT-Hero") return Hero;
     if (name == "KRT-Terrain") return Terrain;
     if (name == "KRT-Barrier") return Barrier;
+    if (name == "KRT-Roof") return Roof;
     if (name == "UI") return UI;
     return -1;
 }
@@ -24,6 +25,7 @@ const char* LayerToName(int layer) {
     case Hero: return "KRT-Hero";
     case Terrain: return "KRT-Terrain";
     case Barrier: return "KRT-Barrier";
+    case Roof: return "KRT-Roof";
     case UI: return "UI";
     default: return "";
     }
