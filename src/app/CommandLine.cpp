@@ -55,6 +55,8 @@ std::string UsageText() {
            "  --frame-cap off|30|60|120|144|display  frames a second at most (default off)\n"
            "  --screenshot FILE       write a PNG of the last frame before exit\n"
            "  --benchmark-frames N    render N frames as fast as possible and print frame times\n"
+           "  --hero-view             check in every run frame that nothing hides the hero from\n"
+           "                          the camera; print what was seen at exit (window only)\n"
            "  --autoplay              a bot plays through the menus and runs\n"
            "  --autoplay-steer on|off whether the bot steers (default on)\n"
            "  --autoplay-reaction MS  the bot acts on the track as it was MS ago, MS later (default 0)\n"
@@ -103,6 +105,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, const AppOpti
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--version") o.version = true;
         else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--hero-view") o.heroView = true;
         else if (a == "--no-vsync") o.vsync = false;
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--offline") o.offline = true;

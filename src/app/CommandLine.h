@@ -19,6 +19,7 @@ struct AppOptions {
     bool version = false;
     // Window options.
     std::string screenshot;            // PNG of the last frame before exit
+    bool heroView = false;             // check every run frame that the hero is in sight
     std::optional<long long> benchmarkFrames;
     bool vsync = true;
     bool fullscreen = false;

@@ -322,8 +322,9 @@ void GlRenderer::Collect(Engine& engine) {
                        glm::inverse(glm::translate(Mat4(1.0f), Vec3(0, 8, -12)) *
                                     glm::mat4_cast(QuatFromEuler(Vec3(18, 0, 0))));
     const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
-    f.proj = glm::perspective(glm::radians(cam ? cam->fieldOfView : 60.0f), aspect, cam ? cam->nearClip : 0.3f,
-                              cam ? cam->farClip : 400.0f);
+    f.nearClip = cam ? cam->nearClip : 0.3f;
+    f.farClip = cam ? cam->farClip : 400.0f;
+    f.proj = glm::perspective(glm::radians(cam ? cam->fieldOfView : 60.0f), aspect, f.nearClip, f.farClip);
     f.bend = cam ? cam->bend : WorldBend{};
 
     for (auto& pass : f.groups)
@@ -449,6 +450,30 @@ void GlRenderer::Render(Engine& engine) {
             std::memcpy(&lastFrame_.rgba[y * stride], &raw[(height_ - 1 - y) * stride], stride);
         for (size_t i = 3; i < lastFrame_.rgba.size(); i += 4) lastFrame_.rgba[i] = 255;
     }
+}
+
+GlRenderer::PointView GlRenderer::ViewOfPoint(const Vec3& world) const {
+    const Frame& f = frame_;
+    PointView out;
+    Vec3 v = Vec3(f.view * glm::vec4(world, 1.0f));
+    if (f.bend.enabled) { // as the shaders' Bend
+        const float d = std::max(0.0f, -v.z - f.bend.bias);
+        v.x += f.bend.horizontal * d * d + f.bend.biasHorizontal * d;
+        v.y += -f.bend.vertical * d * d + f.bend.biasVertical * d;
+    }
+    out.distance = -v.z;
+    if (out.distance <= f.nearClip || out.distance >= f.farClip) return out;
+    const glm::vec4 clip = f.proj * glm::vec4(v, 1.0f);
+    const float nx = clip.x / clip.w, ny = clip.y / clip.w;
+    if (nx < -1.0f || nx > 1.0f || ny < -1.0f || ny > 1.0f) return out;
+    const int px = std::min(width_ - 1, static_cast<int>((nx * 0.5f + 0.5f) * static_cast<float>(width_)));
+    const int py = std::min(height_ - 1, static_cast<int>((ny * 0.5f + 0.5f) * static_cast<float>(height_)));
+    float depth = 1.0f;
+    glReadPixels(px, py, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+    out.onScreen = true;
+    const float zn = depth * 2.0f - 1.0f, n = f.nearClip, fa = f.farClip;
+    out.nearest = depth >= 1.0f ? fa : 2.0f * n * fa / (fa + n - zn * (fa - n));
+    return out;
 }
 
 bool GlRenderer::Screenshot(const std::string& path) {

@@ -38,6 +38,15 @@ public:
     // Keep a copy of every frame so Screenshot has the last one after the loop ends.
     void SetKeepFrames(bool on) { keepFrames_ = on; }
     const FrameStats& stats() const { return stats_; }
+    // How a world point shows in the frame just drawn: whether it lies on the screen, its
+    // distance from the camera and that of the nearest opaque surface drawn over its pixel
+    // (the sky counts as far away). Reads the depth buffer, so call it after Render and
+    // before the buffers are swapped. Bent like the shapes are.
+    struct PointView {
+        bool onScreen = false;
+        float distance = 0.0f, nearest = 0.0f;
+    };
+    PointView ViewOfPoint(const Vec3& world) const;
     TextShaper& text();
 
 private:
@@ -51,6 +60,7 @@ private:
         const Camera* cam = nullptr;
         const Light* light = nullptr;
         Mat4 view{1.0f}, proj{1.0f};
+        float nearClip = 0.3f, farClip = 400.0f;
         WorldBend bend;
     };
     // Uniform locations, looked up once when the shaders are built.

@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <unistd.h>
 
+#include "RoofTrack.h"
 #include "render/Png.h"
 
 using namespace zs::render;
@@ -85,3 +87,33 @@ TEST(Window, BenchmarkReportsFrameTimesWithFewDrawCalls) {
     EXPECT_GT(instances, draws);
     EXPECT_LE(draws, 17);
 }
+
+// The bot runs under every tunnel and bridge of the shipped blocks (laid one after another)
+// in the window; in every frame while the hero or the camera is under a roof, nothing opaque
+// but an obstacle just passed may stand between the camera and the middle of the hero's
+// body (the game's --hero-view reads the drawn frame's depth at the hero's point).
+TEST(Window, HeroStaysInSightUnderEveryTunnelAndBridge) {
+    const std::string content = TempPath("roofs");
+    const std::vector<std::string> codes = WriteRoofTrack(content);
+    ASSERT_GE(codes.size(), 2u);
+    int status = 0;
+    const std::string log = RunUnderXvfb("--autoplay --seed 4 --frames 2600 --width 270 --height 480 --hero-view "
+                                         "--content-dir " + content, status);
+    std::filesystem::remove_all(content);
+    std::filesystem::remove_all(DataDir());
+    ASSERT_EQ(status, 0) << log;
+    long long runFrames = 0, hidden = 0, obstacle = 0, under = 0, hiddenUnder = 0;
+    int passages = 0;
+    const size_t at = log.find("hero view:");
+    ASSERT_NE(at, std::string::npos) << log;
+    ASSERT_EQ(std::sscanf(log.c_str() + at,
+                          "hero view: %lld run frames, hidden in %lld (%lld behind an obstacle); under roofs %lld frames "
+                          "in %d passages, hidden by something else in %lld",
+                          &runFrames, &hidden, &obstacle, &under, &passages, &hiddenUnder),
+              6)
+        << log;
+    EXPECT_GE(passages, static_cast<int>(codes.size())) << log;
+    EXPECT_GT(under, 40LL * passages) << "each passage lasts about a second";
+    EXPECT_EQ(hiddenUnder, 0) << log.substr(at);
+}
+
