@@ -97,7 +97,7 @@ TEST(Window, HeroStaysInSightUnderEveryTunnelAndBridge) {
     const std::vector<std::string> codes = WriteRoofTrack(content);
     ASSERT_GE(codes.size(), 2u);
     int status = 0;
-    const std::string log = RunUnderXvfb("--autoplay --seed 4 --frames 2600 --width 270 --height 480 --hero-view "
+    const std::string log = RunUnderXvfb("--autoplay --seed 4 --first-run-pages off --frames 2600 --width 270 --height 480 --hero-view "
                                          "--content-dir " + content, status);
     std::filesystem::remove_all(content);
     std::filesystem::remove_all(DataDir());
