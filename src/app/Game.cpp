@@ -40,6 +40,7 @@
 #include "core/pages/PageAchievement.h"
 #include "core/pages/PlatformPages.h"
 #include "platform/PlatformSetup.h"
+#include "platform/PluginManager.h"
 #include "platform/StoreCatalogue.h"
 #include "core/pages/CouponHandler.h"
 #include "core/pages/OfferPages.h"
@@ -69,6 +70,7 @@ void AssembleServices() {
     ProvideTrackServices(s);
     missions::ProvideMissionsServices(s);
     ProvideRewardServices(s);
+    ProvidePluginServices(s);
     s.report.onRunStart = [] { RunReport::OnRunStart(); };
     s.report.onRunEnd = [](const char* end) { RunReport::OnRunEnd(end); };
     s.report.onRevive = [] { RunReport::OnRevive(); };

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/state/Modules.h"
+#include "core/state/Services.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
 #include "persistence/DateTimeText.h"
@@ -47,6 +48,29 @@ bool RewardPlacementByName(const std::string& name, RewardType_QuillMark& out) {
     for (const auto& p : kPlacementNames)
         if (name == p.name) return out = p.placement, true;
     return false;
+}
+
+void ProvidePluginServices(Services& services) {
+    auto& s = services.gameSide;
+    s.notice = [](const std::string& text) {
+        if (auto* p = PluginManager::Instance()) p->ShowToast(text);
+    };
+    s.servicesUp = [] {
+        auto* p = PluginManager::Instance();
+        return p && p->IsOnline();
+    };
+    s.choosePlacement = [](const std::string& name) {
+        RewardType_QuillMark where{};
+        if (!RewardPlacementByName(name, where)) return false;
+        PluginManager::RewardPlacement = where;
+        return true;
+    };
+    s.grantWatched = [] {
+        if (auto* p = PluginManager::Instance()) p->MainThreadOnRewardedFinished();
+    };
+    s.quitPrompt = [](std::function<void()> quit) {
+        if (auto* p = PluginManager::Instance()) p->ShowExitPrompt(std::move(quit));
+    };
 }
 
 PluginManager* PluginManager::Instance() { return g_plugin; }

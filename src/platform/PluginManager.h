@@ -30,6 +30,11 @@ inline constexpr int kRewardPlacementCount = 14;
 // placements too. False for an unknown name.
 bool RewardPlacementByName(const std::string& name, RewardType_QuillMark& out);
 
+// Fills Services::gameSide, through which the channel facade (SDKManager) reaches the
+// installed PluginManager.
+struct Services;
+void ProvidePluginServices(Services& services);
+
 // The in-game alert: a title, a text and two answers.
 struct AlertRequest {
     std::string title, text;
