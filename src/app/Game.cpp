@@ -56,6 +56,7 @@
 #include "rewards/RewardServices.h"
 #include "runner/CooldownBoxes.h"
 #include "util/DataReader.h"
+#include "util/FontTable.h"
 #include "util/WebLink.h"
 #include "core/pages/LoginSceneCalls.h"
 #include "core/pages/StartupFlow.h"
@@ -116,6 +117,8 @@ bool Game::Start(std::string& error) {
     meta::LoadShopContent(dir + "/meta/shop.txt", faults); // boards, prices, packs, box amounts
     zs::online::CheckServerData(dir + "/online", faults);
     RewardContent::Load(dir + "/rewards", faults); // the wheel, the daily bonus, the milestones
+    zs::FontTable fonts;
+    zs::LoadFontTable(dir + "/fonts.txt", fonts, faults); // the window's renderer reads it again
     missions::MissionsContent missionsContent;
     std::string missionsError;
     const bool missionsOk = missions::LoadMissionsContent(dir + "/missions", missionsContent, missionsError);
