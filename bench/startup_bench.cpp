@@ -6,8 +6,6 @@
 // answers (the probe and the time request give up, the game goes on offline), and, when
 // its address is given (argv[1], "http://127.0.0.1:PORT/"), the game's server answering.
 //   figure: <name> <median> <unit> goal <goal> runs <each measurement>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "SilentServer.h"
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "core/pages/StartupFlow.h"
@@ -49,22 +48,6 @@ struct Start {
     int loadingFrames = 0;
 };
 
-// Listens and never accepts: the kernel completes the handshakes, nobody answers.
-struct SilentServer {
-    int fd = -1, port = 0;
-    SilentServer() {
-        fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(fd, 128);
-        socklen_t len = sizeof a;
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-        port = ntohs(a.sin_port);
-    }
-    ~SilentServer() { ::close(fd); }
-};
 
 Start OneStart(int n, const std::string& server = "") {
     const std::string dir =
