@@ -100,6 +100,9 @@ public:
     // the answer is "No".
     virtual void ShowAlert(AlertRequest request);
     std::function<void(AlertRequest)> alertView;
+    // The promoted game's picture for the exit page, as the engine's picture name; "" until
+    // it has been downloaded (the page draws its own meanwhile).
+    std::string gameExitTexture;
     // "Quit the game?" through the alert; "Yes" runs `quit`.
     void ShowExitPrompt(std::function<void()> quit);
 

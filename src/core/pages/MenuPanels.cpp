@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/pages/ExitPage.h"
 #include "core/pages/IntroPage.h"
 #include "core/pages/MessageDialogs.h"
 #include "core/pages/MessageSetting.h"
@@ -147,6 +148,8 @@ void BuildMenuPanels(PageMainGame* page, zs::GameObject* menu, zs::GameObject* c
     page->mKeyAnimImage = ui::Image(menu, "KeyAnim", "key", {0, 0}, {120, 120});
     page->mKeyAnimImage->SetActive(false);
 
+    page->exitPage = ExitPage::Build(canvas);
+    page->exitPage->sideMenu = menu;
     page->mesSetting = MessageSetting::Build(canvas);
     page->introPage = IntroPage::Build(canvas);
     page->introPage->onFinished = [page] {

@@ -118,6 +118,7 @@ public:
                    *shareFBBox = nullptr, *containAchievements = nullptr;
     class MessageSetting* mesSetting = nullptr;
     class IntroPage* introPage = nullptr;
+    class ExitPage* exitPage = nullptr; // after "Yes" to the exit question
     int freeCoinsPaid = 0, freeKeysPaid = 0; // grants made (diagnostics, tests)
 
     void SetupMenu();        // page start: the offer's start, the hidden buttons

@@ -3,6 +3,7 @@
 // and the animated totals.
 #include <random>
 
+#include "core/pages/ExitPage.h"
 #include "core/pages/IntroPage.h"
 #include "core/pages/LoginHandler.h"
 #include "core/pages/MenuRules.h"
@@ -376,7 +377,12 @@ void PageMainGame::ShowExitDialog() {
     a.text = "Do you want to exit?";
     a.yes = "Yes";
     a.no = "No";
-    a.onYes = [] {
+    // "Yes" leads to the exit page, whose own button quits.
+    a.onYes = [this] {
+        if (exitPage) {
+            exitPage->Show();
+            return;
+        }
         if (auto& quit = Services::Get().platform.requestQuit) quit();
     };
     if (p) p->ShowAlert(std::move(a));
