@@ -101,6 +101,7 @@ void ExitPage::Show() {
     }
     if (installButton) installButton->SetActive(InstallLink().has_value());
     if (sideMenu) sideMenu->SetActive(false);
+    gameObject()->SetAsLastSibling(); // over every panel of the page
     gameObject()->SetActive(true);
     StackManager::Get().Push(kBackId, gameObject(), [this] { ButtonCancelClick(); });
     MarkReachedPage("ExitPage_Show");
