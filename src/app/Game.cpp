@@ -326,8 +326,8 @@ void Game::OpenMainScene() {
     CouponHandler::Build(engine_);
     BuildOfferPages(engine_);
     CreatePromoCodes::Build(engine_);
-    // The plan is chosen once a process; the page itself stays hidden until asked for.
-    if (auto* sub = SubscriptionHandler::Find()) sub->ShowSubscriptionPage(false);
+    // The subscription plan is chosen once a process, a second into the menu
+    // (PageMainGame::ShowSubscriptionInMenu); the page stays hidden until asked for.
     BuildRewardPages(engine_);
     if (online_) ConnectOnline(*online_);
     ConnectPlatformPages();

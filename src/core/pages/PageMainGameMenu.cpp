@@ -9,6 +9,7 @@
 #include "core/pages/MenuRules.h"
 #include "core/pages/MessageDialogs.h"
 #include "core/pages/MessageSetting.h"
+#include "core/pages/OfferPages.h"
 #include "core/pages/PageAchievement.h"
 #include "core/pages/PageConstructHero.h"
 #include "core/pages/PageMainGame.h"
@@ -367,6 +368,14 @@ void PageMainGame::MenuOfferPopupCloseClick() {
     StackManager::Get().Remove("MenuOfferPopup");
     Show(menuOfferPopup, false);
     Show(containUIMenu, true);
+}
+
+void PageMainGame::ShowSubscriptionInMenu() {
+    if (subscriptionAsked) return;
+    auto* sub = SubscriptionHandler::Find();
+    if (!sub) return;
+    subscriptionAsked = true;
+    sub->ShowSubscriptionPage(false);
 }
 
 // ------------------------------------------------------------------ exit
