@@ -5,6 +5,7 @@
 #include "core/pages/ExitPage.h"
 #include "core/pages/IntroPage.h"
 #include "core/pages/MessageDialogs.h"
+#include "core/pages/MessageScreens.h"
 #include "core/pages/MessageSetting.h"
 #include "core/pages/PageMainGame.h"
 #include "core/pages/StackManager.h"
@@ -150,7 +151,8 @@ void BuildMenuPanels(PageMainGame* page, zs::GameObject* menu, zs::GameObject* c
 
     page->exitPage = ExitPage::Build(canvas);
     page->exitPage->sideMenu = menu;
-    page->mesSetting = MessageSetting::Build(canvas);
+    // The settings open from the menu and over the paused run: above the run's dialogs.
+    page->mesSetting = MessageSetting::Build(ui::Canvas(zs::Engine::Get(), "CanvasSettings", kRunDialogSortOrder + 1));
     page->introPage = IntroPage::Build(canvas);
     page->introPage->onFinished = [page] {
         if (!page->freePromoCodePage) return;
