@@ -2,6 +2,7 @@
 
 #include "app/OnlineSetup.h"
 #include "online/ServerData.h"
+#include "online/StoreLinks.h"
 #include "core/state/AudioClips.h"
 #include "core/pages/MainPageScene.h"
 #include "core/pages/PageServices.h"
@@ -139,6 +140,7 @@ bool Game::Start(std::string& error) {
     missions_ = std::make_unique<missions::MissionsSystem>(engine_, GameDataHandler::Instance().GameData, options_.seed);
     missions_->Build(std::move(missionsContent));
     if (!StartPlatform(error)) return false;
+    if (PluginManager* plugin = PluginManager::Instance()) ConnectPrompts(*plugin);
     StartStages();
     return true;
 }
@@ -181,7 +183,9 @@ void Game::BeginLoading() {
     if (loading_) loading_->Begin();
 }
 
-bool Game::OpenUrl(const std::string& url) {
+bool Game::OpenUrl(const std::string& link) {
+    // A store link opens as the desktop's store web page; nothing but http(s) is opened.
+    const std::string url = zs::online::OpenableLink(link, GameSettings::Get().storeWebPage).value_or(link);
     if (!zs::IsWebLink(url)) {
         ZS_LOG_WARN("not opened: '%.80s' is not an http(s) address", url.c_str());
         return false;

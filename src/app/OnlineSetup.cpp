@@ -99,3 +99,18 @@ void ConnectOnline(const OnlineParts& parts) {
     // The country lookup runs when the game scene starts.
     if (parts.country) parts.country->CallStart();
 }
+
+void ConnectPrompts(PluginManager& plugin) {
+    // The rate, share and update prompts read the configuration record.
+    plugin.promptSettings = []() -> std::optional<PluginManager::PromptSettings> {
+        auto* h = zs::online::ServerDataHandler::Instance;
+        if (!h) return std::nullopt;
+        PluginManager::PromptSettings s;
+        s.rateEnabled = h->BaseData.RatePopUp.isEnabled;
+        s.rateLevels = h->BaseData.RatePopUp.levelNumbers;
+        s.shareLevels = h->BaseData.SharePopUp.levelNumbers;
+        s.shareMessage = h->BaseData.SharePopUp.message;
+        s.latestVersion = h->BaseData.version.x86; // the desktop's build
+        return s;
+    };
+}

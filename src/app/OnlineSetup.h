@@ -15,6 +15,7 @@ class NetworkTimeUtility;
 } // namespace online
 } // namespace zs
 class GetCountryPlayer;
+class PluginManager;
 
 struct OnlineParts {
     bool networked = false; // a real web client (else every request fails at once)
@@ -33,3 +34,5 @@ bool StartOnline(zs::Engine& engine, const AppOptions& options, OnlineParts& out
 // After the main scene is built: the pages' avatars, the run panel, the pop-up coins, the
 // exit page's picture.
 void ConnectOnline(const OnlineParts& parts);
+// Once the platform is up, before start-up asks about updates: the prompts' configuration.
+void ConnectPrompts(PluginManager& plugin);

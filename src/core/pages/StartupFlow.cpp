@@ -11,6 +11,7 @@
 #include "engine/Ui.h"
 #include "engine/Web.h"
 #include "persistence/DateTimeText.h"
+#include "platform/PluginManager.h"
 #include "util/UiFactory.h"
 
 namespace {
@@ -119,7 +120,12 @@ zs::Routine StartupFlow::Run() {
     CheckGameUpdatedVersion();
 }
 
-void StartupFlow::CheckGameUpdatedVersion() { ContinueToGame(); } // no forced update on the desktop
+// An update is only offered (when the configuration names a newer version): start-up
+// never waits on the answer.
+void StartupFlow::CheckGameUpdatedVersion() {
+    if (auto* plugin = PluginManager::Instance()) plugin->ShowUpdatePopUp(ZANTHOR_VERSION);
+    ContinueToGame();
+}
 void StartupFlow::ContinueToGame() { LoadNextScene(); }
 void StartupFlow::LoadNextScene() { Invoke("OpenNextScene", 0.1f); }
 
