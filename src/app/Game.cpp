@@ -335,6 +335,8 @@ void Game::OpenMainScene() {
     BuildRewardPages(engine_);
     if (online_) ConnectOnline(*online_);
     ConnectPlatformPages();
+    // A newer version named by the configuration is offered once, over the menu.
+    if (PluginManager* plugin = PluginManager::Instance()) plugin->ShowUpdatePopUp(ZANTHOR_VERSION);
     // The missions page, toast, offer boxes, reward pop-up and the menu's buttons to them.
     BuildMissionsMenu(engine_, page.page->containUIMenu, page.page->containUIPlay);
     BuildMissionToast(page.page->containUIPlay);

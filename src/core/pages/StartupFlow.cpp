@@ -11,7 +11,6 @@
 #include "engine/Ui.h"
 #include "engine/Web.h"
 #include "persistence/DateTimeText.h"
-#include "platform/PluginManager.h"
 #include "util/UiFactory.h"
 
 namespace {
@@ -120,12 +119,9 @@ zs::Routine StartupFlow::Run() {
     CheckGameUpdatedVersion();
 }
 
-// An update is only offered (when the configuration names a newer version): start-up
-// never waits on the answer.
-void StartupFlow::CheckGameUpdatedVersion() {
-    if (auto* plugin = PluginManager::Instance()) plugin->ShowUpdatePopUp(ZANTHOR_VERSION);
-    ContinueToGame();
-}
+// No forced update on the desktop: a newer version is only offered, over the menu
+// (Game::OpenMainScene), once the game's dialogs exist.
+void StartupFlow::CheckGameUpdatedVersion() { ContinueToGame(); }
 void StartupFlow::ContinueToGame() { LoadNextScene(); }
 void StartupFlow::LoadNextScene() { Invoke("OpenNextScene", 0.1f); }
 
