@@ -179,6 +179,12 @@ void Game::StartStages() {
     };
 }
 
+bool Game::LoadsAhead() const {
+    if (mainSceneOpen_) return false;
+    if (startup_ && !startup_->done) return false;
+    return !(login_ && login_->gameObject()->activeInHierarchy());
+}
+
 void Game::BeginLoading() {
     if (loading_) loading_->Begin();
 }
