@@ -2,6 +2,7 @@
 
 #include "app/OnlineSetup.h"
 #include "online/ServerData.h"
+#include "online/StoreLinks.h"
 #include "core/state/AudioClips.h"
 #include "core/pages/MainPageScene.h"
 #include "core/pages/PageServices.h"
@@ -144,6 +145,7 @@ bool Game::Start(std::string& error) {
     missions_ = std::make_unique<missions::MissionsSystem>(engine_, GameDataHandler::Instance().GameData, options_.seed);
     missions_->Build(std::move(missionsContent));
     if (!StartPlatform(error)) return false;
+    if (PluginManager* plugin = PluginManager::Instance()) ConnectPrompts(*plugin);
     StartStages();
     return true;
 }
@@ -182,11 +184,19 @@ void Game::StartStages() {
     };
 }
 
+bool Game::LoadsAhead() const {
+    if (mainSceneOpen_) return false;
+    if (startup_ && !startup_->done) return false;
+    return !(login_ && login_->gameObject()->activeInHierarchy());
+}
+
 void Game::BeginLoading() {
     if (loading_) loading_->Begin();
 }
 
-bool Game::OpenUrl(const std::string& url) {
+bool Game::OpenUrl(const std::string& link) {
+    // A store link opens as the desktop's store web page; nothing but http(s) is opened.
+    const std::string url = zs::online::OpenableLink(link, GameSettings::Get().storeWebPage).value_or(link);
     if (!zs::IsWebLink(url)) {
         ZS_LOG_WARN("not opened: '%.80s' is not an http(s) address", url.c_str());
         return false;
@@ -331,11 +341,13 @@ void Game::OpenMainScene() {
     CouponHandler::Build(engine_);
     BuildOfferPages(engine_);
     CreatePromoCodes::Build(engine_);
-    // The plan is chosen once a process; the page itself stays hidden until asked for.
-    if (auto* sub = SubscriptionHandler::Find()) sub->ShowSubscriptionPage(false);
+    // The subscription plan is chosen once a process, a second into the menu
+    // (PageMainGame::ShowSubscriptionInMenu); the page stays hidden until asked for.
     BuildRewardPages(engine_);
     if (online_) ConnectOnline(*online_);
     ConnectPlatformPages();
+    // A newer version named by the configuration is offered once, over the menu.
+    if (PluginManager* plugin = PluginManager::Instance()) plugin->ShowUpdatePopUp(ZANTHOR_VERSION);
     // The missions page, toast, offer boxes, reward pop-up and the menu's buttons to them.
     BuildMissionsMenu(engine_, page.page->containUIMenu, page.page->containUIPlay);
     BuildMissionToast(page.page->containUIPlay);
