@@ -27,8 +27,8 @@ constexpr float kLaneSpacing = 5.0f; // lanes at x = -5, 0, 5
 constexpr float kTrackHalfWidth = 7.5f;
 // Underside of tunnel roofs and bridge decks above the road.
 constexpr float kRoofUnderside = 15.0f;
-// How far ahead of the hero's centre its body meets a tunnel marker: half the hero's
-// length, half the marker's depth and a frame's run at top speed.
+// How far ahead of the hero's centre its body meets a tunnel marker at most: half the
+// hero's length, half the marker's depth and a frame's run at top speed.
 constexpr float kMarkerReach = 1.8f;
 
 struct Builder {
@@ -385,7 +385,7 @@ GameObject* BuildBlock(zs::Engine& engine, const TrackBlock& blk, const std::map
             const float width = kTrackHalfWidth * 2 + 3;
             GameObject* t = b.Obj(root, tunnel ? "Tunnel" : "Bridge", Vec3(0, 0, z));
             GameObject* roof = b.Obj(t, "Roof", Vec3(0, kRoofUnderside, 0), zs::Layers::Roof);
-            // The hero meets a marker with the front of its body, about kMarkerReach before
+            // The hero meets a marker with the front of its body, up to kMarkerReach before
             // the marker is overhead; the collider is moved that far toward the hero, so the
             // ceiling check finds the roof from the start marker to the end marker and never
             // undoes what a marker just set.
