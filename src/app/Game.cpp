@@ -186,7 +186,7 @@ void Game::StartStages() {
 
 bool Game::LoadsAhead() const {
     if (mainSceneOpen_) return false;
-    if (startup_ && !startup_->done) return false;
+    if (startup_ && !startup_->networkDone) return false;
     return !(login_ && login_->gameObject()->activeInHierarchy());
 }
 
