@@ -39,6 +39,7 @@ public:
     void SetKeepFrames(bool on) { keepFrames_ = on; }
     const FrameStats& stats() const { return stats_; }
     TextShaper& text();
+    UiPainter& ui() { return *ui_; }
 
 private:
     // What a frame draws, gathered from the active objects into buffers kept between frames.

@@ -98,7 +98,7 @@ MainPageScene BuildMainPageScene(zs::Engine& e) {
     zs::GameObject* pause = ui::Button(top, "ButtonPause", "", {-200, 0}, {56, 56}, kPanel, nullptr);
     ui::Image(pause, "Icon", "pause", {0, 0}, {36, 36});
     Modules::textScorePlay = AddText(top, "TextScore", "0000000", {150, 12}, {170, 40}, 30);
-    Modules::textCoinPlay = AddText(top, "TextCoin", "0", {150, -22}, {170, 30}, 24);
+    Modules::textCoinPlay = AddText(top, "TextCoin", "0", {150, -24}, {170, 28}, 24);
     ui::Image(top, "IconCoin", "coin", {70, -22}, {26, 26});
     Modules::textXPointPlay = AddText(top, "TextXPoint", "x1", {40, 12}, {70, 36}, 26);
     Modules::containMesItems = ui::Rect(play, "ContainMesItems", {-170, 120}, {120, 300});
