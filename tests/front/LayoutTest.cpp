@@ -103,6 +103,7 @@ struct Sizes {
     int rw, rh;     // the size it is given while the run goes on
 };
 std::string Tag(const Sizes& s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
+void PrintTo(const Sizes& s, std::ostream* os) { *os << Tag(s) << " resized to " << s.rw << "x" << s.rh; }
 
 // The screens every tour reaches, and the text sizes each is drawn at.
 const char* const kScreens[] = {"daily", "menu", "settings", "hud", "hud_resized", "results", "menu_resized"};
