@@ -19,6 +19,13 @@ const char* const kStepNames[] = {"daily", "menu", "settings", "hud", "hud_resiz
 
 bool Shown(const zs::GameObject* o) { return o && o->activeInHierarchy(); }
 
+// The bot goes through the pages and starts runs, and never steers.
+Autoplay::Options NoSteering() {
+    Autoplay::Options o;
+    o.steer = false;
+    return o;
+}
+
 zs::GameObject* Find(zs::Engine& e, const char* canvas, const char* name) {
     zs::GameObject* root = e.FindRoot(canvas);
     return root ? root->FindDeep(name) : nullptr;
@@ -75,7 +82,7 @@ std::string Name(const zs::GameObject* o) {
 LayoutTour::LayoutTour(zs::Engine& engine, zs::render::GlRenderer& renderer, std::string dir, int resizeWidth,
                        int resizeHeight)
     : engine_(engine), renderer_(renderer), dir_(std::move(dir)), resizeW_(resizeWidth), resizeH_(resizeHeight),
-      bot_(engine, Autoplay::Options{.steer = false}) {
+      bot_(engine, NoSteering()) {
     // Without the tutorial (which waits for the swipes it teaches) a run the bot does not
     // steer ends at the first obstacle, and the results page comes soon.
     Modules::gameGuide = "NO";
