@@ -1,5 +1,7 @@
 #include "app/LayoutTour.h"
 
+#include <png.h>
+
 #include <cstdio>
 #include <fstream>
 
@@ -69,6 +71,25 @@ void Buttons(zs::GameObject* o, std::vector<zs::GameObject*>& out) {
         if (o->GetComponent<zs::UiRect>()->EffectiveAlpha() > 0.05f) out.push_back(o);
     }
     for (zs::GameObject* c : o->children()) Buttons(c, out);
+}
+
+// The tour writes dozens of pictures at up to 1920 x 1920: compressed, they take a tenth.
+bool WriteCompressedPng(const std::string& path, const zs::render::Image& img) {
+    if (img.width <= 0 || img.height <= 0 || img.rgba.size() != static_cast<size_t>(img.width) * img.height * 4) return false;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(img.width);
+    image.height = static_cast<png_uint_32>(img.height);
+    image.format = PNG_FORMAT_RGB; // the frame is opaque
+    std::vector<uint8_t> rgb(static_cast<size_t>(img.width) * img.height * 3);
+    for (size_t i = 0, j = 0; i < img.rgba.size(); i += 4, j += 3) {
+        rgb[j] = img.rgba[i];
+        rgb[j + 1] = img.rgba[i + 1];
+        rgb[j + 2] = img.rgba[i + 2];
+    }
+    const bool ok = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), img.width * 3, nullptr) != 0;
+    png_image_free(&image);
+    return ok;
 }
 
 std::string Name(const zs::GameObject* o) {
@@ -170,7 +191,7 @@ void LayoutTour::Capture(const char* name, zs::GameObject* page) {
         Modules::textSize = size;
         renderer_.Render(engine_);
         const std::string base = dir_ + "/" + name + "_" + std::to_string(size);
-        if (!renderer_.Screenshot(base + ".png")) error_ += std::string(error_.empty() ? "" : "; ") + base + ".png not written";
+        if (!WriteCompressedPng(base + ".png", renderer_.lastFrame())) error_ += std::string(error_.empty() ? "" : "; ") + base + ".png not written";
         std::ofstream out(base + ".txt");
         out << "screen " << w << " " << h << "\n";
         for (zs::GameObject* b : buttons) {

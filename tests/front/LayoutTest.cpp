@@ -14,7 +14,6 @@
 #include <unistd.h>
 #include <vector>
 
-#include "render/Png.h"
 
 namespace fs = std::filesystem;
 
@@ -98,6 +97,14 @@ std::string Faults(const Screen& s) {
     return f.str();
 }
 
+// The width a PNG's header gives (0 when the file is no PNG).
+int PngWidth(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char h[24] = {};
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h) || h[1] != 'P' || h[2] != 'N' || h[3] != 'G') return 0;
+    return (h[16] << 24) | (h[17] << 16) | (h[18] << 8) | h[19];
+}
+
 struct Sizes {
     int w, h;       // the window at the start
     int rw, rh;     // the size it is given while the run goes on
@@ -145,9 +152,7 @@ TEST_P(Layout, EveryScreenFitsItsWindowAtEveryTextSize) {
             EXPECT_GE(s.buttons.size(), 1u) << name;
             EXPECT_GE(s.texts.size(), 1u) << name;
             EXPECT_EQ(Faults(s), "") << name << " at " << Tag(sz);
-            zs::render::Image img;
-            ASSERT_TRUE(zs::render::ReadStoredPng((out / (name + ".png")).string(), img)) << name;
-            EXPECT_EQ(img.width, static_cast<int>(s.window.w)) << name;
+            EXPECT_EQ(PngWidth(out / (name + ".png")), static_cast<int>(s.window.w)) << name;
         }
 }
 
