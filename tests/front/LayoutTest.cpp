@@ -2,7 +2,7 @@
 // portrait and landscape windows, resized while a run goes on, and at each text size writes
 // where every button and text lies. Every reachable button must lie inside the window and
 // apart from the others; every text of the screen's page must keep its letters inside the
-// window, its box and its button, and off the other texts.
+// window, its box and its button, and off the other texts and buttons.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -90,6 +90,9 @@ std::string Faults(const Screen& s) {
         if (!t.letters.Inside(t.box, 1.0f)) f << "text " << t.name << " " << t.letters << " spills out of its box " << t.box << "\n";
         if (t.onButton && !t.letters.Inside(t.owner, 1.0f))
             f << "text " << t.name << " " << t.letters << " spills off its button " << t.owner << "\n";
+        for (const Placed* b : live)
+            if (!(t.onButton && b->box.Inside(t.owner, 0.5f) && t.owner.Inside(b->box, 0.5f)) && t.letters.Overlaps(b->box, 2.0f))
+                f << "text " << t.name << " " << t.letters << " lies over the button " << b->name << "\n";
         for (size_t j = i + 1; j < texts.size(); ++j)
             if (t.letters.Overlaps(texts[j]->letters, 2.0f))
                 f << "texts " << t.name << " " << t.letters << " and " << texts[j]->name << " " << texts[j]->letters << " overlap\n";
@@ -106,11 +109,12 @@ int PngWidth(const fs::path& file) {
 }
 
 struct Sizes {
-    int w, h;       // the window at the start
-    int rw, rh;     // the size it is given while the run goes on
+    int w, h;         // the window at the start
+    int rw, rh;       // the size it is given while the run goes on
+    const char* lang; // the system's language at the first start (the game's language then)
 };
 std::string Tag(const Sizes& s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
-void PrintTo(const Sizes& s, std::ostream* os) { *os << Tag(s) << " resized to " << s.rw << "x" << s.rh; }
+void PrintTo(const Sizes& s, std::ostream* os) { *os << Tag(s) << " resized to " << s.rw << "x" << s.rh << " in " << s.lang; }
 
 // The screens every tour reaches, and the text sizes each is drawn at.
 const char* const kScreens[] = {"daily", "menu", "settings", "hud", "hud_resized", "results", "menu_resized"};
@@ -128,7 +132,8 @@ TEST_P(Layout, EveryScreenFitsItsWindowAtEveryTextSize) {
     fs::create_directories(out);
     fs::remove_all(saves);
     const std::string cmd = "xvfb-run -a -n " + std::to_string(100 + (getpid() * 7 + sz.w) % 800) +
-                            " -s '-screen 0 1920x1920x24' env LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy " +
+                            " -s '-screen 0 1920x1920x24' env LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy LANG=" + sz.lang +
+                            " LC_ALL=" + sz.lang + " LANGUAGE= " +
                             std::string(ZANTHOR_BIN) + " --data-dir " + saves + " --offline --first-run-pages off --width " +
                             std::to_string(sz.w) + " --height " + std::to_string(sz.h) + " --layout-resize " +
                             std::to_string(sz.rw) + "x" + std::to_string(sz.rh) + " --layout-tour " + out.string() + " 2>&1";
@@ -156,11 +161,12 @@ TEST_P(Layout, EveryScreenFitsItsWindowAtEveryTextSize) {
         }
 }
 
-// Portrait phones and landscape desktops; each resized to another shape mid-run.
+// Portrait phones and landscape desktops, each resized to another shape mid-run, each in a
+// language of its own (long German and Russian words, Japanese and Arabic scripts).
 INSTANTIATE_TEST_SUITE_P(Windows, Layout,
-                         ::testing::Values(Sizes{540, 960, 1280, 720}, Sizes{720, 1280, 1920, 1080},
-                                           Sizes{1080, 1920, 540, 960}, Sizes{1280, 720, 720, 1280},
-                                           Sizes{1920, 1080, 1080, 1920}),
+                         ::testing::Values(Sizes{540, 960, 1280, 720, "C.UTF-8"}, Sizes{720, 1280, 1920, 1080, "de_DE.UTF-8"},
+                                           Sizes{1080, 1920, 540, 960, "ja_JP.UTF-8"}, Sizes{1280, 720, 720, 1280, "ru_RU.UTF-8"},
+                                           Sizes{1920, 1080, 1080, 1920, "ar_SA.UTF-8"}),
                          [](const auto& info) { return Tag(info.param); });
 
 // The check itself: a button off the window, two buttons on one place, a text off its button.

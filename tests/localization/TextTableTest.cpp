@@ -34,15 +34,15 @@ const std::vector<std::string> kKeyOrder = {
     "shopDetailScoreBooster", "otherNewHighScore", "otherTapContinue", "otherTapOpen", "otherNameItemBonus",
     "otherInfoItemBonus", "notifiTitle", "notifiContent", "launcherName", "launcherComment",
     "rewardDailyTitle", "rewardDay", "rewardScratchCard", "rewardBigPrize", "rewardClaim", "rewardDoubleVideo",
-    "rewardToday", "rewardCollect"};
+    "rewardToday", "rewardCollect", "menuIconLabel"};
 
 constexpr int CN = 9;
 } // namespace
 
 TEST(TextTable, HasEveryKeyInTableOrderWithATextPerLanguage) {
     ASSERT_EQ(AllLanguages::kLanguageCount, 11);
-    ASSERT_EQ(AllLanguages::keys.size(), 150u);
-    ASSERT_EQ(kKeyOrder.size(), 150u);
+    ASSERT_EQ(AllLanguages::keys.size(), 151u);
+    ASSERT_EQ(kKeyOrder.size(), 151u);
     int plain = 0;
     for (size_t k = 0; k < AllLanguages::keys.size(); ++k) {
         const TextKeyInfo& key = AllLanguages::keys[k];

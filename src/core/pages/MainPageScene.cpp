@@ -125,7 +125,7 @@ MainPageScene BuildMainPageScene(zs::Engine& e) {
     zs::GameObject* playArea = ui::Button(menu, "PlayArea", "", {0, -40}, {480, 560}, zs::Color::Clear(), nullptr);
     s.playArea = playArea;
     AddText(menu, "TextTitle", "Zanthor Squad Run", {0, -120}, {460, 70}, 44, {0.5f, 1.0f})->color = kGold;
-    zs::UiText* tapToPlay = AddText(menu, "TextTapToPlay", "", {0, 120}, {400, 50}, 34, {0.5f, 0.0f});
+    zs::UiText* tapToPlay = AddText(menu, "TextTapToPlay", "", {0, 120}, {320, 50}, 34, {0.5f, 0.0f}); // between the button columns
     // The language list, opened from the flag in the lower corner.
     MessageListLanguage* languages = BuildLanguageListPage(canvas);
     zs::GameObject* flag = ui::Button(menu, "ButtonLanguage", "", {-190, 50}, {64, 44}, kPanel, [languages] {

@@ -78,7 +78,7 @@ MessageSetting* MessageSetting::Build(zs::GameObject* parent) {
     AddOpenClose(root, "HideMessage");
     ui::Panel(root, "Shade", {0, 0}, {kCoverW, kCoverH}, kShade, 0);
     zs::GameObject* box = ui::Panel(root, "Box", {0, 0}, {440, 700}, kBox, 24);
-    me->textTitle = ui::TextOf(ui::Text(box, "Title", "", {0, 315}, {380, 50}, 32, kGold));
+    me->textTitle = ui::TextOf(ui::Text(box, "Title", "", {0, 315}, {300, 50}, 32, kGold)); // clear of the close button
 
     // Rows 55 apart from the top; the text size row last, above the slider.
     me->valueLanguage = Row(box, "Language", 265, &me->textLanguage, [me] { me->ButtonLanguageClick(); });
