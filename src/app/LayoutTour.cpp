@@ -7,6 +7,7 @@
 
 #include "core/pages/MessageSetting.h"
 #include "core/state/Modules.h"
+#include "rewards/DailySpinHandler.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Ui.h"
@@ -17,7 +18,7 @@ namespace {
 constexpr int kTextSizes[] = {100, 125, 150};
 constexpr long long kStepFrames = 60 * 120; // a screen not reached in two minutes of play is missed
 constexpr long long kDailyFrames = 60 * 20;  // the calendar shows at the start or not at all
-const char* const kStepNames[] = {"daily", "menu", "settings", "hud", "hud_resized", "results", "menu_resized"};
+const char* const kStepNames[] = {"daily", "menu", "settings", "spin", "hud", "hud_resized", "results", "menu_resized"};
 
 bool Shown(const zs::GameObject* o) { return o && o->activeInHierarchy(); }
 
@@ -138,6 +139,10 @@ bool LayoutTour::Reached(zs::GameObject*& page) {
         page = MessageSetting::Instance ? MessageSetting::Instance->gameObject() : nullptr;
         if (page && !Shown(page) && frames_ == 1) MessageSetting::Instance->Open();
         return Shown(page);
+    case Spin:
+        page = DailySpinHandler::Instance ? DailySpinHandler::Instance->gameObject() : nullptr;
+        if (page && !Shown(page) && frames_ == 1) DailySpinHandler::OpenPage();
+        return Shown(page);
     case Hud:
     case HudResized:
         page = Find(e, "CanvasMainGame", "ContainUIPlay");
@@ -160,7 +165,7 @@ void LayoutTour::AfterFrame() {
     if (!there) {
         settled_ = 0;
         // The calendar comes by itself over the menu; the bot would start a run first.
-        if (step_ != Settings && step_ != Daily) bot_.Step();
+        if (step_ != Settings && step_ != Spin && step_ != Daily) bot_.Step();
         if (frames_ > (step_ == Daily ? kDailyFrames : kStepFrames)) {
             if (step_ != Daily) error_ += std::string(error_.empty() ? "" : "; ") + "the " + kStepNames[step_] + " screen never came";
             Next();
@@ -174,6 +179,7 @@ void LayoutTour::AfterFrame() {
     if (++settled_ < settle) return;
     Capture(kStepNames[step_], page);
     if (step_ == Settings) MessageSetting::Instance->HideMessage();
+    if (step_ == Spin) page->SetActive(false);
     if (step_ == Hud && !resizeAsked_) resizeAsked_ = resizePending_ = true;
     Next();
 }

@@ -34,15 +34,16 @@ const std::vector<std::string> kKeyOrder = {
     "shopDetailScoreBooster", "otherNewHighScore", "otherTapContinue", "otherTapOpen", "otherNameItemBonus",
     "otherInfoItemBonus", "notifiTitle", "notifiContent", "launcherName", "launcherComment",
     "rewardDailyTitle", "rewardDay", "rewardScratchCard", "rewardBigPrize", "rewardClaim", "rewardDoubleVideo",
-    "rewardToday", "rewardCollect", "menuIconLabel"};
+    "rewardToday", "rewardCollect", "menuIconLabel", "rewardSpinTitle", "rewardSpin", "rewardSpinReady",
+    "rewardSpinVideo", "rewardSpinNext", "rewardYouWon"};
 
 constexpr int CN = 9;
 } // namespace
 
 TEST(TextTable, HasEveryKeyInTableOrderWithATextPerLanguage) {
     ASSERT_EQ(AllLanguages::kLanguageCount, 11);
-    ASSERT_EQ(AllLanguages::keys.size(), 151u);
-    ASSERT_EQ(kKeyOrder.size(), 151u);
+    ASSERT_EQ(AllLanguages::keys.size(), 157u);
+    ASSERT_EQ(kKeyOrder.size(), 157u);
     int plain = 0;
     for (size_t k = 0; k < AllLanguages::keys.size(); ++k) {
         const TextKeyInfo& key = AllLanguages::keys[k];
@@ -56,7 +57,7 @@ TEST(TextTable, HasEveryKeyInTableOrderWithATextPerLanguage) {
                 EXPECT_EQ(text.empty(), mayBeEmpty) << key.name << " item " << item << " language " << lang;
             }
     }
-    EXPECT_EQ(plain, 145);
+    EXPECT_EQ(plain, 151);
     EXPECT_EQ(AllLanguages::heroInfoHero.size(), 7u);
     EXPECT_EQ(AllLanguages::heroInfoHoverboard.size(), 10u);
     EXPECT_EQ(AllLanguages::shopPackage.size(), 3u);

@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/pages/MessageDialogs.h"
 #include "core/pages/PageConstructHero.h"
@@ -71,12 +73,26 @@ zs::GameObject* Wedge(zs::GameObject* wheel, const std::string& name, int k, flo
 }
 
 // ---------------------------------------------------------------- spin wheel
+// A page's fixed words from the language table, set each time the page shows.
+class PageWords : public zs::Component {
+public:
+    std::vector<std::pair<zs::UiText*, const AllLanguages::Texts*>> words;
+    void Add(zs::UiText* t, const AllLanguages::Texts& key) {
+        if (t) words.emplace_back(t, &key);
+    }
+    void OnEnable() override {
+        const size_t lang = static_cast<size_t>(Localization::SafeLanguageIndex(Modules::indexLanguage));
+        for (auto& [t, key] : words) t->text = (*key)[lang];
+    }
+};
+
 zs::GameObject* BuildSpinPage(zs::Engine& e, zs::GameObject* canvas) {
     zs::GameObject* page = Page(canvas, "SpinWheelPage");
     auto* h = page->AddComponent<DailySpinHandler>();
+    auto* words = page->AddComponent<PageWords>();
     const RewardContent& content = RewardContent::Get();
     ui::Panel(page, "Box", {0, 40}, {460, 740}, dialog::kBox, 24);
-    Label(page, "Title", "Daily Spin", {0, 360}, {420, 60}, 40, dialog::kGold);
+    words->Add(Label(page, "Title", "Daily Spin", {0, 360}, {320, 60}, 40, dialog::kGold), AllLanguages::rewardSpinTitle);
     constexpr float R = 175.0f;
     zs::GameObject* rim = ui::Image(page, "WheelRim", "", {0, 60}, {2 * R + 24, 2 * R + 24}, dialog::kGold);
     rim->GetComponent<zs::UiImage>()->cornerRadius = R + 12;
@@ -104,11 +120,14 @@ zs::GameObject* BuildSpinPage(zs::Engine& e, zs::GameObject* canvas) {
     pointer->GetComponent<zs::UiImage>()->cornerRadius = 4;
 
     h->mBtnSpin = ui::Button(page, "ButtonSpin", "SPIN", {0, -200}, {220, 70}, dialog::kGreen, [h] { h->ButtonSpinClick(); }, 34);
+    words->Add(ui::TextOf(h->mBtnSpin), AllLanguages::rewardSpin);
     h->mTextSpin = ui::Text(page, "TextSpin", "Free spin ready!", {0, -255}, {360, 36}, 24);
+    words->Add(ui::TextOf(h->mTextSpin), AllLanguages::rewardSpinReady);
     h->mBtnFreeSpin = ui::Button(page, "ButtonFreeSpin", "Spin for a video", {0, -200}, {300, 70}, dialog::kOrange,
                                  [h] { h->ButtonFreeSpinClick(); }, 28);
+    words->Add(ui::TextOf(h->mBtnFreeSpin), AllLanguages::rewardSpinVideo);
     h->mTextFreeSpin = ui::Rect(page, "TextFreeSpin", {0, -258}, {360, 40});
-    Label(h->mTextFreeSpin, "Caption", "Next free spin in", {-60, 0}, {220, 36}, 22);
+    words->Add(Label(h->mTextFreeSpin, "Caption", "Next free spin in", {-60, 0}, {220, 36}, 22), AllLanguages::rewardSpinNext);
     h->mTextFreeSpinTimer = Label(h->mTextFreeSpin, "Timer", "00:00:00", {105, 0}, {130, 36}, 24, dialog::kGold);
     h->mBtnClose = ui::Button(page, "ButtonSpinClose", "", {195, 370}, {56, 56}, dialog::kGrey, [h] { h->ButtonCloseClick(); });
     ui::Image(h->mBtnClose, "Icon", "close", {0, 0}, {34, 34});
@@ -119,6 +138,7 @@ zs::GameObject* BuildSpinPage(zs::Engine& e, zs::GameObject* canvas) {
     popShade->GetComponent<zs::UiImage>()->cornerRadius = 0;
     zs::GameObject* box = ui::Panel(pop, "Box", {0, 40}, {360, 330}, dialog::kBox, 24);
     zs::GameObject* title = ui::Text(box, "Title", "You won!", {0, 120}, {320, 50}, 36, dialog::kGold);
+    words->Add(ui::TextOf(title), AllLanguages::rewardYouWon);
     zs::GameObject* icons = ui::Rect(box, "Icons", {0, 30}, {120, 120});
     for (int k = 0; k < 8; ++k)
         h->mAllRewardIcons[static_cast<size_t>(k)] =
@@ -126,6 +146,7 @@ zs::GameObject* BuildSpinPage(zs::Engine& e, zs::GameObject* canvas) {
     zs::GameObject* text = ui::Text(box, "RewardText", "", {0, -55}, {320, 44}, 32);
     h->mTextReward = text->GetComponent<zs::UiText>();
     zs::GameObject* claim = ui::Button(box, "ButtonSpinCollect", "Claim", {0, -120}, {200, 60}, dialog::kGreen, [h] { h->GiveReward(); }, 30);
+    words->Add(ui::TextOf(claim), AllLanguages::rewardClaim);
     h->mRewardPopUp = pop;
     h->mRewardPopUpUI = {title, icons, text, claim};
     pop->SetActive(false);
