@@ -12,6 +12,8 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Ui.h"
+#include "localization/AllLanguages.h"
+#include "util/UiFactory.h"
 #include "persistence/GameData.h"
 #include "persistence/Persistence.h"
 #include "rewards/DailyBonusManager.h"
@@ -86,6 +88,11 @@ TEST(RewardScreens, CalendarAtFirstStartThenTheWheelFromTheResults) {
         ASSERT_NE(DailySpinHandler::Instance, nullptr);
         EXPECT_TRUE(DailySpinHandler::Instance->gameObject()->activeInHierarchy());
         EXPECT_TRUE(DailySpinHandler::Instance->mIsSpinAvailable) << "the first opening offers a spin";
+        // In the language in use, as the calendar.
+        const size_t lang = static_cast<size_t>(Modules::indexLanguage);
+        EXPECT_EQ(DailySpinHandler::Instance->gameObject()->Find("Title")->GetComponent<zs::UiText>()->text,
+                  AllLanguages::rewardSpinTitle[lang]);
+        EXPECT_EQ(ui::TextOf(DailySpinHandler::Instance->gameObject()->Find("ButtonSpin"))->text, AllLanguages::rewardSpin[lang]);
     }
     Persistence::Reset();
     Modules::ResetToDefaults();
