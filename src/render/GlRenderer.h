@@ -37,6 +37,8 @@ public:
     bool Screenshot(const std::string& path) override;
     // Keep a copy of every frame so Screenshot has the last one after the loop ends.
     void SetKeepFrames(bool on) { keepFrames_ = on; }
+    // The last frame kept (rows top-down, opaque RGBA); empty when none was.
+    const Image& lastFrame() const { return lastFrame_; }
     const FrameStats& stats() const { return stats_; }
     // How a world point shows in the frame just drawn: whether it lies on the screen, its
     // distance from the camera and that of the nearest opaque surface drawn over its pixel
@@ -48,6 +50,7 @@ public:
     };
     PointView ViewOfPoint(const Vec3& world) const;
     TextShaper& text();
+    UiPainter& ui() { return *ui_; }
 
 private:
     // What a frame draws, gathered from the active objects into buffers kept between frames.
