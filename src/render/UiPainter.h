@@ -25,6 +25,8 @@ class GameObject;
 namespace zs::render {
 struct FrameStats;
 
+constexpr int kUiVariants = 4; // builds of the UI shader, see UiPainter.cpp
+
 enum class UiKind { RoundRect = 0, Ellipse = 1, Ring = 2, Triangle = 3, Star = 4, Texture = 5, Heart = 6, Border = 7 };
 
 struct UiQuad {
@@ -53,7 +55,11 @@ public:
     UiPainter() = default;
     ~UiPainter();
     bool Init(TextShaper* text);
-    void Draw(Engine& engine, int width, int height, FrameStats& stats);
+    // Lays out this frame's quads (texts into the atlas); true when a page covers the
+    // whole screen, so nothing under the UI needs drawing.
+    bool Prepare(Engine& engine, int width, int height);
+    // Draws what Prepare laid out.
+    void Draw(FrameStats& stats);
 
 private:
     struct TextEntry {
@@ -90,7 +96,13 @@ private:
     void Build(Engine& engine, UiBatch& b);
 
     TextShaper* text_ = nullptr;
-    GLuint program_ = 0, vao_ = 0, quadVbo_ = 0, instVbo_ = 0, atlas_ = 0;
+    struct VariantProgram {
+        GLuint program = 0;
+        GLint screen = -1;
+    };
+    VariantProgram programs_[kUiVariants];
+    GLuint vao_ = 0, quadVbo_ = 0, instVbo_ = 0, atlas_ = 0;
+    size_t instBytes_ = 0;
     // The atlas starts small and doubles when a frame's texts do not fit, up to the largest
     // size; only there is it emptied and filled again.
     static constexpr int kAtlasSize = 2048, kAtlasStart = 512;
@@ -100,5 +112,7 @@ private:
     bool overflow_ = false;
     std::unordered_map<std::string, TextEntry> cache_;
     int width_ = 1, height_ = 1;
+    UiBatch batch_;         // kept between frames, so its space is reused
+    size_t firstShown_ = 0; // quads before it are under an opaque page
 };
 } // namespace zs::render
