@@ -504,8 +504,14 @@ void UiPainter::Draw(FrameStats& stats) {
     if (bytes > instBytes_) { // grows only; a frame's quads go into the space there is
         instBytes_ = std::max(bytes, instBytes_ * 2);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instBytes_), nullptr, GL_STREAM_DRAW);
+        uploaded_.clear();
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), b.quads.data() + firstShown_);
+    // A still page sends the same quads frame after frame: upload only when they changed.
+    const UiQuad* first = b.quads.data() + firstShown_;
+    if (uploaded_.size() != shown || std::memcmp(uploaded_.data(), first, bytes) != 0) {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), first);
+        uploaded_.assign(first, first + shown);
+    }
     // Runs in drawing order: a run takes the next quad while one build covers them all
     // (a text among shapes joins the shapes' run); the build for everything is kept to
     // the quads that need it.

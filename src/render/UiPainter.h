@@ -114,5 +114,6 @@ private:
     int width_ = 1, height_ = 1;
     UiBatch batch_;         // kept between frames, so its space is reused
     size_t firstShown_ = 0; // quads before it are under an opaque page
+    std::vector<UiQuad> uploaded_; // what the instance buffer holds
 };
 } // namespace zs::render
