@@ -143,13 +143,13 @@ void main() {
 )";
 
 // The software rasteriser runs every branch of a shader for every pixel, so the quads are
-// drawn in runs (their order kept) by the cheapest of three builds of the same shader:
-// texts and pictures only; those and the common shapes; everything.
-// A fourth fills plain rectangles that reach past every edge of the screen (a page's dimming).
+// drawn in groups by the cheapest of four builds of the same shader: texts and pictures;
+// the common shapes; everything (stars, hearts, triangles, clock fills); plain rectangles
+// that reach past every edge of the screen (a page's dimming).
 enum UiVariant { kTexturesOnly = 0, kCommon = 1, kEverything = 2, kSolid = 3 };
 const char* const kVariantDefines[kUiVariants] = {
     "#version 330 core\n#define UI_TEXTURE 1\n#define UI_SHAPES 0\n#define UI_RARE 0\n#define UI_SOLID 0\n",
-    "#version 330 core\n#define UI_TEXTURE 1\n#define UI_SHAPES 1\n#define UI_RARE 0\n#define UI_SOLID 0\n",
+    "#version 330 core\n#define UI_TEXTURE 0\n#define UI_SHAPES 1\n#define UI_RARE 0\n#define UI_SOLID 0\n",
     "#version 330 core\n#define UI_TEXTURE 1\n#define UI_SHAPES 1\n#define UI_RARE 1\n#define UI_SOLID 0\n",
     "#version 330 core\n#define UI_TEXTURE 0\n#define UI_SHAPES 0\n#define UI_RARE 0\n#define UI_SOLID 1\n",
 };
@@ -169,7 +169,7 @@ int VariantOf(const UiQuad& q, int width, int height) {
     if (SpansScreen(q, width, height)) return kSolid;
     const int kind = static_cast<int>(q.p0[1] + 0.5f), method = static_cast<int>(q.p0[2] + 0.5f);
     if (method == 3) return kEverything;
-    if (kind == static_cast<int>(UiKind::Texture)) return method == 0 ? kTexturesOnly : kCommon;
+    if (kind == static_cast<int>(UiKind::Texture)) return method == 0 ? kTexturesOnly : kEverything;
     if (kind == static_cast<int>(UiKind::Triangle) || kind == static_cast<int>(UiKind::Star) ||
         kind == static_cast<int>(UiKind::Heart))
         return kEverything;
@@ -488,55 +488,105 @@ bool UiPainter::Prepare(Engine& engine, int width, int height) {
     return false;
 }
 
+// A quad's reach on the screen (its anti-aliasing margin and any turn included).
+static Vec4 Reach(const UiQuad& q) {
+    float x0 = q.rect[0] - 1.0f, y0 = q.rect[1] - 1.0f, x1 = q.rect[0] + q.rect[2] + 1.0f, y1 = q.rect[1] + q.rect[3] + 1.0f;
+    if (q.p1[0] != 0.0f) {
+        const float cx = 0.5f * (x0 + x1), cy = 0.5f * (y0 + y1);
+        const float r = 0.5f * std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0));
+        x0 = cx - r;
+        x1 = cx + r;
+        y0 = cy - r;
+        y1 = cy + r;
+    }
+    return Vec4(x0, y0, x1, y1);
+}
+
+static bool Overlap(const Vec4& a, const Vec4& b) { return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w; }
+
+// A quad joins the latest group of its build when it overlaps none of the quads in the
+// groups after that one: quads that do not overlap can be drawn in either order, so the
+// picture is the one drawing them in order gives.
+size_t GroupQuads(const std::vector<UiQuad>& quads, size_t first, int width, int height, std::vector<UiGroup>& groups,
+                  std::vector<Vec4>& reach) {
+    size_t count = 0;
+    reach.resize(quads.size());
+    for (size_t i = first; i < quads.size(); ++i) {
+        const UiQuad& q = quads[i];
+        const int variant = VariantOf(q, width, height);
+        reach[i] = Reach(q);
+        size_t join = count;
+        for (size_t g = count; g-- > 0;) {
+            if (groups[g].variant == variant) {
+                join = g;
+                break;
+            }
+            bool blocked = false;
+            for (size_t j : groups[g].quads)
+                if (Overlap(reach[i], reach[j])) {
+                    blocked = true;
+                    break;
+                }
+            if (blocked) break;
+        }
+        if (join == count) {
+            if (groups.size() <= count) groups.emplace_back();
+            groups[count].variant = variant;
+            groups[count].quads.clear();
+            ++count;
+        }
+        groups[join].quads.push_back(i);
+    }
+    return count;
+}
+
+void UiPainter::Group() {
+    groupCount_ = GroupQuads(batch_.quads, firstShown_, width_, height_, groups_, reach_);
+    sorted_.clear();
+    for (size_t g = 0; g < groupCount_; ++g) {
+        groups_[g].first = sorted_.size();
+        for (size_t i : groups_[g].quads) sorted_.push_back(batch_.quads[i]);
+    }
+}
+
 void UiPainter::Draw(FrameStats& stats) {
     const UiBatch& b = batch_;
     const int width = width_, height = height_;
     stats.uiQuads = static_cast<int>(b.quads.size());
     if (firstShown_ >= b.quads.size()) return;
+    Group();
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, instVbo_);
-    const size_t shown = b.quads.size() - firstShown_;
-    const size_t bytes = shown * sizeof(UiQuad);
+    const size_t bytes = sorted_.size() * sizeof(UiQuad);
     if (bytes > instBytes_) { // grows only; a frame's quads go into the space there is
         instBytes_ = std::max(bytes, instBytes_ * 2);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instBytes_), nullptr, GL_STREAM_DRAW);
         uploaded_.clear();
     }
     // A still page sends the same quads frame after frame: upload only when they changed.
-    const UiQuad* first = b.quads.data() + firstShown_;
-    if (uploaded_.size() != shown || std::memcmp(uploaded_.data(), first, bytes) != 0) {
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), first);
-        uploaded_.assign(first, first + shown);
+    if (uploaded_.size() != sorted_.size() || std::memcmp(uploaded_.data(), sorted_.data(), bytes) != 0) {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), sorted_.data());
+        uploaded_.swap(sorted_);
     }
-    // Runs in drawing order: a run takes the next quad while one build covers them all
-    // (a text among shapes joins the shapes' run); the build for everything is kept to
-    // the quads that need it.
-    int used = -1;
-    for (size_t start = firstShown_; start < b.quads.size();) {
-        int variant = VariantOf(b.quads[start], width, height);
-        size_t end = start + 1;
-        for (; end < b.quads.size(); ++end) {
-            const int next = VariantOf(b.quads[end], width, height);
-            if (next != variant && (next >= kEverything || variant >= kEverything)) break;
-            variant = std::max(variant, next);
-        }
-        const VariantProgram& v = programs_[variant];
+    for (size_t g = 0; g < groupCount_; ++g) {
+        const UiGroup& group = groups_[g];
+        VariantProgram& v = programs_[group.variant];
         glUseProgram(v.program);
-        if (used != variant) {
+        if (v.width != width || v.height != height) {
             glUniform2f(v.screen, static_cast<float>(width), static_cast<float>(height));
-            used = variant;
+            v.width = width;
+            v.height = height;
         }
         for (int a = 1; a <= 6; ++a)
             glVertexAttribPointer(static_cast<GLuint>(a), 4, GL_FLOAT, GL_FALSE, sizeof(UiQuad),
-                                  reinterpret_cast<void*>((start - firstShown_) * sizeof(UiQuad) + static_cast<size_t>(a - 1) * 4 * sizeof(float)));
-        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(end - start));
+                                  reinterpret_cast<void*>(group.first * sizeof(UiQuad) + static_cast<size_t>(a - 1) * 4 * sizeof(float)));
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(group.quads.size()));
         ++stats.drawCalls;
         ++stats.uiDrawCalls;
-        start = end;
     }
 }
 } // namespace zs::render

@@ -43,6 +43,17 @@ struct UiBatch {
     UiQuad& Add(UiKind kind, Vec4 rect, Color color, float radius = 0, float rotation = 0, float param = 0);
 };
 
+// Quads drawn with one build of the UI shader, in one call.
+struct UiGroup {
+    int variant = 0;           // which build
+    size_t first = 0;          // where its quads start in the uploaded buffer
+    std::vector<size_t> quads; // indices of the frame's quads, in drawing order
+};
+// Groups quads[first..] by the build each needs, moving a quad ahead only past quads it
+// does not touch; returns how many of `groups` are used (their space is reused).
+size_t GroupQuads(const std::vector<UiQuad>& quads, size_t first, int width, int height, std::vector<UiGroup>& groups,
+                  std::vector<Vec4>& reach);
+
 // Draws a text centred in a screen rectangle (used by icons that carry a label, like "x2").
 using IconTextFn = std::function<void(const std::string& text, Vec4 rect, Color color)>;
 // The icon named `name` into the largest square inside `rect`; false for an unknown name.
@@ -99,7 +110,13 @@ private:
     struct VariantProgram {
         GLuint program = 0;
         GLint screen = -1;
+        int width = -1, height = -1; // what uScreen holds
     };
+    void Group();
+    std::vector<UiGroup> groups_; // kept between frames with their space
+    size_t groupCount_ = 0;
+    std::vector<Vec4> reach_;
+    std::vector<UiQuad> sorted_;
     VariantProgram programs_[kUiVariants];
     GLuint vao_ = 0, quadVbo_ = 0, instVbo_ = 0, atlas_ = 0;
     size_t instBytes_ = 0;
