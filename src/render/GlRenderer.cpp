@@ -424,6 +424,7 @@ void GlRenderer::Render(Engine& engine) {
 
     Collect(engine);
     if (!ui_->Prepare(engine, width_, height_)) {
+        ui_->DrawMask();
         DrawMeshes(0);
         DrawSky(frame_.cam);
         DrawMeshes(1);

@@ -12,7 +12,7 @@
 
 namespace zs::render {
 namespace {
-const char* kUiVs = R"(#version 330 core
+const char* kUiVs = R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iRect;
 layout(location = 2) in vec4 iColor;
@@ -37,7 +37,7 @@ void main() {
     float a = iP1.x;
     mat2 r = mat2(cos(a), sin(a), -sin(a), cos(a));
     vec2 pos = iRect.xy + halfSize + r * local;
-    gl_Position = vec4(pos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4(pos / uScreen * 2.0 - 1.0, UI_MASK ? -1.0 : 0.0, 1.0);
     vScreen = pos;
     vClip = iClip;
     vLocal = local;
@@ -205,14 +205,20 @@ bool UiPainter::Init(TextShaper* text) {
     text_ = text;
     for (int i = 0; i < kUiVariants; ++i) {
         VariantProgram& v = programs_[i];
-        v.program = BuildProgram("ui", kUiVs, (std::string(kVariantDefines[i]) + kUiFs).c_str());
+        v.program = BuildProgram("ui", (std::string("#version 330 core\n#define UI_MASK false\n") + kUiVs).c_str(),
+                                 (std::string(kVariantDefines[i]) + kUiFs).c_str());
         if (!v.program) return false;
         v.screen = glGetUniformLocation(v.program, "uScreen");
         glUseProgram(v.program);
         glUniform1i(glGetUniformLocation(v.program, "uAtlas"), 0);
     }
+    maskProgram_.program = BuildProgram("ui mask", (std::string("#version 330 core\n#define UI_MASK true\n") + kUiVs).c_str(),
+                                        "#version 330 core\nout vec4 oColor;\nvoid main() { oColor = vec4(0.0); }\n");
+    if (!maskProgram_.program) return false;
+    maskProgram_.screen = glGetUniformLocation(maskProgram_.program, "uScreen");
     glUseProgram(0);
     MakeInstancedQuad(vao_, quadVbo_, instVbo_, 6, sizeof(UiQuad));
+    glGenBuffers(1, &maskVbo_);
     glGenTextures(1, &atlas_);
     AllocateAtlas();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -480,6 +486,25 @@ bool UiPainter::Prepare(Engine& engine, int width, int height) {
         b.quads.clear();
         Build(engine, b);
     }
+    // Opaque panels hide the world under them, whatever is drawn over them later: the
+    // part of each where every pixel is fully covered goes into the depth buffer first.
+    masks_.clear();
+    for (const UiQuad& q : b.quads) {
+        if (static_cast<int>(q.p0[1] + 0.5f) != static_cast<int>(UiKind::RoundRect) || q.p0[2] != 0.0f ||
+            q.p1[0] != 0.0f || q.color[3] < 1.0f || q.clip[2] > q.clip[0])
+            continue;
+        // Inside by the corner radius and a pixel more, the shape's coverage is whole.
+        const float inset = std::max(0.0f, std::min(q.p0[0], 0.5f * std::min(q.rect[2], q.rect[3]))) + 1.0f;
+        const float w = q.rect[2] - 2 * inset, h = q.rect[3] - 2 * inset;
+        if (w < 16.0f || h < 16.0f) continue; // too small to be worth a mask
+        UiQuad m = q;
+        m.rect[0] += inset;
+        m.rect[1] += inset;
+        m.rect[2] = w;
+        m.rect[3] = h;
+        m.p0[1] = static_cast<float>(UiKind::Texture); // drawn without the shapes' margin
+        masks_.push_back(m);
+    }
     // A page with an opaque background over everything hides the world and the pages
     // under it: the rasteriser is spared all of them.
     firstShown_ = 0;
@@ -550,6 +575,33 @@ void UiPainter::Group() {
         groups_[g].first = sorted_.size();
         for (size_t i : groups_[g].quads) sorted_.push_back(batch_.quads[i]);
     }
+}
+
+void UiPainter::DrawMask() {
+    if (masks_.empty()) return;
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, maskVbo_);
+    const size_t bytes = masks_.size() * sizeof(UiQuad);
+    if (bytes > maskBytes_) {
+        maskBytes_ = std::max(bytes, maskBytes_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(maskBytes_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), masks_.data());
+    for (int a = 1; a <= 6; ++a)
+        glVertexAttribPointer(static_cast<GLuint>(a), 4, GL_FLOAT, GL_FALSE, sizeof(UiQuad),
+                              reinterpret_cast<void*>(static_cast<size_t>(a - 1) * 4 * sizeof(float)));
+    VariantProgram& v = maskProgram_;
+    glUseProgram(v.program);
+    if (v.width != width_ || v.height != height_) {
+        glUniform2f(v.screen, static_cast<float>(width_), static_cast<float>(height_));
+        v.width = width_;
+        v.height = height_;
+    }
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthFunc(GL_ALWAYS);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(masks_.size()));
+    glDepthFunc(GL_LEQUAL);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 void UiPainter::Draw(FrameStats& stats) {

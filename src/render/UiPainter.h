@@ -69,6 +69,9 @@ public:
     // Lays out this frame's quads (texts into the atlas); true when a page covers the
     // whole screen, so nothing under the UI needs drawing.
     bool Prepare(Engine& engine, int width, int height);
+    // Marks in the depth buffer where opaque UI will cover every pixel, so the world is
+    // not drawn there; with the depth test on, before the world.
+    void DrawMask();
     // Draws what Prepare laid out.
     void Draw(FrameStats& stats);
 
@@ -113,6 +116,10 @@ private:
         int width = -1, height = -1; // what uScreen holds
     };
     void Group();
+    VariantProgram maskProgram_;
+    GLuint maskVbo_ = 0;
+    size_t maskBytes_ = 0;
+    std::vector<UiQuad> masks_;
     std::vector<UiGroup> groups_; // kept between frames with their space
     size_t groupCount_ = 0;
     std::vector<Vec4> reach_;
