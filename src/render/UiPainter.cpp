@@ -12,7 +12,7 @@
 
 namespace zs::render {
 namespace {
-const char* kUiVs = R"(
+const char* kUiVs = R"(#version 330 core
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iRect;
 layout(location = 2) in vec4 iColor;
@@ -37,7 +37,7 @@ void main() {
     float a = iP1.x;
     mat2 r = mat2(cos(a), sin(a), -sin(a), cos(a));
     vec2 pos = iRect.xy + halfSize + r * local;
-    gl_Position = vec4(pos / uScreen * 2.0 - 1.0, UI_MASK ? -1.0 : 0.0, 1.0);
+    gl_Position = vec4(pos / uScreen * 2.0 - 1.0, 0.0, 1.0);
     vScreen = pos;
     vClip = iClip;
     vLocal = local;
@@ -205,17 +205,12 @@ bool UiPainter::Init(TextShaper* text) {
     text_ = text;
     for (int i = 0; i < kUiVariants; ++i) {
         VariantProgram& v = programs_[i];
-        v.program = BuildProgram("ui", (std::string("#version 330 core\n#define UI_MASK false\n") + kUiVs).c_str(),
-                                 (std::string(kVariantDefines[i]) + kUiFs).c_str());
+        v.program = BuildProgram("ui", kUiVs, (std::string(kVariantDefines[i]) + kUiFs).c_str());
         if (!v.program) return false;
         v.screen = glGetUniformLocation(v.program, "uScreen");
         glUseProgram(v.program);
         glUniform1i(glGetUniformLocation(v.program, "uAtlas"), 0);
     }
-    maskProgram_.program = BuildProgram("ui mask", (std::string("#version 330 core\n#define UI_MASK true\n") + kUiVs).c_str(),
-                                        "#version 330 core\nout vec4 oColor;\nvoid main() { oColor = vec4(0.0); }\n");
-    if (!maskProgram_.program) return false;
-    maskProgram_.screen = glGetUniformLocation(maskProgram_.program, "uScreen");
     glUseProgram(0);
     MakeInstancedQuad(vao_, quadVbo_, instVbo_, 6, sizeof(UiQuad));
     glGenBuffers(1, &maskVbo_);
@@ -590,7 +585,8 @@ void UiPainter::DrawMask() {
     for (int a = 1; a <= 6; ++a)
         glVertexAttribPointer(static_cast<GLuint>(a), 4, GL_FLOAT, GL_FALSE, sizeof(UiQuad),
                               reinterpret_cast<void*>(static_cast<size_t>(a - 1) * 4 * sizeof(float)));
-    VariantProgram& v = maskProgram_;
+    // The plain fill's build, its colour kept out and its depth pulled to the near plane.
+    VariantProgram& v = programs_[kSolid];
     glUseProgram(v.program);
     if (v.width != width_ || v.height != height_) {
         glUniform2f(v.screen, static_cast<float>(width_), static_cast<float>(height_));
@@ -599,7 +595,9 @@ void UiPainter::DrawMask() {
     }
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glDepthFunc(GL_ALWAYS);
+    glDepthRange(0.0, 0.0);
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(masks_.size()));
+    glDepthRange(0.0, 1.0);
     glDepthFunc(GL_LEQUAL);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }

@@ -116,7 +116,6 @@ private:
         int width = -1, height = -1; // what uScreen holds
     };
     void Group();
-    VariantProgram maskProgram_;
     GLuint maskVbo_ = 0;
     size_t maskBytes_ = 0;
     std::vector<UiQuad> masks_;
