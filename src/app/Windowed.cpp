@@ -330,6 +330,7 @@ private:
             last.drawCalls = renderer_.stats().drawCalls;
             last.instances = renderer_.stats().instances;
             last.uiQuads = renderer_.stats().uiQuads;
+            last.uiDrawCalls = renderer_.stats().uiDrawCalls;
             last.menuSeconds = menuAfter_;
             std::fputs(BenchmarkLine(times_, frames_, warmupFrames_, last, window_.rendererName()).c_str(), stdout);
             std::fflush(stdout);

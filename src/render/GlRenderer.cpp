@@ -38,7 +38,9 @@ layout(location = 5) in vec4 iM3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iParams;
 uniform mat4 uView, uProj;
-out vec3 vNormal;
+uniform vec3 uLightDir;   // direction the light travels
+uniform vec3 uLightColor; // colour times intensity
+uniform float uAmbient;
 out vec4 vColor;
 out float vDist;
 flat out int vMode;
@@ -48,37 +50,34 @@ void main() {
     vec4 world = m * vec4(aPos, 1.0);
     vec3 v = Bend((uView * world).xyz);
     gl_Position = uProj * vec4(v, 1.0);
-    vNormal = normalize(mat3(m) * aNormal);
-    vColor = iColor;
-    vDist = length(v);
     vMode = int(iParams.x + 0.5);
+    vec3 c = iColor.rgb;
+    // Every face is flat, so its three corners share a normal and the light is the same
+    // across it: lit here, once a corner, not once a pixel.
+    if (vMode == 0) {
+        vec3 n = normalize(mat3(m) * aNormal);
+        float diff = max(dot(n, -uLightDir), 0.0);
+        float sky = 0.5 + 0.5 * n.y; // a touch of sky light from above keeps shaded sides colourful
+        c *= uAmbient * (0.85 + 0.3 * sky) + (1.0 - uAmbient) * 1.15 * diff * uLightColor;
+    }
+    vColor = vec4(c, iColor.a);
+    vDist = length(v);
     vLocal = aPos.xz;
 }
 )";
 
 const char* kMeshFs = R"(
-in vec3 vNormal;
 in vec4 vColor;
 in float vDist;
 flat in int vMode;
 in vec2 vLocal;
-uniform vec3 uLightDir;   // direction the light travels
-uniform vec3 uLightColor; // colour times intensity
-uniform float uAmbient;
 uniform vec3 uFogColor;
 uniform vec3 uFog;        // start, end, on
 out vec4 oColor;
 void main() {
     vec3 c = vColor.rgb;
     float a = vColor.a;
-    if (vMode == 0) {
-        vec3 n = normalize(vNormal);
-        float diff = max(dot(n, -uLightDir), 0.0);
-        float sky = 0.5 + 0.5 * n.y; // a touch of sky light from above keeps shaded sides colourful
-        c *= uAmbient * (0.85 + 0.3 * sky) + (1.0 - uAmbient) * 1.15 * diff * uLightColor;
-    } else if (vMode == 2) {
-        a *= smoothstep(0.5, 0.1, length(vLocal));
-    }
+    if (vMode == 2) a *= smoothstep(0.5, 0.1, length(vLocal));
     if (uFog.z > 0.5) {
         float f = clamp((vDist - uFog.x) / max(0.001, uFog.y - uFog.x), 0.0, 1.0);
         c = mix(c, uFogColor, f);
@@ -350,10 +349,12 @@ void GlRenderer::Collect(Engine& engine) {
         }
 
     f.all.clear();
+    stats_.instances = 0; // of the scene, drawn or hidden under a page
     for (int pass = 0; pass < 2; ++pass)
         for (int s = 0; s < kShapeCount; ++s) {
             f.offsets[pass][s] = f.all.size();
             f.all.insert(f.all.end(), f.groups[pass][s].begin(), f.groups[pass][s].end());
+            stats_.instances += static_cast<int>(f.groups[pass][s].size() / kInstanceFloats);
         }
 }
 
@@ -394,7 +395,6 @@ void GlRenderer::DrawMeshes(int pass) {
                                   reinterpret_cast<void*>((f.offsets[pass][s] + static_cast<size_t>(a) * 4) * sizeof(float)));
         glDrawArraysInstanced(GL_TRIANGLES, 0, meshes_[s].count, n);
         ++stats_.drawCalls;
-        stats_.instances += n;
     }
     glDepthMask(GL_TRUE);
 }
@@ -424,13 +424,16 @@ void GlRenderer::Render(Engine& engine) {
     glClear(GL_DEPTH_BUFFER_BIT); // every pixel gets a shape or the sky
 
     Collect(engine);
-    DrawMeshes(0);
-    DrawSky(frame_.cam);
-    DrawMeshes(1);
-    DrawParticles();
+    if (!ui_->Prepare(engine, width_, height_)) {
+        ui_->DrawMask();
+        DrawMeshes(0);
+        DrawSky(frame_.cam);
+        DrawMeshes(1);
+        DrawParticles();
+    }
 
     glDisable(GL_DEPTH_TEST);
-    ui_->Draw(engine, width_, height_, stats_);
+    ui_->Draw(stats_);
     glBindVertexArray(0);
 
     if (!checkedErrors_) { // once: a driver that rejects a call says so in the log, not in silence

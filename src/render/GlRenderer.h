@@ -23,6 +23,7 @@ struct FrameStats {
     int instances = 0;
     int particles = 0;
     int uiQuads = 0;
+    int uiDrawCalls = 0; // of drawCalls: runs of UI quads drawn with one build of its shader
 };
 
 class GlRenderer final : public IRenderer {

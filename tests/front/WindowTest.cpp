@@ -73,19 +73,22 @@ TEST(Window, BenchmarkReportsFrameTimesWithFewDrawCalls) {
     const std::string log = RunUnderXvfb("--benchmark-frames 30", status);
     ASSERT_EQ(status, 0) << log;
     double median = 0, p99 = 0;
-    int draws = 0, instances = 0;
+    int draws = 0, instances = 0, uiQuads = 0, uiDraws = 0;
     const size_t at = log.find("benchmark:");
     ASSERT_NE(at, std::string::npos) << log;
-    ASSERT_EQ(std::sscanf(log.c_str() + at, "benchmark: %*d frames at %*dx%*d: median %lf ms, 99th percentile %lf ms (%*d fps median); %d draw calls, %d instances",
-                          &median, &p99, &draws, &instances),
-              4)
+    ASSERT_EQ(std::sscanf(log.c_str() + at, "benchmark: %*d frames at %*dx%*d: median %lf ms, 99th percentile %lf ms (%*d fps median); "
+                                            "%d draw calls, %d instances, %d UI quads in %d draw calls",
+                          &median, &p99, &draws, &instances, &uiQuads, &uiDraws),
+              6)
         << log;
     EXPECT_GT(median, 0.0);
     EXPECT_GE(p99, median);
-    // Shapes are instanced: at most sky + 7 shapes in two passes + particles + UI calls,
-    // however many objects there are.
+    // Shapes are instanced: at most sky + 7 shapes in two passes + particles, however many
+    // objects there are; the UI's quads go in a few runs, not one call each.
     EXPECT_GT(instances, draws);
-    EXPECT_LE(draws, 17);
+    EXPECT_LE(draws - uiDraws, 16);
+    EXPECT_GE(uiDraws, 1);
+    EXPECT_LE(uiDraws * 3, uiQuads) << log;
 }
 
 // The bot runs under every tunnel and bridge of the shipped blocks (laid one after another)
