@@ -271,4 +271,6 @@ private:
 void BuildBalloonModel(zs::Engine& e);
 zs::GameObject* BalloonModel();
 void BuildBonusCover(zs::Engine& e, float seconds);
+// The cover's colour at the chosen effect level (bright at high, calmer below).
+zs::Color BonusCoverColor();
 
