@@ -120,6 +120,13 @@ private:
         game_ = std::make_unique<Game>(*engine_, so_);
         // The browser gets a checked address as its one argument (SDL starts it without a shell).
         game_->urlOpener = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
+        if (!session_ && !benchmark_)
+            game_->desktopSettingSaver = [](const std::string& key, const std::string& value) {
+                std::string why;
+                if (SaveSettingsValue(SettingsFilePath(), key, value, why)) return true;
+                ZS_LOG_WARN("settings: %s", why.c_str());
+                return false;
+            };
         std::string error;
         if (!game_->Start(error)) {
             std::fprintf(stderr, "zanthor: %s\n", error.c_str());

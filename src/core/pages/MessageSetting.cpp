@@ -15,6 +15,7 @@
 #include "localization/AllLanguages.h"
 #include "localization/MessageListLanguage.h"
 #include "platform/SDKManager.h"
+#include "runner/ColourVision.h"
 #include "util/UiFactory.h"
 
 namespace {
@@ -65,8 +66,8 @@ MessageSetting* MessageSetting::Build(zs::GameObject* parent) {
     Instance = me;
     AddOpenClose(root, "HideMessage");
     ui::Panel(root, "Shade", {0, 0}, {kCoverW, kCoverH}, kShade, 0);
-    zs::GameObject* box = ui::Panel(root, "Box", {0, 0}, {440, 700}, kBox, 24);
-    me->textTitle = ui::TextOf(ui::Text(box, "Title", "", {0, 315}, {380, 50}, 32, kGold));
+    zs::GameObject* box = ui::Panel(root, "Box", {0, 0}, {440, 820}, kBox, 24);
+    me->textTitle = ui::TextOf(ui::Text(box, "Title", "", {0, 370}, {380, 50}, 32, kGold));
 
     me->valueLanguage = Row(box, "Language", 250, &me->textLanguage, [me] { me->ButtonLanguageClick(); });
     me->iconFlag = ui::Image(me->valueLanguage->gameObject()->parent(), "Flag", "", {-50, 0}, {36, 24})
@@ -86,14 +87,17 @@ MessageSetting* MessageSetting::Build(zs::GameObject* parent) {
     me->sliderSensitivity->onValueChanged = [me](float v) { me->SliderSensitivity(v); };
     me->sliderSensitivity->onRelease = [me] { me->SliderReleased(); };
 
-    zs::GameObject* privacy = ui::Button(box, "ButtonPrivacyPolicy", "", {-100, -240}, {180, 52}, kGrey,
+    me->valueColourSafe = Row(box, "ColourSafe", -230, &me->textColourSafe, [me] { me->ButtonColourSafe(); });
+    me->valuePausePad = Row(box, "PausePad", -290, &me->textPausePad, [me] { me->ButtonPausePad(); });
+
+    zs::GameObject* privacy = ui::Button(box, "ButtonPrivacyPolicy", "", {-100, -350}, {180, 52}, kGrey,
                                          [me] { me->ButtonPrivacyPolicy(); });
     me->textButtonPrivacyPolicy = ui::TextOf(ui::Text(privacy, "Text", "", {0, 0}, {170, 46}, 20));
-    zs::GameObject* quit = ui::Button(box, "ButtonQuitGame", "", {100, -240}, {180, 52}, kOrange,
+    zs::GameObject* quit = ui::Button(box, "ButtonQuitGame", "", {100, -350}, {180, 52}, kOrange,
                                       [me] { me->ButtonQuitGame(); });
     me->textButtonQuitGame = ui::TextOf(ui::Text(quit, "Text", "", {0, 0}, {170, 46}, 20));
-    me->laguageCode = ui::TextOf(ui::Text(box, "LanguageCode", "", {-170, -310}, {80, 30}, 18, kGrey));
-    ui::Button(box, "ButtonCloseMessage", "X", {190, 320}, {56, 56}, kOrange, [me] { me->ButtonCloseMessage(); });
+    me->laguageCode = ui::TextOf(ui::Text(box, "LanguageCode", "", {-170, -392}, {80, 26}, 18, kGrey));
+    ui::Button(box, "ButtonCloseMessage", "X", {190, 375}, {56, 56}, kOrange, [me] { me->ButtonCloseMessage(); });
 
     me->listLanguages = BuildLanguageListPage(parent);
     me->listLanguages->gameObject()->AddComponent<BackToSettings>()->dialog = me;
@@ -130,6 +134,8 @@ void MessageSetting::StartShowMessage() {
     Set(textCurvedWorld, AllLanguages::menuCurvedWorld[lang]);
     Set(textButtonPrivacyPolicy, AllLanguages::menuPrivacyPolicy[lang]);
     Set(textButtonQuitGame, AllLanguages::menuQuitGame[lang]);
+    Set(textColourSafe, AllLanguages::menuColourSafe[lang]);
+    Set(textPausePad, AllLanguages::menuPausePad[lang]);
     Set(valueLanguage, AllLanguages::listLangShort[lang]);
     // The language code only for an index the table has.
     if (lang < languageCodes.size()) Set(laguageCode, languageCodes[lang]);
@@ -144,6 +150,36 @@ void MessageSetting::ShowValues() {
     Set(valueSkyEffect, OnOff(Modules::skyEffect));
     Set(valueCountryEnemy, Modules::countryEnemy == 1 ? AllLanguages::menuCountry[Lang()] : AllLanguages::menuFriend[Lang()]);
     Set(valueCurvedWorld, OnOff(Modules::curvedWorld));
+    Set(valueColourSafe, OnOff(GameSettings::Get().colourSafe ? 1 : 0));
+    Set(valuePausePad, OnOff(GameSettings::Get().pauseOnPadLoss ? 1 : 0));
+}
+
+namespace {
+void SaveDesktop(const char* key, bool on) {
+    if (auto& save = Services::Get().platform.saveDesktopSetting) save(key, on ? "true" : "false");
+}
+void ApplyColourSwaps(zs::GameObject* o) {
+    if (auto* swap = o->GetComponent<ColourSwap>()) swap->Apply();
+    for (zs::GameObject* child : o->children()) ApplyColourSwaps(child);
+}
+} // namespace
+
+void MessageSetting::ButtonColourSafe() {
+    GameSettings& g = GameSettings::Get();
+    g.colourSafe = !g.colourSafe;
+    ShowValues();
+    // What is on screen changes now; what comes into view takes the look as it is shown.
+    for (zs::GameObject* root : engine().roots()) ApplyColourSwaps(root);
+    SaveDesktop("colour_safe", g.colourSafe);
+    ButtonSound();
+}
+
+void MessageSetting::ButtonPausePad() {
+    GameSettings& g = GameSettings::Get();
+    g.pauseOnPadLoss = !g.pauseOnPadLoss;
+    ShowValues();
+    SaveDesktop("pause_on_pad_loss", g.pauseOnPadLoss);
+    ButtonSound();
 }
 
 void MessageSetting::ButtonVolumeBGClick() {

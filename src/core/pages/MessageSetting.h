@@ -34,6 +34,10 @@ public:
                *textCompetitor = nullptr, *textCurvedWorld = nullptr, *textButtonPrivacyPolicy = nullptr,
                *textButtonQuitGame = nullptr;
     zs::UiText* laguageCode = nullptr;
+    // The colour-safe look and the pause when the controller is unplugged (desktop settings,
+    // kept in the settings file rather than the saves).
+    zs::UiText *valueColourSafe = nullptr, *valuePausePad = nullptr, *textColourSafe = nullptr,
+               *textPausePad = nullptr;
     std::array<std::string, 11> languageCodes{"en", "ru", "fr", "de", "es", "pt", "ar", "ja", "ko", "zh", "vi"};
 
     // Builds the dialog (hidden) under `parent`, with its language list.
@@ -53,6 +57,8 @@ public:
     void ButtonLanguageClick();
     void ButtonPrivacyPolicy();
     void ButtonQuitGame();
+    void ButtonColourSafe();
+    void ButtonPausePad();
     void ButtonCloseMessage();
     void HideMessage(); // the close animation's end
     bool IsShown() const;
