@@ -115,6 +115,7 @@ private:
         if (audio_->Open(o_.audioDevice)) engine_->audio().SetOutput(&audio_->mixer());
         input_ = std::make_unique<zs::app::SdlInput>();
         input_->SetControls(o_.controls);
+        input_->pauseOnPadLoss = [] { return GameSettings::Get().pauseOnPadLoss; };
         Resize();
 
         game_ = std::make_unique<Game>(*engine_, so_);

@@ -8,7 +8,8 @@
 #include "engine/Math.h"
 
 namespace zs {
-enum class Key { None, Up, Down, Left, Right, Escape, Space, Enter, Back };
+// Pause: the window asks for the run's pause (the controller was unplugged).
+enum class Key { None, Up, Down, Left, Right, Escape, Space, Enter, Back, Pause };
 
 // A screen size from outside (a window event, a record): whole pixels in 1 … 16384; NaN or
 // anything beyond the range is clamped, never converted out of the int range.

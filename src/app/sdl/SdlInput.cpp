@@ -168,11 +168,17 @@ bool SdlInput::Translate(const SDL_Event& ev, Input& input) {
         return true;
     case SDL_CONTROLLERDEVICEREMOVED: {
         SDL_GameController* pad = SDL_GameControllerFromInstanceID(ev.cdevice.which);
+        bool wasOpen = false;
         if (auto it = std::find(pads_.begin(), pads_.end(), pad); pad && it != pads_.end()) {
             SDL_GameControllerClose(pad);
             pads_.erase(it);
+            wasOpen = true;
         }
         ReleaseAll(input); // a pad pulled out mid-press must not leave an arrow held
+        if (wasOpen && (!pauseOnPadLoss || pauseOnPadLoss())) {
+            PushKey(input, Key::Pause, true);
+            PushKey(input, Key::Pause, false);
+        }
         return true;
     }
     case SDL_CONTROLLERBUTTONDOWN:

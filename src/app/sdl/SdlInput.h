@@ -4,6 +4,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ public:
     bool Translate(const SDL_Event& e, Input& input);
     // Releases queued, frame-delayed events (the taps of a synthesized double tap).
     void BeginFrame(Input& input);
+    // Whether unplugging an open controller asks for the run's pause (Key::Pause); unset: yes.
+    std::function<bool()> pauseOnPadLoss;
     // Lifts a held mouse button and stick (the app went to the background mid-drag).
     void ReleaseAll(Input& input);
     ~SdlInput();
