@@ -115,6 +115,7 @@ private:
         if (audio_->Open(o_.audioDevice)) engine_->audio().SetOutput(&audio_->mixer());
         input_ = std::make_unique<zs::app::SdlInput>();
         input_->SetControls(o_.controls);
+        engine_->input().SetControls(o_.controls); // the hints and the dialog's remapping see them too
         input_->pauseOnPadLoss = [] { return GameSettings::Get().pauseOnPadLoss; };
         Resize();
 

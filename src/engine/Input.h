@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/Controls.h"
 #include "engine/Math.h"
 
 namespace zs {
@@ -44,6 +45,23 @@ public:
     int screenHeight() const { return height_; }
     void SetScreenSize(int w, int h) { width_ = w; height_ = h; }
 
+    // The player's controls, shared by the window's input (which reads them) and the pages
+    // (hints, remapping). A change bumps controlsVersion, so the window's input rereads them.
+    const Controls& controls() const { return controls_; }
+    void SetControls(const Controls& c) {
+        controls_ = c;
+        ++controlsVersion_;
+    }
+    bool Rebind(Move m, Device d, const std::vector<std::string>& names, std::string& why) {
+        if (!controls_.Bind(m, d, names, why)) return false;
+        ++controlsVersion_;
+        return true;
+    }
+    uint64_t controlsVersion() const { return controlsVersion_; }
+    // The device of the last key or button pressed: the hints name its keys or buttons.
+    Device lastDevice() const { return lastDevice_; }
+    void SetLastDevice(Device d) { lastDevice_ = d; }
+
     // Sees every event as it is consumed, with its frame (the input recorder).
     std::function<void(uint64_t frame, const InputEvent&)> observer;
 
@@ -53,5 +71,8 @@ private:
     bool pointerHeld_ = false, pressed_ = false, released_ = false;
     Vec2 pointer_{0, 0};
     int width_ = 540, height_ = 960;
+    Controls controls_;
+    uint64_t controlsVersion_ = 0;
+    Device lastDevice_ = Device::Keyboard;
 };
 } // namespace zs

@@ -60,7 +60,7 @@ TEST(SettingsFile, LinesApplyOrAreNamedAndSkipped) {
     EXPECT_EQ(moved.controls.MoveOf(zs::Device::Keyboard, "A"), zs::Move::Up);
     EXPECT_EQ(moved.controls.Names(zs::Move::Right, zs::Device::Keyboard), (std::vector<std::string>{"Right", "D"}));
     EXPECT_EQ(moved.controls.Hint(zs::Move::Up, zs::Device::Keyboard), "A");
-    EXPECT_EQ(moved.controls.Hint(zs::Move::Hoverboard, zs::Device::Controller), "a");
+    EXPECT_EQ(moved.controls.Hint(zs::Move::Hoverboard, zs::Device::Controller), "A");
     // A bad value keeps what was there before it.
     AppOptions kept;
     ApplySettingsText("width = 700\nwidth = 5\n", "t.ini", kept);

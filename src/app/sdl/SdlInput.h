@@ -50,5 +50,6 @@ private:
     float lastX_ = 0, lastY_ = 0;
     int stickX_ = 0, stickY_ = 0; // -1, 0, 1 after the dead zone
     int padHeld_ = 0;             // bit per Move of the controller buttons held down
+    uint64_t controlsSeen_ = 0;   // the engine's controls version these maps were made from
 };
 } // namespace zs::app
