@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/Controls.h"
@@ -62,6 +63,20 @@ public:
     Device lastDevice() const { return lastDevice_; }
     void SetLastDevice(Device d) { lastDevice_ = d; }
 
+    // The last key or button pressed by its back-end name ("W", "Space", "a", "dpup"),
+    // counted: a remap waiting for a press takes the next one.
+    struct Press {
+        uint64_t serial = 0;
+        Device device = Device::Keyboard;
+        std::string name;
+    };
+    const Press& lastPress() const { return lastPress_; }
+    void NotePress(Device d, const std::string& name) {
+        lastPress_.serial++;
+        lastPress_.device = d;
+        lastPress_.name = name;
+    }
+
     // Sees every event as it is consumed, with its frame (the input recorder).
     std::function<void(uint64_t frame, const InputEvent&)> observer;
 
@@ -74,5 +89,6 @@ private:
     Controls controls_;
     uint64_t controlsVersion_ = 0;
     Device lastDevice_ = Device::Keyboard;
+    Press lastPress_;
 };
 } // namespace zs

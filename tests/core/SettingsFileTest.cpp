@@ -107,3 +107,31 @@ TEST(SettingsFile, CommandLineOverFileOverDefaults) {
     EXPECT_FALSE(p.options.vsync);
     EXPECT_EQ(p.options.height, 960);   // the default
 }
+
+// The game's own writes (the dialog's remaps and switches) keep the player's lines and
+// comments, replace a key's line rather than adding another, and read back as written.
+TEST(SettingsFile, SavedValuesReplaceTheirLineAndKeepTheRest) {
+    const fs::path dir = fs::temp_directory_path() / ("zs-settings-save-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const std::string path = (dir / "settings.ini").string();
+    std::string why;
+    ASSERT_TRUE(SaveSettingsValue(path, "key_left", "J", why)) << why; // missing: the commented defaults first
+    {
+        std::ofstream add(path, std::ios::app);
+        add << "width = 700\n";
+    }
+    ASSERT_TRUE(SaveSettingsValue(path, "key_left", "K", why)) << why;
+    ASSERT_TRUE(SaveSettingsValue(path, "colour_safe", "true", why)) << why;
+    std::ifstream in(path);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("key_left = J"), std::string::npos);
+    EXPECT_EQ(text.find("key_left = K"), text.rfind("key_left = K")); // once
+    EXPECT_NE(text.find("# key_left = Left, A"), std::string::npos); // the comment stays
+    AppOptions o;
+    const SettingsFileResult r = LoadSettingsFile(path, o, false);
+    EXPECT_TRUE(r.warnings.empty()) << r.warnings.front();
+    EXPECT_EQ(o.controls.MoveOf(zs::Device::Keyboard, "K"), zs::Move::Left);
+    EXPECT_TRUE(o.colourSafe);
+    EXPECT_EQ(o.width, 700);
+    fs::remove_all(dir);
+}

@@ -33,15 +33,16 @@ const std::vector<std::string> kKeyOrder = {
     "shopHoverbike", "shopDetailUpgrades", "shopDetailHoverboard", "shopDetailChestbox", "shopDetailHeadstart",
     "shopDetailScoreBooster", "otherNewHighScore", "otherTapContinue", "otherTapOpen", "otherNameItemBonus",
     "otherInfoItemBonus", "notifiTitle", "notifiContent", "launcherName", "launcherComment",
-    "menuColourSafe", "menuPausePad"};
+    "menuColourSafe", "menuPausePad", "menuControls", "menuPressKey", "menuKeyTaken",
+    "menuMoveBack", "menuSaved"};
 
 constexpr int CN = 9;
 } // namespace
 
 TEST(TextTable, HasEveryKeyInTableOrderWithATextPerLanguage) {
     ASSERT_EQ(AllLanguages::kLanguageCount, 11);
-    ASSERT_EQ(AllLanguages::keys.size(), 143u);
-    ASSERT_EQ(kKeyOrder.size(), 143u);
+    ASSERT_EQ(AllLanguages::keys.size(), 148u);
+    ASSERT_EQ(kKeyOrder.size(), 148u);
     int plain = 0;
     for (size_t k = 0; k < AllLanguages::keys.size(); ++k) {
         const TextKeyInfo& key = AllLanguages::keys[k];
@@ -55,7 +56,7 @@ TEST(TextTable, HasEveryKeyInTableOrderWithATextPerLanguage) {
                 EXPECT_EQ(text.empty(), mayBeEmpty) << key.name << " item " << item << " language " << lang;
             }
     }
-    EXPECT_EQ(plain, 138);
+    EXPECT_EQ(plain, 143);
     EXPECT_EQ(AllLanguages::heroInfoHero.size(), 7u);
     EXPECT_EQ(AllLanguages::heroInfoHoverboard.size(), 10u);
     EXPECT_EQ(AllLanguages::shopPackage.size(), 3u);

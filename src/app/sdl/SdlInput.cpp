@@ -158,6 +158,7 @@ bool SdlInput::Translate(const SDL_Event& ev, Input& input) {
         if (ev.key.repeat) return true;
         const bool down = ev.type == SDL_KEYDOWN;
         input.SetLastDevice(Device::Keyboard);
+        if (down) input.NotePress(Device::Keyboard, SDL_GetKeyName(ev.key.keysym.sym));
         const auto it = keys_.find(ev.key.keysym.sym);
         if (it == keys_.end()) {
             if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER) {
@@ -191,6 +192,9 @@ bool SdlInput::Translate(const SDL_Event& ev, Input& input) {
     case SDL_CONTROLLERBUTTONUP: {
         const bool down = ev.type == SDL_CONTROLLERBUTTONDOWN;
         input.SetLastDevice(Device::Controller);
+        if (down)
+            if (const char* n = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(ev.cbutton.button)))
+                input.NotePress(Device::Controller, n);
         const auto it = buttons_.find(ev.cbutton.button);
         if (it == buttons_.end()) return false;
         const int bit = 1 << static_cast<int>(it->second);

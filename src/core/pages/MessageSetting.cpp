@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/pages/MessageControls.h"
 #include "core/pages/MessageDialogs.h"
 #include "core/pages/PageMainGame.h"
 #include "core/pages/StackManager.h"
@@ -66,20 +67,20 @@ MessageSetting* MessageSetting::Build(zs::GameObject* parent) {
     Instance = me;
     AddOpenClose(root, "HideMessage");
     ui::Panel(root, "Shade", {0, 0}, {kCoverW, kCoverH}, kShade, 0);
-    zs::GameObject* box = ui::Panel(root, "Box", {0, 0}, {440, 820}, kBox, 24);
-    me->textTitle = ui::TextOf(ui::Text(box, "Title", "", {0, 370}, {380, 50}, 32, kGold));
+    zs::GameObject* box = ui::Panel(root, "Box", {0, 0}, {440, 780}, kBox, 24);
+    me->textTitle = ui::TextOf(ui::Text(box, "Title", "", {0, 350}, {380, 50}, 32, kGold));
 
-    me->valueLanguage = Row(box, "Language", 250, &me->textLanguage, [me] { me->ButtonLanguageClick(); });
+    me->valueLanguage = Row(box, "Language", 295, &me->textLanguage, [me] { me->ButtonLanguageClick(); });
     me->iconFlag = ui::Image(me->valueLanguage->gameObject()->parent(), "Flag", "", {-50, 0}, {36, 24})
                        ->GetComponent<zs::UiImage>();
-    me->valueVolumeBG = Row(box, "VolumeBG", 190, &me->textBGMusic, [me] { me->ButtonVolumeBGClick(); });
-    me->valueVolumeAT = Row(box, "VolumeAT", 130, &me->textAGMusic, [me] { me->ButtonVolumeATClick(); });
-    me->valueReducedEffect = Row(box, "ReducedEffect", 70, &me->textLevelEffect, [me] { me->ButtonReducedEffects(); });
-    me->valueSkyEffect = Row(box, "SkyEffect", 10, &me->textSkyEffect, [] {});
-    me->valueCountryEnemy = Row(box, "CountryEnemy", -50, &me->textCompetitor, [me] { me->ButtonCountryEnemy(); });
-    me->valueCurvedWorld = Row(box, "CurvedWorld", -110, &me->textCurvedWorld, [me] { me->ButtonCurvedWorld(); });
+    me->valueVolumeBG = Row(box, "VolumeBG", 240, &me->textBGMusic, [me] { me->ButtonVolumeBGClick(); });
+    me->valueVolumeAT = Row(box, "VolumeAT", 185, &me->textAGMusic, [me] { me->ButtonVolumeATClick(); });
+    me->valueReducedEffect = Row(box, "ReducedEffect", 130, &me->textLevelEffect, [me] { me->ButtonReducedEffects(); });
+    me->valueSkyEffect = Row(box, "SkyEffect", 75, &me->textSkyEffect, [] {});
+    me->valueCountryEnemy = Row(box, "CountryEnemy", 20, &me->textCompetitor, [me] { me->ButtonCountryEnemy(); });
+    me->valueCurvedWorld = Row(box, "CurvedWorld", -35, &me->textCurvedWorld, [me] { me->ButtonCurvedWorld(); });
 
-    zs::GameObject* sens = ui::Rect(box, "Sensitivity", {0, -170}, {400, 50});
+    zs::GameObject* sens = ui::Rect(box, "Sensitivity", {0, -90}, {400, 50});
     me->textSensitivity = ui::TextOf(ui::Text(sens, "Caption", "", {-90, 0}, {210, 44}, 22, zs::Color::White(),
                                               zs::TextAlign::Left));
     zs::GameObject* slider = ui::Panel(sens, "SliderSensitivity", {110, 0}, {170, 20}, kGrey, 10);
@@ -87,17 +88,19 @@ MessageSetting* MessageSetting::Build(zs::GameObject* parent) {
     me->sliderSensitivity->onValueChanged = [me](float v) { me->SliderSensitivity(v); };
     me->sliderSensitivity->onRelease = [me] { me->SliderReleased(); };
 
-    me->valueColourSafe = Row(box, "ColourSafe", -230, &me->textColourSafe, [me] { me->ButtonColourSafe(); });
-    me->valuePausePad = Row(box, "PausePad", -290, &me->textPausePad, [me] { me->ButtonPausePad(); });
+    me->valueColourSafe = Row(box, "ColourSafe", -145, &me->textColourSafe, [me] { me->ButtonColourSafe(); });
+    me->valuePausePad = Row(box, "PausePad", -200, &me->textPausePad, [me] { me->ButtonPausePad(); });
+    me->valueControls = Row(box, "Controls", -255, &me->textControls, [me] { me->ButtonControls(); });
+    me->controls = MessageControls::Build(parent);
 
-    zs::GameObject* privacy = ui::Button(box, "ButtonPrivacyPolicy", "", {-100, -350}, {180, 52}, kGrey,
+    zs::GameObject* privacy = ui::Button(box, "ButtonPrivacyPolicy", "", {-100, -315}, {180, 52}, kGrey,
                                          [me] { me->ButtonPrivacyPolicy(); });
     me->textButtonPrivacyPolicy = ui::TextOf(ui::Text(privacy, "Text", "", {0, 0}, {170, 46}, 20));
-    zs::GameObject* quit = ui::Button(box, "ButtonQuitGame", "", {100, -350}, {180, 52}, kOrange,
+    zs::GameObject* quit = ui::Button(box, "ButtonQuitGame", "", {100, -315}, {180, 52}, kOrange,
                                       [me] { me->ButtonQuitGame(); });
     me->textButtonQuitGame = ui::TextOf(ui::Text(quit, "Text", "", {0, 0}, {170, 46}, 20));
-    me->laguageCode = ui::TextOf(ui::Text(box, "LanguageCode", "", {-170, -392}, {80, 26}, 18, kGrey));
-    ui::Button(box, "ButtonCloseMessage", "X", {190, 375}, {56, 56}, kOrange, [me] { me->ButtonCloseMessage(); });
+    me->laguageCode = ui::TextOf(ui::Text(box, "LanguageCode", "", {-170, -362}, {80, 26}, 18, kGrey));
+    ui::Button(box, "ButtonCloseMessage", "X", {190, 355}, {56, 56}, kOrange, [me] { me->ButtonCloseMessage(); });
 
     me->listLanguages = BuildLanguageListPage(parent);
     me->listLanguages->gameObject()->AddComponent<BackToSettings>()->dialog = me;
@@ -136,6 +139,8 @@ void MessageSetting::StartShowMessage() {
     Set(textButtonQuitGame, AllLanguages::menuQuitGame[lang]);
     Set(textColourSafe, AllLanguages::menuColourSafe[lang]);
     Set(textPausePad, AllLanguages::menuPausePad[lang]);
+    Set(textControls, AllLanguages::menuControls[lang]);
+    Set(valueControls, "\u2192");
     Set(valueLanguage, AllLanguages::listLangShort[lang]);
     // The language code only for an index the table has.
     if (lang < languageCodes.size()) Set(laguageCode, languageCodes[lang]);
@@ -172,6 +177,15 @@ void MessageSetting::ButtonColourSafe() {
     for (zs::GameObject* root : engine().roots()) ApplyColourSwaps(root);
     SaveDesktop("colour_safe", g.colourSafe);
     ButtonSound();
+}
+
+void MessageSetting::ButtonControls() {
+    ButtonSound();
+    if (!controls) return;
+    // Over the settings' place, as the language list: closing it brings the settings back.
+    StackManager::Get().Remove(kStackId);
+    gameObject()->SetActive(false);
+    controls->Open([this] { Open(); });
 }
 
 void MessageSetting::ButtonPausePad() {
