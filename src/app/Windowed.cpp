@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "persistence/SaveHealth.h"
 #include "app/Autoplay.h"
@@ -229,7 +230,13 @@ private:
         if (maxFrames_ >= 0 && frames_ >= maxFrames_) running_ = false;
         if (o_.seconds && Seconds(started_) >= *o_.seconds) running_ = false;
         if (background_) SDL_Delay(30); // nothing moves: spare the battery
-        else if (!benchmark_) HoldFrameCap();
+        else if (!benchmark_ || pacer_.period() > 0) HoldFrameCap();
+        // A capped benchmark measures the pace itself: start to start of the shown frames.
+        if (benchmark_ && pacer_.period() > 0) {
+            const auto now = Steady::now();
+            if (paceFrom_ != Steady::time_point{}) paceMs_.push_back(Ms(paceFrom_, now));
+            paceFrom_ = now;
+        }
     }
 
     // The frame cap without vsync: sleep to a millisecond of the deadline, then spin.
@@ -261,6 +268,9 @@ private:
             last.uiQuads = renderer_.stats().uiQuads;
             last.menuSeconds = menuAfter_;
             std::fputs(BenchmarkLine(times_, frames_, warmupFrames_, last, window_.rendererName()).c_str(), stdout);
+            if (!paceMs_.empty())
+                std::printf("framecap: cap %.0f fps, frame to frame median %.3f ms, 95th percentile %.3f ms over %zu frames\n",
+                            1.0 / pacer_.period(), Percentile(paceMs_, 0.5), Percentile(paceMs_, 0.95), paceMs_.size());
             std::fflush(stdout);
         }
         if (!o_.screenshot.empty() && !renderer_.Screenshot(o_.screenshot)) rc = 1;
@@ -287,6 +297,8 @@ private:
     const long long maxFrames_;
     FrameTimes times_;
     zs::FramePacer pacer_;
+    std::vector<double> paceMs_; // a capped benchmark's frame-to-frame times
+    Steady::time_point paceFrom_{};
     bool measuring_ = true, background_ = false, running_ = true, fullscreen_ = false;
     long long frames_ = 0, warmupFrames_ = 0;
     double menuAfter_ = -1.0; // seconds from the process start to the first menu frame
