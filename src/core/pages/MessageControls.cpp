@@ -16,10 +16,11 @@ constexpr const char* kStackId = "MessageControls";
 
 size_t Lang() { return static_cast<size_t>(Localization::SafeLanguageIndex(Modules::indexLanguage)); }
 
+// The first two names; more are counted in the settings file, not on the button.
 std::string Joined(const std::vector<std::string>& names, zs::Device d) {
     std::string out;
-    for (const std::string& n : names) out += (out.empty() ? "" : ", ") + zs::Controls::Label(n, d);
-    return out;
+    for (size_t i = 0; i < names.size() && i < 2; ++i) out += (out.empty() ? "" : ", ") + zs::Controls::Label(names[i], d);
+    return names.size() > 2 ? out + " \u2026" : out;
 }
 } // namespace
 
@@ -42,20 +43,20 @@ MessageControls* MessageControls::Build(zs::GameObject* parent) {
     Instance = me;
     AddOpenClose(root, "HideMessage");
     ui::Panel(root, "Shade", {0, 0}, {kCoverW, kCoverH}, kShade, 0);
-    zs::GameObject* box = ui::Panel(root, "Box", {0, 0}, {460, 640}, kBox, 24);
+    zs::GameObject* box = ui::Panel(root, "Box", {0, 0}, {480, 640}, kBox, 24);
     me->textTitle = ui::TextOf(ui::Text(box, "Title", "", {0, 280}, {380, 50}, 32, kGold));
     for (int i = 0; i < kMoves; ++i) {
         const auto m = static_cast<zs::Move>(i);
         const float y = 170.0f - 70.0f * static_cast<float>(i);
         zs::GameObject* row = ui::Rect(box, std::string("Move_") + zs::Controls::MoveName(m), {0, y}, {440, 60});
-        me->captions[i] = ui::TextOf(ui::Text(row, "Caption", "", {-165, 0}, {110, 50}, 22, zs::Color::White(), zs::TextAlign::Left));
-        zs::GameObject* k = ui::Button(row, "ButtonKey", "", {20, 0}, {170, 52}, kBlue, [me, m] { me->StartWaiting(m, zs::Device::Keyboard); });
-        me->keyLabels[i] = ui::TextOf(ui::Text(k, "Value", "", {0, 0}, {160, 46}, 20));
-        zs::GameObject* p = ui::Button(row, "ButtonPad", "", {175, 0}, {130, 52}, kBlue, [me, m] { me->StartWaiting(m, zs::Device::Controller); });
-        me->padLabels[i] = ui::TextOf(ui::Text(p, "Value", "", {0, 0}, {120, 46}, 20));
+        me->captions[i] = ui::TextOf(ui::Text(row, "Caption", "", {-175, 0}, {110, 50}, 22, zs::Color::White(), zs::TextAlign::Left));
+        zs::GameObject* k = ui::Button(row, "ButtonKey", "", {5, 0}, {210, 52}, kBlue, [me, m] { me->StartWaiting(m, zs::Device::Keyboard); });
+        me->keyLabels[i] = ui::TextOf(ui::Text(k, "Value", "", {0, 0}, {200, 46}, 20));
+        zs::GameObject* p = ui::Button(row, "ButtonPad", "", {172, 0}, {116, 52}, kBlue, [me, m] { me->StartWaiting(m, zs::Device::Controller); });
+        me->padLabels[i] = ui::TextOf(ui::Text(p, "Value", "", {0, 0}, {110, 46}, 20));
     }
     me->textMessage = ui::TextOf(ui::Text(box, "Message", "", {0, -250}, {420, 56}, 20, kGold));
-    ui::Button(box, "ButtonCloseMessage", "X", {200, 290}, {56, 56}, kOrange, [me] { me->ButtonClose(); });
+    ui::Button(box, "ButtonCloseMessage", "X", {210, 290}, {56, 56}, kOrange, [me] { me->ButtonClose(); });
     me->languageSubscription.Subscribe([me] {
         if (me->IsShown()) me->ShowTexts();
     });
