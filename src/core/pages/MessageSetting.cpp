@@ -54,6 +54,18 @@ zs::UiText* Row(zs::GameObject* box, const std::string& name, float y, zs::UiTex
 }
 } // namespace
 
+int NextTextSize(int percent) {
+    if (percent == 100) return 125;
+    if (percent == 125) return 150;
+    return 100;
+}
+
+std::string TextSizeLabel(int percent) {
+    if (percent == 125) return "×1.25";
+    if (percent == 150) return "×1.5";
+    return "×1.0";
+}
+
 int NextReducedEffect(int level) {
     if (level == 0) return 2;
     if (level == 2) return 1;
@@ -68,19 +80,21 @@ MessageSetting* MessageSetting::Build(zs::GameObject* parent) {
     AddOpenClose(root, "HideMessage");
     ui::Panel(root, "Shade", {0, 0}, {kCoverW, kCoverH}, kShade, 0);
     zs::GameObject* box = ui::Panel(root, "Box", {0, 0}, {440, 780}, kBox, 24);
-    me->textTitle = ui::TextOf(ui::Text(box, "Title", "", {0, 350}, {380, 50}, 32, kGold));
+    me->textTitle = ui::TextOf(ui::Text(box, "Title", "", {0, 355}, {300, 50}, 32, kGold)); // clear of the close button
 
-    me->valueLanguage = Row(box, "Language", 295, &me->textLanguage, [me] { me->ButtonLanguageClick(); });
+    // Rows 52 apart from the top: the text size above the slider, the desktop rows below it.
+    me->valueLanguage = Row(box, "Language", 300, &me->textLanguage, [me] { me->ButtonLanguageClick(); });
     me->iconFlag = ui::Image(me->valueLanguage->gameObject()->parent(), "Flag", "", {-50, 0}, {36, 24})
                        ->GetComponent<zs::UiImage>();
-    me->valueVolumeBG = Row(box, "VolumeBG", 240, &me->textBGMusic, [me] { me->ButtonVolumeBGClick(); });
-    me->valueVolumeAT = Row(box, "VolumeAT", 185, &me->textAGMusic, [me] { me->ButtonVolumeATClick(); });
-    me->valueReducedEffect = Row(box, "ReducedEffect", 130, &me->textLevelEffect, [me] { me->ButtonReducedEffects(); });
-    me->valueSkyEffect = Row(box, "SkyEffect", 75, &me->textSkyEffect, [] {});
-    me->valueCountryEnemy = Row(box, "CountryEnemy", 20, &me->textCompetitor, [me] { me->ButtonCountryEnemy(); });
-    me->valueCurvedWorld = Row(box, "CurvedWorld", -35, &me->textCurvedWorld, [me] { me->ButtonCurvedWorld(); });
+    me->valueVolumeBG = Row(box, "VolumeBG", 248, &me->textBGMusic, [me] { me->ButtonVolumeBGClick(); });
+    me->valueVolumeAT = Row(box, "VolumeAT", 196, &me->textAGMusic, [me] { me->ButtonVolumeATClick(); });
+    me->valueReducedEffect = Row(box, "ReducedEffect", 144, &me->textLevelEffect, [me] { me->ButtonReducedEffects(); });
+    me->valueSkyEffect = Row(box, "SkyEffect", 92, &me->textSkyEffect, [] {});
+    me->valueCountryEnemy = Row(box, "CountryEnemy", 40, &me->textCompetitor, [me] { me->ButtonCountryEnemy(); });
+    me->valueCurvedWorld = Row(box, "CurvedWorld", -12, &me->textCurvedWorld, [me] { me->ButtonCurvedWorld(); });
 
-    zs::GameObject* sens = ui::Rect(box, "Sensitivity", {0, -90}, {400, 50});
+    me->valueTextSize = Row(box, "TextSize", -64, &me->textTextSize, [me] { me->ButtonTextSize(); });
+    zs::GameObject* sens = ui::Rect(box, "Sensitivity", {0, -116}, {400, 50});
     me->textSensitivity = ui::TextOf(ui::Text(sens, "Caption", "", {-90, 0}, {210, 44}, 22, zs::Color::White(),
                                               zs::TextAlign::Left));
     zs::GameObject* slider = ui::Panel(sens, "SliderSensitivity", {110, 0}, {170, 20}, kGrey, 10);
@@ -88,18 +102,18 @@ MessageSetting* MessageSetting::Build(zs::GameObject* parent) {
     me->sliderSensitivity->onValueChanged = [me](float v) { me->SliderSensitivity(v); };
     me->sliderSensitivity->onRelease = [me] { me->SliderReleased(); };
 
-    me->valueColourSafe = Row(box, "ColourSafe", -145, &me->textColourSafe, [me] { me->ButtonColourSafe(); });
-    me->valuePausePad = Row(box, "PausePad", -200, &me->textPausePad, [me] { me->ButtonPausePad(); });
-    me->valueControls = Row(box, "Controls", -255, &me->textControls, [me] { me->ButtonControls(); });
+    me->valueColourSafe = Row(box, "ColourSafe", -168, &me->textColourSafe, [me] { me->ButtonColourSafe(); });
+    me->valuePausePad = Row(box, "PausePad", -220, &me->textPausePad, [me] { me->ButtonPausePad(); });
+    me->valueControls = Row(box, "Controls", -272, &me->textControls, [me] { me->ButtonControls(); });
     me->controls = MessageControls::Build(parent);
 
-    zs::GameObject* privacy = ui::Button(box, "ButtonPrivacyPolicy", "", {-100, -315}, {180, 52}, kGrey,
+    zs::GameObject* privacy = ui::Button(box, "ButtonPrivacyPolicy", "", {-100, -330}, {180, 52}, kGrey,
                                          [me] { me->ButtonPrivacyPolicy(); });
     me->textButtonPrivacyPolicy = ui::TextOf(ui::Text(privacy, "Text", "", {0, 0}, {170, 46}, 20));
-    zs::GameObject* quit = ui::Button(box, "ButtonQuitGame", "", {100, -315}, {180, 52}, kOrange,
+    zs::GameObject* quit = ui::Button(box, "ButtonQuitGame", "", {100, -330}, {180, 52}, kOrange,
                                       [me] { me->ButtonQuitGame(); });
     me->textButtonQuitGame = ui::TextOf(ui::Text(quit, "Text", "", {0, 0}, {170, 46}, 20));
-    me->laguageCode = ui::TextOf(ui::Text(box, "LanguageCode", "", {-170, -362}, {80, 26}, 18, kGrey));
+    me->laguageCode = ui::TextOf(ui::Text(box, "LanguageCode", "", {0, -374}, {80, 26}, 18, kGrey));
     ui::Button(box, "ButtonCloseMessage", "X", {190, 355}, {56, 56}, kOrange, [me] { me->ButtonCloseMessage(); });
 
     me->listLanguages = BuildLanguageListPage(parent);
@@ -135,6 +149,7 @@ void MessageSetting::StartShowMessage() {
     Set(textSensitivity, AllLanguages::menuSensitivity[lang]);
     Set(textCompetitor, AllLanguages::menuCompititor[lang]);
     Set(textCurvedWorld, AllLanguages::menuCurvedWorld[lang]);
+    Set(textTextSize, AllLanguages::menuTextSize[lang]);
     Set(textButtonPrivacyPolicy, AllLanguages::menuPrivacyPolicy[lang]);
     Set(textButtonQuitGame, AllLanguages::menuQuitGame[lang]);
     Set(textColourSafe, AllLanguages::menuColourSafe[lang]);
@@ -155,6 +170,7 @@ void MessageSetting::ShowValues() {
     Set(valueSkyEffect, OnOff(Modules::skyEffect));
     Set(valueCountryEnemy, Modules::countryEnemy == 1 ? AllLanguages::menuCountry[Lang()] : AllLanguages::menuFriend[Lang()]);
     Set(valueCurvedWorld, OnOff(Modules::curvedWorld));
+    Set(valueTextSize, TextSizeLabel(Modules::textSize));
     Set(valueColourSafe, OnOff(GameSettings::Get().colourSafe ? 1 : 0));
     Set(valuePausePad, OnOff(GameSettings::Get().pauseOnPadLoss ? 1 : 0));
 }
@@ -193,6 +209,13 @@ void MessageSetting::ButtonPausePad() {
     g.pauseOnPadLoss = !g.pauseOnPadLoss;
     ShowValues();
     SaveDesktop("pause_on_pad_loss", g.pauseOnPadLoss);
+    ButtonSound();
+}
+
+void MessageSetting::ButtonTextSize() {
+    Modules::textSize = NextTextSize(Modules::textSize);
+    ShowValues();
+    Modules::SaveSettingValue();
     ButtonSound();
 }
 

@@ -160,6 +160,12 @@ float Modules::EffectStrength() {
     return reducedEffect == 1 ? 0.4f : 1.0f;
 }
 
+float Modules::TextScale() {
+    if (textSize == 125) return 1.25f;
+    if (textSize == 150) return 1.5f;
+    return 1.0f;
+}
+
 void Modules::ApplySettings() {
     const auto& s = GameSettings::Get();
     linkPost = s.leaderboardBase + "PostScoreBS.php";
