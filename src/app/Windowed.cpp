@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "persistence/SaveHealth.h"
 #include "app/Autoplay.h"
@@ -111,11 +112,20 @@ private:
         if (audio_->Open(o_.audioDevice)) engine_->audio().SetOutput(&audio_->mixer());
         input_ = std::make_unique<zs::app::SdlInput>();
         input_->SetControls(o_.controls);
+        engine_->input().SetControls(o_.controls); // the hints and the dialog's remapping see them too
+        input_->pauseOnPadLoss = [] { return GameSettings::Get().pauseOnPadLoss; };
         Resize();
 
         game_ = std::make_unique<Game>(*engine_, so_);
         // The browser gets a checked address as its one argument (SDL starts it without a shell).
         game_->urlOpener = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
+        if (!session_ && !benchmark_)
+            game_->desktopSettingSaver = [](const std::string& key, const std::string& value) {
+                std::string why;
+                if (SaveSettingsValue(SettingsFilePath(), key, value, why)) return true;
+                ZS_LOG_WARN("settings: %s", why.c_str());
+                return false;
+            };
         std::string error;
         if (!game_->Start(error)) {
             std::fprintf(stderr, "zanthor: %s\n", error.c_str());
@@ -245,7 +255,13 @@ private:
         if (maxFrames_ >= 0 && frames_ >= maxFrames_) running_ = false;
         if (o_.seconds && Seconds(started_) >= *o_.seconds) running_ = false;
         if (background_) SDL_Delay(30); // nothing moves: spare the battery
-        else if (!benchmark_) HoldFrameCap();
+        else if (!benchmark_ || pacer_.period() > 0) HoldFrameCap();
+        // A capped benchmark measures the pace itself: start to start of the shown frames.
+        if (benchmark_ && pacer_.period() > 0) {
+            const auto now = Steady::now();
+            if (paceFrom_ != Steady::time_point{}) paceMs_.push_back(Ms(paceFrom_, now));
+            paceFrom_ = now;
+        }
     }
 
     // --hero-view: whether anything opaque stands between the camera and the middle of the
@@ -333,6 +349,9 @@ private:
             last.uiDrawCalls = renderer_.stats().uiDrawCalls;
             last.menuSeconds = menuAfter_;
             std::fputs(BenchmarkLine(times_, frames_, warmupFrames_, last, window_.rendererName()).c_str(), stdout);
+            if (!paceMs_.empty())
+                std::printf("framecap: cap %.0f fps, frame to frame median %.3f ms, 95th percentile %.3f ms over %zu frames\n",
+                            1.0 / pacer_.period(), Percentile(paceMs_, 0.5), Percentile(paceMs_, 0.95), paceMs_.size());
             std::fflush(stdout);
         }
         if (!o_.screenshot.empty() && !renderer_.Screenshot(o_.screenshot)) rc = 1;
@@ -364,6 +383,8 @@ private:
     const long long maxFrames_;
     FrameTimes times_;
     zs::FramePacer pacer_;
+    std::vector<double> paceMs_; // a capped benchmark's frame-to-frame times
+    Steady::time_point paceFrom_{};
     bool measuring_ = true, background_ = false, running_ = true, fullscreen_ = false;
     long long frames_ = 0, warmupFrames_ = 0;
     double menuAfter_ = -1.0; // seconds from the process start to the first menu frame

@@ -309,7 +309,7 @@ void GlRenderer::Collect(Engine& engine) {
             if (!comp->enabled()) continue;
             if (auto* c = dynamic_cast<const Camera*>(comp.get()); c && (!f.cam || (c->main && !f.cam->main))) {
                 f.cam = c;
-                camWorld = world;
+                camWorld = world * glm::translate(Mat4(1.0f), c->shake);
             } else if (auto* l = dynamic_cast<const Light*>(comp.get()); l && !f.light) {
                 f.light = l;
             }

@@ -81,6 +81,7 @@ void HeroController::ColliderObjectSlowSpeed() {
         ColliderWithBarrier(TypeFalling::policeCatch);
     }
     Modules::PlayAudioClipFree(Modules::audioCollider, false);
+    if (CameraController* cam = RunCamera()) cam->Shake(0.5f * Modules::EffectStrength());
 }
 
 void HeroController::UpdateFarEnemy() {
@@ -121,6 +122,7 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
         break;
     }
     CallAniNew(*clip, row.kind, false, row.speedMore, 0.0f, -1.0f);
+    if (CameraController* cam = RunCamera()) cam->Shake(Modules::EffectStrength());
 
     if (Modules::panelChallenge) Modules::panelChallenge->SetActive(false);
     if (Modules::challengeText && Modules::challengeText->gameObject())

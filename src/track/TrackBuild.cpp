@@ -10,6 +10,7 @@
 #include "runner/BarrierController.h"
 #include "runner/BarrierInformation.h"
 #include "runner/BonusRoadDown.h"
+#include "runner/ColourVision.h"
 #include "runner/ItemInformation.h"
 #include "track/CreatePoolTerrains.h"
 #include "track/Scenery.h"
@@ -52,10 +53,19 @@ struct Builder {
             o->tag = role;
             auto it = palette.find(role);
             m->color = it != palette.end() ? it->second : fixed;
+            if (Color safe; WarningColour(role, safe)) SetColours(m, m->color, safe);
         } else {
             m->color = fixed;
         }
         return m;
+    }
+    // A mark seen only in the colour-safe look.
+    void Mark(GameObject* o, Vec3 size, Color c) {
+        zs::MeshRenderer* m = Look(o, Shape::Box, Vec3(0.0f), size, "", c);
+        m->unlit = true;
+        auto* swap = o->AddComponent<ColourSwap>();
+        swap->markOnly = true;
+        swap->Apply();
     }
     zs::BoxCollider* Box(GameObject* o, Vec3 center, Vec3 size, bool trigger = false) {
         auto* c = o->AddComponent<zs::BoxCollider>();
@@ -148,10 +158,24 @@ GameObject* MakeBarrier(Builder& b, GameObject* parent, const TrackPiece& p, Vec
         slot("Low", 0.8f);
         b.Look(o, Shape::Box, Vec3(0, 0.6f, 0), Vec3(4, 1.2f, 0.8f), "low");
         b.Box(o, Vec3(0, 0.6f, 0), Vec3(4, 1.2f, 0.8f));
+        // Colour-safe marks: dark upward chevrons, "jump it" without the colour.
+        for (float x : {-1.2f, 0.0f, 1.2f})
+            for (float side : {-1.0f, 1.0f}) {
+                GameObject* mark = b.Obj(o, "Mark", Vec3(x + side * 0.18f, 0.6f, -0.42f));
+                mark->localEulerAngles.z = side * 35.0f;
+                b.Mark(mark, Vec3(0.12f, 0.7f, 0.04f), Color::Hex(0x1a1a1a));
+            }
     } else if (p.kind == "high") {
         slot("High", 0.6f);
         b.Look(o, Shape::Box, Vec3(0, 2.7f, 0), Vec3(4, 1.6f, 0.6f), "high");
         b.Box(o, Vec3(0, 2.7f, 0), Vec3(4, 1.6f, 0.6f));
+        // Colour-safe marks: light downward chevrons, "roll under it" without the colour.
+        for (float x : {-1.2f, 0.0f, 1.2f})
+            for (float side : {-1.0f, 1.0f}) {
+                GameObject* mark = b.Obj(o, "Mark", Vec3(x + side * 0.18f, 2.7f, -0.32f));
+                mark->localEulerAngles.z = -side * 35.0f;
+                b.Mark(mark, Vec3(0.12f, 0.9f, 0.04f), Color::Hex(0xf4f4f4));
+            }
         for (float side : {-2.2f, 2.2f}) {
             GameObject* post = b.Obj(o, "Post", Vec3(side, 0, 0));
             b.Look(post, Shape::Cylinder, Vec3(0, 1.75f, 0), Vec3(0.3f, 3.5f, 0.3f), "high");
@@ -455,7 +479,10 @@ void Paint(GameObject* o, const std::map<std::string, Color>& palette) {
     if (!o->tag.empty()) {
         auto it = palette.find(o->tag);
         if (it != palette.end())
-            if (auto* m = o->GetComponent<zs::MeshRenderer>()) m->color = it->second;
+            if (auto* m = o->GetComponent<zs::MeshRenderer>()) {
+                m->color = it->second;
+                if (Color safe; WarningColour(o->tag, safe)) SetColours(m, it->second, safe);
+            }
     }
     for (auto* ch : o->children()) Paint(ch, palette);
 }
