@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Recycled.h"
 
@@ -101,4 +102,8 @@ public:
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
 };
+
+// An object's children and components live in recycled room (engine/Recycled.h).
+using ChildList = std::vector<GameObject*, RecycledAllocator<GameObject*>>;
+using ComponentList = std::vector<std::unique_ptr<Component>, RecycledAllocator<std::unique_ptr<Component>>>;
 } // namespace zs

@@ -153,7 +153,7 @@ void ApplyItemModelData(const ItemModelData& data) {
         }
         auto* add = obj->GetComponent<ItemAddHero>();
         if (!add) add = obj->AddComponent<ItemAddHero>();
-        add->setupItem = m->bodies;
+        add->setupItem.assign(m->bodies.begin(), m->bodies.end());
         if (m->hasMagnet) {
             auto* mc = obj->GetComponent<MagnetController>();
             if (!mc) mc = obj->AddComponent<MagnetController>();
@@ -165,7 +165,7 @@ void ApplyItemModelData(const ItemModelData& data) {
         if (std::string(name) == "Skis" && !data.skins.empty()) {
             auto* skin = obj->GetComponent<ChangeMeshHoverboard>();
             if (!skin) skin = obj->AddComponent<ChangeMeshHoverboard>();
-            skin->listHoverboard = data.skins;
+            skin->listHoverboard.assign(data.skins.begin(), data.skins.end());
         }
     }
 }
