@@ -66,13 +66,13 @@ public:
 
     // Timed calls by name, in game time. Invoke(name, delay) runs Call(name);
     // the overload with a function runs that function under the name.
-    void Invoke(const std::string& method, float delay);
-    void Invoke(const std::string& method, float delay, std::function<void()> fn);
-    void InvokeRepeating(const std::string& method, float first, float every);
-    void InvokeRepeating(const std::string& method, float first, float every, std::function<void()> fn);
-    void CancelInvoke(const std::string& method);
+    void Invoke(std::string_view method, float delay);
+    void Invoke(std::string_view method, float delay, std::function<void()> fn);
+    void InvokeRepeating(std::string_view method, float first, float every);
+    void InvokeRepeating(std::string_view method, float first, float every, std::function<void()> fn);
+    void CancelInvoke(std::string_view method);
     void CancelInvoke();
-    bool IsInvoking(const std::string& method) const;
+    bool IsInvoking(std::string_view method) const;
 
     // Step-wise routines owned by this component.
     RoutineId StartRoutine(Routine r);

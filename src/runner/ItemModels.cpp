@@ -228,7 +228,7 @@ void Modules::RemoveModelUseItem(zs::GameObject* tran, const std::string& nameIt
     // The hero remembers a board hidden for a flight; that board is going now.
     if (auto* hero = tran->GetComponent<HeroController>(); hero && hero->skisHide == found) hero->skisHide = nullptr;
     found->SetActive(false);
-    found->name += "#removed"; // a second removal in the same step finds the next one
+    found->name.clear(); // nothing finds it by name now: a second removal in the same step finds the next one
     tran->engine().Destroy(found);
 }
 
