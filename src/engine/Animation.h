@@ -103,5 +103,6 @@ private:
     std::string current_;
     float time_ = 0.0f;
     AnimatorState stepState_; // the state being stepped, copied into kept room each frame
+    std::string enterName_;   // the state a trigger leads to, in kept room
 };
 } // namespace zs
