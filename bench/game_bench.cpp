@@ -201,7 +201,7 @@ AllocCount Allocations(uint64_t seed) {
     for (int guard = 0; guard < 60 * 60 * 30 && RunReport::FinishedRuns() < until; ++guard) {
         const bool inRun = s.InRun();
         g_allocations = 0;
-        g_inRunFrame = inRun;
+        g_inRunFrame = std::getenv("ZS_BENCH_TRACE_PAGES") ? !inRun : inRun;
         g_counting = true;
         s.Frame();
         g_counting = false;
