@@ -11,7 +11,7 @@
 // BENCH_QUICK=1 makes every part short (CI); ZS_BENCH_ALLOC_TRACE=N prints where the first
 // N (at least 12) counted allocations of in-run frames come from; ZS_BENCH_MINUTES=1 prints every minute of
 // the long session; ZS_BENCH_ONLY=allocations measures the allocations alone (with the trace,
-// a quick look at what is left).
+// a quick look at what is left); ZS_BENCH_TRACE_PAGES=1 traces the page frames instead.
 // The counting operator new below pairs with its own delete; GCC cannot see that.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include <execinfo.h>
