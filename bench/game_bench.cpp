@@ -11,7 +11,7 @@
 // BENCH_QUICK=1 makes every part short (CI); ZS_BENCH_ALLOC_TRACE=N prints where the first
 // N (at least 12) counted allocations of in-run frames come from; ZS_BENCH_MINUTES=1 prints every minute of
 // the long session; ZS_BENCH_ONLY=allocations measures the allocations alone (with the trace,
-// a quick look at what is left); ZS_BENCH_TRACE_PAGES=1 traces the page frames instead.
+// a quick look at what is left), =hero the character page alone; ZS_BENCH_TRACE_PAGES=1 traces the page frames instead.
 // The counting operator new below pairs with its own delete; GCC cannot see that.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include <execinfo.h>
@@ -311,6 +311,19 @@ int main() {
     std::vector<double> ratio, median, p99, perFrame, worstRun, worstPage, startMs, startGame, peak, m1, mN, mb1,
         mbN;
     AllocCount last;
+    if (const char* only = std::getenv("ZS_BENCH_ONLY"); only && std::string(only) == "hero") {
+        std::vector<double> open, slowest, menu;
+        for (int r = 0; r < kReps; ++r) {
+            double o = 0, sl = 0, m = 0;
+            CharacterPage(1, o, sl, m);
+            open.push_back(o);
+            slowest.push_back(sl);
+            menu.push_back(m);
+        }
+        Figure("hero_page_open_us", open, "us", "-");
+        Figure("hero_page_slowest_frame_us", slowest, "us", "-");
+        return 0;
+    }
     if (const char* only = std::getenv("ZS_BENCH_ONLY"); only && std::string(only) == "allocations") {
         for (int r = 0; r < kReps; ++r) {
             last = Allocations(7 + static_cast<uint64_t>(r));
