@@ -49,7 +49,8 @@ CrashRow RowOf(TypeFalling t) {
 void HeroController::GetCollWhenBack() {
     listCollCheck.clear();
     const float feet = Position().y;
-    std::vector<zs::Collider*> found;
+    static std::vector<zs::Collider*> found; // kept room: a bump costs no allocation
+    found.clear();
     engine().physics().OverlapSphere(Position(), kCollectRadius, found, zs::Layers::Bit(zs::Layers::Barrier));
     for (zs::Collider* c : found) {
         zs::GameObject* o = c->gameObject();
