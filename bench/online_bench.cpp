@@ -3,9 +3,6 @@
 // the longest main-thread time of one frame (issuing the requests, the engine's frame and
 // the client's Poll), with the time the last request took to fail (the total time-out).
 #include <benchmark/benchmark.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "SilentServer.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "online/WebClient.h"
@@ -25,22 +23,6 @@ void Figure(const char* name, double value, const char* unit) {
     std::fflush(stdout);
 }
 
-// Listens and never accepts: the kernel completes the handshakes, nobody reads or answers.
-struct SilentServer {
-    int fd = -1, port = 0;
-    SilentServer() {
-        fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(fd, 128);
-        socklen_t len = sizeof a;
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-        port = ntohs(a.sin_port);
-    }
-    ~SilentServer() { ::close(fd); }
-};
 
 void BM_FiftyRequestsToASilentServer(benchmark::State& state) {
     for (auto _ : state) {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "core/state/Modules.h"
+#include "core/state/Services.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -61,6 +62,7 @@ int main() {
     zs::Engine engine(&clock);
     PluginManager plugin;
     PluginManager::SetInstance(&plugin);
+    ProvidePluginServices(Services::Get()); // the facade reaches the placements as in the game
     // Sample channel: every video opens its page, which answers at once (watched).
     SampleAdChannel sample{SampleAdSettings{}};
     SDKInterfaceAndroid channel(&sample);

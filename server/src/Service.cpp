@@ -223,6 +223,11 @@ Reply Service::Handle(const Request& r) const {
         } else if (r.path == "/config/BaseData.json" || r.path == "/config/BaseData") {
             out.body = content_.baseDataJson;
             out.contentType = "application/json";
+        } else if (r.path == "/store/details" || r.path == "/store/search") {
+            // The desktop's stand-in for a store page: store links of the game open here.
+            out.body = "<!doctype html><title>Zanthor games</title><h1>Zanthor games</h1>"
+                       "<p>Our games are on their way to your store.</p>";
+            out.contentType = "text/html; charset=utf-8";
         } else if (r.path.rfind("/assets/", 0) == 0) {
             return Asset(r.path.substr(8));
         } else {

@@ -183,11 +183,35 @@ bool Autoplay::Menus() {
         return true;
     }
     for (const char* page : {"StoreConfirm", "AlertDialog"})
-        if (FindVisible(page)) {
+        if (zs::GameObject* shown = FindVisible(page)) {
             const char* answer = page[0] == 'S' ? (options_.revivePack ? "StoreConfirmBuy" : "StoreConfirmCancel") : "AlertNo";
-            if (!Busy() && frame - lastMenuFrame_ > 30 && TapButton(answer)) lastMenuFrame_ = frame;
+            // The exit question of the menu tour is answered "Yes", to reach the exit page.
+            if (exitTour_ == 1 && page[0] == 'A') {
+                zs::GameObject* text = shown->FindDeep("Text");
+                auto* t = text ? text->GetComponent<zs::UiText>() : nullptr;
+                if (t && t->text == "Do you want to exit?") answer = "AlertYes";
+            }
+            if (!Busy() && frame - lastMenuFrame_ > 30 && TapButton(answer)) {
+                lastMenuFrame_ = frame;
+                if (exitTour_ == 1) exitTour_ = std::string(answer) == "AlertYes" ? 2 : 4;
+            }
             return true;
         }
+    // The exit page: its install link once on the tour, then cancel (never exit: the bot
+    // plays on).
+    if (FindVisible("ExitPage")) {
+        if (!Busy() && frame - lastMenuFrame_ > 30) {
+            if (exitTour_ == 2 && TapButton("ExitPageInstall")) {
+                exitTour_ = 3;
+                ZS_LOG_INFO("bot: exit page: install");
+            } else if (TapButton("ExitPageCancel")) {
+                exitTour_ = 4;
+                ZS_LOG_INFO("bot: exit page: cancel");
+            }
+            lastMenuFrame_ = frame;
+        }
+        return true;
+    }
     // A scratch card (one won in the run holds the run): rub the cover until it opens,
     // then claim it.
     if (Shown(Modules::containScratchCard)) {
@@ -633,6 +657,13 @@ bool Autoplay::VisitMenus() {
         }
         if (FindVisible(kVisit[visited_])) return true; // covered a moment longer (a closing dialog)
         ++visited_; // not on this menu (hidden)
+    }
+    // Last, back on the bare menu asks whether to exit (the answer is given in Menus()).
+    if (exitTour_ == 0 && StackManager::Get().pages.empty()) {
+        exitTour_ = 1;
+        BackKey();
+        ZS_LOG_INFO("bot: back on the menu: the exit question");
+        return true;
     }
     return false;
 }

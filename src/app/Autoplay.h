@@ -64,6 +64,9 @@ public:
     int swipes() const { return swipes_; }
     int taps() const { return taps_; }
     int menusVisited() const { return visited_; }
+    // The tour's last stop: back on the bare menu, "Yes" to the exit question, then the
+    // exit page's install and cancel (4 once done).
+    int exitTourStep() const { return exitTour_; }
 
 private:
     struct Pending {
@@ -124,6 +127,7 @@ private:
     int visited_ = 0;
     uint64_t menuSince_ = 0; // frame the menu's play area was first seen up
     bool visitOpen_ = false;
+    int exitTour_ = 0; // 0 not yet, 1 asked, 2 on the exit page, 3 installed, 4 back on the menu
     std::vector<Pending> pending_;
     std::vector<Obstacle> obstacles_;
     // Pick-ups worth a lane change: balloons, bonus-road launchers, bonus boxes (lane, depth).

@@ -2,6 +2,7 @@
 
 #include "app/OnlineSetup.h"
 #include "online/ServerData.h"
+#include "online/StoreLinks.h"
 #include "core/state/AudioClips.h"
 #include "core/pages/MainPageScene.h"
 #include "core/pages/PageServices.h"
@@ -40,6 +41,7 @@
 #include "core/pages/PageAchievement.h"
 #include "core/pages/PlatformPages.h"
 #include "platform/PlatformSetup.h"
+#include "platform/PluginManager.h"
 #include "platform/StoreCatalogue.h"
 #include "core/pages/CouponHandler.h"
 #include "core/pages/OfferPages.h"
@@ -55,6 +57,7 @@
 #include "rewards/RewardServices.h"
 #include "runner/CooldownBoxes.h"
 #include "util/DataReader.h"
+#include "util/FontTable.h"
 #include "util/WebLink.h"
 #include "core/pages/LoginSceneCalls.h"
 #include "core/pages/StartupFlow.h"
@@ -69,6 +72,7 @@ void AssembleServices() {
     ProvideTrackServices(s);
     missions::ProvideMissionsServices(s);
     ProvideRewardServices(s);
+    ProvidePluginServices(s);
     s.report.onRunStart = [] { RunReport::OnRunStart(); };
     s.report.onRunEnd = [](const char* end) { RunReport::OnRunEnd(end); };
     s.report.onRevive = [] { RunReport::OnRevive(); };
@@ -114,6 +118,8 @@ bool Game::Start(std::string& error) {
     meta::LoadShopContent(dir + "/meta/shop.txt", faults); // boards, prices, packs, box amounts
     zs::online::CheckServerData(dir + "/online", faults);
     RewardContent::Load(dir + "/rewards", faults); // the wheel, the daily bonus, the milestones
+    zs::FontTable fonts;
+    zs::LoadFontTable(dir + "/fonts.txt", fonts, faults); // the window's renderer reads it again
     missions::MissionsContent missionsContent;
     std::string missionsError;
     const bool missionsOk = missions::LoadMissionsContent(dir + "/missions", missionsContent, missionsError);
@@ -139,6 +145,7 @@ bool Game::Start(std::string& error) {
     missions_ = std::make_unique<missions::MissionsSystem>(engine_, GameDataHandler::Instance().GameData, options_.seed);
     missions_->Build(std::move(missionsContent));
     if (!StartPlatform(error)) return false;
+    if (PluginManager* plugin = PluginManager::Instance()) ConnectPrompts(*plugin);
     StartStages();
     return true;
 }
@@ -177,11 +184,19 @@ void Game::StartStages() {
     };
 }
 
+bool Game::LoadsAhead() const {
+    if (mainSceneOpen_) return false;
+    if (startup_ && !startup_->done) return false;
+    return !(login_ && login_->gameObject()->activeInHierarchy());
+}
+
 void Game::BeginLoading() {
     if (loading_) loading_->Begin();
 }
 
-bool Game::OpenUrl(const std::string& url) {
+bool Game::OpenUrl(const std::string& link) {
+    // A store link opens as the desktop's store web page; nothing but http(s) is opened.
+    const std::string url = zs::online::OpenableLink(link, GameSettings::Get().storeWebPage).value_or(link);
     if (!zs::IsWebLink(url)) {
         ZS_LOG_WARN("not opened: '%.80s' is not an http(s) address", url.c_str());
         return false;
@@ -326,11 +341,13 @@ void Game::OpenMainScene() {
     CouponHandler::Build(engine_);
     BuildOfferPages(engine_);
     CreatePromoCodes::Build(engine_);
-    // The plan is chosen once a process; the page itself stays hidden until asked for.
-    if (auto* sub = SubscriptionHandler::Find()) sub->ShowSubscriptionPage(false);
+    // The subscription plan is chosen once a process, a second into the menu
+    // (PageMainGame::ShowSubscriptionInMenu); the page stays hidden until asked for.
     BuildRewardPages(engine_);
     if (online_) ConnectOnline(*online_);
     ConnectPlatformPages();
+    // A newer version named by the configuration is offered once, over the menu.
+    if (PluginManager* plugin = PluginManager::Instance()) plugin->ShowUpdatePopUp(ZANTHOR_VERSION);
     // The missions page, toast, offer boxes, reward pop-up and the menu's buttons to them.
     BuildMissionsMenu(engine_, page.page->containUIMenu, page.page->containUIPlay);
     BuildMissionToast(page.page->containUIPlay);

@@ -32,6 +32,10 @@ public:
     bool WantsQuit() const { return quit_; }
     // The loading is over: the track's pool is full and the main page is built.
     bool MainSceneOpen() const { return mainSceneOpen_; }
+    // Only the loading is on screen, so its frames may run ahead of real time: the menu is
+    // not open yet, the start-up no longer waits on the network (its time-outs are real
+    // seconds) and no login page waits on the player (its toasts and animations are too).
+    bool LoadsAhead() const;
     void RequestQuit() { quit_ = true; }
     zs::Engine& engine() { return engine_; }
     // Opens an address in the browser (the window's front end sets it); checked first.

@@ -22,6 +22,9 @@ bool StartOnline(zs::Engine& engine, const AppOptions& o, OnlineParts& out, std:
     const GameSettings& s = GameSettings::Get();
     zs::GameObject* root = engine.CreateObject("Online");
     out.avatars = root->AddComponent<zs::online::AvatarCache>();
+    out.exitPicture = root->AddComponent<zs::online::AvatarCache>();
+    out.exitPicture->cropSide = 0;
+    out.exitPicture->prefix = "exit";
     out.serverData = root->AddComponent<zs::online::ServerDataHandler>();
     const std::string content = s.ResolvedContentDir();
     zs::online::ServerDataSources sources{content + "/online", s.ResolvedDataDir(), "", ""};
@@ -85,6 +88,29 @@ void ConnectOnline(const OnlineParts& parts) {
             if (key == "AdsDelay_LevelCompletedDelay") return d.LevelCompletedDelay;
             return fallback;
         };
+    // The promoted game's picture for the exit page (loadExitGameTexture): the configured
+    // one, else our own from the game's server; without either the page draws its own.
+    if (PluginManager* plugin = PluginManager::Instance(); plugin && parts.exitPicture) {
+        auto* h = zs::online::ServerDataHandler::Instance;
+        std::string link = h ? h->BaseData.ExitGame.gameLink : std::string();
+        if (link.empty()) link = GameSettings::Get().ExitPictureUrl();
+        parts.exitPicture->Load(link, [plugin](const std::string& picture) { plugin->gameExitTexture = picture; });
+    }
     // The country lookup runs when the game scene starts.
     if (parts.country) parts.country->CallStart();
+}
+
+void ConnectPrompts(PluginManager& plugin) {
+    // The rate, share and update prompts read the configuration record.
+    plugin.promptSettings = []() -> std::optional<PluginManager::PromptSettings> {
+        auto* h = zs::online::ServerDataHandler::Instance;
+        if (!h) return std::nullopt;
+        PluginManager::PromptSettings s;
+        s.rateEnabled = h->BaseData.RatePopUp.isEnabled;
+        s.rateLevels = h->BaseData.RatePopUp.levelNumbers;
+        s.shareLevels = h->BaseData.SharePopUp.levelNumbers;
+        s.shareMessage = h->BaseData.SharePopUp.message;
+        s.latestVersion = h->BaseData.version.x86; // the desktop's build
+        return s;
+    };
 }

@@ -17,6 +17,7 @@
 #include "app/Game.h"
 #include "app/SettingsFile.h"
 #include "app/InputRecord.h"
+#include "app/LoadingAhead.h"
 #include "app/Run.h"
 #include "app/sdl/GlWindow.h"
 #include "app/sdl/SdlInput.h"
@@ -38,18 +39,6 @@ double Seconds(Steady::time_point from) { return std::chrono::duration<double>(S
 // When the process began (static start-up runs before main), for the time to the menu.
 const Steady::time_point g_processStart = Steady::now();
 
-// Real time, plus the game time played ahead while the loading shows: those frames run
-// back to back, and the game must see their time pass as it would frame by frame.
-class AheadClock final : public zs::IClock {
-public:
-    double Seconds() override { return base_.Seconds() + ahead_; }
-    int64_t UnixTime() override { return base_.UnixTime() + static_cast<int64_t>(ahead_); }
-    void Advance(double s) { ahead_ += s; }
-
-private:
-    zs::SteadyClock base_;
-    double ahead_ = 0.0;
-};
 double Ms(Steady::time_point a, Steady::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
 // Everything that lives inside SDL's lifetime. Members are destroyed in reverse order: the
@@ -200,15 +189,11 @@ private:
         PollEvents();
         if (!background_) {
             StepGame();
-            // Until the menu opens only the loading shows: its frames (the same frames, each
-            // a 60th of a second of game time) run back to back for a few milliseconds
-            // before each shown frame, so the menu comes up in a fraction of the time
-            // without any frame taking long.
-            const auto loadingEnd = t0 + std::chrono::milliseconds(4);
-            while (running_ && !game_->MainSceneOpen() && Steady::now() < loadingEnd) {
-                if (!play_) steady_.Advance(1.0 / 60.0);
-                StepGame();
-            }
+            // Until the menu opens, more loading frames before this one is shown.
+            auto advance = [this] {
+                if (!play_) steady_.Advance(loading::kFrameSeconds); // a session's clock moves in StepGame
+            };
+            loading::StepAhead(*game_, t0, advance, [this] { StepGame(); }, [this] { return running_; });
             if (game_->MainSceneOpen() && menuAfter_ < 0) menuAfter_ = Seconds(g_processStart);
         }
         const auto t1 = Steady::now();

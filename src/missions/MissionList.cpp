@@ -213,7 +213,7 @@ bool MissionList::ButtonClaimClick(int kind) {
     g.MissionAchievedStatus[At(kind)] = 2;
     g.MissionsCollectedTimes[At(kind)] = SaturatingAdd(g.MissionsCollectedTimes[At(kind)], 1);
     g.MissionCompleted = SaturatingAdd(g.MissionCompleted, 1);
-    if (BarValue() == 0) rewardPending_ = true;
+    if (BarValue() == 0) g.MissionBarRewardPending = true;
     const int reward = g.MissionsRewards[At(kind)];
     Save();
     if (payCoins) payCoins(reward);
@@ -238,9 +238,13 @@ int MissionList::BarValue() const {
     return c > 0 ? c % kBarSize : 0;
 }
 
+bool MissionList::RewardPopUpPending() const { return record_->MissionBarRewardPending; }
+
 bool MissionList::RewardPopUpClaimClick() {
-    if (!rewardPending_) return false;
-    rewardPending_ = false;
+    if (!record_->MissionBarRewardPending) return false;
+    // Cleared and saved before the coins are paid: a crash between the two never pays twice.
+    record_->MissionBarRewardPending = false;
+    Save();
     if (payCoins) payCoins(kBarBonusCoins);
     return true;
 }

@@ -83,10 +83,11 @@ public:
     bool SkipMissionSuccess(int kind);
 
     // The bar: value = claims mod 30. A claim that brings it to 0 leaves the 1000-coin
-    // pop-up pending until RewardPopUpClaimClick pays it, once.
+    // pop-up pending (in the record, saved with the claim) until RewardPopUpClaimClick
+    // pays it, once.
     int BarValue() const;
     float BarFill() const { return static_cast<float>(BarValue()) / kBarSize; }
-    bool RewardPopUpPending() const { return rewardPending_; }
+    bool RewardPopUpPending() const;
     bool RewardPopUpClaimClick();
 
     // Achieved kinds not yet announced (the toast takes them in order).
@@ -102,7 +103,6 @@ private:
     zs::Random* random_;
     std::vector<int> queue_;
     size_t queueHead_ = 0;
-    bool rewardPending_ = false;
 };
 
 // Description and toast of a kind: prefix + target + suffix, and " 在一次游戏中" for a

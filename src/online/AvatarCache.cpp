@@ -36,15 +36,15 @@ zs::Routine AvatarCache::Download(std::string url) {
     DecodedPicture pic;
     std::string error = r->error;
     if (r->ok && DecodePicture(r->text, pic, error)) {
-        DecodedPicture cut = CropLowerLeft(pic, 128);
-        e.picture = "avatar:" + std::to_string(downloads_) + ":" + url;
+        DecodedPicture cut = cropSide > 0 ? CropLowerLeft(pic, cropSide) : std::move(pic);
+        e.picture = prefix + ":" + std::to_string(downloads_) + ":" + url;
         engine().pictures().Set(e.picture, cut.width, cut.height, std::move(cut.rgba));
         std::vector<Done> waiting;
         waiting.swap(e.waiting);
         const std::string name = e.picture;
         for (Done& d : waiting) d(name);
     } else {
-        ZS_LOG_INFO("avatar: %s not shown: %s", url.c_str(), error.c_str());
+        ZS_LOG_INFO("%s: %s not shown: %s", prefix.c_str(), url.c_str(), error.c_str());
         // A picture that breaks a limit is never asked for again; a failed transfer is
         // tried again by the next ask.
         if (r->ok) {

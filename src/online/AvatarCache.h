@@ -1,6 +1,6 @@
-// Avatar pictures by address: each address is downloaded once (http(s) only), decoded,
-// cut to the avatar frame and kept as a named picture of the engine; later asks get the
-// name at once. A failed download calls nobody back, so the default picture stays.
+// Pictures by address, avatars first: each address is downloaded once (http(s) only),
+// decoded, cut to the avatar frame (or kept whole) and kept as a named picture of the
+// engine; later asks get the name at once. A failed download calls nobody back, so the default picture stays.
 #pragma once
 #include <functional>
 #include <string>
@@ -23,6 +23,10 @@ public:
     // The picture name of an address already downloaded; "" otherwise.
     std::string PictureOf(const std::string& url) const;
     size_t downloads() const { return downloads_; }
+
+    // Avatars are cut to their frame; a cache of whole pictures (the exit page's) sets 0.
+    int cropSide = 128;
+    std::string prefix = "avatar"; // picture names are "<prefix>:<n>:<address>"
 
 private:
     struct Entry {

@@ -237,29 +237,35 @@ struct Reader {
         if (!IsLinkOrEmpty(v)) return Reject(n, "not an http(s) address");
         s = std::move(v);
     }
-    void TextList(const char* n, std::vector<std::string>& l) {
+    // A list of at most kMaxList entries, taken whole or not at all; `entry` takes one
+    // entry (false: the list is refused with `badEntry`).
+    template <class T, class Entry>
+    void List(const char* n, std::vector<T>& l, const char* notList, const char* badEntry, Entry entry) {
         const Json* j = Member(n);
         if (!j) return;
-        if (!j->is_array() || j->size() > kMaxList) return Reject(n, "not a list of at most 32 texts");
-        std::vector<std::string> v;
+        if (!j->is_array() || j->size() > kMaxList) return Reject(n, notList);
+        std::vector<T> v;
         for (const Json& e : *j) {
-            if (!e.is_string() || e.get_ref<const std::string&>().size() > kMaxText)
-                return Reject(n, "an entry is no text");
-            v.push_back(e.get<std::string>());
+            T x{};
+            if (!entry(e, x)) return Reject(n, badEntry);
+            v.push_back(std::move(x));
         }
         l = std::move(v);
     }
+    void TextList(const char* n, std::vector<std::string>& l) {
+        List(n, l, "not a list of at most 32 texts", "an entry is no text", [](const Json& e, std::string& x) {
+            if (!e.is_string() || e.get_ref<const std::string&>().size() > kMaxText) return false;
+            x = e.get<std::string>();
+            return true;
+        });
+    }
     void IntList(const char* n, std::vector<int>& l, int lo, int hi) {
-        const Json* j = Member(n);
-        if (!j) return;
-        if (!j->is_array() || j->size() > kMaxList) return Reject(n, "not a list of at most 32 numbers");
-        std::vector<int> v;
-        for (const Json& e : *j) {
-            long long x = 0;
-            if (!WholeNumber(e, x) || x < lo || x > hi) return Reject(n, "an entry is out of range");
-            v.push_back(static_cast<int>(x));
-        }
-        l = std::move(v);
+        List(n, l, "not a list of at most 32 numbers", "an entry is out of range", [lo, hi](const Json& e, int& x) {
+            long long w = 0;
+            if (!WholeNumber(e, w) || w < lo || w > hi) return false;
+            x = static_cast<int>(w);
+            return true;
+        });
     }
     template <class R>
     void Record(const char* n, R& r) {

@@ -50,6 +50,11 @@ void VisitFields(D& d, Visitor&& v) {
     v("miniMoregames", d.miniMoregames);
     v("miniMoregamesVersion", d.miniMoregamesVersion);
 }
+// Fields added since the first version of the file: a record without them is sound.
+template <typename D, typename Visitor>
+void VisitLaterFields(D& d, Visitor&& v) {
+    v("MissionBarRewardPending", d.MissionBarRewardPending);
+}
 
 bool IsInt32(const Json& j) {
     if (j.is_number_unsigned()) return j.get<unsigned long long>() <= static_cast<unsigned long long>(INT_MAX);
@@ -120,7 +125,9 @@ void FixLength(std::vector<int>& a, size_t length, int fill, const char* name, c
 
 std::string GameData::ToJson() const {
     Json j = Json::object();
-    VisitFields(*this, [&](const char* name, const auto& field) { j[name] = Write(field); });
+    auto write = [&](const char* name, const auto& field) { j[name] = Write(field); };
+    VisitFields(*this, write);
+    VisitLaterFields(*this, write);
     if (!unknownFields.empty()) {
         const Json extra = Json::parse(unknownFields, nullptr, /*allow_exceptions=*/false);
         if (extra.is_object())
@@ -134,18 +141,24 @@ bool GameData::FromJson(const std::string& text, GameData& out, std::vector<std:
     const Json j = Json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (j.is_discarded() || !j.is_object()) return false;
     GameData d;
-    VisitFields(d, [&](const char* name, auto& field) {
-        auto it = j.find(name);
-        if (it == j.end()) {
-            problems.push_back(std::string(name) + " missing");
-        } else if (!Read(*it, field)) {
-            problems.push_back(std::string(name) + " has the wrong type");
-        }
-    });
+    auto read = [&](bool required) {
+        return [&j, &problems, required](const char* name, auto& field) {
+            auto it = j.find(name);
+            if (it == j.end()) {
+                if (required) problems.push_back(std::string(name) + " missing");
+            } else if (!Read(*it, field)) {
+                problems.push_back(std::string(name) + " has the wrong type");
+            }
+        };
+    };
+    VisitFields(d, read(true));
+    VisitLaterFields(d, read(false));
     Json extra = Json::object();
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool known = false;
-        VisitFields(d, [&](const char* name, auto&) { known = known || it.key() == name; });
+        auto match = [&](const char* name, auto&) { known = known || it.key() == name; };
+        VisitFields(d, match);
+        VisitLaterFields(d, match);
         if (!known) extra[it.key()] = it.value();
     }
     if (!extra.empty()) d.unknownFields = extra.dump();

@@ -42,6 +42,10 @@ struct GameData {
     int SubscriptionType = 0;
     std::vector<std::string> miniMoregames;
     int miniMoregamesVersion = 0;
+    // The missions bar's bonus pop-up waits to be claimed (the bar just filled). Written
+    // with the claim that filled it, so a restart shows the pop-up again; absent from
+    // records written before it existed (false then).
+    bool MissionBarRewardPending = false;
     // Fields of the file this version does not know (written by a later one), as a JSON
     // object text ("" when none): kept so that rewriting the file loses nothing.
     std::string unknownFields;

@@ -1,11 +1,15 @@
 #include "platform/PluginManager.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/state/Modules.h"
+#include "core/state/Services.h"
+#include "core/state/Settings.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
 #include "persistence/DateTimeText.h"
+#include "persistence/GameData.h"
 #include "platform/Purchases.h"
 #include "platform/SDKManager.h"
 #include "platform/StoreCatalogue.h"
@@ -47,6 +51,29 @@ bool RewardPlacementByName(const std::string& name, RewardType_QuillMark& out) {
     for (const auto& p : kPlacementNames)
         if (name == p.name) return out = p.placement, true;
     return false;
+}
+
+void ProvidePluginServices(Services& services) {
+    auto& s = services.gameSide;
+    s.notice = [](const std::string& text) {
+        if (auto* p = PluginManager::Instance()) p->ShowToast(text);
+    };
+    s.servicesUp = [] {
+        auto* p = PluginManager::Instance();
+        return p && p->IsOnline();
+    };
+    s.choosePlacement = [](const std::string& name) {
+        RewardType_QuillMark where{};
+        if (!RewardPlacementByName(name, where)) return false;
+        PluginManager::RewardPlacement = where;
+        return true;
+    };
+    s.grantWatched = [] {
+        if (auto* p = PluginManager::Instance()) p->MainThreadOnRewardedFinished();
+    };
+    s.quitPrompt = [](std::function<void()> quit) {
+        if (auto* p = PluginManager::Instance()) p->ShowExitPrompt(std::move(quit));
+    };
 }
 
 PluginManager* PluginManager::Instance() { return g_plugin; }
@@ -181,11 +208,103 @@ void PluginManager::NativeShare(ShareTarget /*target*/) {
 }
 
 void PluginManager::RateUS() {
+    const std::string link = "market://details?id=" + GameSettings::Get().packageId;
+    if (auto& open = Services::Get().platform.openUrl) open(link);
+    else ZS_LOG_INFO("rate: %s (no browser)", link.c_str());
+}
+
+// ---- the rate, share and update prompts
+
+namespace {
+// The configured messages write their line breaks as "&#10;".
+std::string WithLineBreaks(std::string s) {
+    for (size_t at; (at = s.find("&#10;")) != std::string::npos;) s.replace(at, 5, "\n");
+    return s;
+}
+bool Listed(const std::vector<int>& levels, int n) {
+    for (int l : levels)
+        if (l == n) return true;
+    return false;
+}
+} // namespace
+
+bool PluginManager::ShowRatePopUp() {
+    if (!promptSettings || !promptSettings()) return false;
     AlertRequest a;
-    a.title = "Rate us";
-    a.text = "Enjoying Zanthor Squad Run? Rate it!";
-    a.onYes = [] { ZS_LOG_INFO("rate: no app store on this platform"); };
+    a.title = "Zanthor Squad Run";
+    a.text = "Please Rate this game";
+    a.yes = "Rate US";
+    a.no = "Cancel";
+    a.onYes = [this] {
+        GameDataHandler& data = GameDataHandler::Instance();
+        data.GameData.isRated = true;
+        data.Save();
+        RateUS();
+    };
     ShowAlert(std::move(a));
+    return true;
+}
+
+bool PluginManager::ShowSharePopUp() {
+    const std::optional<PromptSettings> s = promptSettings ? promptSettings() : std::nullopt;
+    if (!s) return false;
+    AlertRequest a;
+    a.title = "Zanthor Squad Run";
+    a.text = WithLineBreaks(s->shareMessage);
+    a.yes = "Share";
+    a.no = "Cancel";
+    a.onYes = [this] { NativeShare(ShareTarget::COMMON); };
+    ShowAlert(std::move(a));
+    return true;
+}
+
+bool PluginManager::ShowRatePopUp(int levelNumber) {
+    const std::optional<PromptSettings> s = promptSettings ? promptSettings() : std::nullopt;
+    if (!s || !s->rateEnabled || GameDataHandler::Instance().GameData.isRated || !Listed(s->rateLevels, levelNumber))
+        return false;
+    return ShowRatePopUp();
+}
+
+bool PluginManager::ShowSharePopUp(int levelNumber) {
+    const std::optional<PromptSettings> s = promptSettings ? promptSettings() : std::nullopt;
+    if (!s || !Listed(s->shareLevels, levelNumber)) return false;
+    return ShowSharePopUp();
+}
+
+bool PluginManager::NewerVersion(const std::string& latest, const std::string& current) {
+    auto parts = [](const std::string& v, std::vector<long>& out) {
+        if (v.empty() || v.size() > 32) return false;
+        size_t i = 0;
+        while (i < v.size()) {
+            size_t j = i;
+            while (j < v.size() && v[j] >= '0' && v[j] <= '9') ++j;
+            if (j == i || j - i > 6) return false;
+            out.push_back(std::stol(v.substr(i, j - i)));
+            if (j == v.size()) break;
+            if (v[j] != '.' || j + 1 == v.size()) return false;
+            i = j + 1;
+        }
+        return true;
+    };
+    std::vector<long> a, b;
+    if (!parts(latest, a) || !parts(current, b)) return false;
+    a.resize(std::max(a.size(), b.size()), 0);
+    b.resize(a.size(), 0);
+    return a > b;
+}
+
+bool PluginManager::ShowUpdatePopUp(const std::string& currentVersion) {
+    const std::optional<PromptSettings> s = promptSettings ? promptSettings() : std::nullopt;
+    if (!s || updateNoticeCancelled || !NewerVersion(s->latestVersion, currentVersion)) return false;
+    AlertRequest a;
+    a.title = "Zanthor Squad Run";
+    a.text = "A new version (" + s->latestVersion + ") is out. Update now?";
+    a.yes = "Update";
+    a.no = "Later";
+    a.onYes = [this] { RateUS(); }; // the game's own store page
+    a.onNo = [this] { updateNoticeCancelled = true; };
+    ShowAlert(std::move(a));
+    return true;
 }
 
 // ---- toasts and alerts

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/state/Modules.h"
 
@@ -29,6 +30,11 @@ inline constexpr int kRewardPlacementCount = 14;
 // "DoubleReward" -> DoubleReward; the menu boxes' "Menu_FreeSkis" / "Menu_FreeKey" name their
 // placements too. False for an unknown name.
 bool RewardPlacementByName(const std::string& name, RewardType_QuillMark& out);
+
+// Fills Services::gameSide, through which the channel facade (SDKManager) reaches the
+// installed PluginManager.
+struct Services;
+void ProvidePluginServices(Services& services);
 
 // The in-game alert: a title, a text and two answers.
 struct AlertRequest {
@@ -87,7 +93,35 @@ public:
     std::function<bool()> online;
     virtual void MoreGames() {}
     virtual void NativeShare(ShareTarget target);
+    // The game's own store page ("market://details?id=" + its package), through the app's
+    // URL opener, which opens store links as the desktop's store web page.
     virtual void RateUS();
+
+    // --- the rate, share and update prompts, through the alert dialog
+    // What they read of the remote configuration (set where the game is assembled); none
+    // while there is no configuration record, and then no prompt opens.
+    struct PromptSettings {
+        bool rateEnabled = false;
+        std::vector<int> rateLevels, shareLevels;
+        std::string shareMessage;
+        std::string latestVersion; // the newest published version of this build; "" = none
+    };
+    std::function<std::optional<PromptSettings>()> promptSettings;
+    // "Please Rate this game" ("Rate US" / "Cancel"): yes opens the store page and marks
+    // the game record rated. False when no prompt opened.
+    bool ShowRatePopUp();
+    // The configured share message ("Share" / "Cancel"): yes shares.
+    bool ShowSharePopUp();
+    // The same only for a number the configuration lists (rate: while enabled and not yet
+    // rated).
+    bool ShowRatePopUp(int levelNumber);
+    bool ShowSharePopUp(int levelNumber);
+    // When the configuration names a newer version than this build: "Update" opens the
+    // store page, "Later" cancels the notice for this process. False when none opened.
+    bool ShowUpdatePopUp(const std::string& currentVersion);
+    bool updateNoticeCancelled = false;
+    // "1.10" is newer than "1.9"; anything but dot-separated numbers never is.
+    static bool NewerVersion(const std::string& latest, const std::string& current);
 
     // A toast: "<n> Coins Added Successfully" (either wording) shows n and the localized
     // "Gold Added Successfully", "... Diamond Added Successfully" likewise, any other text
@@ -100,6 +134,9 @@ public:
     // the answer is "No".
     virtual void ShowAlert(AlertRequest request);
     std::function<void(AlertRequest)> alertView;
+    // The promoted game's picture for the exit page, as the engine's picture name; "" until
+    // it has been downloaded (the page draws its own meanwhile).
+    std::string gameExitTexture;
     // "Quit the game?" through the alert; "Yes" runs `quit`.
     void ShowExitPrompt(std::function<void()> quit);
 

@@ -1,19 +1,19 @@
 #include "platform/SDKManager.h"
 
+#include "core/state/Services.h"
 #include "core/state/Settings.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "persistence/GameData.h"
 #include "persistence/SaveLoadData.h"
 #include "platform/ChannelSdkInterface.h"
-#include "platform/PluginManager.h"
 #include "util/EventManager.h"
 
 namespace {
 SDKManager* g_sdk = nullptr;
 
 void Toast(const std::string& text) {
-    if (auto* p = PluginManager::Instance()) p->ShowToast(text);
+    if (auto& f = Services::Get().gameSide.notice) f(text);
 }
 } // namespace
 
@@ -89,8 +89,8 @@ SDKManager::VideoStart SDKManager::RequestVideo(std::function<void()> success, s
     };
     const unsigned id = ++nextVideoId_;
     channel_->OnRewardVideo = [this, id](const std::string& code) { OnVideoCode(id, code); };
-    auto* plugin = PluginManager::Instance();
-    if (channel_->FetchesAds() && !(plugin && plugin->IsOnline())) {
+    auto& servicesUp = Services::Get().gameSide.servicesUp;
+    if (channel_->FetchesAds() && !(servicesUp && servicesUp())) {
         Toast("请连接网络！");
         return VideoStart::NoNetwork;
     }
@@ -147,14 +147,14 @@ void SDKManager::ShowReward2(std::function<void()> success, std::function<void()
 
 void SDKManager::ShowReward(const std::string& placement, std::function<void()> onSuccess,
                             std::function<void()> onClosed) {
-    RewardType_QuillMark where{};
-    if (RewardPlacementByName(placement, where)) PluginManager::RewardPlacement = where;
+    auto& choosePlacement = Services::Get().gameSide.choosePlacement;
+    const bool known = choosePlacement && choosePlacement(placement);
     if (!onSuccess) {
-        if (!RewardPlacementByName(placement, where)) {
+        if (!known) {
             ZS_LOG_WARN("video: placement \"%s\" has no grant", placement.c_str());
         } else {
             onSuccess = [] {
-                if (auto* p = PluginManager::Instance()) p->MainThreadOnRewardedFinished();
+                if (auto& grantWatched = Services::Get().gameSide.grantWatched) grantWatched();
             };
         }
     }
@@ -202,7 +202,7 @@ void SDKManager::Exit() {
     if (!channel_) return;
     if (channel_->IsNoAd()) {
         // No channel quit dialog: the game's own alert asks.
-        if (auto* p = PluginManager::Instance()) p->ShowExitPrompt(quitGame);
+        if (auto& quitPrompt = Services::Get().gameSide.quitPrompt) quitPrompt(quitGame);
         return;
     }
     channel_->Send(channel::OUT_EXIT, "");

@@ -38,7 +38,7 @@ bool StoreCatalogue::Parse(const std::string& text, const std::string& fileName,
 
 bool StoreCatalogue::Read(zs::DataReader& r) {
     std::vector<StoreProduct> rows;
-    std::vector<int> seen(kProducts, 0);
+    std::vector<int> listed(kProducts, 0);
     for (const zs::DataLine& l : r.lines()) {
         const auto& f = l.words;
         if (f[0].rfind('#', 0) == 0) continue;
@@ -48,7 +48,7 @@ bool StoreCatalogue::Read(zs::DataReader& r) {
         StoreProduct p;
         if (!zs::ParseNumber(f[0], p.index) || p.index < 0 || p.index >= kProducts)
             return fail("index is not a number 0..27");
-        if (seen[static_cast<size_t>(p.index)]++) return fail("index listed twice");
+        if (listed[static_cast<size_t>(p.index)]++) return fail("index listed twice");
         if (!IdChars(f[1])) return fail("product id must be 1..64 of a-z 0-9 . _");
         for (const auto& row : rows)
             if (row.productId == f[1]) return fail("product id '" + f[1] + "' listed twice");
@@ -65,7 +65,7 @@ bool StoreCatalogue::Read(zs::DataReader& r) {
         rows.push_back(std::move(p));
     }
     for (int i = 0; i < kProducts; ++i)
-        if (!seen[static_cast<size_t>(i)]) return r.Error(r.lastLine(), std::to_string(i), "product index missing");
+        if (!listed[static_cast<size_t>(i)]) return r.Error(r.lastLine(), std::to_string(i), "product index missing");
     products_ = std::move(rows);
     return true;
 }

@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <unordered_map>
 
 #include "engine/Log.h"
+#include "util/DataReader.h"
+#include "util/FontTable.h"
 
 namespace zs::render {
 const char* const kLanguageCodes[kLanguageCount] = {"EN", "RU", "FR", "DE", "ES", "PT", "SA", "JP", "KR", "CN", "VN"};
@@ -199,30 +199,25 @@ bool TextShaper::Init(const std::string& tablePath) {
         }
         ttfInit_ = true;
     }
-    std::ifstream in(tablePath);
-    if (!in) ZS_LOG_ERROR("text: cannot read %s; using built-in font names", tablePath.c_str());
-    std::stringstream text;
-    if (in) text << in.rdbuf();
-    else text << "search /usr/share/fonts\nfallback NotoSans-Regular.ttf DejaVuSans.ttf\n"
-                 "fallback NotoNaskhArabic-Regular.ttf\nfallback NotoSansCJK-Regular.ttc:0\n";
+    // The start-up content check has already stopped the game on a faulty table; a
+    // renderer made without it (tests, tools) falls back to the built-in names.
+    zs::FontTable table;
+    zs::DataErrors faults;
+    if (!zs::LoadFontTable(tablePath, table, faults)) {
+        ZS_LOG_ERROR("text: %s; using built-in font names", faults.First().c_str());
+        zs::ParseFontTable("search /usr/share/fonts\nfallback NotoSans-Regular.ttf DejaVuSans.ttf\n"
+                           "fallback NotoNaskhArabic-Regular.ttf\nfallback NotoSansCJK-Regular.ttc:0\n",
+                           "built-in fonts", table, faults);
+    }
     std::vector<std::string>& dirs = searchDirs_;
     std::unordered_map<std::string, std::string>& index = fileIndex_;
     std::map<std::string, int> seen;
-    std::string line;
-    int lineNo = 0;
-    auto pick = [&](std::istringstream& words) -> int {
-        std::string cand;
+    auto pick = [&](const zs::FontTableLine& line) -> int {
         std::vector<std::string> tried;
-        while (words >> cand) {
-            if (cand[0] == '#') break;
-            int face = 0;
-            std::string name = cand;
-            if (auto colon = cand.rfind(':'); colon != std::string::npos) {
-                face = std::atoi(cand.c_str() + colon + 1);
-                name = cand.substr(0, colon);
-            }
-            const std::string path = FindFontFile(name, dirs, index);
-            tried.push_back(cand);
+        for (const zs::FontCandidate& cand : line.candidates) {
+            const int face = cand.face;
+            const std::string path = FindFontFile(cand.file, dirs, index);
+            tried.push_back(cand.word);
             if (path.empty()) continue;
             const std::string key = path + ":" + std::to_string(face);
             if (auto it = seen.find(key); it != seen.end()) return it->second;
@@ -237,32 +232,17 @@ bool TextShaper::Init(const std::string& tablePath) {
         }
         std::string list;
         for (auto& t : tried) list += " " + t;
-        ZS_LOG_WARN("text: %s:%d: none of the fonts%s was found", tablePath.c_str(), lineNo, list.c_str());
+        ZS_LOG_WARN("text: %s:%d: none of the fonts%s was found", tablePath.c_str(), line.line, list.c_str());
         return -1;
     };
-    while (std::getline(text, line)) {
-        ++lineNo;
-        std::istringstream words(line);
-        std::string cmd;
-        if (!(words >> cmd) || cmd[0] == '#') continue;
-        if (cmd == "search") {
-            std::string d;
-            while (words >> d) dirs.push_back(d);
-        } else if (cmd == "font") {
-            std::string lang, slot;
-            words >> lang >> slot;
-            const auto* code = std::find_if(std::begin(kLanguageCodes), std::end(kLanguageCodes),
-                                            [&](const char* c) { return lang == c; });
-            if (code == std::end(kLanguageCodes) || (slot != "A" && slot != "B")) {
-                ZS_LOG_WARN("text: %s:%d: expected \"font <language> <A|B> <files>\"", tablePath.c_str(), lineNo);
-                continue;
-            }
-            langFont_[code - std::begin(kLanguageCodes)][slot == "A" ? 0 : 1] = pick(words);
-        } else if (cmd == "fallback") {
-            const int id = pick(words);
-            if (id >= 0) fallbacks_.push_back(id);
-        } else {
-            ZS_LOG_WARN("text: %s:%d: unknown line \"%s\"", tablePath.c_str(), lineNo, cmd.c_str());
+    static_assert(std::size(zs::kFontLanguages) == kLanguageCount);
+    for (const zs::FontTableLine& line : table.lines) {
+        switch (line.kind) {
+        case zs::FontTableLine::Kind::Search: dirs.insert(dirs.end(), line.folders.begin(), line.folders.end()); break;
+        case zs::FontTableLine::Kind::Font: langFont_[line.language][line.slot] = pick(line); break;
+        case zs::FontTableLine::Kind::Fallback:
+            if (const int id = pick(line); id >= 0) fallbacks_.push_back(id);
+            break;
         }
     }
     if (files_.empty()) ZS_LOG_ERROR("text: no usable font in %s; no text will show", tablePath.c_str());

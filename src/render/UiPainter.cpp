@@ -303,11 +303,14 @@ void UiPainter::DrawNode(GameObject* o, const UiCanvas& canvas, Engine& engine, 
             };
             const Picture* pic = img->icon.empty() ? nullptr : engine.pictures().Find(img->icon);
             if (const TextEntry* e = pic ? PictureEntry(img->icon, *pic) : nullptr) {
+                // Half a texel in from each edge: a scaled picture's filtering then never
+                // reaches its neighbours in the atlas (a line of text along its border).
+                const float half = 0.5f / static_cast<float>(atlasSize_);
                 UiQuad& q = b.Add(UiKind::Texture, r, c);
-                q.uv[0] = e->u0;
-                q.uv[1] = e->v0;
-                q.uv[2] = e->u1;
-                q.uv[3] = e->v1;
+                q.uv[0] = e->u0 + half;
+                q.uv[1] = e->v0 + half;
+                q.uv[2] = e->u1 - half;
+                q.uv[3] = e->v1 - half;
             } else if (pic) {
                 // Not in the atlas this frame: nothing rather than a wrong picture.
             } else if (img->icon.empty() || (!DrawFlag(b, look.flag ? look.flag(img->icon) : nullptr, r, c) && !DrawIcon(b, img->icon, r, c, label))) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "track/TrackContent.h"
 #include "util/DataReader.h"
 
 namespace {
@@ -31,10 +30,10 @@ zs::DataFields::Custom Bounds(BendChannel& c, Range range) {
 }
 } // namespace
 
-bool LoadScenery(const std::string& path, TrackContent& content, zs::DataErrors& errors) {
+bool LoadScenery(const std::string& path, const std::vector<SceneryScene>& normalScenes, SceneryContent& s,
+                 zs::DataErrors& errors) {
     DataReader r(errors);
     if (!r.Open(path)) return false;
-    SceneryContent& s = content.scenery;
     s = SceneryContent{};
     int yellow = 1;
     const Range bend = Range::Between(-0.01, 0.01), bias = Range::Between(-0.2, 0.2), rate = Range::Between(-0.001, 0.001);
@@ -79,15 +78,15 @@ bool LoadScenery(const std::string& path, TrackContent& content, zs::DataErrors&
         .Float("coverTime", s.coverTime, Range::Above(0, 10))
         .Line(
             "city",
-            [&s, &content](DataReader& rr, const DataLine& l) {
+            [&s, &normalScenes](DataReader& rr, const DataLine& l) {
                 int scene = 0;
                 uint32_t rgb = 0;
                 if (!rr.Words(l, 3, 3, "city", "<scene> 0xRRGGBB") ||
                     !rr.Int(l.number, "city", l.words[1], scene, Range::Whole(0, 1000)) ||
                     !rr.Color(l.number, "city " + l.words[1], l.words[2], rgb))
                     return false;
-                const auto normal = content.NormalScenes();
-                if (std::find(normal.begin(), normal.end(), scene) == normal.end())
+                if (std::none_of(normalScenes.begin(), normalScenes.end(),
+                                 [scene](const SceneryScene& n) { return n.index == scene; }))
                     return rr.Error(l.number, "city " + l.words[1], "is not a normal scene");
                 if (!s.city.emplace(scene, zs::Color::Hex(rgb)).second)
                     return rr.Error(l.number, "city " + l.words[1], "given twice");
@@ -97,20 +96,11 @@ bool LoadScenery(const std::string& path, TrackContent& content, zs::DataErrors&
     if (!f.Read(r)) return false;
     s.fenceYellow = yellow != 0;
     // Every normal scene: a city behind it, and a balloon and a launcher somewhere on it.
-    for (const TrackScene& sc : content.scenes) {
-        if (sc.bonus) continue;
+    for (const SceneryScene& sc : normalScenes) {
         const std::string entry = "scene " + std::to_string(sc.index);
         if (!s.city.count(sc.index)) return r.Error(r.lastLine(), entry, "has no city");
-        bool balloon = false, launcher = false;
-        for (const std::string& code : sc.codes)
-            if (const TrackBlock* b = content.FindBlock(code))
-                for (const TrackPiece& p : b->pieces)
-                    if (p.kind == "item") {
-                        balloon = balloon || p.itemType == static_cast<int>(TypeItems::balloon);
-                        launcher = launcher || p.itemType == static_cast<int>(TypeItems::roadBonus);
-                    }
-        if (!balloon || !launcher)
-            return r.Error(r.lastLine(), entry, balloon ? "has no bonus-road launcher" : "has no balloon");
+        if (!sc.balloon || !sc.launcher)
+            return r.Error(r.lastLine(), entry, sc.balloon ? "has no bonus-road launcher" : "has no balloon");
     }
     return true;
 }

@@ -35,6 +35,12 @@ struct SceneryContent {
 namespace zs {
 class DataErrors;
 }
-struct TrackContent;
-// Reads scenery.txt; the scenes must be loaded already.
-bool LoadScenery(const std::string& path, TrackContent& content, zs::DataErrors& errors);
+// What scenery.txt is checked against: a normal scene of the track and whether its blocks
+// carry a balloon and a bonus-road launcher.
+struct SceneryScene {
+    int index = 0;
+    bool balloon = false, launcher = false;
+};
+// Reads scenery.txt into `out`; `normalScenes` come from the scenes already loaded.
+bool LoadScenery(const std::string& path, const std::vector<SceneryScene>& normalScenes, SceneryContent& out,
+                 zs::DataErrors& errors);

@@ -351,6 +351,27 @@ const std::vector<std::string>& TrackPaletteRoles() {
     return roles;
 }
 
+namespace {
+// The normal scenes as the scenery checks them: each needs a balloon and a launcher.
+std::vector<SceneryScene> SceneryScenes(const TrackContent& content) {
+    std::vector<SceneryScene> out;
+    for (const TrackScene& sc : content.scenes) {
+        if (sc.bonus) continue;
+        SceneryScene s;
+        s.index = sc.index;
+        for (const std::string& code : sc.codes)
+            if (const TrackBlock* b = content.FindBlock(code))
+                for (const TrackPiece& p : b->pieces)
+                    if (p.kind == "item") {
+                        s.balloon = s.balloon || p.itemType == static_cast<int>(TypeItems::balloon);
+                        s.launcher = s.launcher || p.itemType == static_cast<int>(TypeItems::roadBonus);
+                    }
+        out.push_back(s);
+    }
+    return out;
+}
+} // namespace
+
 bool LoadTrackContent(const std::string& dir, TrackContent& out, zs::DataErrors& errors) {
     out = TrackContent{};
     const std::string base = dir.empty() || dir.back() == '/' ? dir : dir + "/";
@@ -358,7 +379,7 @@ bool LoadTrackContent(const std::string& dir, TrackContent& out, zs::DataErrors&
     // (scenes name palettes and blocks) are sound.
     return LoadTuning(base + "tuning.txt", out.tuning, errors) && LoadPalettes(base + "palettes.txt", out, errors) &&
            LoadBlocks(base + "blocks.txt", out, errors) && LoadScenes(base + "scenes.txt", out, errors) &&
-           LoadScenery(base + "scenery.txt", out, errors);
+           LoadScenery(base + "scenery.txt", SceneryScenes(out), out.scenery, errors);
 }
 
 bool LoadTrackContent(const std::string& dir, TrackContent& out, std::string& error) {

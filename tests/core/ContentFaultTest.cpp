@@ -81,6 +81,12 @@ TEST_F(ContentFaults, EachDamageStopsTheStartNamingFileLineEntryAndReason) {
         {"track/tuning.txt", "", "", "1: file: holds no entries"},
         {"store/catalogue.txt", "4  | zsr.keys.300 ", "4  | zsr.keys.300 | extra ",
          "4: expected 6 fields separated by '|', found 7"},
+        {"fonts.txt", "font EN A ", "font EN C ", "font EN C: 'C' is not one of A, B"},
+        {"fonts.txt", "font RU B ", "font EN B ", "font EN B: given twice"},
+        {"fonts.txt", "font JP B NotoSansCJK-Regular.ttc:0", "font JP B NotoSansCJK-Regular.ttc:x",
+         "NotoSansCJK-Regular.ttc:x: 'x' is not a whole number"},
+        {"fonts.txt", "fallback DejaVuSans.ttf", "fallbak DejaVuSans.ttf",
+         "fallbak: unknown entry (search, font or fallback)"},
         {"track/tuning.txt", "",
          "\xEF\xBB\xBF"
          "maxShowTerrainFront 6\r\n",

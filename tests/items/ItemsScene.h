@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/Render.h"
 #include "engine/physics/Physics.h"
+#include "persistence/GameData.h"
 #include "persistence/SaveLoadData.h"
 #include "runner/BarrierController.h"
 #include "runner/BarrierInformation.h"
@@ -27,6 +28,7 @@ struct ItemsScene {
 
     ItemsScene() {
         Modules::ResetToDefaults();
+        GameDataHandler::Instance().Reset(); // no record left loaded by an earlier test (the first-run rule reads it)
         Modules::gameGuide = "NO";
         Modules::statusGame = StatusGame::play;
         Modules::containMesItems = engine.CreateObject("ContainMesItems");
@@ -42,7 +44,10 @@ struct ItemsScene {
         hero->ReStart();
         Run(0.1f);
     }
-    ~ItemsScene() { Modules::ResetToDefaults(); }
+    ~ItemsScene() {
+        GameDataHandler::Instance().Reset();
+        Modules::ResetToDefaults();
+    }
 
     void Frame() { engine.Frame(test::kFrame); }
     void Run(float seconds) { test::Run(engine, seconds); }

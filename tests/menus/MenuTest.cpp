@@ -3,6 +3,7 @@
 #include "MenuFixture.h"
 
 #include "core/pages/MenuRules.h"
+#include "core/pages/OfferPages.h"
 #include "persistence/DateTimeText.h"
 
 TEST(MenuRules, FreeCoinsRewardByWatchedCount) {
@@ -157,4 +158,34 @@ TEST_F(MenuTest, EachShownButtonOpensItsPanelAndBackClosesIt) {
     // Pages not in the game have no button.
     for (const char* hidden : {"ButtonBeginnerPack", "MoreGames"})
         EXPECT_EQ(scene.canvas->FindDeep(hidden), nullptr) << hidden;
+}
+
+// Each menu show makes a video ready; a second after the menu first starts the
+// subscription plans are readied, once a process however often the menu starts again.
+TEST_F(MenuTest, MenuPreloadsAVideoAndReadiesTheSubscriptionOncePerProcess) {
+    struct CountingPlugin : PluginManager {
+        int preloads = 0;
+        void RequestRewardedVideoAd() override { ++preloads; }
+    } counting;
+    counting.SetCatalogue(&catalogue);
+    PluginManager::SetInstance(&counting);
+    BuildOfferPages(engine);
+    SubscriptionHandler* sub = SubscriptionHandler::Find();
+    ASSERT_NE(sub, nullptr);
+    PageMainGame::subscriptionAsked = false;
+    sub->SelectedIndex = -1;
+    page->Start(); // the menu starts
+    EXPECT_EQ(counting.preloads, 1);
+    test::Run(engine, 0.8);
+    EXPECT_EQ(sub->SelectedIndex, -1) << "not before a second";
+    test::Run(engine, 0.4);
+    EXPECT_GE(sub->SelectedIndex, 0);
+    EXPECT_FALSE(sub->SubscriptionPage->activeSelf()) << "the page itself stays closed";
+    sub->SelectedIndex = -1;
+    page->ResetGame(); // back to the menu, and a menu that starts again
+    page->Start();
+    test::Run(engine, 1.5);
+    EXPECT_EQ(sub->SelectedIndex, -1);
+    EXPECT_EQ(counting.preloads, 3);
+    PluginManager::SetInstance(&plugin);
 }

@@ -2,6 +2,8 @@
 // change, the saved values and a bad saved language.
 #include "MenuFixture.h"
 
+#include "core/pages/MessagePauseGame.h"
+#include "core/pages/MessageScreens.h"
 #include "localization/AllLanguages.h"
 #include "localization/MessageListLanguage.h"
 
@@ -104,4 +106,37 @@ TEST_F(SettingsTest, LanguageListReturnsToTheDialogAndQuitAsksTheApp) {
     EXPECT_TRUE(dialog()->IsShown()); // ... and the dialog is there again
     dialog()->ButtonQuitGame();
     EXPECT_TRUE(quit);
+}
+
+// The pause dialog's settings button: the settings over the paused run, back closes them
+// and leaves the run paused, the next back resumes through 3-2-1.
+TEST_F(MenuTest, SettingsFromThePauseReturnToItAndTheRunResumesThroughTheCountdown) {
+    RunEndScreens screens = BuildRunEndScreens(engine);
+    auto* pause = screens.mesPauseGame->GetComponent<MessagePauseGame>();
+    Modules::statusGame = StatusGame::play;
+    MessagePauseGame::RequestPause(screens.mesPauseGame);
+    ASSERT_TRUE(pause->IsShow);
+    screens.mesPauseGame->FindDeep("ButtonSetting")->GetComponent<zs::UiButton>()->Click();
+    EXPECT_TRUE(page->mesSetting->IsShown());
+    EXPECT_GT(page->mesSetting->gameObject()->parent()->GetComponent<zs::UiCanvas>()->sortOrder,
+              screens.dialogCanvas->GetComponent<zs::UiCanvas>()->sortOrder)
+        << "drawn over the pause";
+    test::Run(engine, 0.5);
+    EXPECT_EQ(engine.time.timeScale, 0.0f);
+
+    EXPECT_TRUE(StackManager::Get().Back()); // the settings close
+    test::Run(engine, 0.5);
+    EXPECT_FALSE(page->mesSetting->IsShown());
+    EXPECT_TRUE(pause->IsShow);
+    EXPECT_TRUE(Shown(screens.mesPauseGame));
+    EXPECT_EQ(engine.time.timeScale, 0.0f);
+
+    EXPECT_TRUE(StackManager::Get().Back()); // the pause's own entry: resume
+    EXPECT_FALSE(pause->IsShow);
+    EXPECT_TRUE(Shown(pause->countTimeResume));
+    test::Run(engine, 2.0);
+    EXPECT_EQ(engine.time.timeScale, 0.0f) << "still counting";
+    test::Run(engine, 1.5);
+    EXPECT_EQ(engine.time.timeScale, 1.0f);
+    EXPECT_TRUE(StackManager::Get().pages.empty());
 }

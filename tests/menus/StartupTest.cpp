@@ -2,6 +2,8 @@
 // the back stack and the exit dialog.
 #include "MenuFixture.h"
 
+#include "core/pages/ExitPage.h"
+
 #include "core/pages/IntroPage.h"
 #include "core/pages/LoginHandler.h"
 #include "core/pages/LoginSceneCalls.h"
@@ -197,6 +199,11 @@ TEST_F(MenuTest, BackKeyClosesTheTopPopupThenAsksToExit) {
     back(); // back over the dialog answers "No" too
     EXPECT_FALSE(Shown(pages.alert->gameObject()));
     back();
-    pages.alert->Answer(true);
-    EXPECT_TRUE(quit);
+    pages.alert->Answer(true); // "Yes": the exit page, whose own button quits
+    EXPECT_TRUE(page->exitPage->IsShown());
+    EXPECT_FALSE(quit);
+    back(); // back over the exit page cancels it
+    EXPECT_FALSE(page->exitPage->IsShown());
+    EXPECT_TRUE(Shown(page->containUIMenu));
+    EXPECT_FALSE(quit);
 }

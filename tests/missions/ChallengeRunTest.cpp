@@ -236,4 +236,23 @@ TEST_F(ChallengeRunTest, ChallengeBoxAcceptsCancelsAndFetchesAgainInThePlayersLa
     box->ButtonApplyCancelClick(); // the empty box closes
     EXPECT_FALSE(box->messageBox->activeSelf());
 }
+
+// A record saved with the bar's bonus unclaimed (the game quit on the pop-up): opening the
+// page shows the pop-up again, its button pays 1000 once, and it stays closed afterwards.
+TEST_F(ChallengeRunTest, BarBonusSavedUnclaimedShowsAgainAndPaysOnce) {
+    record.MissionBarRewardPending = true;
+    zs::GameObject* page = menu.missionsPage;
+    page->SetActive(true);
+    auto* controller = page->GetComponent<MissionsControllerUG>();
+    ASSERT_NE(controller->mRewardPopUp, nullptr);
+    EXPECT_TRUE(controller->mRewardPopUp->activeSelf());
+    const int coins = Modules::totalCoin;
+    controller->RewardPopUpClaimClick();
+    controller->RewardPopUpClaimClick();
+    EXPECT_EQ(Modules::totalCoin, coins + missions::kBarBonusCoins);
+    EXPECT_FALSE(record.MissionBarRewardPending);
+    page->SetActive(false);
+    page->SetActive(true);
+    EXPECT_FALSE(controller->mRewardPopUp->activeSelf());
+}
 } // namespace

@@ -2,6 +2,10 @@
 // damaged saved record.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
 #include <set>
 
 #include "core/state/Modules.h"
@@ -201,6 +205,58 @@ TEST_F(MissionListTest, EveryThirtiethClaimLeavesOneBarBonus) {
     EXPECT_TRUE(list.RewardPopUpClaimClick());
     EXPECT_FALSE(list.RewardPopUpClaimClick());
     EXPECT_EQ(paid, std::vector<int>{1000});
+}
+
+// The pending bar bonus lives in the saved record: a restart before the pop-up is claimed
+// shows it again, and it pays once across restarts. A record written before the flag
+// existed loads sound, with nothing pending.
+TEST_F(MissionListTest, BarBonusPendingOverARestartPaysOnce) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("zs_bar_bonus_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    auto& h = GameDataHandler::Instance();
+    auto restart = [&] {
+        h.Reset();
+        h.SetDataDir(dir.string());
+        h.NoInternetLoadGameData();
+        auto l = std::make_unique<MissionList>(h.GameData, random);
+        l->saveRecord = [&h] { h.Save(); };
+        l->payCoins = [this](int c) { paid.push_back(c); };
+        if (!l->RepairLoaded()) l->CheckMissions(); // as the game starts its list
+        return l;
+    };
+    auto game = restart();
+    for (int claim = 0; claim < missions::kBarSize; ++claim) {
+        const int kind = game->ActiveKinds()[static_cast<size_t>(claim % missions::kActive)];
+        ASSERT_GE(kind, 0);
+        h.GameData.MissionAchievedStatus[static_cast<size_t>(kind)] = 1;
+        ASSERT_TRUE(game->ButtonClaimClick(kind)) << "claim " << claim;
+        EXPECT_EQ(game->RewardPopUpPending(), claim + 1 == missions::kBarSize) << "claim " << claim;
+    }
+    game = restart();
+    EXPECT_TRUE(game->RewardPopUpPending());
+    paid.clear();
+    EXPECT_TRUE(game->RewardPopUpClaimClick());
+    EXPECT_FALSE(game->RewardPopUpClaimClick());
+    game = restart();
+    EXPECT_FALSE(game->RewardPopUpPending());
+    EXPECT_FALSE(game->RewardPopUpClaimClick());
+    EXPECT_EQ(paid, std::vector<int>{missions::kBarBonusCoins});
+
+    std::string older = GameData{}.ToJson();
+    const size_t at = older.find("\"MissionBarRewardPending\"");
+    ASSERT_NE(at, std::string::npos);
+    older.erase(older.rfind(',', at), older.find('\n', at) - older.rfind(',', at));
+    GameData loaded;
+    loaded.MissionBarRewardPending = true;
+    std::vector<std::string> problems;
+    ASSERT_TRUE(GameData::FromJson(older, loaded, problems)) << older;
+    EXPECT_TRUE(problems.empty());
+    EXPECT_FALSE(loaded.MissionBarRewardPending);
+    EXPECT_TRUE(loaded.unknownFields.empty());
+    h.Reset();
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(MissionListTest, SkipIsOfferedOnEveryIntervalOfShowings) {

@@ -6,7 +6,6 @@
 #include "core/pages/MainPageScene.h"
 #include "core/pages/PageConstructHero.h"
 #include "core/pages/PageOpenMysteryBox.h"
-#include "core/pages/PageServices.h"
 #include "core/pages/PageShopItems.h"
 #include "engine/KeyValueStore.h"
 #include "meta/BoardModels.h"
@@ -27,7 +26,6 @@ protected:
         PagesTest::SetUp();
         zs::DataErrors errors;
         ASSERT_TRUE(meta::LoadShopContent(meta::ShopContent::DefaultPath(), errors)) << errors.Joined();
-        ProvidePageServices(Services::Get());
         engine.store().SetInt(Modules::UnlocKedUnicornCount, 1);
         ASSERT_EQ(BuildCharacterModels(engine), 13);
         BuildBoardModels(engine);
@@ -40,7 +38,6 @@ protected:
     void TearDown() override {
         if (Modules::containHeroConstruct) engine.Destroy(Modules::containHeroConstruct);
         KestrelTools::EventManager::Instance().Clear();
-        Services::Get() = Services{};
         PagesTest::TearDown();
     }
     void Open() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Stepper.h"
+#include "app/Game.h"
 #include "core/pages/MessageBonusFirst.h"
 #include "core/pages/MessagePauseGame.h"
 #include "core/pages/MessageSaveMe.h"
@@ -70,6 +71,7 @@ protected:
         Modules::ResetToDefaults();
         Modules::ResetGame(); // also forgets a run the previous test banked
         GameDataHandler::Instance().Reset();
+        AssembleServices(); // the game's wiring, whatever the previous test set or cleared
         Services::Get().runEnd = {};
         SDKManager::SetInstance(&sdk);
         PluginManager::SetInstance(&plugin);
@@ -86,7 +88,7 @@ protected:
     void TearDown() override {
         SDKManager::SetInstance(nullptr);
         PluginManager::SetInstance(nullptr);
-        Services::Get().runEnd = {};
+        AssembleServices();
         Modules::ResetToDefaults();
     }
 

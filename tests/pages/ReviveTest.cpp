@@ -12,7 +12,7 @@
 TEST(KeyPrice, DoublesPerReviveAndSaturates) {
     const struct { int revives, price; } cases[] = {
         {0, 1}, {1, 2}, {2, 4}, {3, 8}, {30, 1 << 30}, {31, INT_MAX}, {64, INT_MAX}, {-1, 1}};
-    for (auto c : cases) EXPECT_EQ(MessageSaveMe::KeyPrice(c.revives), c.price) << c.revives;
+    for (auto c : cases) EXPECT_EQ(Modules::ReviveKeyPrice(c.revives), c.price) << c.revives;
 }
 
 TEST_F(PagesTest, PricesOneTwoFourWithAVideoReviveBetween) {

@@ -226,6 +226,7 @@ TEST_F(SaveTest, GameDataKeepsEveryFieldThroughTheFile) {
     d.SubscriptionType = 2;
     d.miniMoregames = {"a", ""};
     d.miniMoregamesVersion = 5;
+    d.MissionBarRewardPending = true;
     h.GameData = d;
     ASSERT_TRUE(h.Save());
     h.Reset();

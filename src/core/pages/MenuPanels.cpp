@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "core/pages/ExitPage.h"
 #include "core/pages/IntroPage.h"
 #include "core/pages/MessageDialogs.h"
+#include "core/pages/MessageScreens.h"
 #include "core/pages/MessageSetting.h"
 #include "core/pages/PageMainGame.h"
 #include "core/pages/StackManager.h"
@@ -147,7 +149,10 @@ void BuildMenuPanels(PageMainGame* page, zs::GameObject* menu, zs::GameObject* c
     page->mKeyAnimImage = ui::Image(menu, "KeyAnim", "key", {0, 0}, {120, 120});
     page->mKeyAnimImage->SetActive(false);
 
-    page->mesSetting = MessageSetting::Build(canvas);
+    page->exitPage = ExitPage::Build(canvas);
+    page->exitPage->sideMenu = menu;
+    // The settings open from the menu and over the paused run: above the run's dialogs.
+    page->mesSetting = MessageSetting::Build(ui::Canvas(zs::Engine::Get(), "CanvasSettings", kRunDialogSortOrder + 1));
     page->introPage = IntroPage::Build(canvas);
     page->introPage->onFinished = [page] {
         if (!page->freePromoCodePage) return;

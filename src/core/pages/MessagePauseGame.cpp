@@ -3,6 +3,8 @@
 #include <string>
 
 #include "core/pages/MessageDialogs.h"
+#include "core/pages/MessageSetting.h"
+#include "core/pages/PageMainGame.h"
 #include "core/pages/MessageTexts.h"
 #include "core/pages/MessageTimeCount.h"
 #include "core/pages/StackManager.h"
@@ -59,7 +61,9 @@ zs::GameObject* MessagePauseGame::Build(zs::GameObject* parent) {
     });
     me->textGoHome = ui::TextOf(ui::Text(home, "Text", "", {0, 0}, {280, 60}, 30));
     me->textGoHome->outline = true;
-    zs::GameObject* setting = ui::Button(box, "ButtonSetting", "", {-80, -190}, {140, 56}, kGrey, nullptr);
+    zs::GameObject* setting = ui::Button(box, "ButtonSetting", "", {-80, -190}, {140, 56}, kGrey, [] {
+        if (Instance) Instance->ButtonSettingClick();
+    });
     me->textSetting = ui::TextOf(ui::Text(setting, "Text", "", {0, 0}, {130, 50}, 22));
     me->butShareVideo = ui::Button(box, "ButShareVideo", "", {80, -190}, {140, 56}, kBlue, nullptr);
     me->textButUpVideo = ui::TextOf(ui::Text(me->butShareVideo, "Text", "", {0, 0}, {130, 50}, 22));
@@ -164,6 +168,17 @@ void MessagePauseGame::ButtonHomeClick() {
     RunEnd::ResetMainPage();
     if (auto& reset = Services::Get().runEnd.resetOneRunMissionData) reset();
     if (auto* p = PluginManager::Instance()) p->ShowPauseToHomeInterstitalAd();
+}
+
+// The settings over the paused run: the dialog stays open (time frozen) beneath them, so
+// closing them, by their button or by back, returns to it, and resuming still counts 3-2-1.
+void MessagePauseGame::ButtonSettingClick() {
+    if (!IsShow) return;
+    PageMainGame* page = PageMainGame::Instance;
+    if (!page || !page->mesSetting || page->mesSetting->IsShown()) return;
+    Modules::PlayAudioClipFree(Modules::audioButton, false);
+    page->mesSetting->Open();
+    MarkReachedPage("GamePlay_Pause_Setting_Button");
 }
 
 bool MessagePauseGame::Resuming() const {

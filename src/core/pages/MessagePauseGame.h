@@ -39,6 +39,7 @@ public:
     void UpdateCollectables();
     void ButtonCloseClick();
     void ButtonHomeClick();
+    void ButtonSettingClick(); // the settings dialog over the paused run
     // The countdown is on screen.
     bool Resuming() const;
 

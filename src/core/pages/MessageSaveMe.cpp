@@ -1,8 +1,6 @@
 #include "core/pages/MessageSaveMe.h"
 #include "core/pages/OfferPages.h"
 
-#include <climits>
-
 #include "core/pages/MessageDialogs.h"
 #include "core/pages/MessageTexts.h"
 #include "core/state/Modules.h"
@@ -19,12 +17,6 @@ MessageSaveMe* MessageSaveMe::Instance = nullptr;
 
 namespace {
 constexpr int kKeyPackProduct = 17;
-}
-
-int MessageSaveMe::KeyPrice(int timeSaveMe) {
-    if (timeSaveMe <= 0) return 1;
-    if (timeSaveMe >= 31) return INT_MAX;
-    return 1 << timeSaveMe;
 }
 
 zs::GameObject* MessageSaveMe::Build(zs::GameObject* parent) {
@@ -103,7 +95,7 @@ void MessageSaveMe::HideForReset() {
 }
 
 void MessageSaveMe::StartShowMessage() {
-    if (textKey) textKey->text = std::to_string(KeyPrice(Modules::timeSaveMe));
+    if (textKey) textKey->text = std::to_string(Modules::ReviveKeyPrice(Modules::timeSaveMe));
     if (iconCooldown) iconCooldown->fillAmount = 1.0f;
     totalTime = Modules::SecondsToTimePerFrame(timeCooldown);
     tunTime = 0;

@@ -32,10 +32,6 @@ public:
     // Builds the dialog (hidden) under `parent` and binds Modules::mesSaveMeBox.
     static zs::GameObject* Build(zs::GameObject* parent);
 
-    // Key price of the next revive: 2 to the power `timeSaveMe`, held at the largest int
-    // once it would overflow (videos raise the count for free, so it can grow large).
-    static int KeyPrice(int timeSaveMe);
-
     // Opens the offer a moment after a crash (what HeroController::ShowBoxSaveMe does):
     // nothing while the run is stopped, watched online, or no longer over.
     static void ShowBoxSaveMe();

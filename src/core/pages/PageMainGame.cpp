@@ -55,6 +55,7 @@ void PageMainGame::Start() {
     ResetGame();
     if (GameSettings::Get().firstRunPages && introPage && IntroPage::ShouldShow()) introPage->ShowIntro();
     Invoke("CheckDailyBonus", 0.15f, [] { RunFlow::CheckDailyBonus(); });
+    Invoke("ShowSubscriptionInMenu", 1.0f, [this] { ShowSubscriptionInMenu(); });
 }
 
 void PageMainGame::ResetGame() {

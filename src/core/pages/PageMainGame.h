@@ -118,6 +118,7 @@ public:
                    *shareFBBox = nullptr, *containAchievements = nullptr;
     class MessageSetting* mesSetting = nullptr;
     class IntroPage* introPage = nullptr;
+    class ExitPage* exitPage = nullptr; // after "Yes" to the exit question
     int freeCoinsPaid = 0, freeKeysPaid = 0; // grants made (diagnostics, tests)
 
     void SetupMenu();        // page start: the offer's start, the hidden buttons
@@ -152,6 +153,10 @@ public:
     void MenuOfferPopupCloseClick();
     void ButtonFreePromoCodeClaimBtn();
     void ShowExitDialog();   // "Do you want to exit?"
+    // A second after the menu first starts, the subscription plans are made ready once a
+    // process (the page itself opens from the shop and the offers).
+    void ShowSubscriptionInMenu();
+    inline static bool subscriptionAsked = false; // once a process, whatever scene rebuilds
     // Opens `panel` in place of the menu panel, with its back-key entry; closing shows the menu.
     void OpenMenuPanel(zs::GameObject* panel, const char* id);
     void CloseMenuPanel(zs::GameObject* panel, const char* id);

@@ -3,11 +3,13 @@
 // and the animated totals.
 #include <random>
 
+#include "core/pages/ExitPage.h"
 #include "core/pages/IntroPage.h"
 #include "core/pages/LoginHandler.h"
 #include "core/pages/MenuRules.h"
 #include "core/pages/MessageDialogs.h"
 #include "core/pages/MessageSetting.h"
+#include "core/pages/OfferPages.h"
 #include "core/pages/PageAchievement.h"
 #include "core/pages/PageConstructHero.h"
 #include "core/pages/PageMainGame.h"
@@ -368,6 +370,14 @@ void PageMainGame::MenuOfferPopupCloseClick() {
     Show(containUIMenu, true);
 }
 
+void PageMainGame::ShowSubscriptionInMenu() {
+    if (subscriptionAsked) return;
+    auto* sub = SubscriptionHandler::Find();
+    if (!sub) return;
+    subscriptionAsked = true;
+    sub->ShowSubscriptionPage(false);
+}
+
 // ------------------------------------------------------------------ exit
 void PageMainGame::ShowExitDialog() {
     auto* p = PluginManager::Instance();
@@ -376,7 +386,12 @@ void PageMainGame::ShowExitDialog() {
     a.text = "Do you want to exit?";
     a.yes = "Yes";
     a.no = "No";
-    a.onYes = [] {
+    // "Yes" leads to the exit page, whose own button quits.
+    a.onYes = [this] {
+        if (exitPage) {
+            exitPage->Show();
+            return;
+        }
         if (auto& quit = Services::Get().platform.requestQuit) quit();
     };
     if (p) p->ShowAlert(std::move(a));

@@ -2,10 +2,10 @@
 // into the run (the clearing around it is Modules::DestroyObstacles, shared with the board
 // break), and the one-time first-win bonus.
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "core/pages/MessageBonusFirst.h"
-#include "core/pages/MessageSaveMe.h"
 #include "core/state/Modules.h"
 #include "core/state/Services.h"
 #include "core/pages/MessageHooks.h"
@@ -15,8 +15,14 @@
 #include "platform/PluginManager.h"
 #include "runner/HeroController.h"
 
+int Modules::ReviveKeyPrice(int timeSaveMe) {
+    if (timeSaveMe <= 0) return 1;
+    if (timeSaveMe >= 31) return INT_MAX;
+    return 1 << timeSaveMe;
+}
+
 bool Modules::HandleReborn() {
-    const int price = MessageSaveMe::KeyPrice(timeSaveMe);
+    const int price = ReviveKeyPrice(timeSaveMe);
     if (totalKey < price) return false;
     totalKey -= price;
     SaveKey();

@@ -20,6 +20,7 @@
 #include "runner/ShadowFixed.h"
 #include "track/TerrainController.h"
 #include "core/pages/RewardPages.h"
+#include "platform/PluginManager.h"
 #include "core/pages/PageConstructHero.h"
 #include "rewards/BeginnersPack.h"
 #include "rewards/DailyBonusManager.h"
@@ -59,6 +60,8 @@ void CheckDailyBonus() {
 }
 void MenuShown() {
     RewardMenuShown();
+    // A rewarded video is made ready for the menu's video buttons.
+    if (PluginManager* plugin = PluginManager::Instance()) plugin->RequestRewardedVideoAd();
     // After the page's own first check (0.15 s after it starts), each return to the menu asks again.
     if (DailyBonusManager::Instance && DailyBonusManager::Instance->startChecked) OfferDailyBonusOverMenu();
 }

@@ -119,7 +119,9 @@ zs::Routine StartupFlow::Run() {
     CheckGameUpdatedVersion();
 }
 
-void StartupFlow::CheckGameUpdatedVersion() { ContinueToGame(); } // no forced update on the desktop
+// No forced update on the desktop: a newer version is only offered, over the menu
+// (Game::OpenMainScene), once the game's dialogs exist.
+void StartupFlow::CheckGameUpdatedVersion() { ContinueToGame(); }
 void StartupFlow::ContinueToGame() { LoadNextScene(); }
 void StartupFlow::LoadNextScene() { Invoke("OpenNextScene", 0.1f); }
 

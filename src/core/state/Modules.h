@@ -119,6 +119,9 @@ struct Modules {
     static void HandleGameOver();
     static bool RunBanked(); // the current run was banked by HandleGameOver
     static void ShowMessageBonusRoad(int type);
+    // Key price of the next revive: 2 to the power `timeSaveMe`, held at the largest int
+    // once it would overflow (videos raise the count for free, so it can grow large).
+    static int ReviveKeyPrice(int timeSaveMe);
     static bool HandleReborn(); // pays the key price and revives; false when the keys do not suffice
     static void StartRebornGame();
     static void RebornGame();

@@ -153,5 +153,17 @@ struct Services {
         std::function<void(const std::string& url)> openUrl;    // the browser (the app: http(s) only)
     } platform;
 
+    // --- the game side of the ad channel (platform/PluginManager: placements, toasts, the
+    // alert) for the channel facade beneath it (platform/SDKManager). Unset: no toast,
+    // offline, no placement known, no exit prompt.
+    struct Plugin {
+        std::function<void(const std::string& text)> notice;     // PluginManager::ShowToast
+        std::function<bool()> servicesUp;                         // PluginManager::IsOnline
+        // Makes the named placement the one a watched video grants for; false when unknown.
+        std::function<bool(const std::string& placement)> choosePlacement;
+        std::function<void()> grantWatched;                       // the chosen placement's grant
+        std::function<void(std::function<void()> quit)> quitPrompt; // "Quit the game?"
+    } gameSide;
+
     static Services& Get();
 };

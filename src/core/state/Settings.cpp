@@ -20,6 +20,7 @@ void GameSettings::UseServer(std::string base) {
     worldTimeUrl = base + "timezone/";
     termsUrl = base + "terms";
     privacyUrl = base + "privacy";
+    storeWebPage = base + "store/";
 }
 
 std::string GameSettings::ResolvedDataDir() const {

@@ -30,7 +30,11 @@ struct GameSettings {
     std::optional<double> latitude, longitude;
     // Where a store link ("market://details?id=…") opens on the desktop, its query appended;
     // "" = store links open nothing.
-    std::string storeWebPage;
+    std::string storeWebPage = "http://127.0.0.1:8765/store/";
+    // The exit page's picture when the configuration names none (under assetsBase).
+    std::string ExitPictureUrl() const { return assetsBase + "exit/promo.png"; }
+    // The game's own package on the stores (its store page: rating, updates).
+    std::string packageId = "org.zanthor.squadrun";
     // The promo code of the reference configuration; never written to a log.
     std::string promoCode;
     // Every address above under another server base ("--server URL"); the base ends in "/".
