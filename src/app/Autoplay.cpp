@@ -44,6 +44,12 @@ const char* const kPopupButtons[] = {"ButtonClose",         "RateClose",       "
                                      "SurpriseClaim",       "FreeHoverboardClose",  "OfferClose"};
 
 bool Shown(const zs::GameObject* o) { return o && o->activeInHierarchy(); }
+// The page buttons that start a run (the menu's play area, the results' play again).
+bool StartsARun(const char* name) {
+    for (const char* n : {"TapArea", "ButtonPlay", "TargetBG", "PlayArea"})
+        if (std::strcmp(n, name) == 0) return true;
+    return false;
+}
 // Frames the finger stays on a scratch card's cover (one stamp a frame, 50 open it).
 constexpr int kScratchFrames = 60;
 } // namespace
@@ -319,13 +325,15 @@ bool Autoplay::Menus() {
     if (!FindVisible("PlayArea")) menuSince_ = 0;
     else if (menuSince_ == 0) menuSince_ = frame;
     const bool touring = visitOpen_ || (visited_ > 0 && FindVisible("PlayArea"));
-    if (options_.visitMenus && (touring || (menuSince_ && frame - menuSince_ > 30)) && !FindVisible("IntroPage") &&
-        !FindVisible("FreePromoCodePage") && VisitMenus()) {
+    const bool pagesFirst = FindVisible("IntroPage") || FindVisible("FreePromoCodePage");
+    if (options_.visitMenus && (touring || (menuSince_ && frame - menuSince_ > 30)) && !pagesFirst && VisitMenus()) {
         lastMenuFrame_ = frame;
         return true;
     }
+    // A tour still to make: what covers the menu is cleared, but no run starts before it.
+    const bool tourPending = options_.visitMenus && exitTour_ == 0;
     for (const char* name : kPageButtons)
-        if (TapButton(name)) {
+        if (!(tourPending && StartsARun(name)) && TapButton(name)) {
             lastMenuFrame_ = frame;
             return true;
         }
@@ -649,14 +657,17 @@ bool Autoplay::VisitMenus() {
             visitOpen_ = true;
             return true;
         }
-        if (FindVisible(kVisit[visited_])) return true; // covered a moment longer (a closing dialog)
+        // Covered (a closing dialog, the day's calendar): the other buttons clear it first.
+        if (FindVisible(kVisit[visited_])) return false;
         ++visited_; // not on this menu (hidden)
     }
-    // Last, back on the bare menu asks whether to exit (the answer is given in Menus()).
-    if (exitTour_ == 0 && StackManager::Get().pages.empty()) {
-        exitTour_ = 1;
+    // Last, back on the bare menu asks whether to exit (the answer is given in Menus());
+    // a popup still open is closed by back first.
+    if (exitTour_ == 0) {
+        const bool bare = StackManager::Get().pages.empty();
+        if (bare) exitTour_ = 1;
         BackKey();
-        ZS_LOG_INFO("bot: back on the menu: the exit question");
+        if (bare) ZS_LOG_INFO("bot: back on the menu: the exit question");
         return true;
     }
     return false;

@@ -53,8 +53,12 @@ std::string UsageText() {
            "  --fullscreen            start fullscreen (F11 toggles)\n"
            "  --no-vsync              do not wait for the display\n"
            "  --frame-cap off|30|60|120|144|display  frames a second at most (default off)\n"
+           "  --text-size 1.0|1.25|1.5  the interface's text size (default: as last chosen)\n"
            "  --screenshot FILE       write a PNG of the last frame before exit\n"
            "  --benchmark-frames N    render N frames as fast as possible and print frame times\n"
+           "  --layout-tour DIR       walk the main screens, resizing the window mid-run, and\n"
+           "                          write each at every text size to DIR (pictures, placements)\n"
+           "  --layout-resize WxH     the window size the tour resizes to (default 1280x720)\n"
            "  --autoplay              a bot plays through the menus and runs\n"
            "  --autoplay-steer on|off whether the bot steers (default on)\n"
            "  --autoplay-reaction MS  the bot acts on the track as it was MS ago, MS later (default 0)\n"
@@ -80,6 +84,13 @@ std::string UsageText() {
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) { return ParseCommandLine(args, AppOptions{}); }
+
+std::optional<int> ParseTextSize(const std::string& v) {
+    if (v == "1" || v == "1.0") return 100;
+    if (v == "1.25") return 125;
+    if (v == "1.5") return 150;
+    return std::nullopt;
+}
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args, const AppOptions& base) {
     ParseResult r;
@@ -140,6 +151,29 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, const AppOpti
             if (!value(o.dataDir)) return r;
             if (o.dataDir.empty()) {
                 r.error = "--data-dir needs a folder";
+                return r;
+            }
+        } else if (a == "--layout-tour") {
+            if (!value(o.layoutTour)) return r;
+            if (o.layoutTour.empty()) {
+                r.error = "--layout-tour needs a folder";
+                return r;
+            }
+        } else if (a == "--layout-resize") {
+            if (!value(v)) return r;
+            const size_t x = v.find('x');
+            long long tw = 0, th = 0;
+            if (x == std::string::npos || !ParseInt(v.substr(0, x), 64, 16384, tw) || !ParseInt(v.substr(x + 1), 64, 16384, th)) {
+                r.error = "--layout-resize takes WIDTHxHEIGHT (64 to 16384 each), not '" + v + "'";
+                return r;
+            }
+            o.tourWidth = static_cast<int>(tw);
+            o.tourHeight = static_cast<int>(th);
+        } else if (a == "--text-size") {
+            if (!value(v)) return r;
+            o.textSize = ParseTextSize(v);
+            if (!o.textSize) {
+                r.error = "--text-size takes 1.0, 1.25 or 1.5, not '" + v + "'";
                 return r;
             }
         } else if (a == "--frame-cap") {

@@ -19,6 +19,8 @@ struct AppOptions {
     bool version = false;
     // Window options.
     std::string screenshot;            // PNG of the last frame before exit
+    std::string layoutTour;            // folder of the layout tour's pictures and placements ("" = no tour)
+    int tourWidth = 1280, tourHeight = 720; // the window size the tour resizes to during its run
     std::optional<long long> benchmarkFrames;
     bool vsync = true;
     bool fullscreen = false;
@@ -27,6 +29,7 @@ struct AppOptions {
     int frameCap = 0;                    // frames a second at most; 0 = off, -1 = the display's rate
     std::string audioDevice;             // "" = the system's default output
     zs::Controls controls;               // keys and controller buttons of each move
+    std::optional<int> textSize;         // the interface's text size in percent (100, 125, 150); unset = the saved one
     // Bot and replay.
     bool autoplay = false;
     bool autoplaySteer = true;
@@ -58,6 +61,8 @@ struct ParseResult {
 };
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
+// "1.0", "1.25" or "1.5" (also "1") as a percentage; nothing for any other text.
+std::optional<int> ParseTextSize(const std::string& v);
 // The command line over `base` (the settings file's values over the defaults).
 ParseResult ParseCommandLine(const std::vector<std::string>& args, const AppOptions& base);
 std::string UsageText();

@@ -92,6 +92,7 @@ bool Game::Start(std::string& error) {
     AssembleServices();
     if (!options_.contentDir.empty()) GameSettings::Get().contentDir = options_.contentDir;
     engine_.renderLook() = Localization::GameRenderLook();
+    engine_.renderLook().textScale = [] { return Modules::TextScale(); };
     if (!options_.dataDir.empty()) GameSettings::Get().dataDir = options_.dataDir;
     if (!options_.server.empty()) GameSettings::Get().UseServer(options_.server);
     Modules::ApplySettings();
@@ -130,6 +131,8 @@ bool Game::Start(std::string& error) {
     }
     // The saves: prefs.db, the install identifier, the start-up load and GameData.dat.
     if (!Persistence::Start(engine_, options_.dataDir, error)) return false;
+    // The settings file or the command line choose the text size over the saved choice.
+    if (options_.textSize) Modules::textSize = *options_.textSize;
     // Whoever asks the settings for the data folder later gets the one in use.
     GameSettings::Get().dataDir = Persistence::DataDir();
     PromoCodes::NormalizeLists();
@@ -186,7 +189,7 @@ void Game::StartStages() {
 
 bool Game::LoadsAhead() const {
     if (mainSceneOpen_) return false;
-    if (startup_ && !startup_->done) return false;
+    if (startup_ && !startup_->networkDone) return false;
     return !(login_ && login_->gameObject()->activeInHierarchy());
 }
 

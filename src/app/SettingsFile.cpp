@@ -76,6 +76,9 @@ std::string DefaultSettingsText() {
            "# vsync = true\n"
            "# Frames a second at most: off, 30, 60, 120, 144 or display.\n"
            "# frame_cap = off\n"
+           "# The interface's text size: 1.0, 1.25 or 1.5 (also in the game's settings; this line,\n"
+           "# when present, sets it at each start).\n"
+           "# text_size = 1.0\n"
            "# Audio output device by name; empty = the system's default.\n"
            "# audio_device =\n"
            "# The game's web service (http:// or https://); empty = the game's own on this computer.\n"
@@ -141,6 +144,9 @@ SettingsFileResult ApplySettingsText(const std::string& text, const std::string&
             else if (v == "display") o.frameCap = -1;
             else if (v == "30" || v == "60" || v == "120" || v == "144") o.frameCap = std::atoi(v.c_str());
             else bad("frame_cap: '" + v + "' is not off, 30, 60, 120, 144 or display");
+        } else if (key == "text_size") {
+            if (const std::optional<int> size = ParseTextSize(v)) o.textSize = size;
+            else bad("text_size: '" + v + "' is not 1.0, 1.25 or 1.5");
         } else if (key == "audio_device") {
             o.audioDevice = v;
         } else if (key == "server") {

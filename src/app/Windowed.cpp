@@ -17,6 +17,7 @@
 #include "app/Game.h"
 #include "app/SettingsFile.h"
 #include "app/InputRecord.h"
+#include "app/LayoutTour.h"
 #include "app/LoadingAhead.h"
 #include "app/Run.h"
 #include "app/sdl/GlWindow.h"
@@ -48,6 +49,7 @@ public:
     explicit WindowedRun(const AppOptions& o)
         : o_(o), benchmark_(o.benchmarkFrames.has_value()),
           session_(o.autoplay || !o.record.empty() || !o.replay.empty() || !o.report.empty()),
+          touring_(!o.layoutTour.empty()),
           sim_(static_cast<int64_t>(steady_.UnixTime())),
           maxFrames_(benchmark_ ? *o.benchmarkFrames : (o.frames ? *o.frames : -1)) {}
 
@@ -97,7 +99,8 @@ private:
             }
         }
         replaying_ = PlaySession::ActiveReplay() != nullptr;
-        zs::IClock* clock = session_ ? static_cast<zs::IClock*>(&sim_) : static_cast<zs::IClock*>(&steady_);
+        // The layout tour plays on the simulated clock too: the same screens every time.
+        zs::IClock* clock = session_ || touring_ ? static_cast<zs::IClock*>(&sim_) : static_cast<zs::IClock*>(&steady_);
         engine_ = std::make_unique<zs::Engine>(clock, so_.seed);
         engine_->SetRenderer(&renderer_);
         audio_ = std::make_unique<zs::SdlAudio>();
@@ -121,6 +124,7 @@ private:
                 return 1;
             }
         }
+        if (touring_) tour_ = std::make_unique<LayoutTour>(*engine_, renderer_, o_.layoutTour, o_.tourWidth, o_.tourHeight);
         measuring_ = !benchmark_;
         if (benchmark_) times_.Reserve(static_cast<size_t>(maxFrames_));
         fullscreen_ = o_.fullscreen;
@@ -176,12 +180,25 @@ private:
     // The game's step: on the simulated clock for a session, on the real one otherwise.
     void StepGame() {
         input_->BeginFrame(engine_->input());
+        if (tour_) return TourFrame();
         if (!play_) return game_->Frame();
         play_->BeforeFrame();
         sim_.Advance(simFrame_);
         game_->Frame();
         play_->AfterFrame();
         if (play_->Done()) running_ = false;
+    }
+
+    // A frame of the layout tour: the game, then the tour (which may resize the window).
+    void TourFrame() {
+        sim_.Advance(simFrame_);
+        game_->Frame();
+        tour_->AfterFrame();
+        if (int w = 0, h = 0; tour_->TakeResize(w, h)) {
+            window_.SetSize(w, h);
+            SDL_PumpEvents(); // the size-changed event comes back through PollEvents
+        }
+        if (tour_->Done()) running_ = false;
     }
 
     void Frame() {
@@ -200,7 +217,9 @@ private:
         // Keep a copy for the screenshot: of the final frame when the run has a length,
         // of every frame when only closing the window ends it.
         renderer_.SetKeepFrames(!o_.screenshot.empty() && (maxFrames_ < 0 || !measuring_ || frames_ + 1 >= maxFrames_));
-        renderer_.Render(*engine_);
+        // The tour draws its own frames when it captures: between them a frame now and then
+        // keeps the window alive (a software renderer is slow at the large sizes).
+        if (!tour_ || frames_ % 30 == 0) renderer_.Render(*engine_);
         if (benchmark_) glFinish();
         window_.Swap();
         if (benchmark_ && !measuring_) {
@@ -255,6 +274,10 @@ private:
             std::fflush(stdout);
         }
         if (!o_.screenshot.empty() && !renderer_.Screenshot(o_.screenshot)) rc = 1;
+        if (tour_ && !tour_->error().empty()) {
+            std::fprintf(stderr, "zanthor: layout tour: %s\n", tour_->error().c_str());
+            rc = 1;
+        }
         engine_->audio().SetOutput(nullptr);
         engine_->SetRenderer(nullptr);
         return rc;
@@ -262,7 +285,7 @@ private:
 
     const AppOptions& o_;
     AppOptions so_;
-    const bool benchmark_, session_;
+    const bool benchmark_, session_, touring_;
     zs::app::GlWindow window_;
     zs::render::GlRenderer renderer_;
     AheadClock steady_;
@@ -274,6 +297,7 @@ private:
     std::unique_ptr<zs::app::SdlInput> input_;
     std::unique_ptr<Game> game_;
     std::unique_ptr<PlaySession> play_;
+    std::unique_ptr<LayoutTour> tour_;
 
     const long long maxFrames_;
     FrameTimes times_;

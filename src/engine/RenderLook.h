@@ -50,5 +50,7 @@ struct RenderLook {
     std::function<const FontFace*(int language, FontSlot slot, const std::string& ownFace)> face;
     // The flag picture of an icon name; null when the name is no flag.
     std::function<const FlagIcon*(std::string_view iconName)> flag;
+    // The player's text size: every interface text is drawn this much larger (unset = 1).
+    std::function<float()> textScale;
 };
 } // namespace zs

@@ -132,6 +132,7 @@ const SavedField kSavedFields[] = {
     {"SaveSensitivity", &M::valueSensitivity, "60"},
     {"SaveCountryEnemy", &M::countryEnemy, "1"},
     {"SaveCurvedWorld", &M::curvedWorld, "1"},
+    {"SaveTextSize", &M::textSize, "100"},
     {"SaveRateGame", &M::clickRate, "0"},
     {"SaveCheckInviteFB", &M::coinMaxInvite, "5000"},
     // the track resume point; a new release forgets all of it but the hero's height
@@ -152,7 +153,7 @@ const SavedField kSavedFields[] = {
 };
 // The settings SaveSettingValue writes after the language, in this order.
 const void* const kSettingFields[] = {&M::volumeBackground, &M::volumeAction, &M::reducedEffect, &M::skyEffect,
-                                      &M::valueSensitivity, &M::countryEnemy, &M::curvedWorld};
+                                      &M::valueSensitivity, &M::countryEnemy, &M::curvedWorld, &M::textSize};
 // Keys whose value is more than one field: the language as its short code, the first-win
 // bonus with the win counters, and the calendar day of the last missions.
 constexpr const char* kSetLanguage = "SaveSetLanguage";

@@ -37,8 +37,11 @@ public:
     bool Screenshot(const std::string& path) override;
     // Keep a copy of every frame so Screenshot has the last one after the loop ends.
     void SetKeepFrames(bool on) { keepFrames_ = on; }
+    // The last frame kept (rows top-down, opaque RGBA); empty when none was.
+    const Image& lastFrame() const { return lastFrame_; }
     const FrameStats& stats() const { return stats_; }
     TextShaper& text();
+    UiPainter& ui() { return *ui_; }
 
 private:
     // What a frame draws, gathered from the active objects into buffers kept between frames.

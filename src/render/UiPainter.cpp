@@ -239,14 +239,19 @@ const UiPainter::TextEntry* UiPainter::PictureEntry(const std::string& name, con
 }
 
 void UiPainter::AddText(UiBatch& b, const std::string& text, const TextStyle& style, Vec4 r, Color tint, TextAlign align,
-                        float objectScale) {
+                        float objectScale, const GameObject* owner) {
     const TextEntry* e = Text(text, style);
     if (!e || e->w <= 0) return;
     // Too wide for its box: shrink to fit rather than spill over the neighbours. The text
     // was laid out at the unscaled size; an object's own scale (a popup opening) only
     // scales the picture, so the cache is not refilled every frame of the animation.
-    const float boxW = r.z / objectScale;
-    const float k = objectScale * ((boxW > 0 && e->w > boxW) ? boxW / static_cast<float>(e->w) : 1.0f);
+    // Too tall (a large text size, or more lines than the box has room for): shrink until
+    // the letters' band (the picture less the line gap above and below) fits its height.
+    const float boxW = r.z / objectScale, boxH = r.w / objectScale;
+    float fit = (boxW > 0 && e->w > boxW) ? boxW / static_cast<float>(e->w) : 1.0f;
+    const float band = kLetterBand * static_cast<float>(e->h);
+    if (boxH > 0 && band * fit > boxH) fit = boxH / band;
+    const float k = objectScale * fit;
     const float w = e->w * k, h = e->h * k;
     float x = r.x + (r.z - w) * 0.5f;
     if (align == TextAlign::Left) x = r.x;
@@ -255,6 +260,10 @@ void UiPainter::AddText(UiBatch& b, const std::string& text, const TextStyle& st
     if (k == 1.0f) {
         x = std::round(x);
         y = std::round(y);
+    }
+    if (drawnTexts_ && owner) {
+        const float inset = 0.5f * (1.0f - kLetterBand) * h;
+        drawnTexts_->push_back(DrawnText{owner, r, Vec4(x, y + inset, w, h - 2 * inset)});
     }
     UiQuad& q = b.Add(UiKind::Texture, Vec4(x, y, w, h), tint);
     q.uv[0] = e->u0;
@@ -352,7 +361,8 @@ void UiPainter::DrawNode(GameObject* o, const UiCanvas& canvas, Engine& engine, 
                 st.fontFile = std::string(face->file);
                 st.fontFaceIndex = face->faceIndex;
             }
-            st.pixelSize = std::max(4, static_cast<int>(std::lround(tx->fontSize * s)));
+            const float textScale = look.textScale ? std::clamp(look.textScale(), 0.5f, 2.0f) : 1.0f;
+            st.pixelSize = std::max(4, static_cast<int>(std::lround(tx->fontSize * s * textScale)));
             st.outline = tx->outline;
             st.outlineColor = tx->outlineColor;
             st.rich = tx->rich;
@@ -365,7 +375,7 @@ void UiPainter::DrawNode(GameObject* o, const UiCanvas& canvas, Engine& engine, 
             Color tint = bake ? Color(1, 1, 1, tx->color.a) : tx->color;
             tint = Mul(tint, pressed ? 0.85f : 1.0f);
             tint.a *= alpha;
-            if (objectScale > 0.01f) AddText(b, tx->text, st, r, tint, tx->align, objectScale);
+            if (objectScale > 0.01f) AddText(b, tx->text, st, r, tint, tx->align, objectScale, xf.identity() ? o : nullptr);
         }
         if (!xf.identity())
             for (size_t i = firstQuad; i < b.quads.size(); ++i) {
@@ -408,6 +418,7 @@ void UiPainter::Draw(Engine& engine, int width, int height, FrameStats& stats) {
     height_ = height;
     UiBatch b;
     overflow_ = false;
+    if (drawnTexts_) drawnTexts_->clear();
     Build(engine, b);
     // The atlas is full: start it afresh and lay the frame out again; only when one frame's
     // texts alone do not fit does it grow (old texts of a long run are no reason to).
@@ -421,6 +432,7 @@ void UiPainter::Draw(Engine& engine, int width, int height, FrameStats& stats) {
         atlasX_ = atlasY_ = shelfH_ = 0;
         overflow_ = false;
         b.quads.clear();
+        if (drawnTexts_) drawnTexts_->clear();
         Build(engine, b);
     }
     stats.uiQuads = static_cast<int>(b.quads.size());

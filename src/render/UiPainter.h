@@ -48,12 +48,25 @@ bool DrawIcon(UiBatch& batch, std::string_view name, Vec4 rect, Color tint, cons
 // A flag picture in the largest 3:2 box inside `rect`; false when `flag` is null.
 bool DrawFlag(UiBatch& batch, const FlagIcon* flag, Vec4 rect, Color tint);
 
+// Where a frame drew one UI text, in screen pixels (y up): its object, the box it was given
+// and the band its letters cover (the picture less the line gap above and below).
+struct DrawnText {
+    const GameObject* object = nullptr;
+    Vec4 box;
+    Vec4 letters;
+};
+// The part of a text's picture its letters cover, top to bottom (the rest is line gap).
+constexpr float kLetterBand = 0.75f;
+
 class UiPainter {
 public:
     UiPainter() = default;
     ~UiPainter();
     bool Init(TextShaper* text);
     void Draw(Engine& engine, int width, int height, FrameStats& stats);
+    // Lists every text the following frames draw (not turned or pressed ones) into `out`,
+    // emptied at each frame; null stops it.
+    void RecordTexts(std::vector<DrawnText>* out) { drawnTexts_ = out; }
 
 private:
     struct TextEntry {
@@ -85,7 +98,7 @@ private:
     const TextEntry* PictureEntry(const std::string& name, const Picture& picture);
     bool Place(int w, int h, const uint8_t* rgba, TextEntry& e); // into the atlas; false when full
     void AddText(UiBatch& b, const std::string& text, const TextStyle& style, Vec4 rect, Color tint, TextAlign align,
-                 float objectScale);
+                 float objectScale, const GameObject* owner = nullptr);
     void DrawNode(GameObject* o, const UiCanvas& canvas, Engine& engine, UiBatch& b, Xf xf);
     void Build(Engine& engine, UiBatch& b);
 
@@ -100,5 +113,6 @@ private:
     bool overflow_ = false;
     std::unordered_map<std::string, TextEntry> cache_;
     int width_ = 1, height_ = 1;
+    std::vector<DrawnText>* drawnTexts_ = nullptr;
 };
 } // namespace zs::render

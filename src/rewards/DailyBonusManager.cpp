@@ -6,15 +6,18 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
+#include "localization/AllLanguages.h"
 #include "persistence/DateTimeText.h"
 #include "platform/SDKManager.h"
 #include "rewards/RewardCommon.h"
+#include "rewards/RewardContent.h"
 
 namespace {
 void SetActive(zs::GameObject* o, bool on) {
     if (o) o->SetActive(on);
 }
 zs::IKeyValueStore& Store() { return zs::Engine::Get().store(); }
+size_t Lang() { return static_cast<size_t>(Localization::SafeLanguageIndex(Modules::indexLanguage)); }
 } // namespace
 
 int DailyBonusManager::ShownDay(int stored) { return stored >= 1 && stored <= 7 ? stored : 7; }
@@ -132,7 +135,10 @@ void DailyBonusManager::ShowRewardPopUp() {
     const BonusDay& d = RewardContent::Get().days[static_cast<size_t>(day - 1)];
     SetActive(mRewardPopUp, true);
     for (size_t i = 0; i < mRewardPopUpIcons.size(); ++i) SetActive(mRewardPopUpIcons[i], static_cast<int>(i) == day - 1);
-    if (mRewardPopUpText) mRewardPopUpText->text = mIsDoubleReward ? d.textDoubled : d.text;
+    // The content's text names the reward; the player reads it in the language in use.
+    if (mRewardPopUpText)
+        mRewardPopUpText->text = d.scratchCard ? AllLanguages::rewardScratchCard[Lang()]
+                                               : GrantLabel(mIsDoubleReward ? d.doubled : d.normal, Modules::indexLanguage);
     if (auto* sdk = SDKManager::Instance()) sdk->ShowBigNative();
 }
 

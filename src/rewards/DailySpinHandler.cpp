@@ -196,7 +196,7 @@ void DailySpinHandler::ShowRewardPopUp() {
     }
     const auto& sectors = RewardContent::Get().sectors;
     if (mTextReward && mRewardIndex >= 0 && mRewardIndex < 8)
-        mTextReward->text = sectors[static_cast<size_t>(mRewardIndex)].text;
+        mTextReward->text = GrantLabel(sectors[static_cast<size_t>(mRewardIndex)].grant, Modules::indexLanguage);
     for (size_t i = 0; i < mAllRewardIcons.size(); ++i)
         if (mAllRewardIcons[i]) {
             mAllRewardIcons[i]->localScale = zs::Vec3(static_cast<int>(i) == mRewardIndex ? 1.0f : 0.0f);

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "core/state/Settings.h"
+#include "localization/AllLanguages.h"
 #include "util/DataReader.h"
 
 namespace {
@@ -147,6 +148,18 @@ RewardContent& Current() {
     return content;
 }
 } // namespace
+
+std::string GrantLabel(const Grant& g, int language) {
+    const size_t lang = static_cast<size_t>(Localization::SafeLanguageIndex(language));
+    const int amounts[4] = {g.coins, g.keys, g.boards, g.headStarts};
+    std::string out;
+    for (size_t k = 0; k < 4; ++k) {
+        if (amounts[k] <= 0) continue;
+        if (!out.empty()) out += ", ";
+        out += std::to_string(amounts[k]) + " " + AllLanguages::otherNameItemBonus[k][lang];
+    }
+    return out;
+}
 
 bool ParseGrant(const std::string& text, Grant& out, std::string& why) {
     Grant g;

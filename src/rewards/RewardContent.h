@@ -56,5 +56,8 @@ struct RewardContent {
     static std::string DefaultDir();
 };
 
+// What a grant gives in a language's own words ("500 Coins, 2 Keys"; in 中文 "500 金币, 2 钥匙").
+std::string GrantLabel(const Grant& grant, int language);
+
 // "coins 500 keys 2" -> Grant; false for an unknown word, a number out of 0..1000000, or nothing.
 bool ParseGrant(const std::string& text, Grant& out, std::string& why);

@@ -14,7 +14,9 @@
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "core/pages/ExitPage.h"
 #include "core/pages/PageAchievement.h"
+#include "core/pages/PageMainGame.h"
 #include "engine/Ui.h"
 #include "persistence/Persistence.h"
 #include "rewards/DailyBonusManager.h"
@@ -177,3 +179,26 @@ TEST_F(BotPages, TheBotSpinsTheWheelItMeetsAndGoesOn) {
     EXPECT_EQ(Modules::statusGame, StatusGame::play);
 }
 } // namespace
+
+// The bot's tour of the menu ends with the exit question: "Yes", the exit page, its
+// install link, then cancel; the game does not quit and the bot goes on to play.
+class BotMenuTour : public BotPages {
+protected:
+    void SetUp() override {
+        options.autoplayMenus = true;
+        BotPages::SetUp();
+    }
+};
+
+TEST_F(BotMenuTour, TheTourGoesThroughTheExitPageAndPlaysOn) {
+    bool sawExitPage = false;
+    for (int i = 0; i < 60 * 120 && !(sawExitPage && Modules::statusGame == StatusGame::play); ++i) {
+        Frame();
+        PageMainGame* page = PageMainGame::Instance;
+        if (page && page->exitPage && page->exitPage->IsShown()) sawExitPage = true;
+        ASSERT_FALSE(game->WantsQuit()) << "frame " << i;
+    }
+    EXPECT_TRUE(sawExitPage) << static_cast<int>(Modules::statusGame) << " " << engine->time.frameCount;
+    EXPECT_EQ(Modules::statusGame, StatusGame::play);
+    EXPECT_FALSE(PageMainGame::Instance->exitPage->IsShown());
+}

@@ -84,7 +84,7 @@ TEST_F(LoadingAhead, OnlyTheLoadingRunsAheadAndTheMenuComesAfterTheSameFrames) {
 TEST_F(LoadingAhead, NeverWhileTheNetworkOrTheLoginPageIsWaited) {
     Begin(true);
     ASSERT_NE(game->startup(), nullptr);
-    ASSERT_FALSE(game->startup()->done);
+    ASSERT_FALSE(game->startup()->networkDone);
     EXPECT_EQ(Ahead(), 0) << "the network's time-outs are real seconds";
     for (int i = 0; i < 600 && !game->startup()->done; ++i) Step();
     ASSERT_TRUE(game->startup()->done);

@@ -18,8 +18,9 @@ TEST(SettingsFile, LinesApplyOrAreNamedAndSkipped) {
     };
     const Case cases[] = {
         {"width = 800\nheight=600\nfullscreen = true\nvsync = off\nframe_cap = 144\nstore = none\nads = sample\n"
-         "server = https://scores.example.org/\naudio_device = USB Audio\nx = 10\ny = center\n",
+         "server = https://scores.example.org/\naudio_device = USB Audio\nx = 10\ny = center\ntext_size = 1.25\n",
          0, ""},
+        {"text_size = 2\n", 1, "text_size: '2'"},
         {"# only a comment\n\n   \n[window]\n", 0, ""},
         {"colour = blue\n", 1, "t.ini:1: unknown key 'colour'"},
         {"width = 800\nwidth = huge\n", 1, "t.ini:2: width: 'huge'"},
@@ -53,6 +54,7 @@ TEST(SettingsFile, LinesApplyOrAreNamedAndSkipped) {
     EXPECT_EQ(o.audioDevice, "USB Audio");
     EXPECT_EQ(o.windowX, 10);
     EXPECT_FALSE(o.windowY.has_value());
+    EXPECT_EQ(o.textSize, 125);
     // A key moved frees its old place; a refused one changes nothing.
     AppOptions moved;
     ApplySettingsText("key_left = J\nkey_up = A, Up\nkey_right = J\n", "t.ini", moved);
@@ -99,11 +101,13 @@ TEST(SettingsFile, MissingEmptyBinaryAndEnormousFilesGiveTheDefaults) {
 
 TEST(SettingsFile, CommandLineOverFileOverDefaults) {
     AppOptions base;
-    ApplySettingsText("width = 800\nstore = none\nvsync = false\n", "t.ini", base);
-    const ParseResult p = ParseCommandLine({"--width", "1024"}, base);
+    ApplySettingsText("width = 800\nstore = none\nvsync = false\ntext_size = 1.5\n", "t.ini", base);
+    const ParseResult p = ParseCommandLine({"--width", "1024", "--text-size", "1.0"}, base);
     ASSERT_TRUE(p.ok());
     EXPECT_EQ(p.options.width, 1024);   // the command line
     EXPECT_EQ(p.options.store, "none"); // the file
     EXPECT_FALSE(p.options.vsync);
     EXPECT_EQ(p.options.height, 960);   // the default
+    EXPECT_EQ(p.options.textSize, 100); // the command line over the file's 1.5
+    EXPECT_FALSE(ParseCommandLine({"--text-size", "1.3"}).ok());
 }

@@ -119,7 +119,10 @@ TEST_F(ExitPageTest, ShowsTheDownloadedPictureElseTheDrawnOne) {
     Exit()->Show();
     EXPECT_EQ(Exit()->picture->icon, drawn);
     Exit()->ButtonCancelClick();
-    engine.pictures().Set(plugin.gameExitTexture, 2, 2, std::vector<uint8_t>(16, 255));
+    engine.pictures().Set(plugin.gameExitTexture, 20, 25, std::vector<uint8_t>(20 * 25 * 4, 255)); // a tall one
     Exit()->Show();
     EXPECT_EQ(Exit()->picture->icon, plugin.gameExitTexture);
+    const zs::Vec2 size = Exit()->picture->gameObject()->GetComponent<zs::UiRect>()->size;
+    EXPECT_FLOAT_EQ(size.y, 250.0f) << "whole, at its own proportions";
+    EXPECT_FLOAT_EQ(size.x, 200.0f);
 }

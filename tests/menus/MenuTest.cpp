@@ -189,3 +189,21 @@ TEST_F(MenuTest, MenuPreloadsAVideoAndReadiesTheSubscriptionOncePerProcess) {
     EXPECT_EQ(counting.preloads, 3);
     PluginManager::SetInstance(&plugin);
 }
+
+// The icon buttons' labels follow the language, on a change and when the menu shows again.
+TEST_F(MenuTest, IconLabelsSpeakThePlayersLanguage) {
+    zs::GameObject* menu = engine.FindRoot("CanvasMainGame")->FindDeep("ContainUIMenu");
+    ASSERT_NE(menu, nullptr);
+    const auto label = [&](const char* button) { return menu->FindDeep(button)->Find("Label")->GetComponent<zs::UiText>()->text; };
+    struct Case {
+        int language;
+        const char *settings, *signIn;
+    };
+    for (const Case& c : {Case{0, "Settings", "Sign in"}, Case{3, "Optionen", "Anmelden"}, Case{7, "設定", "ログイン"}}) {
+        Modules::indexLanguage = c.language;
+        menu->SetActive(false);
+        menu->SetActive(true);
+        EXPECT_EQ(label("ButtonSetting"), c.settings);
+        EXPECT_EQ(label("FacebookBtn"), c.signIn);
+    }
+}

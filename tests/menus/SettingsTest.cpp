@@ -38,6 +38,10 @@ TEST_F(SettingsTest, SwitchesApplyAtOnceWithOneCommitEach) {
         {"medium to high", &MessageSetting::ButtonReducedEffects, &Modules::reducedEffect, 0, 1},
         {"friends", &MessageSetting::ButtonCountryEnemy, &Modules::countryEnemy, 0, 1},
         {"bent world off", &MessageSetting::ButtonCurvedWorld, &Modules::curvedWorld, 0, 1},
+        {"text x1.25", &MessageSetting::ButtonTextSize, &Modules::textSize, 125, 1},
+        {"text x1.5", &MessageSetting::ButtonTextSize, &Modules::textSize, 150, 1},
+        {"text x1.0", &MessageSetting::ButtonTextSize, &Modules::textSize, 100, 1},
+        {"text x1.25 kept", &MessageSetting::ButtonTextSize, &Modules::textSize, 125, 1},
     };
     for (const Press& p : presses) {
         const uint64_t musicPlays = music->playCount();
@@ -53,12 +57,19 @@ TEST_F(SettingsTest, SwitchesApplyAtOnceWithOneCommitEach) {
     }
     EXPECT_EQ(dialog()->valueReducedEffect->text, AllLanguages::menuHigh[En()]);
     EXPECT_EQ(dialog()->valueCountryEnemy->text, AllLanguages::menuFriend[En()]);
+    EXPECT_EQ(dialog()->valueTextSize->text, "×1.25");
+    EXPECT_EQ(Modules::TextScale(), 1.25f);
     // Kept: what the saves hold reads back.
     Modules::ResetToDefaults();
     Modules::LoadDataSave();
     EXPECT_EQ(Modules::countryEnemy, 0);
     EXPECT_EQ(Modules::curvedWorld, 0);
     EXPECT_EQ(Modules::reducedEffect, 0);
+    EXPECT_EQ(Modules::textSize, 125);
+    // A damaged saved size draws texts at their own size and cycles from there.
+    Modules::textSize = 7;
+    EXPECT_EQ(Modules::TextScale(), 1.0f);
+    EXPECT_EQ(NextTextSize(Modules::textSize), 100);
 }
 
 TEST_F(SettingsTest, SliderAppliesWhileMovedAndSavesWhenLetGo) {

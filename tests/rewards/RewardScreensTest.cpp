@@ -11,6 +11,9 @@
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Ui.h"
+#include "localization/AllLanguages.h"
+#include "util/UiFactory.h"
 #include "persistence/GameData.h"
 #include "persistence/Persistence.h"
 #include "rewards/DailyBonusManager.h"
@@ -41,6 +44,34 @@ TEST(RewardScreens, CalendarAtFirstStartThenTheWheelFromTheResults) {
         ASSERT_NE(DailyBonusManager::Instance, nullptr);
         EXPECT_TRUE(DailyBonusManager::Instance->gameObject()->activeInHierarchy()) << "the calendar at a first start";
         EXPECT_EQ(DailyBonusManager::Instance->day, 1);
+        // Its words in the player's language, shown again each time it opens.
+        zs::GameObject* calendar = DailyBonusManager::Instance->gameObject();
+        const auto text = [&](const char* cell, const char* name) {
+            zs::GameObject* c = cell ? calendar->FindDeep(cell) : calendar;
+            zs::GameObject* o = c ? c->FindDeep(name) : nullptr;
+            return o && o->GetComponent<zs::UiText>() ? o->GetComponent<zs::UiText>()->text : std::string("?");
+        };
+        struct Words {
+            int language;
+            const char *title, *day3, *coins, *card, *lastDay;
+        };
+        const Words words[] = {{0, "Daily Reward", "Day 3", "500 Coins", "Scratch card", "2000 Coins, 2 Keys"},
+                               {3, "Tägliche Belohnung", "Tag 3", "500 Münzen", "Rubbellos", "2000 Münzen, 2 Schlüssel"},
+                               {7, "デイリーボーナス", "3日目", "500 コイン", "スクラッチカード", "2000 コイン, 2 カギ"},
+                               {9, "每日奖励", "第3天", "500 金币", "刮刮卡", "2000 金币, 2 钥匙"}};
+        for (const Words& w : words) {
+            Modules::indexLanguage = w.language;
+            calendar->SetActive(false);
+            calendar->SetActive(true);
+            EXPECT_EQ(text(nullptr, "Title"), w.title);
+            EXPECT_EQ(text("Day3", "DayText"), w.day3);
+            EXPECT_EQ(text("Day1", "Amount"), w.coins);
+            EXPECT_EQ(text("Day4", "Amount"), w.card);
+            EXPECT_EQ(text("Day7", "Amount"), w.lastDay);
+        }
+        Modules::indexLanguage = 10;
+        calendar->SetActive(false);
+        calendar->SetActive(true);
         zs::GameObject* menu = engine.FindRoot("CanvasMainGame");
         ASSERT_NE(menu, nullptr);
         zs::GameObject* spinButton = menu->FindDeep("ButtonMenuSpin");
@@ -57,6 +88,11 @@ TEST(RewardScreens, CalendarAtFirstStartThenTheWheelFromTheResults) {
         ASSERT_NE(DailySpinHandler::Instance, nullptr);
         EXPECT_TRUE(DailySpinHandler::Instance->gameObject()->activeInHierarchy());
         EXPECT_TRUE(DailySpinHandler::Instance->mIsSpinAvailable) << "the first opening offers a spin";
+        // In the language in use, as the calendar.
+        const size_t lang = static_cast<size_t>(Modules::indexLanguage);
+        EXPECT_EQ(DailySpinHandler::Instance->gameObject()->Find("Title")->GetComponent<zs::UiText>()->text,
+                  AllLanguages::rewardSpinTitle[lang]);
+        EXPECT_EQ(ui::TextOf(DailySpinHandler::Instance->gameObject()->Find("ButtonSpin"))->text, AllLanguages::rewardSpin[lang]);
     }
     Persistence::Reset();
     Modules::ResetToDefaults();

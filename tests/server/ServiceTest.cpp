@@ -222,10 +222,15 @@ TEST_P(ServiceOnDb, ScoresAndPicksOutliveARestartAtTheSchemaVersion) {
 }
 
 TEST_P(ServiceOnDb, FilesOnlyFromTheAssetsFolder) {
-    const Reply png = Get("/assets/avatars/bell.png");
-    EXPECT_EQ(png.status, 200);
-    EXPECT_EQ(png.contentType, "image/png");
-    EXPECT_EQ(png.body.substr(1, 3), "PNG");
+    for (const char* picture : {"/assets/avatars/bell.png", "/assets/exit/promo.png"}) {
+        const Reply png = Get(picture);
+        EXPECT_EQ(png.status, 200) << picture;
+        EXPECT_EQ(png.contentType, "image/png") << picture;
+        EXPECT_EQ(png.body.substr(1, 3), "PNG") << picture;
+    }
+    // The desktop's store links land on a page of the service.
+    EXPECT_EQ(Get("/store/details").status, 200);
+    EXPECT_EQ(Get("/store/details").contentType, "text/html; charset=utf-8");
     for (const char* bad : {"/assets/../words.txt", "/assets/avatars/../../coupon.json", "/assets/.hidden", "/assets/", "/assets//etc/passwd",
                             "/assets/avatars/%2e%2e/x", "/assets/nothing.png", "/words.txt", "/missions.txt"})
         EXPECT_EQ(Get(bad).status, 404) << bad;

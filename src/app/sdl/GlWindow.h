@@ -29,6 +29,8 @@ public:
         const int d = SDL_GetWindowDisplayIndex(window_);
         return d >= 0 && SDL_GetCurrentDisplayMode(d, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
     }
+    // Asks for a new size; the window system answers with a size-changed event.
+    void SetSize(int w, int h) { SDL_SetWindowSize(window_, w, h); }
     void Swap() { SDL_GL_SwapWindow(window_); }
     void WindowSize(int& w, int& h) const { SDL_GetWindowSize(window_, &w, &h); }
     void DrawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(window_, &w, &h); }

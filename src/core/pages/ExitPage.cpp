@@ -23,6 +23,7 @@
 namespace {
 constexpr const char* kDrawnName = "exit:drawn";
 constexpr int kPicW = 320, kPicH = 200;
+constexpr float kFrameW = 400.0f, kFrameH = 250.0f; // the picture's room on the page
 
 void Put(std::vector<uint8_t>& px, int x, int y, float r, float g, float b) {
     uint8_t* p = &px[(static_cast<size_t>(y) * kPicW + x) * 4];
@@ -72,7 +73,7 @@ ExitPage* ExitPage::Build(zs::GameObject* canvas) {
     ui::Panel(root, "Shade", {0, 0}, {kCoverW, kCoverH}, kShade, 0);
     zs::GameObject* box = ui::Panel(root, "Box", {0, 0}, {440, 520}, kBox, 24);
     ui::Text(box, "Title", "See you soon!", {0, 215}, {400, 50}, 30, kGold);
-    me->picture = ui::Image(box, "ExitPicture", "", {0, 50}, {400, 250})->GetComponent<zs::UiImage>();
+    me->picture = ui::Image(box, "ExitPicture", "", {0, 50}, {kFrameW, kFrameH})->GetComponent<zs::UiImage>();
     ui::Text(box, "Note", "Try our other game while you are away.", {0, -100}, {400, 40}, 18);
     me->installButton = ui::Button(box, "ExitPageInstall", "Install", {0, -155}, {220, 56}, kGreen,
                                    [me] { me->ButtonInstallClick(); }, 24);
@@ -98,6 +99,12 @@ void ExitPage::Show() {
         zs::PictureStore& pictures = engine().pictures();
         const bool loaded = plugin && !plugin->gameExitTexture.empty() && pictures.Find(plugin->gameExitTexture);
         picture->icon = loaded ? plugin->gameExitTexture : DrawFallback(pictures);
+        // Whole, at its own proportions, in the frame.
+        if (const zs::Picture* p = pictures.Find(picture->icon); p && p->width > 0 && p->height > 0)
+            if (auto* rect = picture->gameObject()->GetComponent<zs::UiRect>()) {
+                const float k = std::min(kFrameW / p->width, kFrameH / p->height);
+                rect->size = {p->width * k, p->height * k};
+            }
     }
     if (installButton) installButton->SetActive(InstallLink().has_value());
     if (sideMenu) sideMenu->SetActive(false);

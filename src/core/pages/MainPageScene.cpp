@@ -98,7 +98,7 @@ MainPageScene BuildMainPageScene(zs::Engine& e) {
     zs::GameObject* pause = ui::Button(top, "ButtonPause", "", {-200, 0}, {56, 56}, kPanel, nullptr);
     ui::Image(pause, "Icon", "pause", {0, 0}, {36, 36});
     Modules::textScorePlay = AddText(top, "TextScore", "0000000", {150, 12}, {170, 40}, 30);
-    Modules::textCoinPlay = AddText(top, "TextCoin", "0", {150, -22}, {170, 30}, 24);
+    Modules::textCoinPlay = AddText(top, "TextCoin", "0", {150, -24}, {170, 28}, 24);
     ui::Image(top, "IconCoin", "coin", {70, -22}, {26, 26});
     Modules::textXPointPlay = AddText(top, "TextXPoint", "x1", {40, 12}, {70, 36}, 26);
     Modules::containMesItems = ui::Rect(play, "ContainMesItems", {-170, 120}, {120, 300});
@@ -125,7 +125,7 @@ MainPageScene BuildMainPageScene(zs::Engine& e) {
     zs::GameObject* playArea = ui::Button(menu, "PlayArea", "", {0, -40}, {480, 560}, zs::Color::Clear(), nullptr);
     s.playArea = playArea;
     AddText(menu, "TextTitle", "Zanthor Squad Run", {0, -120}, {460, 70}, 44, {0.5f, 1.0f})->color = kGold;
-    zs::UiText* tapToPlay = AddText(menu, "TextTapToPlay", "", {0, 120}, {400, 50}, 34, {0.5f, 0.0f});
+    zs::UiText* tapToPlay = AddText(menu, "TextTapToPlay", "", {0, 120}, {320, 50}, 34, {0.5f, 0.0f}); // between the button columns
     // The language list, opened from the flag in the lower corner.
     MessageListLanguage* languages = BuildLanguageListPage(canvas);
     zs::GameObject* flag = ui::Button(menu, "ButtonLanguage", "", {-190, 50}, {64, 44}, kPanel, [languages] {

@@ -7,6 +7,7 @@
 #include "core/pages/MessageDialogs.h"
 #include "core/pages/MessageScreens.h"
 #include "core/pages/MessageSetting.h"
+#include "core/pages/MessageTexts.h"
 #include "core/pages/PageMainGame.h"
 #include "core/pages/StackManager.h"
 #include "core/state/Modules.h"
@@ -54,9 +55,39 @@ public:
         text->text = saved.empty() ? std::string("No achievements yet.\nPlay a run!") : saved;
     }
 };
+// The small labels under the menu's icon buttons, in the language in use: filled each time
+// the menu shows and when the language changes (the buttons are found by name, so the
+// reward pages' and the promo codes' buttons, made elsewhere, are labelled too).
+class MenuIconLabels : public zs::Component {
+public:
+    LanguageSubscription languageSubscription;
+    void Awake() override {
+        languageSubscription.Subscribe([this] { Fill(); });
+    }
+    void OnEnable() override { Fill(); }
+    void Start() override { Fill(); } // the buttons other pages add are there by then
+    void Fill() {
+        struct Label {
+            const char* button;
+            size_t item; // of menuIconLabel
+        };
+        static constexpr Label kLabels[] = {
+            {"ButtonSetting", 0}, {"ButtonRanking", 1},  {"ButtonAchievement", 2},   {"ButtonProfile", 3},
+            {"ButtonFreeCoins", 4}, {"ButtonFreeKeyVideo", 4}, {"ButtonFreeStuff", 4}, {"ButtonOnline", 5},
+            {"ButtonWobblroz", 6}, {"ButtonShareFacebook", 7}, {"FacebookBtn", 8},  {"ButtonMenuSpin", 9},
+            {"ButtonMenuGift", 10}, {"ButtonPromoCodes", 11}};
+        for (const Label& l : kLabels) {
+            zs::GameObject* b = gameObject()->FindDeep(l.button);
+            zs::GameObject* text = b ? b->Find("Label") : nullptr;
+            if (!text && b) text = b->Find("Text");
+            if (auto* t = text ? text->GetComponent<zs::UiText>() : nullptr) t->text = Tr(AllLanguages::menuIconLabel[l.item]);
+        }
+    }
+};
 } // namespace
 
 void BuildMenuPanels(PageMainGame* page, zs::GameObject* menu, zs::GameObject* canvas) {
+    menu->AddComponent<MenuIconLabels>();
     // Left column, under the timed gift: settings, rankings, achievements, profile, free
     // coins, free key.
     float y = 20;

@@ -21,8 +21,9 @@ constexpr zs::Color kGrey{0.45f, 0.47f, 0.52f, 1.0f};
 constexpr zs::Color kGold{1.0f, 0.84f, 0.20f, 1.0f};
 
 // Larger than the canvas so a shade or page background also covers the bars a screen of
-// another aspect leaves around the 480 x 800 layout.
-constexpr float kCoverW = 1400.0f, kCoverH = 2000.0f;
+// another aspect leaves around the 480 x 800 layout: up to 3:1 landscape (2400 wide at
+// 800 high) and 1:4 portrait.
+constexpr float kCoverW = 2400.0f, kCoverH = 2000.0f;
 
 // Adds the animator: "TriOpen" plays "Open" (then holds "Shown"); "TriClose" plays "Close",
 // whose end sends `closedMethod` to the object (the dialog hides itself there).

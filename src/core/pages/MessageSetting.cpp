@@ -52,6 +52,18 @@ zs::UiText* Row(zs::GameObject* box, const std::string& name, float y, zs::UiTex
 }
 } // namespace
 
+int NextTextSize(int percent) {
+    if (percent == 100) return 125;
+    if (percent == 125) return 150;
+    return 100;
+}
+
+std::string TextSizeLabel(int percent) {
+    if (percent == 125) return "×1.25";
+    if (percent == 150) return "×1.5";
+    return "×1.0";
+}
+
 int NextReducedEffect(int level) {
     if (level == 0) return 2;
     if (level == 2) return 1;
@@ -66,19 +78,21 @@ MessageSetting* MessageSetting::Build(zs::GameObject* parent) {
     AddOpenClose(root, "HideMessage");
     ui::Panel(root, "Shade", {0, 0}, {kCoverW, kCoverH}, kShade, 0);
     zs::GameObject* box = ui::Panel(root, "Box", {0, 0}, {440, 700}, kBox, 24);
-    me->textTitle = ui::TextOf(ui::Text(box, "Title", "", {0, 315}, {380, 50}, 32, kGold));
+    me->textTitle = ui::TextOf(ui::Text(box, "Title", "", {0, 315}, {300, 50}, 32, kGold)); // clear of the close button
 
-    me->valueLanguage = Row(box, "Language", 250, &me->textLanguage, [me] { me->ButtonLanguageClick(); });
+    // Rows 55 apart from the top; the text size row last, above the slider.
+    me->valueLanguage = Row(box, "Language", 265, &me->textLanguage, [me] { me->ButtonLanguageClick(); });
     me->iconFlag = ui::Image(me->valueLanguage->gameObject()->parent(), "Flag", "", {-50, 0}, {36, 24})
                        ->GetComponent<zs::UiImage>();
-    me->valueVolumeBG = Row(box, "VolumeBG", 190, &me->textBGMusic, [me] { me->ButtonVolumeBGClick(); });
-    me->valueVolumeAT = Row(box, "VolumeAT", 130, &me->textAGMusic, [me] { me->ButtonVolumeATClick(); });
-    me->valueReducedEffect = Row(box, "ReducedEffect", 70, &me->textLevelEffect, [me] { me->ButtonReducedEffects(); });
-    me->valueSkyEffect = Row(box, "SkyEffect", 10, &me->textSkyEffect, [] {});
-    me->valueCountryEnemy = Row(box, "CountryEnemy", -50, &me->textCompetitor, [me] { me->ButtonCountryEnemy(); });
-    me->valueCurvedWorld = Row(box, "CurvedWorld", -110, &me->textCurvedWorld, [me] { me->ButtonCurvedWorld(); });
+    me->valueVolumeBG = Row(box, "VolumeBG", 210, &me->textBGMusic, [me] { me->ButtonVolumeBGClick(); });
+    me->valueVolumeAT = Row(box, "VolumeAT", 155, &me->textAGMusic, [me] { me->ButtonVolumeATClick(); });
+    me->valueReducedEffect = Row(box, "ReducedEffect", 100, &me->textLevelEffect, [me] { me->ButtonReducedEffects(); });
+    me->valueSkyEffect = Row(box, "SkyEffect", 45, &me->textSkyEffect, [] {});
+    me->valueCountryEnemy = Row(box, "CountryEnemy", -10, &me->textCompetitor, [me] { me->ButtonCountryEnemy(); });
+    me->valueCurvedWorld = Row(box, "CurvedWorld", -65, &me->textCurvedWorld, [me] { me->ButtonCurvedWorld(); });
 
-    zs::GameObject* sens = ui::Rect(box, "Sensitivity", {0, -170}, {400, 50});
+    me->valueTextSize = Row(box, "TextSize", -120, &me->textTextSize, [me] { me->ButtonTextSize(); });
+    zs::GameObject* sens = ui::Rect(box, "Sensitivity", {0, -175}, {400, 50});
     me->textSensitivity = ui::TextOf(ui::Text(sens, "Caption", "", {-90, 0}, {210, 44}, 22, zs::Color::White(),
                                               zs::TextAlign::Left));
     zs::GameObject* slider = ui::Panel(sens, "SliderSensitivity", {110, 0}, {170, 20}, kGrey, 10);
@@ -86,13 +100,13 @@ MessageSetting* MessageSetting::Build(zs::GameObject* parent) {
     me->sliderSensitivity->onValueChanged = [me](float v) { me->SliderSensitivity(v); };
     me->sliderSensitivity->onRelease = [me] { me->SliderReleased(); };
 
-    zs::GameObject* privacy = ui::Button(box, "ButtonPrivacyPolicy", "", {-100, -240}, {180, 52}, kGrey,
+    zs::GameObject* privacy = ui::Button(box, "ButtonPrivacyPolicy", "", {-100, -245}, {180, 52}, kGrey,
                                          [me] { me->ButtonPrivacyPolicy(); });
     me->textButtonPrivacyPolicy = ui::TextOf(ui::Text(privacy, "Text", "", {0, 0}, {170, 46}, 20));
-    zs::GameObject* quit = ui::Button(box, "ButtonQuitGame", "", {100, -240}, {180, 52}, kOrange,
+    zs::GameObject* quit = ui::Button(box, "ButtonQuitGame", "", {100, -245}, {180, 52}, kOrange,
                                       [me] { me->ButtonQuitGame(); });
     me->textButtonQuitGame = ui::TextOf(ui::Text(quit, "Text", "", {0, 0}, {170, 46}, 20));
-    me->laguageCode = ui::TextOf(ui::Text(box, "LanguageCode", "", {-170, -310}, {80, 30}, 18, kGrey));
+    me->laguageCode = ui::TextOf(ui::Text(box, "LanguageCode", "", {0, -305}, {80, 30}, 18, kGrey));
     ui::Button(box, "ButtonCloseMessage", "X", {190, 320}, {56, 56}, kOrange, [me] { me->ButtonCloseMessage(); });
 
     me->listLanguages = BuildLanguageListPage(parent);
@@ -128,6 +142,7 @@ void MessageSetting::StartShowMessage() {
     Set(textSensitivity, AllLanguages::menuSensitivity[lang]);
     Set(textCompetitor, AllLanguages::menuCompititor[lang]);
     Set(textCurvedWorld, AllLanguages::menuCurvedWorld[lang]);
+    Set(textTextSize, AllLanguages::menuTextSize[lang]);
     Set(textButtonPrivacyPolicy, AllLanguages::menuPrivacyPolicy[lang]);
     Set(textButtonQuitGame, AllLanguages::menuQuitGame[lang]);
     Set(valueLanguage, AllLanguages::listLangShort[lang]);
@@ -144,6 +159,14 @@ void MessageSetting::ShowValues() {
     Set(valueSkyEffect, OnOff(Modules::skyEffect));
     Set(valueCountryEnemy, Modules::countryEnemy == 1 ? AllLanguages::menuCountry[Lang()] : AllLanguages::menuFriend[Lang()]);
     Set(valueCurvedWorld, OnOff(Modules::curvedWorld));
+    Set(valueTextSize, TextSizeLabel(Modules::textSize));
+}
+
+void MessageSetting::ButtonTextSize() {
+    Modules::textSize = NextTextSize(Modules::textSize);
+    ShowValues();
+    Modules::SaveSettingValue();
+    ButtonSound();
 }
 
 void MessageSetting::ButtonVolumeBGClick() {

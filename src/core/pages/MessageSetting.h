@@ -24,7 +24,7 @@ public:
 
     zs::UiText *valueLanguage = nullptr, *valueVolumeBG = nullptr, *valueVolumeAT = nullptr,
                *valueReducedEffect = nullptr, *valueSkyEffect = nullptr, *valueCountryEnemy = nullptr,
-               *valueCurvedWorld = nullptr;
+               *valueCurvedWorld = nullptr, *valueTextSize = nullptr;
     zs::UiImage* iconFlag = nullptr;
     zs::UiSlider* sliderSensitivity = nullptr;
     MessageListLanguage* listLanguages = nullptr;
@@ -32,7 +32,7 @@ public:
     zs::UiText *textTitle = nullptr, *textLanguage = nullptr, *textBGMusic = nullptr, *textAGMusic = nullptr,
                *textLevelEffect = nullptr, *textSkyEffect = nullptr, *textSensitivity = nullptr,
                *textCompetitor = nullptr, *textCurvedWorld = nullptr, *textButtonPrivacyPolicy = nullptr,
-               *textButtonQuitGame = nullptr;
+               *textButtonQuitGame = nullptr, *textTextSize = nullptr;
     zs::UiText* laguageCode = nullptr;
     std::array<std::string, 11> languageCodes{"en", "ru", "fr", "de", "es", "pt", "ar", "ja", "ko", "zh", "vi"};
 
@@ -50,6 +50,7 @@ public:
     void SliderReleased();               // let go: saves
     void ButtonCountryEnemy();
     void ButtonCurvedWorld();
+    void ButtonTextSize(); // the interface's text size: x1.0 → x1.25 → x1.5 → x1.0
     void ButtonLanguageClick();
     void ButtonPrivacyPolicy();
     void ButtonQuitGame();
@@ -66,6 +67,10 @@ private:
     void ShowValues();
     bool waitingLanguage_ = false; // the list is open over the dialog's place
 };
+
+// The next text size in percent: 100 → 125 → 150 → 100 (anything else → 100); its label.
+int NextTextSize(int percent);
+std::string TextSizeLabel(int percent);
 
 // The next effect level: high (0) → low (2) → medium (1) → high.
 int NextReducedEffect(int level);

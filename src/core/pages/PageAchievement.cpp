@@ -53,8 +53,8 @@ zs::GameObject* PageAchievement::Build(zs::Engine& engine) {
 
     // Score card: the run's score, its coins, the best score.
     zs::GameObject* card = ui::Panel(root, "ScoreCard", {0, 232}, {440, 184}, kCard, 20);
-    me->textScoreTitle = ui::TextOf(ui::Text(card, "TextScoreTitle", "", {0, 68}, {400, 34}, 24, kGold));
-    zs::GameObject* score = ui::Text(card, "TextHighScore", "0", {0, 24}, {400, 60}, 52);
+    me->textScoreTitle = ui::TextOf(ui::Text(card, "TextScoreTitle", "", {0, 72}, {400, 34}, 24, kGold));
+    zs::GameObject* score = ui::Text(card, "TextHighScore", "0", {0, 25}, {400, 56}, 52);
     me->textHighScore = score->GetComponent<zs::UiText>();
     me->textHighScore->outline = true;
     score->AddComponent<EffectUpScore>();

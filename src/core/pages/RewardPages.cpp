@@ -1,7 +1,10 @@
 #include "core/pages/RewardPages.h"
 
+#include <array>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/pages/MessageDialogs.h"
 #include "core/pages/PageConstructHero.h"
@@ -11,6 +14,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Ui.h"
+#include "localization/AllLanguages.h"
 #include "persistence/GameData.h"
 #include "rewards/BeginnersPack.h"
 #include "rewards/DailyBonusManager.h"
@@ -69,12 +73,26 @@ zs::GameObject* Wedge(zs::GameObject* wheel, const std::string& name, int k, flo
 }
 
 // ---------------------------------------------------------------- spin wheel
+// A page's fixed words from the language table, set each time the page shows.
+class PageWords : public zs::Component {
+public:
+    std::vector<std::pair<zs::UiText*, const AllLanguages::Texts*>> words;
+    void Add(zs::UiText* t, const AllLanguages::Texts& key) {
+        if (t) words.emplace_back(t, &key);
+    }
+    void OnEnable() override {
+        const size_t lang = static_cast<size_t>(Localization::SafeLanguageIndex(Modules::indexLanguage));
+        for (auto& [t, key] : words) t->text = (*key)[lang];
+    }
+};
+
 zs::GameObject* BuildSpinPage(zs::Engine& e, zs::GameObject* canvas) {
     zs::GameObject* page = Page(canvas, "SpinWheelPage");
     auto* h = page->AddComponent<DailySpinHandler>();
+    auto* words = page->AddComponent<PageWords>();
     const RewardContent& content = RewardContent::Get();
     ui::Panel(page, "Box", {0, 40}, {460, 740}, dialog::kBox, 24);
-    Label(page, "Title", "Daily Spin", {0, 360}, {420, 60}, 40, dialog::kGold);
+    words->Add(Label(page, "Title", "Daily Spin", {0, 360}, {320, 60}, 40, dialog::kGold), AllLanguages::rewardSpinTitle);
     constexpr float R = 175.0f;
     zs::GameObject* rim = ui::Image(page, "WheelRim", "", {0, 60}, {2 * R + 24, 2 * R + 24}, dialog::kGold);
     rim->GetComponent<zs::UiImage>()->cornerRadius = R + 12;
@@ -102,11 +120,14 @@ zs::GameObject* BuildSpinPage(zs::Engine& e, zs::GameObject* canvas) {
     pointer->GetComponent<zs::UiImage>()->cornerRadius = 4;
 
     h->mBtnSpin = ui::Button(page, "ButtonSpin", "SPIN", {0, -200}, {220, 70}, dialog::kGreen, [h] { h->ButtonSpinClick(); }, 34);
+    words->Add(ui::TextOf(h->mBtnSpin), AllLanguages::rewardSpin);
     h->mTextSpin = ui::Text(page, "TextSpin", "Free spin ready!", {0, -255}, {360, 36}, 24);
+    words->Add(ui::TextOf(h->mTextSpin), AllLanguages::rewardSpinReady);
     h->mBtnFreeSpin = ui::Button(page, "ButtonFreeSpin", "Spin for a video", {0, -200}, {300, 70}, dialog::kOrange,
                                  [h] { h->ButtonFreeSpinClick(); }, 28);
+    words->Add(ui::TextOf(h->mBtnFreeSpin), AllLanguages::rewardSpinVideo);
     h->mTextFreeSpin = ui::Rect(page, "TextFreeSpin", {0, -258}, {360, 40});
-    Label(h->mTextFreeSpin, "Caption", "Next free spin in", {-60, 0}, {220, 36}, 22);
+    words->Add(Label(h->mTextFreeSpin, "Caption", "Next free spin in", {-60, 0}, {220, 36}, 22), AllLanguages::rewardSpinNext);
     h->mTextFreeSpinTimer = Label(h->mTextFreeSpin, "Timer", "00:00:00", {105, 0}, {130, 36}, 24, dialog::kGold);
     h->mBtnClose = ui::Button(page, "ButtonSpinClose", "", {195, 370}, {56, 56}, dialog::kGrey, [h] { h->ButtonCloseClick(); });
     ui::Image(h->mBtnClose, "Icon", "close", {0, 0}, {34, 34});
@@ -117,6 +138,7 @@ zs::GameObject* BuildSpinPage(zs::Engine& e, zs::GameObject* canvas) {
     popShade->GetComponent<zs::UiImage>()->cornerRadius = 0;
     zs::GameObject* box = ui::Panel(pop, "Box", {0, 40}, {360, 330}, dialog::kBox, 24);
     zs::GameObject* title = ui::Text(box, "Title", "You won!", {0, 120}, {320, 50}, 36, dialog::kGold);
+    words->Add(ui::TextOf(title), AllLanguages::rewardYouWon);
     zs::GameObject* icons = ui::Rect(box, "Icons", {0, 30}, {120, 120});
     for (int k = 0; k < 8; ++k)
         h->mAllRewardIcons[static_cast<size_t>(k)] =
@@ -124,6 +146,7 @@ zs::GameObject* BuildSpinPage(zs::Engine& e, zs::GameObject* canvas) {
     zs::GameObject* text = ui::Text(box, "RewardText", "", {0, -55}, {320, 44}, 32);
     h->mTextReward = text->GetComponent<zs::UiText>();
     zs::GameObject* claim = ui::Button(box, "ButtonSpinCollect", "Claim", {0, -120}, {200, 60}, dialog::kGreen, [h] { h->GiveReward(); }, 30);
+    words->Add(ui::TextOf(claim), AllLanguages::rewardClaim);
     h->mRewardPopUp = pop;
     h->mRewardPopUpUI = {title, icons, text, claim};
     pop->SetActive(false);
@@ -137,12 +160,45 @@ zs::GameObject* BuildSpinPage(zs::Engine& e, zs::GameObject* canvas) {
 }
 
 // ---------------------------------------------------------------- daily bonus
+// The calendar's words in the language in use, filled each time the page shows (the table
+// has them; the content's reward texts stay the rewards' names).
+class DailyBonusTexts : public zs::Component {
+public:
+    zs::UiText *title = nullptr, *claim = nullptr, *twice = nullptr, *bigPrize = nullptr, *popTitle = nullptr,
+               *collect = nullptr;
+    std::array<zs::UiText*, 7> days{}, amounts{};
+    void OnEnable() override { Fill(); }
+    void Fill() {
+        const size_t lang = static_cast<size_t>(Localization::SafeLanguageIndex(Modules::indexLanguage));
+        const RewardContent& content = RewardContent::Get();
+        Set(title, AllLanguages::rewardDailyTitle[lang]);
+        Set(claim, AllLanguages::rewardClaim[lang]);
+        Set(twice, AllLanguages::rewardDoubleVideo[lang]);
+        Set(bigPrize, AllLanguages::rewardBigPrize[lang]);
+        Set(popTitle, AllLanguages::rewardToday[lang]);
+        Set(collect, AllLanguages::rewardCollect[lang]);
+        for (size_t d = 0; d < days.size(); ++d) {
+            std::string day = AllLanguages::rewardDay[lang];
+            if (const size_t at = day.find("{n}"); at != std::string::npos) day.replace(at, 3, std::to_string(d + 1));
+            Set(days[d], day);
+            const BonusDay& bd = content.days[d];
+            Set(amounts[d], bd.scratchCard ? AllLanguages::rewardScratchCard[lang] : GrantLabel(bd.normal, Modules::indexLanguage));
+        }
+    }
+
+private:
+    static void Set(zs::UiText* t, const std::string& s) {
+        if (t) t->text = s;
+    }
+};
+
 zs::GameObject* BuildDailyBonusPage(zs::GameObject* canvas) {
     zs::GameObject* page = Page(canvas, "DailyBonusPage");
     auto* m = page->AddComponent<DailyBonusManager>();
+    auto* words = page->AddComponent<DailyBonusTexts>();
     const RewardContent& content = RewardContent::Get();
     zs::GameObject* box = ui::Panel(page, "Box", {0, 20}, {440, 620}, dialog::kBox, 24);
-    Label(box, "Title", "Daily Reward", {0, 265}, {400, 56}, 38, dialog::kGold);
+    words->title = Label(box, "Title", "", {0, 265}, {400, 56}, 38, dialog::kGold);
     for (int i = 0; i < 7; ++i) {
         const size_t d = static_cast<size_t>(i);
         const bool last = i == 6;
@@ -151,28 +207,33 @@ zs::GameObject* BuildDailyBonusPage(zs::GameObject* canvas) {
         zs::GameObject* glow = ui::Panel(box, "Glow" + std::to_string(i + 1), pos, size + zs::Vec2(14, 14), kGlow, 18);
         m->allGlowImages[d] = glow;
         zs::GameObject* cell = ui::Panel(box, "Day" + std::to_string(i + 1), pos, size, dialog::kBlue, 14);
-        m->allDayTexts[d] = Label(cell, "DayText", "Day", {last ? -150.0f : -18.0f, size.y * 0.5f - 18}, {70, 30}, 20);
-        m->allDayTextsNum[d] = Label(cell, "DayNum", std::to_string(i + 1), {last ? -105.0f : 28.0f, size.y * 0.5f - 18}, {30, 30}, 22);
+        // "Day 3" is one text ("3日目", "第3天"): the number's own label stays empty.
+        m->allDayTexts[d] = words->days[d] =
+            Label(cell, "DayText", "", {last ? -120.0f : -8.0f, size.y * 0.5f - 18}, {last ? 130.0f : 92.0f, 30}, 20);
+        m->allDayTextsNum[d] = Label(cell, "DayNum", "", {last ? -45.0f : 43.0f, size.y * 0.5f - 18}, {10, 30}, 22);
         const BonusDay& bd = content.days[d];
         ui::Image(cell, "Icon", bd.icon, {0, -2}, {56, 56});
-        Label(cell, "Amount", bd.scratchCard ? "Scratch card" : bd.text, {0, -size.y * 0.5f + 18}, {size.x - 6, 28}, 18);
+        words->amounts[d] = Label(cell, "Amount", "", {0, -size.y * 0.5f + 18}, {size.x - 6, 28}, 18);
         zs::GameObject* tick = ui::Image(cell, "Tick", "check", {size.x * 0.5f - 20, size.y * 0.5f - 20}, {32, 32}, dialog::kGreen);
         m->allTickMarks[d] = tick;
-        if (last) m->lastDayExtraText = Label(cell, "Extra", "Big prize!", {130, 20}, {120, 30}, 20, dialog::kGold);
+        if (last) m->lastDayExtraText = words->bigPrize = Label(cell, "Extra", "", {120, 20}, {140, 30}, 20, dialog::kGold);
     }
-    m->mButtonClaim = ui::Button(box, "ButtonClaim", "Claim", {-90, -255}, {180, 62}, dialog::kGreen, [m] { m->OnClaimBtnClick(); }, 30);
-    m->mButton2X = ui::Button(box, "Button2X", "2X Video", {100, -255}, {180, 62}, dialog::kOrange, [m] { m->Button2XClick(); }, 28);
+    m->mButtonClaim = ui::Button(box, "ButtonClaim", "-", {-95, -255}, {180, 62}, dialog::kGreen, [m] { m->OnClaimBtnClick(); }, 30);
+    m->mButton2X = ui::Button(box, "Button2X", "-", {95, -255}, {180, 62}, dialog::kOrange, [m] { m->Button2XClick(); }, 28);
+    words->claim = ui::TextOf(m->mButtonClaim);
+    words->twice = ui::TextOf(m->mButton2X);
 
     zs::GameObject* pop = ui::Stretch(page, "DailyRewardPopUp");
     zs::GameObject* popShade = ui::Button(pop, "Shade", "", {0, 0}, {dialog::kCoverW, dialog::kCoverH}, dialog::kShade, [] {});
     popShade->GetComponent<zs::UiImage>()->cornerRadius = 0;
     zs::GameObject* pbox = ui::Panel(pop, "Box", {0, 20}, {360, 320}, dialog::kBox, 24);
-    Label(pbox, "Title", "Today's reward", {0, 115}, {320, 50}, 32, dialog::kGold);
+    words->popTitle = Label(pbox, "Title", "", {0, 115}, {320, 50}, 32, dialog::kGold);
     for (int i = 0; i < 7; ++i)
         m->mRewardPopUpIcons[static_cast<size_t>(i)] =
             ui::Image(pbox, "Icon" + std::to_string(i + 1), content.days[static_cast<size_t>(i)].icon, {0, 25}, {110, 110});
     m->mRewardPopUpText = Label(pbox, "RewardText", "", {0, -55}, {330, 44}, 30);
-    ui::Button(pbox, "ButtonCollect", "Collect", {0, -115}, {200, 60}, dialog::kGreen, [m] { m->RewardPopUpCollectClick(); }, 30);
+    words->collect = ui::TextOf(ui::Button(pbox, "ButtonCollect", "-", {0, -115}, {200, 60}, dialog::kGreen,
+                                           [m] { m->RewardPopUpCollectClick(); }, 30));
     m->mRewardPopUp = pop;
     pop->SetActive(false);
     page->SetActive(false);
@@ -257,7 +318,7 @@ void BuildMenuButtons(zs::Engine& e, RewardPages& p) {
     auto button = [side](const char* name, const char* icon, const char* label, float y, std::function<void()> fn) {
         zs::GameObject* b = ui::Button(side, name, "", {0, y}, {78, 78}, zs::Color::Hex(0x2b2350, 0.85f), std::move(fn));
         ui::Image(b, "Icon", icon, {0, 8}, {46, 46});
-        zs::GameObject* t = ui::Text(b, "Label", label, {0, -28}, {90, 24}, 16);
+        zs::GameObject* t = ui::Text(b, "Label", label, {0, -26}, {74, 24}, 16);
         t->GetComponent<zs::UiText>()->outline = true;
         return b;
     };

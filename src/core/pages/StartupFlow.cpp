@@ -116,6 +116,7 @@ zs::Routine StartupFlow::Run() {
     DeviceTools::SetToday(zs::datetime::FromUnix(currentDateTime));
     if (loadConfiguration) loadConfiguration(isInternetAvailable);
     secondsTaken = static_cast<float>(e.time.realtimeSinceStartup - begin);
+    networkDone = true;
     CheckGameUpdatedVersion();
 }
 

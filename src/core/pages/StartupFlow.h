@@ -37,6 +37,7 @@ public:
     bool timeFromServer = false;
     std::function<void(bool online)> loadConfiguration; // the remote configuration (may be unset)
     std::function<void()> openNextScene;                // after LoadNextScene's 0.1 s
+    bool networkDone = false; // the probe and the time request are over (answered or given up)
     bool done = false;
     float secondsTaken = 0.0f;
 

@@ -155,6 +155,12 @@ void Modules::CheckShowAds() {
     else runTimeShowInterstitial += 1;
 }
 
+float Modules::TextScale() {
+    if (textSize == 125) return 1.25f;
+    if (textSize == 150) return 1.5f;
+    return 1.0f;
+}
+
 void Modules::ApplySettings() {
     const auto& s = GameSettings::Get();
     linkPost = s.leaderboardBase + "PostScoreBS.php";

@@ -132,6 +132,9 @@ struct Modules {
     // gone after `timeDestroy` seconds.
     static void ShowPanelEffectAddPoint(int pointAdd, zs::Vec3 location, zs::GameObject* parent, float timeDestroy);
     static void UpdateValueSensitivity();
+    // The interface's text size as a factor: 1, 1.25 or 1.5 (a stored value that is none of
+    // 100, 125, 150 gives 1).
+    static float TextScale();
     static void SaveSettingValue();
     static void LoadDataSave();
     static void SaveCoin();
