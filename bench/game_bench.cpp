@@ -10,7 +10,8 @@
 // its slowest frame while its strip builds, beside a menu frame.
 // BENCH_QUICK=1 makes every part short (CI); ZS_BENCH_ALLOC_TRACE=N prints where the first
 // N (at least 12) counted allocations of in-run frames come from; ZS_BENCH_MINUTES=1 prints every minute of
-// the long session.
+// the long session; ZS_BENCH_ONLY=allocations measures the allocations alone (with the trace,
+// a quick look at what is left), =hero the character page alone; ZS_BENCH_TRACE_PAGES=1 traces the page frames instead.
 // The counting operator new below pairs with its own delete; GCC cannot see that.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include <execinfo.h>
@@ -200,7 +201,7 @@ AllocCount Allocations(uint64_t seed) {
     for (int guard = 0; guard < 60 * 60 * 30 && RunReport::FinishedRuns() < until; ++guard) {
         const bool inRun = s.InRun();
         g_allocations = 0;
-        g_inRunFrame = inRun;
+        g_inRunFrame = std::getenv("ZS_BENCH_TRACE_PAGES") ? !inRun : inRun;
         g_counting = true;
         s.Frame();
         g_counting = false;
@@ -310,6 +311,31 @@ int main() {
     std::vector<double> ratio, median, p99, perFrame, worstRun, worstPage, startMs, startGame, peak, m1, mN, mb1,
         mbN;
     AllocCount last;
+    if (const char* only = std::getenv("ZS_BENCH_ONLY"); only && std::string(only) == "hero") {
+        std::vector<double> open, slowest, menu;
+        for (int r = 0; r < kReps; ++r) {
+            double o = 0, sl = 0, m = 0;
+            CharacterPage(1, o, sl, m);
+            open.push_back(o);
+            slowest.push_back(sl);
+            menu.push_back(m);
+        }
+        Figure("hero_page_open_us", open, "us", "-");
+        Figure("hero_page_slowest_frame_us", slowest, "us", "-");
+        return 0;
+    }
+    if (const char* only = std::getenv("ZS_BENCH_ONLY"); only && std::string(only) == "allocations") {
+        for (int r = 0; r < kReps; ++r) {
+            last = Allocations(7 + static_cast<uint64_t>(r));
+            perFrame.push_back(last.perRunFrame);
+            worstRun.push_back(last.worstRunFrame);
+            worstPage.push_back(last.worstPageFrame);
+        }
+        Figure("allocs_per_run_frame_mean", perFrame, "allocs", "0");
+        Figure("allocs_worst_run_frame", worstRun, "allocs", "0");
+        Figure("allocs_worst_page_frame", worstPage, "allocs", "0");
+        return 0;
+    }
     for (int r = 0; r < kReps; ++r) {
         const auto seed = static_cast<uint64_t>(3 + r);
         ratio.push_back(SimPerWall(seed));

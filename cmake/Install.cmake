@@ -38,8 +38,11 @@ endif()
 # colours.
 set(ZS_APP_ID net.zanthor.SquadRun)
 set(ZANTHOR_HOMEPAGE "https://zanthor-squad-run.example.org/" CACHE STRING "The game's home page (metadata)")
-set(ZANTHOR_SCREENSHOT_BASE "${ZANTHOR_HOMEPAGE}screenshots/" CACHE STRING
-    "Where the metadata's screenshots are published (scripts/screenshots makes them)")
+# The screenshots' public address, ending in "/": a game server reachable from outside serves
+# them at <its address>/assets/screenshots/ (the install puts them there). Empty: the
+# metadata lists none, rather than an address that serves nothing.
+set(ZANTHOR_SCREENSHOT_BASE "" CACHE STRING
+    "Public address of the metadata's screenshots, e.g. https://host/assets/screenshots/ (empty: none listed)")
 set(ZS_PKG ${CMAKE_BINARY_DIR}/packaging)
 file(GLOB ZS_LANG_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/lang/*.txt)
 foreach(kind desktop metainfo)
@@ -97,8 +100,9 @@ foreach(sz ${ZS_ICON_SIZES})
 endforeach()
 install(FILES ${ZS_PKG}/zanthor.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 # Screenshots made by scripts/screenshots (the game's --screenshot), when they were made.
-install(DIRECTORY ${CMAKE_BINARY_DIR}/screenshots/ DESTINATION ${CMAKE_INSTALL_DATADIR}/${ZS_SHARE_NAME}/screenshots
-        OPTIONAL)
+# They go where the installed game server serves its assets, so it can publish them.
+install(DIRECTORY ${CMAKE_BINARY_DIR}/screenshots/
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/${ZS_SHARE_NAME}/server/assets/screenshots OPTIONAL)
 
 if(ZANTHOR_TESTS)
   # The launcher entry and the metadata pass the desktop's own validators.

@@ -73,4 +73,21 @@ string(STRIP "${desktop_names}" DESKTOP_NAMES)
 string(STRIP "${desktop_comments}" DESKTOP_COMMENTS)
 set(META_NAMES "${meta_names}")
 set(META_SUMMARIES "${meta_summaries}")
+# Screenshots only at an address that serves them: the install puts them where the game's
+# own server serves its assets (<server>/assets/screenshots/), so a server reachable from
+# outside is the place; without such an address the metadata names none.
+set(SCREENSHOTS "")
+if(NOT "${SCREENSHOT_BASE}" STREQUAL "")
+  set(SCREENSHOTS "  <screenshots>
+    <screenshot type=\"default\">
+      <caption>The menu before a run</caption>
+      <image>${SCREENSHOT_BASE}menu.png</image>
+    </screenshot>
+    <screenshot>
+      <caption>A bot-played run</caption>
+      <image>${SCREENSHOT_BASE}run.png</image>
+    </screenshot>
+  </screenshots>
+")
+endif()
 configure_file("${IN}" "${OUT}" @ONLY)

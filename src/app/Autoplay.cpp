@@ -638,12 +638,26 @@ void Autoplay::Steer() {
 
 // Each menu button once, its page closed again by the back key.
 bool Autoplay::VisitMenus() {
-    static const char* const kVisit[] = {"ButtonSetting", "ButtonAchievement", "ButtonProfile", "ButtonFreeCoins",
-                                         "MenuOfferButton", "ButtonOnline", "ButtonWobblroz", "ButtonShareFacebook",
-                                         "ButtonRanking"};
+    // The controls page opens from the settings: the settings stay open for it, and come
+    // back when it closes, to be closed in turn.
+    static const char* const kVisit[] = {"ButtonSetting", "ButtonControls", "ButtonAchievement", "ButtonProfile",
+                                         "ButtonFreeCoins", "MenuOfferButton", "ButtonOnline", "ButtonWobblroz",
+                                         "ButtonShareFacebook", "ButtonRanking"};
     constexpr int kCount = static_cast<int>(sizeof kVisit / sizeof kVisit[0]);
+    if (closeSettings_) {
+        if (!FindVisible("ButtonControls")) return true; // the settings are on their way back
+        closeSettings_ = false;
+        BackKey();
+        return true;
+    }
+    if (visitOpen_ && std::string_view(kVisit[visited_]) == "ButtonSetting") {
+        visitOpen_ = false;
+        ++visited_;
+        return true;
+    }
     if (visitOpen_) {
         visitOpen_ = false;
+        closeSettings_ = std::string_view(kVisit[visited_]) == "ButtonControls";
         // The results page (rankings) goes home by its own button; the others by back.
         if (!TapButton("ButtonHome")) BackKey();
         ZS_LOG_INFO("bot: closed %s (%zu back entries left)", kVisit[visited_], StackManager::Get().pages.size());

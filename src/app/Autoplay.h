@@ -127,6 +127,7 @@ private:
     int visited_ = 0;
     uint64_t menuSince_ = 0; // frame the menu's play area was first seen up
     bool visitOpen_ = false;
+    bool closeSettings_ = false; // the controls page closed: the settings under it go next
     int exitTour_ = 0; // 0 not yet, 1 asked, 2 on the exit page, 3 installed, 4 back on the menu
     std::vector<Pending> pending_;
     std::vector<Obstacle> obstacles_;

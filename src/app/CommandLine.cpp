@@ -56,6 +56,8 @@ std::string UsageText() {
            "  --text-size 1.0|1.25|1.5  the interface's text size (default: as last chosen)\n"
            "  --screenshot FILE       write a PNG of the last frame before exit\n"
            "  --benchmark-frames N    render N frames as fast as possible and print frame times\n"
+           "  --hero-view             check in every run frame that nothing hides the hero from\n"
+           "                          the camera; print what was seen at exit (window only)\n"
            "  --layout-tour DIR       walk the main screens, resizing the window mid-run, and\n"
            "                          write each at every text size to DIR (pictures, placements)\n"
            "  --layout-resize WxH     the window size the tour resizes to (default 1280x720)\n"
@@ -114,6 +116,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, const AppOpti
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--version") o.version = true;
         else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--hero-view") o.heroView = true;
         else if (a == "--no-vsync") o.vsync = false;
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--offline") o.offline = true;

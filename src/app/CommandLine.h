@@ -19,6 +19,7 @@ struct AppOptions {
     bool version = false;
     // Window options.
     std::string screenshot;            // PNG of the last frame before exit
+    bool heroView = false;             // check every run frame that the hero is in sight
     std::string layoutTour;            // folder of the layout tour's pictures and placements ("" = no tour)
     int tourWidth = 1280, tourHeight = 720; // the window size the tour resizes to during its run
     std::optional<long long> benchmarkFrames;
@@ -29,6 +30,8 @@ struct AppOptions {
     int frameCap = 0;                    // frames a second at most; 0 = off, -1 = the display's rate
     std::string audioDevice;             // "" = the system's default output
     zs::Controls controls;               // keys and controller buttons of each move
+    bool colourSafe = false;             // the colour-safe look of pick-ups and warnings
+    bool pauseOnPadLoss = true;          // a run pauses when the controller is unplugged
     std::optional<int> textSize;         // the interface's text size in percent (100, 125, 150); unset = the saved one
     // Bot and replay.
     bool autoplay = false;

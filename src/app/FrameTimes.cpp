@@ -16,11 +16,11 @@ std::string BenchmarkLine(const FrameTimes& t, long long frames, long long warmu
     char line[768];
     std::snprintf(line, sizeof line,
                   "benchmark: %lld frames at %dx%d: median %.2f ms, 99th percentile %.2f ms (%.0f fps median); "
-                  "%d draw calls, %d instances, %d UI quads in the last frame; "
+                  "%d draw calls, %d instances, %d UI quads in %d draw calls in the last frame; "
                   "game update median %.2f ms, p99 %.2f ms; drawing median %.2f ms, p99 %.2f ms; "
                   "after %lld warm-up frames; first menu frame %.3f s after the start; %s\n",
                   frames, last.width, last.height, median, p99, median > 0 ? 1000.0 / median : 0.0, last.drawCalls,
-                  last.instances, last.uiQuads, Percentile(t.updateMs, 0.5), Percentile(t.updateMs, 0.99),
+                  last.instances, last.uiQuads, last.uiDrawCalls, Percentile(t.updateMs, 0.5), Percentile(t.updateMs, 0.99),
                   Percentile(t.renderMs, 0.5), Percentile(t.renderMs, 0.99), warmupFrames, last.menuSeconds,
                   rendererName.c_str());
     return line;

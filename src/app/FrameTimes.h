@@ -21,6 +21,7 @@ double Percentile(std::vector<double> v, double p);
 struct LastFrame {
     int width = 0, height = 0;
     int drawCalls = 0, instances = 0, uiQuads = 0;
+    int uiDrawCalls = 0; // of drawCalls
     double menuSeconds = -1; // from the process start to the first frame with the menu
 };
 

@@ -95,6 +95,8 @@ bool Game::Start(std::string& error) {
     engine_.renderLook().textScale = [] { return Modules::TextScale(); };
     if (!options_.dataDir.empty()) GameSettings::Get().dataDir = options_.dataDir;
     if (!options_.server.empty()) GameSettings::Get().UseServer(options_.server);
+    GameSettings::Get().colourSafe = options_.colourSafe;
+    GameSettings::Get().pauseOnPadLoss = options_.pauseOnPadLoss;
     Modules::ApplySettings();
     // Every authored file is checked before anything is built or saved: a fault stops the
     // start with "<file>:<line>: <entry>: <reason>", one a line. Samples only when a device
@@ -234,6 +236,9 @@ bool Game::StartPlatform(std::string& error) {
         RequestQuit();
     };
     up.openUrl = [this](const std::string& url) { OpenUrl(url); };
+    up.saveDesktopSetting = [this](const std::string& key, const std::string& value) {
+        return desktopSettingSaver && desktopSettingSaver(key, value);
+    };
     // A subscription whose expiry passed ends at start, online or not.
     grants_->CheckSubscriptionAtStart();
     coupon_ = std::make_unique<WobbleroozHandler>();

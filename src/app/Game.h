@@ -40,6 +40,9 @@ public:
     zs::Engine& engine() { return engine_; }
     // Opens an address in the browser (the window's front end sets it); checked first.
     std::function<bool(const std::string& url)> urlOpener;
+    // Writes a line of the desktop settings file (set by the window's play only: bot runs,
+    // records and replays never touch the player's file).
+    std::function<bool(const std::string& key, const std::string& value)> desktopSettingSaver;
     bool OpenUrl(const std::string& url);
     // Start-up stages, for tests and the bench: the service stage, the login page, the
     // loading screen.

@@ -281,7 +281,7 @@ bool InputReplay::Parse(const std::string& text, const std::string& path, std::s
             std::string type;
             int key = 0;
             if (!(ls >> word) || !ParseU64(word, ev.frame) || !(ls >> type >> ev.event.pointer >> ev.event.x >> ev.event.y >> key) ||
-                !TypeOf(type, ev.event.type) || key < 0 || key > static_cast<int>(zs::Key::Back))
+                !TypeOf(type, ev.event.type) || key < 0 || key > static_cast<int>(zs::Key::Pause))
                 return bad("bad event");
             if (ev.frame < lastFrame) return bad("events out of frame order");
             if (ev.frame > kMaxFrames) return bad("event frame beyond a day of play");

@@ -87,6 +87,11 @@ std::string DefaultSettingsText() {
            "# store = test\n"
            "# Ads: noad (rewarded videos grant at once) or sample (sample pages).\n"
            "# ads = noad\n"
+           "# Colours chosen to stay apart for colour-blind players, with marks on the obstacles:\n"
+           "# true or false (the settings dialog switches it too).\n"
+           "# colour_safe = false\n"
+           "# Pause the run when the game controller is unplugged: true or false.\n"
+           "# pause_on_pad_loss = true\n"
            "\n"
            "# Controls: the keys (key_...) and controller buttons (pad_...) of each move, a comma\n"
            "# between names. Keys by their names (Up, W, Space, Escape, ...), buttons as a, b, x, y,\n"
@@ -139,6 +144,9 @@ SettingsFileResult ApplySettingsText(const std::string& text, const std::string&
         } else if (key == "fullscreen" || key == "vsync") {
             if (!Bool(v, b)) bad(key + ": '" + v + "' is not true or false");
             else (key == "fullscreen" ? o.fullscreen : o.vsync) = b;
+        } else if (key == "colour_safe" || key == "pause_on_pad_loss") {
+            if (!Bool(v, b)) bad(key + ": '" + v + "' is not true or false");
+            else (key == "colour_safe" ? o.colourSafe : o.pauseOnPadLoss) = b;
         } else if (key == "frame_cap") {
             if (v == "off") o.frameCap = 0;
             else if (v == "display") o.frameCap = -1;
@@ -197,4 +205,65 @@ SettingsFileResult LoadSettingsFile(const std::string& path, AppOptions& o, bool
     std::ostringstream text;
     text << in.rdbuf();
     return ApplySettingsText(text.str(), path, o);
+}
+
+bool SaveSettingsValue(const std::string& path, const std::string& key, const std::string& value, std::string& error) {
+    std::error_code ec;
+    std::string text;
+    if (fs::exists(path, ec)) {
+        const std::uintmax_t size = fs::file_size(path, ec);
+        if (ec || size > kMaxBytes) {
+            error = path + ": not a settings file this game can rewrite";
+            return false;
+        }
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream all;
+        all << in.rdbuf();
+        text = all.str();
+    } else {
+        text = DefaultSettingsText();
+    }
+    // The key's own line wins over its commented default; either is replaced in place.
+    std::istringstream in(text);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    auto keyOf = [](std::string l) {
+        l = Trim(l);
+        if (!l.empty() && l[0] == '#') l = Trim(l.substr(1));
+        const size_t eq = l.find('=');
+        return eq == std::string::npos ? std::string() : Trim(l.substr(0, eq));
+    };
+    const std::string line = key + " = " + value;
+    int own = -1, commented = -1;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (keyOf(lines[i]) != key) continue;
+        const bool isComment = Trim(lines[i]).rfind('#', 0) == 0;
+        if (!isComment && own < 0) own = static_cast<int>(i);
+        if (isComment && commented < 0) commented = static_cast<int>(i);
+    }
+    if (own >= 0) lines[static_cast<size_t>(own)] = line;
+    else if (commented >= 0) lines.insert(lines.begin() + commented + 1, line);
+    else lines.push_back(line);
+    std::string out;
+    for (const std::string& l : lines) out += l + "\n";
+
+    fs::create_directories(fs::path(path).parent_path(), ec);
+    const std::string tmp = path + ".new";
+    {
+        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+        f << out;
+        f.flush();
+        if (!f) {
+            error = tmp + ": could not be written";
+            fs::remove(tmp, ec);
+            return false;
+        }
+    }
+    fs::rename(tmp, path, ec);
+    if (ec) {
+        error = path + ": " + ec.message();
+        fs::remove(tmp, ec);
+        return false;
+    }
+    return true;
 }

@@ -25,5 +25,11 @@ SettingsFileResult ApplySettingsText(const std::string& text, const std::string&
 // Reads `path` into `options`; a missing file is written with the defaults as comments.
 SettingsFileResult LoadSettingsFile(const std::string& path, AppOptions& options, bool createWhenMissing);
 
+// Writes one "key = value" into the file at `path`: the key's line (or its commented
+// default) is replaced, else the line is added; the rest, comments included, stays. A
+// missing file starts from the commented defaults. Atomic: a failed write leaves the old
+// file. False with `error` when it could not be written.
+bool SaveSettingsValue(const std::string& path, const std::string& key, const std::string& value, std::string& error);
+
 // The commented file written on first start.
 std::string DefaultSettingsText();

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "persistence/SaveHealth.h"
 #include "app/Autoplay.h"
@@ -23,6 +24,7 @@
 #include "app/sdl/GlWindow.h"
 #include "app/sdl/SdlInput.h"
 #include "audio/SdlAudio.h"
+#include "core/state/Modules.h"
 #include "core/state/Settings.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
@@ -30,7 +32,10 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
+#include "engine/physics/Physics.h"
 #include "render/GlRenderer.h"
+#include "runner/CameraController.h"
+#include "runner/HeroController.h"
 
 namespace {
 using Steady = std::chrono::steady_clock;
@@ -107,11 +112,20 @@ private:
         if (audio_->Open(o_.audioDevice)) engine_->audio().SetOutput(&audio_->mixer());
         input_ = std::make_unique<zs::app::SdlInput>();
         input_->SetControls(o_.controls);
+        engine_->input().SetControls(o_.controls); // the hints and the dialog's remapping see them too
+        input_->pauseOnPadLoss = [] { return GameSettings::Get().pauseOnPadLoss; };
         Resize();
 
         game_ = std::make_unique<Game>(*engine_, so_);
         // The browser gets a checked address as its one argument (SDL starts it without a shell).
         game_->urlOpener = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
+        if (!session_ && !benchmark_)
+            game_->desktopSettingSaver = [](const std::string& key, const std::string& value) {
+                std::string why;
+                if (SaveSettingsValue(SettingsFilePath(), key, value, why)) return true;
+                ZS_LOG_WARN("settings: %s", why.c_str());
+                return false;
+            };
         std::string error;
         if (!game_->Start(error)) {
             std::fprintf(stderr, "zanthor: %s\n", error.c_str());
@@ -219,7 +233,9 @@ private:
         renderer_.SetKeepFrames(!o_.screenshot.empty() && (maxFrames_ < 0 || !measuring_ || frames_ + 1 >= maxFrames_));
         // The tour draws its own frames when it captures: between them a frame now and then
         // keeps the window alive (a software renderer is slow at the large sizes).
-        if (!tour_ || frames_ % 30 == 0) renderer_.Render(*engine_);
+        const bool drawn = !tour_ || frames_ % 30 == 0;
+        if (drawn) renderer_.Render(*engine_);
+        if (o_.heroView && drawn) CheckHeroView();
         if (benchmark_) glFinish();
         window_.Swap();
         if (benchmark_ && !measuring_) {
@@ -239,7 +255,67 @@ private:
         if (maxFrames_ >= 0 && frames_ >= maxFrames_) running_ = false;
         if (o_.seconds && Seconds(started_) >= *o_.seconds) running_ = false;
         if (background_) SDL_Delay(30); // nothing moves: spare the battery
-        else if (!benchmark_) HoldFrameCap();
+        else if (!benchmark_ || pacer_.period() > 0) HoldFrameCap();
+        // A capped benchmark measures the pace itself: start to start of the shown frames.
+        if (benchmark_ && pacer_.period() > 0) {
+            const auto now = Steady::now();
+            if (paceFrom_ != Steady::time_point{}) paceMs_.push_back(Ms(paceFrom_, now));
+            paceFrom_ = now;
+        }
+    }
+
+    // --hero-view: whether anything opaque stands between the camera and the middle of the
+    // hero's body in the frame just drawn. Counted over every run frame, and apart over the
+    // frames where the hero or the camera is under a roof (a tunnel or a bridge).
+    bool RoofOver(zs::Vec3 at) const {
+        at.y = 0.5f; // from the road, so a point inside a roof still finds it
+        zs::RaycastHit hit;
+        return engine_->physics().Raycast(at, zs::Vec3(0, 1, 0), hit, 100.0f, zs::Layers::Bit(zs::Layers::Roof));
+    }
+    void CheckHeroView() {
+        zs::GameObject* hero = Modules::mainCharacter;
+        if (Modules::statusGame != StatusGame::play || !hero) {
+            view_.wasUnder = false;
+            return;
+        }
+        zs::Vec3 body = hero->position() + zs::Vec3(0.0f, 1.0f, 0.0f);
+        if (auto* hc = hero->GetComponent<HeroController>(); hc && hc->myCollider) body = hc->myCollider->position();
+        const zs::render::GlRenderer::PointView seen = renderer_.ViewOfPoint(body);
+        // The hero's own back (and the board it carries there) lies about a unit nearer.
+        constexpr float kBodySlack = 2.0f;
+        const bool hidden = !seen.onScreen || seen.nearest < seen.distance - kBodySlack;
+        const CameraController* cam = CameraController::Find(*engine_);
+        const zs::Vec3 eye = cam ? cam->gameObject()->position() : body;
+        const bool under = RoofOver(hero->position()) || (cam && RoofOver(eye));
+        // An obstacle or a train just passed may stand in the way for a moment, as it
+        // would for any camera behind the hero; that is told apart from the structures.
+        bool obstacle = false;
+        if (hidden && cam) {
+            engine_->physics().SyncTransforms(); // where the frame drew them (each step syncs first anyway)
+            zs::RaycastHit hit;
+            const zs::Vec3 to = body - eye;
+            const float length = glm::length(to);
+            obstacle = length > 1.0f &&
+                       engine_->physics().Raycast(eye, to / length, hit, length - 1.0f,
+                                                  zs::Layers::Bit(zs::Layers::Barrier) | zs::Layers::Bit(zs::Layers::Terrain));
+        }
+        const long long frame = frames_ + 1; // as --frames counts: `--frames N --screenshot` shows it
+        ++view_.frames;
+        view_.hidden += hidden;
+        view_.behindObstacle += obstacle;
+        if (under) {
+            ++view_.underFrames;
+            view_.passages += !view_.wasUnder;
+            if (hidden && !obstacle && view_.hiddenUnder++ < 20) view_.hiddenFrames += " " + std::to_string(frame);
+        }
+        view_.wasUnder = under;
+    }
+    void PrintHeroView() const {
+        std::printf("hero view: %lld run frames, hidden in %lld (%lld behind an obstacle); under roofs %lld frames in %d "
+                    "passages, hidden by something else in %lld%s%s\n",
+                    view_.frames, view_.hidden, view_.behindObstacle, view_.underFrames, view_.passages, view_.hiddenUnder,
+                    view_.hiddenFrames.empty() ? "" : " (frames", view_.hiddenFrames.empty() ? "" : (view_.hiddenFrames + ")").c_str());
+        std::fflush(stdout);
     }
 
     // The frame cap without vsync: sleep to a millisecond of the deadline, then spin.
@@ -259,6 +335,7 @@ private:
             }
         }
         game_->OnQuit();
+        if (o_.heroView) PrintHeroView();
         if (SaveHealth::LastFailed()) {
             std::fprintf(stderr, "zanthor: the last save failed; progress since the previous good save is lost\n");
             rc = 1;
@@ -269,8 +346,12 @@ private:
             last.drawCalls = renderer_.stats().drawCalls;
             last.instances = renderer_.stats().instances;
             last.uiQuads = renderer_.stats().uiQuads;
+            last.uiDrawCalls = renderer_.stats().uiDrawCalls;
             last.menuSeconds = menuAfter_;
             std::fputs(BenchmarkLine(times_, frames_, warmupFrames_, last, window_.rendererName()).c_str(), stdout);
+            if (!paceMs_.empty())
+                std::printf("framecap: cap %.0f fps, frame to frame median %.3f ms, 95th percentile %.3f ms over %zu frames\n",
+                            1.0 / pacer_.period(), Percentile(paceMs_, 0.5), Percentile(paceMs_, 0.95), paceMs_.size());
             std::fflush(stdout);
         }
         if (!o_.screenshot.empty() && !renderer_.Screenshot(o_.screenshot)) rc = 1;
@@ -302,9 +383,17 @@ private:
     const long long maxFrames_;
     FrameTimes times_;
     zs::FramePacer pacer_;
+    std::vector<double> paceMs_; // a capped benchmark's frame-to-frame times
+    Steady::time_point paceFrom_{};
     bool measuring_ = true, background_ = false, running_ = true, fullscreen_ = false;
     long long frames_ = 0, warmupFrames_ = 0;
     double menuAfter_ = -1.0; // seconds from the process start to the first menu frame
+    struct HeroViewCount {
+        long long frames = 0, hidden = 0, behindObstacle = 0, underFrames = 0, hiddenUnder = 0;
+        int passages = 0;
+        bool wasUnder = false;
+        std::string hiddenFrames; // the first few of those hidden under roofs
+    } view_;
     Steady::time_point started_;
 };
 } // namespace

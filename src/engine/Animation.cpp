@@ -167,8 +167,10 @@ void Animator::ApplyTriggers() {
             if (t.trigger != triggers_[i]) continue;
             if (!t.from.empty() && t.from != current_) continue;
             triggers_.erase(triggers_.begin() + static_cast<long>(i));
-            const std::string to = t.to; // entering runs events that may add transitions
-            Enter(to);
+            // Entering runs events that may add transitions: the name goes through kept room
+            // (Enter reads it before any event runs).
+            enterName_.assign(t.to);
+            Enter(enterName_);
             return;
         }
     }

@@ -95,12 +95,14 @@ private:
     void Enter(const std::string& state);
     const AnimatorState* Find(const std::string& name) const;
     void ApplyTriggers();
-    std::vector<AnimatorState> states_;
-    std::vector<AnimatorTransition> transitions_;
-    std::vector<std::string> triggers_;
+    // Recycled room: a copied panel's animator takes the room a destroyed one left.
+    RecycledVector<AnimatorState> states_;
+    RecycledVector<AnimatorTransition> transitions_;
+    RecycledVector<std::string> triggers_;
     std::string default_;
     std::string current_;
     float time_ = 0.0f;
     AnimatorState stepState_; // the state being stepped, copied into kept room each frame
+    std::string enterName_;   // the state a trigger leads to, in kept room
 };
 } // namespace zs

@@ -15,28 +15,28 @@ bool Component::destroyed() const { return destroyed_ || (owner_ && owner_->dest
 
 bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
 
-void Component::Invoke(const std::string& method, float delay) {
+void Component::Invoke(std::string_view method, float delay) {
     Invoke(method, delay, nullptr);
 }
 
-void Component::Invoke(const std::string& method, float delay, std::function<void()> fn) {
+void Component::Invoke(std::string_view method, float delay, std::function<void()> fn) {
     auto& e = engine();
     e.timedCalls().Add(this, method, e.time.Now() + delay, -1.0f, std::move(fn));
 }
 
-void Component::InvokeRepeating(const std::string& method, float first, float every) {
+void Component::InvokeRepeating(std::string_view method, float first, float every) {
     InvokeRepeating(method, first, every, nullptr);
 }
 
-void Component::InvokeRepeating(const std::string& method, float first, float every, std::function<void()> fn) {
+void Component::InvokeRepeating(std::string_view method, float first, float every, std::function<void()> fn) {
     auto& e = engine();
     // A rate of 0 or less repeats once a frame.
     e.timedCalls().Add(this, method, e.time.Now() + first, every > 0.0f ? every : 0.0f, std::move(fn));
 }
 
-void Component::CancelInvoke(const std::string& method) { engine().timedCalls().Cancel(this, method); }
+void Component::CancelInvoke(std::string_view method) { engine().timedCalls().Cancel(this, method); }
 void Component::CancelInvoke() { engine().timedCalls().CancelAll(this); }
-bool Component::IsInvoking(const std::string& method) const { return engine().timedCalls().Has(this, method); }
+bool Component::IsInvoking(std::string_view method) const { return engine().timedCalls().Has(this, method); }
 
 RoutineId Component::StartRoutine(Routine r) {
     auto& e = engine();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Recycled.h"
 
@@ -65,13 +66,13 @@ public:
 
     // Timed calls by name, in game time. Invoke(name, delay) runs Call(name);
     // the overload with a function runs that function under the name.
-    void Invoke(const std::string& method, float delay);
-    void Invoke(const std::string& method, float delay, std::function<void()> fn);
-    void InvokeRepeating(const std::string& method, float first, float every);
-    void InvokeRepeating(const std::string& method, float first, float every, std::function<void()> fn);
-    void CancelInvoke(const std::string& method);
+    void Invoke(std::string_view method, float delay);
+    void Invoke(std::string_view method, float delay, std::function<void()> fn);
+    void InvokeRepeating(std::string_view method, float first, float every);
+    void InvokeRepeating(std::string_view method, float first, float every, std::function<void()> fn);
+    void CancelInvoke(std::string_view method);
     void CancelInvoke();
-    bool IsInvoking(const std::string& method) const;
+    bool IsInvoking(std::string_view method) const;
 
     // Step-wise routines owned by this component.
     RoutineId StartRoutine(Routine r);
@@ -101,4 +102,8 @@ public:
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
 };
+
+// An object's children and components live in recycled room (engine/Recycled.h).
+using ChildList = std::vector<GameObject*, RecycledAllocator<GameObject*>>;
+using ComponentList = std::vector<std::unique_ptr<Component>, RecycledAllocator<std::unique_ptr<Component>>>;
 } // namespace zs

@@ -69,7 +69,18 @@ bool Controls::Bind(Move m, Device d, const std::vector<std::string>& names, std
 
 std::string Controls::Hint(Move m, Device d) const {
     const auto& n = Names(m, d);
-    return n.empty() ? "" : n.front();
+    return n.empty() ? "" : Label(n.front(), d);
+}
+
+std::string Controls::Label(const std::string& name, Device d) {
+    if (d == Device::Keyboard) return name;
+    static const std::pair<const char*, const char*> faces[] = {
+        {"a", "A"}, {"b", "B"}, {"x", "X"}, {"y", "Y"}, {"back", "Back"}, {"start", "Start"}, {"guide", "Guide"},
+        {"leftshoulder", "LB"}, {"rightshoulder", "RB"}, {"leftstick", "L3"}, {"rightstick", "R3"},
+        {"dpup", "D-pad \u2191"}, {"dpdown", "D-pad \u2193"}, {"dpleft", "D-pad \u2190"}, {"dpright", "D-pad \u2192"}};
+    for (const auto& [n, face] : faces)
+        if (SameName(name, n)) return face;
+    return name;
 }
 
 std::vector<std::string> SplitNames(const std::string& list) {

@@ -24,8 +24,12 @@ public:
     bool Bind(Move m, Device d, const std::vector<std::string>& names, std::string& why);
     // The move a name does on the device (Move::Count = none); names compare without case.
     Move MoveOf(Device d, const std::string& name) const;
-    // What the on-screen hints show for a move: the first key, or the first button.
+    // What the on-screen hints show for a move: the first key, or the first button, as
+    // Label gives it.
     std::string Hint(Move m, Device d) const;
+    // A name as a player reads it: keys as they are ("Up", "Space"), buttons by their face
+    // ("a" → "A", "dpleft" → "D-pad ←", "leftshoulder" → "LB").
+    static std::string Label(const std::string& name, Device d);
 
 private:
     static int Index(Device d) { return d == Device::Keyboard ? 0 : 1; }

@@ -376,8 +376,10 @@ void Engine::DestroyNow(GameObject* obj) {
 
 void Engine::FlushDestroys() {
     while (!pendingComponentDestroy_.empty() || !pendingDestroy_.empty()) {
-        auto comps = std::move(pendingComponentDestroy_);
-        pendingComponentDestroy_.clear();
+        // Swapped with kept lists (callbacks below may queue more): no room is given up.
+        auto& comps = flushComponents_;
+        comps.clear();
+        std::swap(comps, pendingComponentDestroy_);
         for (Component* c : comps) {
             GameObject* o = c->owner_;
             if (!o || !objects_.count(o->id_)) continue;
@@ -391,8 +393,9 @@ void Engine::FlushDestroys() {
             v.erase(std::remove_if(v.begin(), v.end(), [c](auto& p) { return p.get() == c; }), v.end());
             o->TreeChanged();
         }
-        auto objs = std::move(pendingDestroy_);
-        pendingDestroy_.clear();
+        auto& objs = flushObjects_;
+        objs.clear();
+        std::swap(objs, pendingDestroy_);
         for (GameObject* o : objs) {
             if (!objects_.count(o->id_)) continue;
             // A child destroyed together with its parent goes with the parent.

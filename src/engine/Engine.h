@@ -60,7 +60,7 @@ public:
     GameObject* FindById(uint64_t id) const;
     // First root object with the name.
     GameObject* FindRoot(const std::string& name) const;
-    const std::vector<GameObject*>& roots() const { return roots_; }
+    const ChildList& roots() const { return roots_; }
     size_t objectCount() const { return objects_.size(); }
 
     // --- subsystems
@@ -115,8 +115,11 @@ private:
     double accumulator_ = 0.0;
 
     uint64_t nextId_ = 1;
-    std::unordered_map<uint64_t, std::unique_ptr<GameObject>> objects_;
-    std::vector<GameObject*> roots_;
+    // Nodes in recycled room: an object made after one was destroyed costs the heap nothing.
+    std::unordered_map<uint64_t, std::unique_ptr<GameObject>, std::hash<uint64_t>, std::equal_to<uint64_t>,
+                       RecycledAllocator<std::pair<const uint64_t, std::unique_ptr<GameObject>>>>
+        objects_;
+    ChildList roots_;
     // A component with its registration order; the pointer is null once it has left.
     struct Slot {
         uint64_t order;
@@ -140,6 +143,8 @@ private:
     std::vector<GameObject*> destroyStack_; // children being destroyed, reused
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;
+    std::vector<GameObject*> flushObjects_;      // the lists being flushed, kept for their room
+    std::vector<Component*> flushComponents_;
 
     TimedCalls timedCalls_;
     RoutineScheduler routines_;

@@ -74,7 +74,7 @@ public:
 
     // --- hierarchy
     GameObject* parent() const { return parent_; }
-    const std::vector<GameObject*>& children() const { return children_; }
+    const ChildList& children() const { return children_; }
     int childCount() const { return static_cast<int>(children_.size()); }
     GameObject* GetChild(int i) const { return children_.at(static_cast<size_t>(i)); }
     // Room for n children without growing (a pooled effect parked under it then costs nothing).
@@ -152,7 +152,7 @@ public:
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         for (auto* ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const ComponentList& components() const { return components_; }
     Component* AttachComponent(std::unique_ptr<Component> c);
 
     // Calls Call(method) on every component of this object; true when one took it.
@@ -197,8 +197,8 @@ private:
     Engine& engine_;
     uint64_t id_;
     GameObject* parent_ = nullptr;
-    std::vector<GameObject*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    ChildList children_;
+    ComponentList components_;
     uint64_t treeVersion_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;

@@ -28,7 +28,10 @@ std::string Format(const char* fmt, Args... args) {
 }
 } // namespace zs
 
-#define ZS_LOG_DEBUG(...) ::zs::LogLine(::zs::LogLevel::Debug, ::zs::Format(__VA_ARGS__))
+// The text is only built when the level is shown (a debug line costs nothing otherwise).
+#define ZS_LOG_DEBUG(...)                                                                     \
+    (::zs::GetLogLevel() <= ::zs::LogLevel::Debug ? ::zs::LogLine(::zs::LogLevel::Debug, ::zs::Format(__VA_ARGS__)) \
+                                                  : void())
 #define ZS_LOG_INFO(...) ::zs::LogLine(::zs::LogLevel::Info, ::zs::Format(__VA_ARGS__))
 #define ZS_LOG_WARN(...) ::zs::LogLine(::zs::LogLevel::Warn, ::zs::Format(__VA_ARGS__))
 #define ZS_LOG_ERROR(...) ::zs::LogLine(::zs::LogLevel::Error, ::zs::Format(__VA_ARGS__))

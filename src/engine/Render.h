@@ -51,6 +51,9 @@ public:
     bool skyClouds = false;
     float skyRotation = 0.0f;
     bool main = true;
+    // A view-only jolt in the camera's own space (a crash's shake); the rules never read it,
+    // so it changes no run.
+    Vec3 shake{0.0f};
 };
 
 class Light : public Cloneable<Light> {

@@ -2,17 +2,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "engine/Component.h"
 
 namespace zs {
-void TimedCalls::Add(Component* owner, const std::string& name, double due, float repeat, std::function<void()> fn) {
-    calls_.push_back(Call{owner, name, due, repeat, std::move(fn), seq_++, running_ ? batch_ : 0, false});
+namespace {
+// Every name a call was ever scheduled under, kept for the process (a few dozen).
+const std::string* Intern(std::string_view name) {
+    static std::set<std::string, std::less<>>* names = new std::set<std::string, std::less<>>;
+    auto it = names->find(name);
+    if (it == names->end()) it = names->emplace(name).first;
+    return &*it;
+}
+} // namespace
+
+void TimedCalls::Add(Component* owner, std::string_view name, double due, float repeat, std::function<void()> fn) {
+    calls_.push_back(Call{owner, Intern(name), due, repeat, std::move(fn), seq_++, running_ ? batch_ : 0, false});
 }
 
-void TimedCalls::Cancel(const Component* owner, const std::string& name) {
+void TimedCalls::Cancel(const Component* owner, std::string_view name) {
     for (auto& c : calls_)
-        if (c.owner == owner && c.name == name) c.dead = true;
+        if (c.owner == owner && *c.name == name) c.dead = true;
 }
 
 void TimedCalls::CancelAll(const Component* owner) {
@@ -25,9 +36,9 @@ void TimedCalls::Clear() {
     if (!running_) calls_.clear();
 }
 
-bool TimedCalls::Has(const Component* owner, const std::string& name) const {
+bool TimedCalls::Has(const Component* owner, std::string_view name) const {
     for (auto& c : calls_)
-        if (!c.dead && c.owner == owner && c.name == name) return true;
+        if (!c.dead && c.owner == owner && *c.name == name) return true;
     return false;
 }
 
@@ -61,7 +72,7 @@ void TimedCalls::Run(double now) {
         // name, so the entry keeps its name and the call runs from outside the vector: the
         // name through a reused buffer, the function moved out and back (no heap traffic).
         // Indices stay valid: entries are only removed at the end of this pass.
-        runName_.assign(c.name);
+        runName_.assign(*c.name);
         std::function<void()> fn = std::move(c.fn);
         if (c.repeat > 0.0f) {
             c.due += c.repeat;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zs {
@@ -14,11 +15,11 @@ class Component;
 class TimedCalls {
 public:
     // repeat < 0: once; repeat == 0: every frame; repeat > 0: every `repeat` seconds.
-    void Add(Component* owner, const std::string& name, double due, float repeat, std::function<void()> fn);
-    void Cancel(const Component* owner, const std::string& name);
+    void Add(Component* owner, std::string_view name, double due, float repeat, std::function<void()> fn);
+    void Cancel(const Component* owner, std::string_view name);
     void CancelAll(const Component* owner);
     void Clear();
-    bool Has(const Component* owner, const std::string& name) const;
+    bool Has(const Component* owner, std::string_view name) const;
     // Runs every call due at or before `now`.
     void Run(double now);
     size_t size() const;
@@ -26,7 +27,7 @@ public:
 private:
     struct Call {
         Component* owner;
-        std::string name;
+        const std::string* name; // interned: scheduling a call copies no text
         double due;
         float repeat; // < 0: once
         std::function<void()> fn;

@@ -167,7 +167,7 @@ void Collect(GameObject* o, const UiCanvas& canvas, const UiSystem& ui, Vec2 scr
 }
 } // namespace
 
-GameObject* UiSystem::HitTest(Vec2 screen, const std::vector<GameObject*>& roots) const {
+GameObject* UiSystem::HitTest(Vec2 screen, const ChildList& roots) const {
     // Highest sort order first, ties in root order; the list is a reused member, sorted by
     // insertion (a stable sort would take a scratch buffer from the heap every time).
     auto& canvases = hitCanvases_;
@@ -198,7 +198,7 @@ void UiSystem::SlideTo(UiSlider& slider, const GameObject& obj, Vec2 screen) con
     slider.SetValue(slider.minValue + (slider.maxValue - slider.minValue) * std::clamp((cp.x - rc.x) / rc.z, 0.0f, 1.0f));
 }
 
-void UiSystem::Dispatch(const InputEvent& e, const std::vector<GameObject*>& roots) {
+void UiSystem::Dispatch(const InputEvent& e, const ChildList& roots) {
     Engine& engine = engine_ ? *engine_ : Engine::Get();
     const Vec2 p(e.x, e.y);
     switch (e.type) {

@@ -120,9 +120,9 @@ public:
     int screenHeight() const { return height_; }
 
     // Called by the Engine for every input event of the frame, in order.
-    void Dispatch(const InputEvent& e, const std::vector<GameObject*>& roots);
+    void Dispatch(const InputEvent& e, const ChildList& roots);
     // Top-most interactable element under a screen point, or null.
-    GameObject* HitTest(Vec2 screen, const std::vector<GameObject*>& roots) const;
+    GameObject* HitTest(Vec2 screen, const ChildList& roots) const;
 
 private:
     void SlideTo(UiSlider& slider, const GameObject& obj, Vec2 screen) const;

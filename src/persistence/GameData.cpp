@@ -1,6 +1,7 @@
 #include "persistence/GameData.h"
 
 #include <climits>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
@@ -122,6 +123,70 @@ void FixLength(std::vector<int>& a, size_t length, int fill, const char* name, c
     a.assign(length, fill);
 }
 } // namespace
+
+namespace {
+// The record as dump(1, '\t') writes it, appended to kept room. Only plain text goes this
+// way (printable ASCII: quotes and backslashes are the only escapes); the rest goes through
+// the JSON library, so the file is the same text either way.
+struct PlainWriter {
+    std::string& out;
+    bool plain = true;
+    bool first = true;
+    void Text(const std::string& v) {
+        out += '"';
+        for (const char ch : v) {
+            const auto u = static_cast<unsigned char>(ch);
+            if (u < 0x20 || u >= 0x80) plain = false;
+            if (ch == '"' || ch == '\\') out += '\\';
+            out += ch;
+        }
+        out += '"';
+    }
+    void Value(bool v) { out += v ? "true" : "false"; }
+    void Value(int v) {
+        char buf[16];
+        const int n = std::snprintf(buf, sizeof buf, "%d", v);
+        out.append(buf, static_cast<size_t>(n));
+    }
+    void Value(const std::string& v) { Text(v); }
+    template <typename T>
+    void Value(const std::vector<T>& v) {
+        if (v.empty()) {
+            out += "[]";
+            return;
+        }
+        out += "[\n";
+        for (size_t i = 0; i < v.size(); ++i) {
+            out += "\t\t";
+            Value(v[i]);
+            out += i + 1 < v.size() ? ",\n" : "\n";
+        }
+        out += "\t]";
+    }
+    template <typename T>
+    void operator()(const char* name, const T& field) {
+        out += first ? "{\n\t\"" : ",\n\t\"";
+        first = false;
+        out += name;
+        out += "\": ";
+        Value(field);
+    }
+};
+} // namespace
+
+void GameData::ToJson(std::string& out) const {
+    out.clear();
+    if (unknownFields.empty()) {
+        PlainWriter w{out};
+        VisitFields(*this, w);
+        VisitLaterFields(*this, w);
+        if (w.plain) {
+            out += w.first ? "{}\n" : "\n}\n";
+            return;
+        }
+    }
+    out = ToJson();
+}
 
 std::string GameData::ToJson() const {
     Json j = Json::object();
@@ -269,7 +334,9 @@ bool GameDataHandler::SetLocalData(const std::string& path, const ::GameData& re
     if (!loaded_) return false;
     if (writeBlocked_ || path.empty()) return false;
     std::string error;
-    const bool ok = zs::files::WriteFileAtomic(path, record.ToJson(), error);
+    static std::string text; // kept room: saving after a run builds the text without the heap
+    record.ToJson(text);
+    const bool ok = zs::files::WriteFileAtomic(path, text, error);
     SaveHealth::Report(ok, path, error);
     return ok;
 }

@@ -56,6 +56,8 @@ struct GameData {
     // object; a field that is missing or of the wrong type keeps its initial value and is
     // named in `problems`.
     std::string ToJson() const;
+    // The same text, written into `out` (its room reused).
+    void ToJson(std::string& out) const;
     static bool FromJson(const std::string& text, GameData& out, std::vector<std::string>& problems);
 };
 

@@ -68,28 +68,47 @@ std::vector<int> SaveLoadData::ViTriPhanTuKhoa(std::string_view chuoi, std::stri
 
 // A character outside the table passes through unchanged in both directions, so any text
 // survives the round trip; values made only of table symbols encipher as they always did.
+namespace {
+// ViTriPhanTuKhoa's positions one at a time, in order, without a list (a save in the
+// middle of a run then costs no allocation).
+struct KeyPositions {
+    std::string_view key;
+    size_t length; // the text's length: the stretched key has as many symbols
+    size_t at = 0;
+    int Next() {
+        while (!key.empty() && at < length) {
+            const int j = SaveLoadData::IndexOf(key[at++ % key.size()]);
+            if (j >= 0) return j;
+        }
+        return 0;
+    }
+};
+} // namespace
+
 std::string SaveLoadData::MaHoaVigenere(std::string_view banro, std::string_view khoa) {
-    const std::vector<int> p = ViTriPhanTuKhoa(banro, khoa);
+    KeyPositions p{khoa, banro.size()};
     std::string out;
     out.reserve(banro.size());
     for (size_t i = 0; i < banro.size(); ++i) {
         const int j = IndexOf(banro[i]);
-        out += j < 0 ? banro[i] : banKyTu[(j + p[i]) % kN];
+        const int shift = p.Next();
+        out += j < 0 ? banro[i] : banKyTu[(j + shift) % kN];
     }
     return out;
 }
 
 std::string SaveLoadData::GiaiMaVigenere(std::string_view banma, std::string_view khoa) {
-    const std::vector<int> p = ViTriPhanTuKhoa(banma, khoa);
+    KeyPositions p{khoa, banma.size()};
     std::string out;
     out.reserve(banma.size());
     for (size_t i = 0; i < banma.size(); ++i) {
         const int j = IndexOf(banma[i]);
+        const int shift = p.Next();
         if (j < 0) {
             out += banma[i];
             continue;
         }
-        const int k = j - p[i];
+        const int k = j - shift;
         out += banKyTu[k >= 0 ? k : k + kN];
     }
     return out;
@@ -98,7 +117,11 @@ std::string SaveLoadData::GiaiMaVigenere(std::string_view banma, std::string_vie
 void SaveLoadData::PutData(const std::string& varName, const std::string& data, bool MaHoa) {
     auto& store = Store();
     store.SetString(varName, data);
-    if (MaHoa) store.SetString(varName + "mh", MaHoaVigenere(data, khoaBiMat));
+    if (MaHoa) {
+        static std::string copyKey; // kept room: a save in a run builds no key text
+        copyKey.assign(varName).append("mh");
+        store.SetString(copyKey, MaHoaVigenere(data, khoaBiMat));
+    }
 }
 
 void SaveLoadData::SaveData(const std::string& varName, const std::string& data, bool MaHoa) {

@@ -128,6 +128,7 @@ SqliteStore::OpenResult SqliteStore::TryOpen(std::string& error) {
             return OpenResult::Damaged;
         }
     }
+    dirty_.clear(); // it points into values_
     values_.clear();
     Stmt all(db_, "SELECT key, value FROM prefs", rc);
     // A plain error here means a prefs table of another shape (a foreign file): as
@@ -168,14 +169,16 @@ std::string SqliteStore::GetString(const std::string& key, const std::string& de
 }
 
 void SqliteStore::SetString(const std::string& key, const std::string& value) {
-    values_[key] = value;
-    dirty_.insert(key);
-    deleted_.erase(key);
+    auto it = values_.find(key);
+    if (it == values_.end()) it = values_.emplace(key, value).first;
+    else it->second = value;
+    dirty_.insert(&it->first);
+    if (!deleted_.empty()) deleted_.erase(key);
 }
 
 void SqliteStore::DeleteKey(const std::string& key) {
+    if (auto d = dirty_.find(key); d != dirty_.end()) dirty_.erase(d); // before its entry goes
     values_.erase(key);
-    dirty_.erase(key);
     if (!clearAll_) deleted_.insert(key);
 }
 
@@ -213,7 +216,8 @@ bool SqliteStore::Flush() {
                  "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                  rc);
         if (rc != SQLITE_OK) return fail("write");
-        for (const auto& key : dirty_) {
+        for (const std::string* k : dirty_) {
+            const std::string& key = *k;
             const std::string& value = values_[key];
             sqlite3_bind_text(put.s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
             sqlite3_bind_text(put.s, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);

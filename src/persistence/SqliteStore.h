@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/KeyValueStore.h"
+#include "engine/Recycled.h"
 
 struct sqlite3;
 
@@ -49,8 +50,17 @@ private:
     sqlite3* db_ = nullptr;
     std::map<std::string, std::string> values_;
     // Changes since the last successful flush.
-    std::set<std::string> dirty_;    // keys to write from values_
-    std::set<std::string> deleted_;  // keys to remove
+    // Keys to write, as the keys held in values_ (stable while the entry lives), in key order;
+    // the nodes in recycled room, so a save in the middle of a run marks its keys without
+    // the heap.
+    struct ByText {
+        using is_transparent = void;
+        bool operator()(const std::string* a, const std::string* b) const { return *a < *b; }
+        bool operator()(const std::string* a, const std::string& b) const { return *a < b; }
+        bool operator()(const std::string& a, const std::string* b) const { return a < *b; }
+    };
+    std::set<const std::string*, ByText, zs::RecycledAllocator<const std::string*>> dirty_;
+    std::set<std::string> deleted_; // keys to remove
     bool clearAll_ = false;
 };
 } // namespace zs

@@ -38,7 +38,9 @@ layout(location = 5) in vec4 iM3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iParams;
 uniform mat4 uView, uProj;
-out vec3 vNormal;
+uniform vec3 uLightDir;   // direction the light travels
+uniform vec3 uLightColor; // colour times intensity
+uniform float uAmbient;
 out vec4 vColor;
 out float vDist;
 flat out int vMode;
@@ -48,37 +50,34 @@ void main() {
     vec4 world = m * vec4(aPos, 1.0);
     vec3 v = Bend((uView * world).xyz);
     gl_Position = uProj * vec4(v, 1.0);
-    vNormal = normalize(mat3(m) * aNormal);
-    vColor = iColor;
-    vDist = length(v);
     vMode = int(iParams.x + 0.5);
+    vec3 c = iColor.rgb;
+    // Every face is flat, so its three corners share a normal and the light is the same
+    // across it: lit here, once a corner, not once a pixel.
+    if (vMode == 0) {
+        vec3 n = normalize(mat3(m) * aNormal);
+        float diff = max(dot(n, -uLightDir), 0.0);
+        float sky = 0.5 + 0.5 * n.y; // a touch of sky light from above keeps shaded sides colourful
+        c *= uAmbient * (0.85 + 0.3 * sky) + (1.0 - uAmbient) * 1.15 * diff * uLightColor;
+    }
+    vColor = vec4(c, iColor.a);
+    vDist = length(v);
     vLocal = aPos.xz;
 }
 )";
 
 const char* kMeshFs = R"(
-in vec3 vNormal;
 in vec4 vColor;
 in float vDist;
 flat in int vMode;
 in vec2 vLocal;
-uniform vec3 uLightDir;   // direction the light travels
-uniform vec3 uLightColor; // colour times intensity
-uniform float uAmbient;
 uniform vec3 uFogColor;
 uniform vec3 uFog;        // start, end, on
 out vec4 oColor;
 void main() {
     vec3 c = vColor.rgb;
     float a = vColor.a;
-    if (vMode == 0) {
-        vec3 n = normalize(vNormal);
-        float diff = max(dot(n, -uLightDir), 0.0);
-        float sky = 0.5 + 0.5 * n.y; // a touch of sky light from above keeps shaded sides colourful
-        c *= uAmbient * (0.85 + 0.3 * sky) + (1.0 - uAmbient) * 1.15 * diff * uLightColor;
-    } else if (vMode == 2) {
-        a *= smoothstep(0.5, 0.1, length(vLocal));
-    }
+    if (vMode == 2) a *= smoothstep(0.5, 0.1, length(vLocal));
     if (uFog.z > 0.5) {
         float f = clamp((vDist - uFog.x) / max(0.001, uFog.y - uFog.x), 0.0, 1.0);
         c = mix(c, uFogColor, f);
@@ -310,7 +309,7 @@ void GlRenderer::Collect(Engine& engine) {
             if (!comp->enabled()) continue;
             if (auto* c = dynamic_cast<const Camera*>(comp.get()); c && (!f.cam || (c->main && !f.cam->main))) {
                 f.cam = c;
-                camWorld = world;
+                camWorld = world * glm::translate(Mat4(1.0f), c->shake);
             } else if (auto* l = dynamic_cast<const Light*>(comp.get()); l && !f.light) {
                 f.light = l;
             }
@@ -322,8 +321,9 @@ void GlRenderer::Collect(Engine& engine) {
                        glm::inverse(glm::translate(Mat4(1.0f), Vec3(0, 8, -12)) *
                                     glm::mat4_cast(QuatFromEuler(Vec3(18, 0, 0))));
     const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
-    f.proj = glm::perspective(glm::radians(cam ? cam->fieldOfView : 60.0f), aspect, cam ? cam->nearClip : 0.3f,
-                              cam ? cam->farClip : 400.0f);
+    f.nearClip = cam ? cam->nearClip : 0.3f;
+    f.farClip = cam ? cam->farClip : 400.0f;
+    f.proj = glm::perspective(glm::radians(cam ? cam->fieldOfView : 60.0f), aspect, f.nearClip, f.farClip);
     f.bend = cam ? cam->bend : WorldBend{};
 
     for (auto& pass : f.groups)
@@ -349,10 +349,12 @@ void GlRenderer::Collect(Engine& engine) {
         }
 
     f.all.clear();
+    stats_.instances = 0; // of the scene, drawn or hidden under a page
     for (int pass = 0; pass < 2; ++pass)
         for (int s = 0; s < kShapeCount; ++s) {
             f.offsets[pass][s] = f.all.size();
             f.all.insert(f.all.end(), f.groups[pass][s].begin(), f.groups[pass][s].end());
+            stats_.instances += static_cast<int>(f.groups[pass][s].size() / kInstanceFloats);
         }
 }
 
@@ -393,7 +395,6 @@ void GlRenderer::DrawMeshes(int pass) {
                                   reinterpret_cast<void*>((f.offsets[pass][s] + static_cast<size_t>(a) * 4) * sizeof(float)));
         glDrawArraysInstanced(GL_TRIANGLES, 0, meshes_[s].count, n);
         ++stats_.drawCalls;
-        stats_.instances += n;
     }
     glDepthMask(GL_TRUE);
 }
@@ -423,13 +424,16 @@ void GlRenderer::Render(Engine& engine) {
     glClear(GL_DEPTH_BUFFER_BIT); // every pixel gets a shape or the sky
 
     Collect(engine);
-    DrawMeshes(0);
-    DrawSky(frame_.cam);
-    DrawMeshes(1);
-    DrawParticles();
+    if (!ui_->Prepare(engine, width_, height_)) {
+        ui_->DrawMask();
+        DrawMeshes(0);
+        DrawSky(frame_.cam);
+        DrawMeshes(1);
+        DrawParticles();
+    }
 
     glDisable(GL_DEPTH_TEST);
-    ui_->Draw(engine, width_, height_, stats_);
+    ui_->Draw(stats_);
     glBindVertexArray(0);
 
     if (!checkedErrors_) { // once: a driver that rejects a call says so in the log, not in silence
@@ -449,6 +453,30 @@ void GlRenderer::Render(Engine& engine) {
             std::memcpy(&lastFrame_.rgba[y * stride], &raw[(height_ - 1 - y) * stride], stride);
         for (size_t i = 3; i < lastFrame_.rgba.size(); i += 4) lastFrame_.rgba[i] = 255;
     }
+}
+
+GlRenderer::PointView GlRenderer::ViewOfPoint(const Vec3& world) const {
+    const Frame& f = frame_;
+    PointView out;
+    Vec3 v = Vec3(f.view * glm::vec4(world, 1.0f));
+    if (f.bend.enabled) { // as the shaders' Bend
+        const float d = std::max(0.0f, -v.z - f.bend.bias);
+        v.x += f.bend.horizontal * d * d + f.bend.biasHorizontal * d;
+        v.y += -f.bend.vertical * d * d + f.bend.biasVertical * d;
+    }
+    out.distance = -v.z;
+    if (out.distance <= f.nearClip || out.distance >= f.farClip) return out;
+    const glm::vec4 clip = f.proj * glm::vec4(v, 1.0f);
+    const float nx = clip.x / clip.w, ny = clip.y / clip.w;
+    if (nx < -1.0f || nx > 1.0f || ny < -1.0f || ny > 1.0f) return out;
+    const int px = std::min(width_ - 1, static_cast<int>((nx * 0.5f + 0.5f) * static_cast<float>(width_)));
+    const int py = std::min(height_ - 1, static_cast<int>((ny * 0.5f + 0.5f) * static_cast<float>(height_)));
+    float depth = 1.0f;
+    glReadPixels(px, py, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+    out.onScreen = true;
+    const float zn = depth * 2.0f - 1.0f, n = f.nearClip, fa = f.farClip;
+    out.nearest = depth >= 1.0f ? fa : 2.0f * n * fa / (fa + n - zn * (fa - n));
+    return out;
 }
 
 bool GlRenderer::Screenshot(const std::string& path) {

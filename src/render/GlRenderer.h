@@ -23,6 +23,7 @@ struct FrameStats {
     int instances = 0;
     int particles = 0;
     int uiQuads = 0;
+    int uiDrawCalls = 0; // of drawCalls: runs of UI quads drawn with one build of its shader
 };
 
 class GlRenderer final : public IRenderer {
@@ -40,6 +41,15 @@ public:
     // The last frame kept (rows top-down, opaque RGBA); empty when none was.
     const Image& lastFrame() const { return lastFrame_; }
     const FrameStats& stats() const { return stats_; }
+    // How a world point shows in the frame just drawn: whether it lies on the screen, its
+    // distance from the camera and that of the nearest opaque surface drawn over its pixel
+    // (the sky counts as far away). Reads the depth buffer, so call it after Render and
+    // before the buffers are swapped. Bent like the shapes are.
+    struct PointView {
+        bool onScreen = false;
+        float distance = 0.0f, nearest = 0.0f;
+    };
+    PointView ViewOfPoint(const Vec3& world) const;
     TextShaper& text();
     UiPainter& ui() { return *ui_; }
 
@@ -54,6 +64,7 @@ private:
         const Camera* cam = nullptr;
         const Light* light = nullptr;
         Mat4 view{1.0f}, proj{1.0f};
+        float nearClip = 0.3f, farClip = 400.0f;
         WorldBend bend;
     };
     // Uniform locations, looked up once when the shaders are built.

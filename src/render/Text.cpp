@@ -223,7 +223,7 @@ bool TextShaper::Init(const std::string& tablePath) {
             if (auto it = seen.find(key); it != seen.end()) return it->second;
             files_.push_back({path, face});
             const int id = static_cast<int>(files_.size()) - 1;
-            if (!Open(id, kProbeSize, 0)) {
+            if (!Probe(id)) {
                 files_.pop_back();
                 continue;
             }
@@ -275,6 +275,17 @@ TTF_Font* TextShaper::Open(int file, int size, int outline) const {
     return of.font;
 }
 
+// Checks a font file opens, then lets it go: most of the table's faces (other scripts,
+// other languages) are never drawn with, and a face holds megabytes of the file's tables.
+// Open brings it back on first use.
+bool TextShaper::Probe(int file) const {
+    if (!Open(file, kProbeSize, 0)) return false;
+    OpenFace& of = open_[static_cast<size_t>(file)];
+    TTF_CloseFont(of.font);
+    of = OpenFace{};
+    return true;
+}
+
 bool TextShaper::Provides(int file, char32_t cp) const {
     const auto key = std::make_pair(file, cp);
     if (auto it = provides_.find(key); it != provides_.end()) return it->second;
@@ -295,7 +306,7 @@ int TextShaper::FileId(const std::string& path, int face) const {
         if (id < 0) {
             files_.push_back({found, face});
             id = static_cast<int>(files_.size()) - 1;
-            if (!Open(id, kProbeSize, 0)) id = -1; // stays in the list, unused; Open logged why
+            if (!Probe(id)) id = -1; // stays in the list, unused; Open logged why
         }
     } else {
         ZS_LOG_WARN("text: font %s is not installed; using the font table's face", path.c_str());

@@ -81,6 +81,7 @@ private:
     };
     std::vector<int> Chain(const TextStyle& s) const; // indices into files_
     TTF_Font* Open(int file, int size, int outline) const;
+    bool Probe(int file) const; // opens and closes again: whether the file is usable
     bool Provides(int file, char32_t cp) const;
     // The id of a font file given by path (found again by name under the search folders
     // when the path is not there); -1, logged once, when it cannot be opened.

@@ -49,7 +49,7 @@ void main() {
 }
 )";
 
-const char* kUiFs = R"(#version 330 core
+const char* kUiFs = R"(
 in vec2 vLocal;
 in vec2 vHalf;
 in vec2 vUv;
@@ -95,38 +95,86 @@ float Heart(vec2 p) {
     return sqrt(min(Dot2(p - vec2(0.00, 1.00)), Dot2(p - 0.5 * max(p.x + p.y, 0.0)))) * sign(p.x - p.y);
 }
 void main() {
+#if UI_SOLID
+    oColor = vec4(vColor.rgb * vColor.a, vColor.a); // inside everywhere: the edge is off the screen
+#else
     if (vClip.z > vClip.x && (vScreen.x < vClip.x || vScreen.x > vClip.z || vScreen.y < vClip.y || vScreen.y > vClip.w))
         discard;
     int kind = int(vP0.y + 0.5);
     vec2 p = vLocal, h = vHalf;
-    float m = min(h.x, h.y);
+#if UI_SHAPES
     // Fill: bar (horizontal, vertical) or a clock sweep from the top, clockwise.
     int method = int(vP0.z + 0.5);
     vec2 uv01 = p / max(2.0 * h, vec2(0.001)) + 0.5;
     if (method == 1 && uv01.x > vP0.w) discard;
     if (method == 2 && uv01.y > vP0.w) discard;
+#endif
+#if UI_RARE
     if (method == 3) {
         float ang = atan(p.x, p.y);
         if (ang < 0.0) ang += 6.2831853;
         if (ang / 6.2831853 > vP0.w) discard;
     }
+#endif
+#if UI_TEXTURE
     if (kind == 5) {
         vec4 t = texture(uAtlas, vUv); // premultiplied
         oColor = t * vec4(vColor.rgb, 1.0) * vColor.a;
         return;
     }
+#endif
+#if UI_SHAPES
+    float m = min(h.x, h.y);
     float d;
     if (kind == 0) d = RoundBox(p, h, min(vP0.x, m));
     else if (kind == 1) d = (length(p / max(h, vec2(0.001))) - 1.0) * m;
     else if (kind == 2) d = abs(length(p) - (m - vP1.y * 0.5)) - vP1.y * 0.5;
+#if UI_RARE
     else if (kind == 3) d = Triangle(p, vec2(-h.x, -h.y), vec2(h.x, -h.y), vec2(0.0, h.y));
     else if (kind == 4) d = Star5(p, m, vP1.y);
     else if (kind == 6) d = Heart(p / m * 0.55 + vec2(0.0, 0.5)) * m / 0.55;
+#endif
     else d = abs(RoundBox(p, h - vP1.y * 0.5, min(vP0.x, m))) - vP1.y * 0.5;
     float a = clamp(0.5 - d, 0.0, 1.0) * vColor.a;
     oColor = vec4(vColor.rgb * a, a);
+#endif
+#endif
 }
 )";
+
+// The software rasteriser runs every branch of a shader for every pixel, so the quads are
+// drawn in groups by the cheapest of four builds of the same shader: texts and pictures;
+// the common shapes; everything (stars, hearts, triangles, clock fills); plain rectangles
+// that reach past every edge of the screen (a page's dimming).
+enum UiVariant { kTexturesOnly = 0, kCommon = 1, kEverything = 2, kSolid = 3 };
+const char* const kVariantDefines[kUiVariants] = {
+    "#version 330 core\n#define UI_TEXTURE 1\n#define UI_SHAPES 0\n#define UI_RARE 0\n#define UI_SOLID 0\n",
+    "#version 330 core\n#define UI_TEXTURE 0\n#define UI_SHAPES 1\n#define UI_RARE 0\n#define UI_SOLID 0\n",
+    "#version 330 core\n#define UI_TEXTURE 1\n#define UI_SHAPES 1\n#define UI_RARE 1\n#define UI_SOLID 0\n",
+    "#version 330 core\n#define UI_TEXTURE 0\n#define UI_SHAPES 0\n#define UI_RARE 0\n#define UI_SOLID 1\n",
+};
+
+// A plain rectangle, unrotated and unclipped, whose rounded corners (if any) lie off the
+// screen: every pixel it touches is inside it.
+bool SpansScreen(const UiQuad& q, int width, int height) {
+    if (static_cast<int>(q.p0[1] + 0.5f) != static_cast<int>(UiKind::RoundRect) || q.p0[2] != 0.0f || q.p1[0] != 0.0f ||
+        q.clip[2] > q.clip[0])
+        return false;
+    const float r = std::max(0.0f, std::min(q.p0[0], 0.5f * std::min(q.rect[2], q.rect[3])));
+    return q.rect[0] <= -r && q.rect[1] <= -r && q.rect[0] + q.rect[2] >= static_cast<float>(width) + r &&
+           q.rect[1] + q.rect[3] >= static_cast<float>(height) + r;
+}
+
+int VariantOf(const UiQuad& q, int width, int height) {
+    if (SpansScreen(q, width, height)) return kSolid;
+    const int kind = static_cast<int>(q.p0[1] + 0.5f), method = static_cast<int>(q.p0[2] + 0.5f);
+    if (method == 3) return kEverything;
+    if (kind == static_cast<int>(UiKind::Texture)) return method == 0 ? kTexturesOnly : kEverything;
+    if (kind == static_cast<int>(UiKind::Triangle) || kind == static_cast<int>(UiKind::Star) ||
+        kind == static_cast<int>(UiKind::Heart))
+        return kEverything;
+    return kCommon;
+}
 
 Color Mul(Color c, float k) { return Color(c.r * k, c.g * k, c.b * k, c.a); }
 
@@ -146,7 +194,7 @@ UiQuad& UiBatch::Add(UiKind kind, Vec4 r, Color c, float radius, float rotation,
 }
 
 UiPainter::~UiPainter() {
-    glDeleteProgram(program_);
+    for (const VariantProgram& v : programs_) glDeleteProgram(v.program);
     glDeleteVertexArrays(1, &vao_);
     GLuint b[] = {quadVbo_, instVbo_};
     glDeleteBuffers(2, b);
@@ -155,9 +203,17 @@ UiPainter::~UiPainter() {
 
 bool UiPainter::Init(TextShaper* text) {
     text_ = text;
-    program_ = BuildProgram("ui", kUiVs, kUiFs);
-    if (!program_) return false;
+    for (int i = 0; i < kUiVariants; ++i) {
+        VariantProgram& v = programs_[i];
+        v.program = BuildProgram("ui", kUiVs, (std::string(kVariantDefines[i]) + kUiFs).c_str());
+        if (!v.program) return false;
+        v.screen = glGetUniformLocation(v.program, "uScreen");
+        glUseProgram(v.program);
+        glUniform1i(glGetUniformLocation(v.program, "uAtlas"), 0);
+    }
+    glUseProgram(0);
     MakeInstancedQuad(vao_, quadVbo_, instVbo_, 6, sizeof(UiQuad));
+    glGenBuffers(1, &maskVbo_);
     glGenTextures(1, &atlas_);
     AllocateAtlas();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -413,10 +469,11 @@ void UiPainter::Build(Engine& engine, UiBatch& b) {
     for (auto& [obj, canvas] : canvases) DrawNode(obj, *canvas, engine, b, Xf{});
 }
 
-void UiPainter::Draw(Engine& engine, int width, int height, FrameStats& stats) {
+bool UiPainter::Prepare(Engine& engine, int width, int height) {
     width_ = width;
     height_ = height;
-    UiBatch b;
+    UiBatch& b = batch_;
+    b.quads.clear();
     overflow_ = false;
     if (drawnTexts_) drawnTexts_->clear();
     Build(engine, b);
@@ -426,6 +483,7 @@ void UiPainter::Draw(Engine& engine, int width, int height, FrameStats& stats) {
         if (fresh) {
             if (atlasSize_ >= kAtlasSize) break; // what still does not fit is left out of this frame
             atlasSize_ *= 2;
+            ZS_LOG_INFO("ui: the text atlas grows to %dx%d", atlasSize_, atlasSize_);
             AllocateAtlas();
         }
         cache_.clear();
@@ -435,19 +493,165 @@ void UiPainter::Draw(Engine& engine, int width, int height, FrameStats& stats) {
         if (drawnTexts_) drawnTexts_->clear();
         Build(engine, b);
     }
+    // Opaque panels hide the world under them, whatever is drawn over them later: the
+    // part of each where every pixel is fully covered goes into the depth buffer first.
+    masks_.clear();
+    for (const UiQuad& q : b.quads) {
+        if (static_cast<int>(q.p0[1] + 0.5f) != static_cast<int>(UiKind::RoundRect) || q.p0[2] != 0.0f ||
+            q.p1[0] != 0.0f || q.color[3] < 1.0f || q.clip[2] > q.clip[0])
+            continue;
+        // Inside by the corner radius and a pixel more, the shape's coverage is whole.
+        const float inset = std::max(0.0f, std::min(q.p0[0], 0.5f * std::min(q.rect[2], q.rect[3]))) + 1.0f;
+        const float w = q.rect[2] - 2 * inset, h = q.rect[3] - 2 * inset;
+        if (w < 16.0f || h < 16.0f) continue; // too small to be worth a mask
+        UiQuad m = q;
+        m.rect[0] += inset;
+        m.rect[1] += inset;
+        m.rect[2] = w;
+        m.rect[3] = h;
+        m.p0[1] = static_cast<float>(UiKind::Texture); // drawn without the shapes' margin
+        masks_.push_back(m);
+    }
+    // A page with an opaque background over everything hides the world and the pages
+    // under it: the rasteriser is spared all of them.
+    firstShown_ = 0;
+    for (size_t i = b.quads.size(); i-- > 0;)
+        if (b.quads[i].color[3] >= 1.0f && SpansScreen(b.quads[i], width, height)) {
+            firstShown_ = i;
+            return true;
+        }
+    return false;
+}
+
+// A quad's reach on the screen (its anti-aliasing margin and any turn included).
+static Vec4 Reach(const UiQuad& q) {
+    float x0 = q.rect[0] - 1.0f, y0 = q.rect[1] - 1.0f, x1 = q.rect[0] + q.rect[2] + 1.0f, y1 = q.rect[1] + q.rect[3] + 1.0f;
+    if (q.p1[0] != 0.0f) {
+        const float cx = 0.5f * (x0 + x1), cy = 0.5f * (y0 + y1);
+        const float r = 0.5f * std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0));
+        x0 = cx - r;
+        x1 = cx + r;
+        y0 = cy - r;
+        y1 = cy + r;
+    }
+    return Vec4(x0, y0, x1, y1);
+}
+
+static bool Overlap(const Vec4& a, const Vec4& b) { return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w; }
+
+// A quad joins the latest group of its build when it overlaps none of the quads in the
+// groups after that one: quads that do not overlap can be drawn in either order, so the
+// picture is the one drawing them in order gives.
+size_t GroupQuads(const std::vector<UiQuad>& quads, size_t first, int width, int height, std::vector<UiGroup>& groups,
+                  std::vector<Vec4>& reach) {
+    size_t count = 0;
+    reach.resize(quads.size());
+    for (size_t i = first; i < quads.size(); ++i) {
+        const UiQuad& q = quads[i];
+        const int variant = VariantOf(q, width, height);
+        reach[i] = Reach(q);
+        size_t join = count;
+        for (size_t g = count; g-- > 0;) {
+            if (groups[g].variant == variant) {
+                join = g;
+                break;
+            }
+            bool blocked = false;
+            for (size_t j : groups[g].quads)
+                if (Overlap(reach[i], reach[j])) {
+                    blocked = true;
+                    break;
+                }
+            if (blocked) break;
+        }
+        if (join == count) {
+            if (groups.size() <= count) groups.emplace_back();
+            groups[count].variant = variant;
+            groups[count].quads.clear();
+            ++count;
+        }
+        groups[join].quads.push_back(i);
+    }
+    return count;
+}
+
+void UiPainter::Group() {
+    groupCount_ = GroupQuads(batch_.quads, firstShown_, width_, height_, groups_, reach_);
+    sorted_.clear();
+    for (size_t g = 0; g < groupCount_; ++g) {
+        groups_[g].first = sorted_.size();
+        for (size_t i : groups_[g].quads) sorted_.push_back(batch_.quads[i]);
+    }
+}
+
+void UiPainter::DrawMask() {
+    if (masks_.empty()) return;
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, maskVbo_);
+    const size_t bytes = masks_.size() * sizeof(UiQuad);
+    if (bytes > maskBytes_) {
+        maskBytes_ = std::max(bytes, maskBytes_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(maskBytes_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), masks_.data());
+    for (int a = 1; a <= 6; ++a)
+        glVertexAttribPointer(static_cast<GLuint>(a), 4, GL_FLOAT, GL_FALSE, sizeof(UiQuad),
+                              reinterpret_cast<void*>(static_cast<size_t>(a - 1) * 4 * sizeof(float)));
+    // The plain fill's build, its colour kept out and its depth pulled to the near plane.
+    VariantProgram& v = programs_[kSolid];
+    glUseProgram(v.program);
+    if (v.width != width_ || v.height != height_) {
+        glUniform2f(v.screen, static_cast<float>(width_), static_cast<float>(height_));
+        v.width = width_;
+        v.height = height_;
+    }
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthFunc(GL_ALWAYS);
+    glDepthRange(0.0, 0.0);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(masks_.size()));
+    glDepthRange(0.0, 1.0);
+    glDepthFunc(GL_LEQUAL);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+void UiPainter::Draw(FrameStats& stats) {
+    const UiBatch& b = batch_;
+    const int width = width_, height = height_;
     stats.uiQuads = static_cast<int>(b.quads.size());
-    if (b.quads.empty()) return;
+    if (firstShown_ >= b.quads.size()) return;
+    Group();
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_);
-    glUniform2f(glGetUniformLocation(program_, "uScreen"), static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(glGetUniformLocation(program_, "uAtlas"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, instVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.quads.size() * sizeof(UiQuad)), b.quads.data(), GL_STREAM_DRAW);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(b.quads.size()));
-    ++stats.drawCalls;
+    const size_t bytes = sorted_.size() * sizeof(UiQuad);
+    if (bytes > instBytes_) { // grows only; a frame's quads go into the space there is
+        instBytes_ = std::max(bytes, instBytes_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instBytes_), nullptr, GL_STREAM_DRAW);
+        uploaded_.clear();
+    }
+    // A still page sends the same quads frame after frame: upload only when they changed.
+    if (uploaded_.size() != sorted_.size() || std::memcmp(uploaded_.data(), sorted_.data(), bytes) != 0) {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), sorted_.data());
+        uploaded_.swap(sorted_);
+    }
+    for (size_t g = 0; g < groupCount_; ++g) {
+        const UiGroup& group = groups_[g];
+        VariantProgram& v = programs_[group.variant];
+        glUseProgram(v.program);
+        if (v.width != width || v.height != height) {
+            glUniform2f(v.screen, static_cast<float>(width), static_cast<float>(height));
+            v.width = width;
+            v.height = height;
+        }
+        for (int a = 1; a <= 6; ++a)
+            glVertexAttribPointer(static_cast<GLuint>(a), 4, GL_FLOAT, GL_FALSE, sizeof(UiQuad),
+                                  reinterpret_cast<void*>(group.first * sizeof(UiQuad) + static_cast<size_t>(a - 1) * 4 * sizeof(float)));
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(group.quads.size()));
+        ++stats.drawCalls;
+        ++stats.uiDrawCalls;
+    }
 }
 } // namespace zs::render

@@ -25,6 +25,8 @@ class GameObject;
 namespace zs::render {
 struct FrameStats;
 
+constexpr int kUiVariants = 4; // builds of the UI shader, see UiPainter.cpp
+
 enum class UiKind { RoundRect = 0, Ellipse = 1, Ring = 2, Triangle = 3, Star = 4, Texture = 5, Heart = 6, Border = 7 };
 
 struct UiQuad {
@@ -40,6 +42,17 @@ struct UiBatch {
     std::vector<UiQuad> quads;
     UiQuad& Add(UiKind kind, Vec4 rect, Color color, float radius = 0, float rotation = 0, float param = 0);
 };
+
+// Quads drawn with one build of the UI shader, in one call.
+struct UiGroup {
+    int variant = 0;           // which build
+    size_t first = 0;          // where its quads start in the uploaded buffer
+    std::vector<size_t> quads; // indices of the frame's quads, in drawing order
+};
+// Groups quads[first..] by the build each needs, moving a quad ahead only past quads it
+// does not touch; returns how many of `groups` are used (their space is reused).
+size_t GroupQuads(const std::vector<UiQuad>& quads, size_t first, int width, int height, std::vector<UiGroup>& groups,
+                  std::vector<Vec4>& reach);
 
 // Draws a text centred in a screen rectangle (used by icons that carry a label, like "x2").
 using IconTextFn = std::function<void(const std::string& text, Vec4 rect, Color color)>;
@@ -63,7 +76,14 @@ public:
     UiPainter() = default;
     ~UiPainter();
     bool Init(TextShaper* text);
-    void Draw(Engine& engine, int width, int height, FrameStats& stats);
+    // Lays out this frame's quads (texts into the atlas); true when a page covers the
+    // whole screen, so nothing under the UI needs drawing.
+    bool Prepare(Engine& engine, int width, int height);
+    // Marks in the depth buffer where opaque UI will cover every pixel, so the world is
+    // not drawn there; with the depth test on, before the world.
+    void DrawMask();
+    // Draws what Prepare laid out.
+    void Draw(FrameStats& stats);
     // Lists every text the following frames draw (not turned or pressed ones) into `out`,
     // emptied at each frame; null stops it.
     void RecordTexts(std::vector<DrawnText>* out) { drawnTexts_ = out; }
@@ -103,7 +123,22 @@ private:
     void Build(Engine& engine, UiBatch& b);
 
     TextShaper* text_ = nullptr;
-    GLuint program_ = 0, vao_ = 0, quadVbo_ = 0, instVbo_ = 0, atlas_ = 0;
+    struct VariantProgram {
+        GLuint program = 0;
+        GLint screen = -1;
+        int width = -1, height = -1; // what uScreen holds
+    };
+    void Group();
+    GLuint maskVbo_ = 0;
+    size_t maskBytes_ = 0;
+    std::vector<UiQuad> masks_;
+    std::vector<UiGroup> groups_; // kept between frames with their space
+    size_t groupCount_ = 0;
+    std::vector<Vec4> reach_;
+    std::vector<UiQuad> sorted_;
+    VariantProgram programs_[kUiVariants];
+    GLuint vao_ = 0, quadVbo_ = 0, instVbo_ = 0, atlas_ = 0;
+    size_t instBytes_ = 0;
     // The atlas starts small and doubles when a frame's texts do not fit, up to the largest
     // size; only there is it emptied and filled again.
     static constexpr int kAtlasSize = 2048, kAtlasStart = 512;
@@ -113,6 +148,9 @@ private:
     bool overflow_ = false;
     std::unordered_map<std::string, TextEntry> cache_;
     int width_ = 1, height_ = 1;
+    UiBatch batch_;         // kept between frames, so its space is reused
+    size_t firstShown_ = 0; // quads before it are under an opaque page
+    std::vector<UiQuad> uploaded_; // what the instance buffer holds
     std::vector<DrawnText>* drawnTexts_ = nullptr;
 };
 } // namespace zs::render

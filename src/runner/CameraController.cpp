@@ -291,7 +291,29 @@ bool CameraController::MenuPose(std::string_view state, float stateTime, zs::Vec
     return true;
 }
 
+void CameraController::Shake(float strength) {
+    if (strength <= 0.0f) return;
+    shakeStrength_ = std::max(shakeLeft_ > 0.0f ? shakeStrength_ : 0.0f, std::min(strength, 1.0f));
+    shakeLeft_ = kShakeSeconds;
+}
+
+void CameraController::UpdateShake(float dt) {
+    auto* cam = gameObject()->GetComponent<zs::Camera>();
+    if (!cam) return;
+    if (shakeLeft_ <= 0.0f) {
+        cam->shake = zs::Vec3(0.0f);
+        return;
+    }
+    shakeLeft_ = std::max(0.0f, shakeLeft_ - dt);
+    // A fading swing on two axes at unrelated rates: a jolt, not a wobble. No randomness, so
+    // the view's own stream stays untouched.
+    const float t = kShakeSeconds - shakeLeft_, fade = shakeLeft_ / kShakeSeconds;
+    const float a = kShakeMetres * shakeStrength_ * fade * fade;
+    cam->shake = zs::Vec3(a * std::sin(t * 71.0f), a * 0.7f * std::sin(t * 53.0f + 1.3f), 0.0f);
+}
+
 void CameraController::LateUpdate(float dt) {
+    UpdateShake(dt);
     // While the menu animator runs it owns the shot.
     if (zs::Animator* a = animator(); a && a->enabled()) {
         zs::Vec3 p, ang;

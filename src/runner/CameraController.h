@@ -114,6 +114,11 @@ public:
     void ResetDeltaPoint() { deltaPoint = originDeltaPoint; }
     void UpdateDeltaPoint(const zs::Vec3& addMore) { deltaPoint += addMore; }
     void SetObjectFollow(zs::GameObject* newObject) { objectFollow = newObject; }
+    // A jolt of the view (a crash): `strength` 1 is the full shake, 0 none; it fades within
+    // kShakeSeconds. View only: the camera's object does not move, so no run changes.
+    void Shake(float strength);
+    static constexpr float kShakeSeconds = 0.45f;
+    static constexpr float kShakeMetres = 0.35f; // the full shake's first swing
 
     // The offset used this frame: deltaPoint, lowered under a roof for the hero.
     zs::Vec3 FollowOffset(const zs::GameObject& followed) const;
@@ -131,5 +136,7 @@ public:
 
 private:
     zs::Animator* animator() const;
+    void UpdateShake(float dt);
+    float shakeLeft_ = 0.0f, shakeStrength_ = 0.0f;
     void Follow(zs::GameObject& followed, float dt);
 };

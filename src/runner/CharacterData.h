@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Animation.h"
+#include "engine/Recycled.h"
 namespace zs {
 class DataErrors;
 }
@@ -35,7 +36,8 @@ struct HeroTuning {
 };
 
 // Names of the clips a clip field may use; a field with several members picks one at random.
-using ClipList = std::vector<std::string>;
+// In recycled room: a character copied for a page takes the lists a destroyed copy left.
+using ClipList = zs::RecycledVector<std::string>;
 
 struct HeroClipSet {
     ClipList aniRunNormal, aniRunMagnet, aniRunSkis, aniRunSkisMagnet, aniRunRocket, aniRunRocketMagnet, aniRunCable,

@@ -25,10 +25,14 @@ void AddOnce(std::vector<zs::GameObject*>& list, zs::GameObject* o) {
 void Modules::DestroyObstacles() {
     zs::Engine* engine = zs::Engine::TryGet();
     if (!engine || !mainCharacter) return;
-    std::vector<zs::Collider*> hits;
+    // Kept room (a revive costs no allocation); nothing below comes back here.
+    static std::vector<zs::Collider*> hits;
+    static std::vector<zs::GameObject*> obstacles, items;
+    hits.clear();
+    obstacles.clear();
+    items.clear();
     engine->physics().OverlapSphere(mainCharacter->position(), rangeReborn * speedGame, hits);
     // Hiding switches colliders off: decide on everything first, then hide.
-    std::vector<zs::GameObject*> obstacles, items;
     for (zs::Collider* c : hits) {
         zs::GameObject* o = c ? c->gameObject() : nullptr;
         if (!o || !c->isActiveAndEnabled()) continue;

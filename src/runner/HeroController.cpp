@@ -8,6 +8,7 @@
 #include "engine/Animation.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Ui.h"
 #include "engine/physics/Physics.h"
 
@@ -132,6 +133,16 @@ void HeroController::SetGuide(int step, float arrowAngle) {
     if (auto* t = panel->FindDeep("TextGuide"))
         if (auto* ui = t->GetComponent<zs::UiText>()) ui->text = Localization::GuideText(step, Modules::indexLanguage);
     if (auto* a = panel->FindDeep("ArrowGuide")) a->localEulerAngles = zs::Vec3(0.0f, 0.0f, arrowAngle);
+    ShowGuideKeyHint(panel, step, engine().input());
+}
+
+void ShowGuideKeyHint(zs::GameObject* panel, int step, const zs::Input& in) {
+    zs::GameObject* t = panel ? panel->FindDeep("TextKeyHint") : nullptr;
+    auto* ui = t ? t->GetComponent<zs::UiText>() : nullptr;
+    if (!ui) return;
+    // The key or button that does the same, for the device the player used last.
+    static const zs::Move kSteps[] = {zs::Move::Left, zs::Move::Right, zs::Move::Up, zs::Move::Down};
+    ui->text = step >= 0 && step < 4 ? "[ " + in.controls().Hint(kSteps[step], in.lastDevice()) + " ]" : "";
 }
 
 void HeroController::RemoveGuide() {

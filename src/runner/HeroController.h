@@ -26,6 +26,7 @@
 #include "runner/CharacterData.h"
 
 namespace zs {
+class Input;
 class Engine;
 class ClipPlayer;
 class UiText;
@@ -271,4 +272,8 @@ private:
 void BuildBalloonModel(zs::Engine& e);
 zs::GameObject* BalloonModel();
 void BuildBonusCover(zs::Engine& e, float seconds);
+// The tutorial's key hint under its arrow: the key (or button) of the step's move.
+void ShowGuideKeyHint(zs::GameObject* guidePanel, int step, const zs::Input& input);
+// The cover's colour at the chosen effect level (bright at high, calmer below).
+zs::Color BonusCoverColor();
 

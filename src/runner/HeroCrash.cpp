@@ -49,7 +49,8 @@ CrashRow RowOf(TypeFalling t) {
 void HeroController::GetCollWhenBack() {
     listCollCheck.clear();
     const float feet = Position().y;
-    std::vector<zs::Collider*> found;
+    static std::vector<zs::Collider*> found; // kept room: a bump costs no allocation
+    found.clear();
     engine().physics().OverlapSphere(Position(), kCollectRadius, found, zs::Layers::Bit(zs::Layers::Barrier));
     for (zs::Collider* c : found) {
         zs::GameObject* o = c->gameObject();
@@ -81,6 +82,7 @@ void HeroController::ColliderObjectSlowSpeed() {
         ColliderWithBarrier(TypeFalling::policeCatch);
     }
     Modules::PlayAudioClipFree(Modules::audioCollider, false);
+    if (CameraController* cam = RunCamera()) cam->Shake(0.5f * Modules::EffectStrength());
 }
 
 void HeroController::UpdateFarEnemy() {
@@ -121,6 +123,7 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
         break;
     }
     CallAniNew(*clip, row.kind, false, row.speedMore, 0.0f, -1.0f);
+    if (CameraController* cam = RunCamera()) cam->Shake(Modules::EffectStrength());
 
     if (Modules::panelChallenge) Modules::panelChallenge->SetActive(false);
     if (Modules::challengeText && Modules::challengeText->gameObject())

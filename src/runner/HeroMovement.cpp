@@ -13,6 +13,8 @@
 namespace {
 // Rays never see the hero's own shape.
 constexpr uint32_t kRayMask = zs::Layers::All & ~zs::Layers::Bit(zs::Layers::Hero);
+// Looking down for ground: a roof under a flying hero is no floor to land on.
+constexpr uint32_t kGroundMask = kRayMask & ~zs::Layers::Bit(zs::Layers::Roof);
 constexpr float kNearGround = 5.5f;   // every caller of CheckNearGround uses this height
 constexpr float kCeilingRoom = 3.6f;  // head room a sneaker jump needs above its apex
 bool IsPlay() { return Modules::statusGame == StatusGame::play; }
@@ -487,7 +489,7 @@ bool HeroController::ObstacleNeverDestroy(const BarrierInformation* info) const 
 bool HeroController::CheckNearGround(float heightCheck) {
     const zs::Vec3 o = RayOrigin();
     zs::RaycastHit hit;
-    if (!engine().physics().Raycast(o, zs::Vec3(0, -1, 0), hit, 1e30f, kRayMask)) return true;
+    if (!engine().physics().Raycast(o, zs::Vec3(0, -1, 0), hit, 1e30f, kGroundMask)) return true;
     bool trapStarted = false;
     if (IsBonusRoadTrap(hit.gameObject, trapStarted)) return !trapStarted;
     return std::fabs(hit.point.y - o.y) <= heightCheck;
@@ -497,7 +499,7 @@ float HeroController::GetGroundNear() {
     zs::Vec3 o(0.0f, RayOrigin().y, 0.0f);
     for (int i = 0; i < 6; ++i) {
         zs::RaycastHit hit;
-        if (!engine().physics().Raycast(o, zs::Vec3(0, -1, 0), hit, 1e30f, kRayMask)) return 0.0f;
+        if (!engine().physics().Raycast(o, zs::Vec3(0, -1, 0), hit, 1e30f, kGroundMask)) return 0.0f;
         const BarrierInformation* info = ObstacleData(hit.gameObject);
         if (hit.layer == zs::Layers::Terrain && !info) return hit.point.y;
         if (info && ObstacleNeverDestroy(info)) return hit.point.y;

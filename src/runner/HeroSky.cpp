@@ -321,6 +321,10 @@ public:
         auto* img = gameObject()->GetComponent<zs::UiImage>();
         if (!a || !img) return;
         const float t = seconds > 0.0f ? std::min(a->stateTime() / seconds, 1.0f) : 1.0f;
+        const zs::Color look = BonusCoverColor();
+        img->color.r = look.r;
+        img->color.g = look.g;
+        img->color.b = look.b;
         if (a->IsInState(kCoverOpen)) img->color.a = t;
         else if (a->IsInState(kCoverState)) img->color.a = 1.0f;
         else if (a->IsInState(kCoverClose)) img->color.a = 1.0f - t;
@@ -336,6 +340,14 @@ private:
     bool closed_ = false;
 };
 } // namespace
+
+zs::Color BonusCoverColor() {
+    // The bright cover flashes the whole screen; softer effects fade to a calmer, darker one.
+    const zs::Color bright(1.0f, 0.95f, 0.8f, 1.0f), calm(0.16f, 0.18f, 0.24f, 1.0f);
+    const float k = Modules::EffectStrength();
+    return zs::Color(calm.r + (bright.r - calm.r) * k, calm.g + (bright.g - calm.g) * k,
+                     calm.b + (bright.b - calm.b) * k, 1.0f);
+}
 
 void BuildBonusCover(zs::Engine& e, float seconds) {
     if (Modules::panelBGEffectBonus) return;

@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Render.h"
+#include "runner/ColourVision.h"
 
 namespace {
 using zs::Color;
@@ -20,6 +21,12 @@ void Part(zs::GameObject* parent, Shape shape, Vec3 at, Vec3 size, Color c, Vec3
     m->size = size;
     m->color = c;
 }
+// A part in the kind's main colour, which the colour-safe look swaps.
+void Main(zs::GameObject* parent, TypeItems kind, Shape shape, Vec3 at, Vec3 size, Vec3 euler = Vec3(0.0f)) {
+    Part(parent, shape, at, size, ItemMainColour(kind, false), euler);
+    auto* m = parent->children().back()->GetComponent<zs::MeshRenderer>();
+    SetColours(m, ItemMainColour(kind, false), ItemMainColour(kind, true));
+}
 } // namespace
 
 bool BuildItemLook(zs::GameObject* v, TypeItems kind) {
@@ -28,26 +35,26 @@ bool BuildItemLook(zs::GameObject* v, TypeItems kind) {
                 white = Color::Hex(0xf4f4f4);
     switch (kind) {
     case TypeItems::key:
-        Part(v, Shape::Cylinder, Vec3(0, 0.35f, 0), Vec3(0.55f, 0.12f, 0.55f), Color::Hex(0x2ad4ff), Vec3(90, 0, 0));
-        Part(v, Shape::Box, Vec3(0, -0.2f, 0), Vec3(0.14f, 0.8f, 0.14f), Color::Hex(0x2ad4ff));
-        Part(v, Shape::Box, Vec3(0.14f, -0.45f, 0), Vec3(0.22f, 0.1f, 0.12f), Color::Hex(0x2ad4ff));
-        Part(v, Shape::Box, Vec3(0.12f, -0.25f, 0), Vec3(0.16f, 0.1f, 0.12f), Color::Hex(0x2ad4ff));
+        Main(v, TypeItems::key, Shape::Cylinder, Vec3(0, 0.35f, 0), Vec3(0.55f, 0.12f, 0.55f), Vec3(90, 0, 0));
+        Main(v, TypeItems::key, Shape::Box, Vec3(0, -0.2f, 0), Vec3(0.14f, 0.8f, 0.14f));
+        Main(v, TypeItems::key, Shape::Box, Vec3(0.14f, -0.45f, 0), Vec3(0.22f, 0.1f, 0.12f));
+        Main(v, TypeItems::key, Shape::Box, Vec3(0.12f, -0.25f, 0), Vec3(0.16f, 0.1f, 0.12f));
         break;
     case TypeItems::sneaker:
         Part(v, Shape::Box, Vec3(0, -0.25f, 0.05f), Vec3(0.5f, 0.15f, 0.9f), white);
-        Part(v, Shape::Box, Vec3(0, 0.0f, -0.1f), Vec3(0.45f, 0.4f, 0.55f), Color::Hex(0x66ff66));
-        Part(v, Shape::Box, Vec3(0, 0.05f, 0.3f), Vec3(0.4f, 0.2f, 0.3f), Color::Hex(0x66ff66));
+        Main(v, TypeItems::sneaker, Shape::Box, Vec3(0, 0.0f, -0.1f), Vec3(0.45f, 0.4f, 0.55f));
+        Main(v, TypeItems::sneaker, Shape::Box, Vec3(0, 0.05f, 0.3f), Vec3(0.4f, 0.2f, 0.3f));
         break;
     case TypeItems::magnet:
-        Part(v, Shape::Box, Vec3(0, -0.3f, 0), Vec3(0.9f, 0.25f, 0.3f), red);
-        Part(v, Shape::Box, Vec3(-0.33f, 0.1f, 0), Vec3(0.25f, 0.6f, 0.3f), red);
-        Part(v, Shape::Box, Vec3(0.33f, 0.1f, 0), Vec3(0.25f, 0.6f, 0.3f), red);
+        Main(v, TypeItems::magnet, Shape::Box, Vec3(0, -0.3f, 0), Vec3(0.9f, 0.25f, 0.3f));
+        Main(v, TypeItems::magnet, Shape::Box, Vec3(-0.33f, 0.1f, 0), Vec3(0.25f, 0.6f, 0.3f));
+        Main(v, TypeItems::magnet, Shape::Box, Vec3(0.33f, 0.1f, 0), Vec3(0.25f, 0.6f, 0.3f));
         Part(v, Shape::Box, Vec3(-0.33f, 0.47f, 0), Vec3(0.25f, 0.16f, 0.3f), metal);
         Part(v, Shape::Box, Vec3(0.33f, 0.47f, 0), Vec3(0.25f, 0.16f, 0.3f), metal);
         break;
     case TypeItems::jetpack:
-        Part(v, Shape::Cylinder, Vec3(-0.22f, 0.05f, 0), Vec3(0.35f, 0.8f, 0.35f), Color::Hex(0xff8800));
-        Part(v, Shape::Cylinder, Vec3(0.22f, 0.05f, 0), Vec3(0.35f, 0.8f, 0.35f), Color::Hex(0xff8800));
+        Main(v, TypeItems::jetpack, Shape::Cylinder, Vec3(-0.22f, 0.05f, 0), Vec3(0.35f, 0.8f, 0.35f));
+        Main(v, TypeItems::jetpack, Shape::Cylinder, Vec3(0.22f, 0.05f, 0), Vec3(0.35f, 0.8f, 0.35f));
         Part(v, Shape::Cone, Vec3(-0.22f, 0.6f, 0), Vec3(0.35f, 0.3f, 0.35f), metal);
         Part(v, Shape::Cone, Vec3(0.22f, 0.6f, 0), Vec3(0.35f, 0.3f, 0.35f), metal);
         Part(v, Shape::Cone, Vec3(-0.22f, -0.5f, 0), Vec3(0.25f, 0.3f, 0.25f), Color::Hex(0xffe066), Vec3(180, 0, 0));
@@ -58,12 +65,12 @@ bool BuildItemLook(zs::GameObject* v, TypeItems kind) {
         Part(v, Shape::Cylinder, Vec3(0, -0.5f, 0), Vec3(2.2f, 0.06f, 2.2f), Color::Hex(0x1d2b3a));
         break;
     case TypeItems::xpoint:
-        Part(v, Shape::Box, Vec3(0, 0, 0), Vec3(0.2f, 1.0f, 0.2f), Color::Hex(0xcc44ff), Vec3(0, 0, 45));
-        Part(v, Shape::Box, Vec3(0, 0, 0), Vec3(0.2f, 1.0f, 0.2f), Color::Hex(0xcc44ff), Vec3(0, 0, -45));
+        Main(v, TypeItems::xpoint, Shape::Box, Vec3(0, 0, 0), Vec3(0.2f, 1.0f, 0.2f), Vec3(0, 0, 45));
+        Main(v, TypeItems::xpoint, Shape::Box, Vec3(0, 0, 0), Vec3(0.2f, 1.0f, 0.2f), Vec3(0, 0, -45));
         Part(v, Shape::Sphere, Vec3(0, 0, 0), Vec3(0.35f), white);
         break;
     case TypeItems::hoverboard:
-        Part(v, Shape::Box, Vec3(0, 0, 0), Vec3(0.5f, 0.1f, 1.4f), Color::Hex(0x3366ff), Vec3(0, 0, 30));
+        Main(v, TypeItems::hoverboard, Shape::Box, Vec3(0, 0, 0), Vec3(0.5f, 0.1f, 1.4f), Vec3(0, 0, 30));
         Part(v, Shape::Box, Vec3(0, -0.07f, 0), Vec3(0.4f, 0.04f, 1.1f), Color::Hex(0xfff27a), Vec3(0, 0, 30));
         break;
     case TypeItems::scoreBooster:
@@ -78,7 +85,7 @@ bool BuildItemLook(zs::GameObject* v, TypeItems kind) {
         Part(v, Shape::Sphere, Vec3(0, 0, 0), Vec3(0.3f), gold);
         break;
     case TypeItems::mysteryBox:
-        Part(v, Shape::Box, Vec3(0, 0, 0), Vec3(1.0f), Color::Hex(0x8844cc));
+        Main(v, TypeItems::mysteryBox, Shape::Box, Vec3(0, 0, 0), Vec3(1.0f));
         Part(v, Shape::Box, Vec3(0, 0, 0), Vec3(1.04f, 1.04f, 0.2f), gold);
         Part(v, Shape::Box, Vec3(0, 0, 0), Vec3(0.2f, 1.04f, 1.04f), gold);
         break;

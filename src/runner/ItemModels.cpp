@@ -153,7 +153,7 @@ void ApplyItemModelData(const ItemModelData& data) {
         }
         auto* add = obj->GetComponent<ItemAddHero>();
         if (!add) add = obj->AddComponent<ItemAddHero>();
-        add->setupItem = m->bodies;
+        add->setupItem.assign(m->bodies.begin(), m->bodies.end());
         if (m->hasMagnet) {
             auto* mc = obj->GetComponent<MagnetController>();
             if (!mc) mc = obj->AddComponent<MagnetController>();
@@ -165,7 +165,7 @@ void ApplyItemModelData(const ItemModelData& data) {
         if (std::string(name) == "Skis" && !data.skins.empty()) {
             auto* skin = obj->GetComponent<ChangeMeshHoverboard>();
             if (!skin) skin = obj->AddComponent<ChangeMeshHoverboard>();
-            skin->listHoverboard = data.skins;
+            skin->listHoverboard.assign(data.skins.begin(), data.skins.end());
         }
     }
 }
@@ -228,7 +228,7 @@ void Modules::RemoveModelUseItem(zs::GameObject* tran, const std::string& nameIt
     // The hero remembers a board hidden for a flight; that board is going now.
     if (auto* hero = tran->GetComponent<HeroController>(); hero && hero->skisHide == found) hero->skisHide = nullptr;
     found->SetActive(false);
-    found->name += "#removed"; // a second removal in the same step finds the next one
+    found->name.clear(); // nothing finds it by name now: a second removal in the same step finds the next one
     tran->engine().Destroy(found);
 }
 

@@ -20,7 +20,7 @@ struct SetupItemBody {
 
 class ItemAddHero : public zs::Cloneable<ItemAddHero> {
 public:
-    std::vector<SetupItemBody> setupItem;
+    zs::RecycledVector<SetupItemBody> setupItem; // recycled room: the copy hung on the hero reuses it
 };
 
 // A board skin: the shape and colour the board's deck takes.
@@ -33,7 +33,7 @@ struct SetupMeshHoverboard {
 // On the board model: each time it is shown, its deck takes the skin in use.
 class ChangeMeshHoverboard : public zs::Cloneable<ChangeMeshHoverboard> {
 public:
-    std::vector<SetupMeshHoverboard> listHoverboard;
+    zs::RecycledVector<SetupMeshHoverboard> listHoverboard;
     void OnEnable() override { Apply(); }
     void Apply(); // skin Modules::codeSkisUse; no match keeps the look
 };

@@ -45,7 +45,7 @@ void FitCharacter(zs::Engine& e, zs::GameObject* heroObj, const ItemModelData& d
         if (const ItemModelData::Model* m = data.Find("Skis")) {
             auto* add = hero->mySkis->GetComponent<ItemAddHero>();
             if (!add) add = hero->mySkis->AddComponent<ItemAddHero>();
-            add->setupItem = m->bodies;
+            add->setupItem.assign(m->bodies.begin(), m->bodies.end());
             if (m->hasMagnet && !hero->mySkis->GetComponent<MagnetController>()) {
                 auto* mc = hero->mySkis->AddComponent<MagnetController>();
                 mc->typeMagnet = static_cast<TypeMagnet>(m->magnetKind);
@@ -55,7 +55,7 @@ void FitCharacter(zs::Engine& e, zs::GameObject* heroObj, const ItemModelData& d
             }
         }
         if (!data.skins.empty() && !hero->mySkis->GetComponent<ChangeMeshHoverboard>())
-            hero->mySkis->AddComponent<ChangeMeshHoverboard>()->listHoverboard = data.skins;
+            hero->mySkis->AddComponent<ChangeMeshHoverboard>()->listHoverboard.assign(data.skins.begin(), data.skins.end());
     }
     if (!heroObj->GetComponent<CheckUseSkis>()) {
         auto* back = heroObj->AddComponent<CheckUseSkis>();
@@ -68,7 +68,7 @@ void FitCharacter(zs::Engine& e, zs::GameObject* heroObj, const ItemModelData& d
             back->meshShowSkis->localPosition = zs::Vec3(0.0f, -0.12f, -0.22f);
             back->meshShowSkis->localEulerAngles = zs::Vec3(-70.0f, 0.0f, 0.0f);
             back->meshShowSkis->localScale = zs::Vec3(0.4f);
-            if (!data.skins.empty()) back->meshShowSkis->AddComponent<ChangeMeshHoverboard>()->listHoverboard = data.skins;
+            if (!data.skins.empty()) back->meshShowSkis->AddComponent<ChangeMeshHoverboard>()->listHoverboard.assign(data.skins.begin(), data.skins.end());
         }
     }
     if (hero->myWings && !hero->myWings->GetComponent<WingsController>()) hero->myWings->AddComponent<WingsController>();
@@ -121,7 +121,7 @@ bool BuildItemScene(zs::Engine& e, const std::string& itemsFile) {
     // Every pick-up already in the scene (the whole track pool) gets its kind's model now,
     // so the running game never builds looks.
     std::vector<ItemInformation*> items;
-    for (zs::GameObject* root : std::vector<zs::GameObject*>(e.roots())) root->GetComponentsInChildren(items, true);
+    for (zs::GameObject* root : std::vector<zs::GameObject*>(e.roots().begin(), e.roots().end())) root->GetComponentsInChildren(items, true);
     for (ItemInformation* it : items) it->BuildLook();
     return ok;
 }

@@ -31,7 +31,7 @@ public:
 
 zs::Camera* RunCameraOf(zs::Engine& e) {
     std::vector<zs::Camera*> cams;
-    for (zs::GameObject* root : std::vector<zs::GameObject*>(e.roots())) root->GetComponentsInChildren(cams, true);
+    for (zs::GameObject* root : std::vector<zs::GameObject*>(e.roots().begin(), e.roots().end())) root->GetComponentsInChildren(cams, true);
     for (zs::Camera* c : cams)
         if (c->main) return c;
     return cams.empty() ? nullptr : cams.front();

@@ -10,6 +10,7 @@
 #include "runner/BarrierController.h"
 #include "runner/BarrierInformation.h"
 #include "runner/BonusRoadDown.h"
+#include "runner/ColourVision.h"
 #include "runner/ItemInformation.h"
 #include "track/CreatePoolTerrains.h"
 #include "track/Scenery.h"
@@ -25,6 +26,11 @@ using zs::Vec3;
 namespace {
 constexpr float kLaneSpacing = 5.0f; // lanes at x = -5, 0, 5
 constexpr float kTrackHalfWidth = 7.5f;
+// Underside of tunnel roofs and bridge decks above the road.
+constexpr float kRoofUnderside = 15.0f;
+// How far ahead of the hero's centre its body meets a tunnel marker at most: half the
+// hero's length, half the marker's depth and a frame's run at top speed.
+constexpr float kMarkerReach = 1.8f;
 
 struct Builder {
     zs::Engine& engine;
@@ -47,10 +53,19 @@ struct Builder {
             o->tag = role;
             auto it = palette.find(role);
             m->color = it != palette.end() ? it->second : fixed;
+            if (Color safe; WarningColour(role, safe)) SetColours(m, m->color, safe);
         } else {
             m->color = fixed;
         }
         return m;
+    }
+    // A mark seen only in the colour-safe look.
+    void Mark(GameObject* o, Vec3 size, Color c) {
+        zs::MeshRenderer* m = Look(o, Shape::Box, Vec3(0.0f), size, "", c);
+        m->unlit = true;
+        auto* swap = o->AddComponent<ColourSwap>();
+        swap->markOnly = true;
+        swap->Apply();
     }
     zs::BoxCollider* Box(GameObject* o, Vec3 center, Vec3 size, bool trigger = false) {
         auto* c = o->AddComponent<zs::BoxCollider>();
@@ -143,10 +158,24 @@ GameObject* MakeBarrier(Builder& b, GameObject* parent, const TrackPiece& p, Vec
         slot("Low", 0.8f);
         b.Look(o, Shape::Box, Vec3(0, 0.6f, 0), Vec3(4, 1.2f, 0.8f), "low");
         b.Box(o, Vec3(0, 0.6f, 0), Vec3(4, 1.2f, 0.8f));
+        // Colour-safe marks: dark upward chevrons, "jump it" without the colour.
+        for (float x : {-1.2f, 0.0f, 1.2f})
+            for (float side : {-1.0f, 1.0f}) {
+                GameObject* mark = b.Obj(o, "Mark", Vec3(x + side * 0.18f, 0.6f, -0.42f));
+                mark->localEulerAngles.z = side * 35.0f;
+                b.Mark(mark, Vec3(0.12f, 0.7f, 0.04f), Color::Hex(0x1a1a1a));
+            }
     } else if (p.kind == "high") {
         slot("High", 0.6f);
         b.Look(o, Shape::Box, Vec3(0, 2.7f, 0), Vec3(4, 1.6f, 0.6f), "high");
         b.Box(o, Vec3(0, 2.7f, 0), Vec3(4, 1.6f, 0.6f));
+        // Colour-safe marks: light downward chevrons, "roll under it" without the colour.
+        for (float x : {-1.2f, 0.0f, 1.2f})
+            for (float side : {-1.0f, 1.0f}) {
+                GameObject* mark = b.Obj(o, "Mark", Vec3(x + side * 0.18f, 2.7f, -0.32f));
+                mark->localEulerAngles.z = -side * 35.0f;
+                b.Mark(mark, Vec3(0.12f, 0.9f, 0.04f), Color::Hex(0xf4f4f4));
+            }
         for (float side : {-2.2f, 2.2f}) {
             GameObject* post = b.Obj(o, "Post", Vec3(side, 0, 0));
             b.Look(post, Shape::Cylinder, Vec3(0, 1.75f, 0), Vec3(0.3f, 3.5f, 0.3f), "high");
@@ -368,30 +397,51 @@ GameObject* BuildBlock(zs::Engine& engine, const TrackBlock& blk, const std::map
             const float len = p.Num("len", 10);
             o = MakeGroundPiece(b, root, p.kind, Vec3(x, 0, z), len, hgt);
         } else if (p.kind == "tunnel" || p.kind == "bridge") {
-            // Over the whole track: a closed roof (tunnel) or an open girder bridge; both
-            // mark where the hoverbike may not fly.
+            // Over the whole track: a closed tunnel or a deck bridge on end pillars. Both are
+            // tall enough that the run camera, which rides about ten units above the hero and
+            // climbs 0.6 of a jump while a roof is overhead, stays under the roof all the way
+            // through: a lower roof puts the camera above or inside it, and the screen shows
+            // the roof instead of the hero. The roof's collider is a trigger on the roof
+            // layer, so rays cast upward find it (the head start stays locked underneath)
+            // while nothing runs into it and no ground search lands on it.
             const float len = p.Num("len", 10);
             const bool tunnel = p.kind == "tunnel";
+            const float width = kTrackHalfWidth * 2 + 3;
             GameObject* t = b.Obj(root, tunnel ? "Tunnel" : "Bridge", Vec3(0, 0, z));
+            GameObject* roof = b.Obj(t, "Roof", Vec3(0, kRoofUnderside, 0), zs::Layers::Roof);
+            // The hero meets a marker with the front of its body, up to kMarkerReach before
+            // the marker is overhead; the collider is moved that far toward the hero, so the
+            // ceiling check finds the roof from the start marker to the end marker and never
+            // undoes what a marker just set.
+            const float thick = tunnel ? 1.0f : 1.4f;
+            b.Box(roof, Vec3(0, thick * 0.5f, -kMarkerReach), Vec3(width, thick, len), true);
             if (tunnel) {
-                b.Look(t, Shape::Box, Vec3(0, 8.5f, 0), Vec3(kTrackHalfWidth * 2 + 3, 1, len), "tunnel");
+                b.Look(roof, Shape::Box, Vec3(0, 0.5f, 0), Vec3(width, 1, len), "tunnel");
             } else {
+                // The deck, with cross girders under it and a rail along each side.
+                b.Look(roof, Shape::Box, Vec3(0, 1.0f, 0), Vec3(width, 0.8f, len), "tunnel");
                 const int beams = std::max(2, static_cast<int>(len / 6.0f));
                 for (int k = 0; k < beams; ++k) {
                     const float bz = -len * 0.5f + len * (static_cast<float>(k) + 0.5f) / static_cast<float>(beams);
-                    GameObject* beam = b.Obj(t, "Beam", Vec3(0, 8.5f, bz));
-                    b.Look(beam, Shape::Box, Vec3(0.0f), Vec3(kTrackHalfWidth * 2 + 3, 0.8f, 0.8f), "tunnel");
+                    GameObject* beam = b.Obj(roof, "Beam", Vec3(0, 0.3f, bz));
+                    b.Look(beam, Shape::Box, Vec3(0.0f), Vec3(width, 0.6f, 0.8f), "tunnel");
+                }
+                for (float side : {-1.0f, 1.0f}) {
+                    GameObject* rail = b.Obj(roof, "Rail", Vec3(side * (kTrackHalfWidth + 1.0f), 1.4f, 0));
+                    b.Look(rail, Shape::Box, Vec3(0, 0.5f, 0), Vec3(0.4f, 1.0f, len), "tunnel");
                 }
             }
             for (float side : {-1.0f, 1.0f}) {
-                GameObject* pillar = b.Obj(t, "Pillar", Vec3(side * (kTrackHalfWidth + 1.0f), 0, 0));
-                b.Look(pillar, Shape::Box, Vec3(0, 4.0f, 0), Vec3(1.0f, 8.0f, tunnel ? len : 1.0f), "tunnel");
-                if (!tunnel) {
-                    GameObject* truss = b.Obj(t, "Truss", Vec3(side * (kTrackHalfWidth + 1.0f), 0, 0));
-                    b.Look(truss, Shape::Box, Vec3(0, 8.0f, 0), Vec3(0.8f, 1.2f, len), "tunnel");
-                    GameObject* far = b.Obj(t, "Pillar", Vec3(side * (kTrackHalfWidth + 1.0f), 0, len * 0.5f - 0.5f));
-                    b.Look(far, Shape::Box, Vec3(0, 4.0f, 0), Vec3(1.0f, 8.0f, 1.0f), "tunnel");
-                    pillar->localPosition.z = -len * 0.5f + 0.5f;
+                const float px = side * (kTrackHalfWidth + 1.0f);
+                if (tunnel) {
+                    GameObject* wall = b.Obj(t, "Wall", Vec3(px, 0, 0));
+                    b.Look(wall, Shape::Box, Vec3(0, kRoofUnderside * 0.5f, 0), Vec3(1.0f, kRoofUnderside, len), "tunnel");
+                } else {
+                    for (float end : {-1.0f, 1.0f}) {
+                        GameObject* pillar = b.Obj(t, "Pillar", Vec3(px, 0, end * (len * 0.5f - 0.5f)));
+                        b.Look(pillar, Shape::Box, Vec3(0, kRoofUnderside * 0.5f, 0), Vec3(1.0f, kRoofUnderside, 1.0f),
+                               "tunnel");
+                    }
                 }
             }
             for (int end = 0; end < 2; ++end) {
@@ -429,7 +479,10 @@ void Paint(GameObject* o, const std::map<std::string, Color>& palette) {
     if (!o->tag.empty()) {
         auto it = palette.find(o->tag);
         if (it != palette.end())
-            if (auto* m = o->GetComponent<zs::MeshRenderer>()) m->color = it->second;
+            if (auto* m = o->GetComponent<zs::MeshRenderer>()) {
+                m->color = it->second;
+                if (Color safe; WarningColour(o->tag, safe)) SetColours(m, it->second, safe);
+            }
     }
     for (auto* ch : o->children()) Paint(ch, palette);
 }

@@ -399,3 +399,41 @@ TEST(Stumble, SideHitDuringABounceBackThrowsTheHeroIntoTheScenery) {
         }
     }
 }
+
+// The effect level calms the crash's jolt and the bonus cover's flash: none at low, softer at
+// medium. The jolt is the view's alone: the camera's object never moves with it.
+TEST(Crash, EffectLevelCalmsTheShakeAndTheCoverFlash) {
+    struct Row {
+        int level;
+        float shakeFrom, shakeTo; // the largest swing seen, in metres
+    };
+    const Row rows[] = {{0, 0.25f, 1.25f * CameraController::kShakeMetres},
+                        {1, 0.05f, 0.2f},
+                        {2, 0.0f, 0.0f}};
+    float lastBrightness = -1.0f;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.level);
+        CollideScene s;
+        Modules::reducedEffect = r.level;
+        zs::GameObject* camObj = CameraController::CreateMainCamera(s.engine, s.engine.CreateObject("Rig"), CameraTuning{});
+        auto* view = camObj->GetComponent<zs::Camera>();
+        s.Run(0.1f);
+        const zs::Vec3 before = camObj->position();
+        s.hero->ColliderWithBarrier(TypeFalling::front);
+        float most = 0.0f;
+        for (int i = 0; i < 30; ++i) {
+            s.Run(0.02f);
+            most = std::max(most, glm::length(view->shake));
+        }
+        EXPECT_GE(most, r.shakeFrom);
+        EXPECT_LE(most, r.shakeTo + 1e-4f);
+        EXPECT_EQ(view->shake, zs::Vec3(0.0f)); // faded out
+        EXPECT_EQ(camObj->position(), before);
+        const zs::Color c = BonusCoverColor();
+        const float brightness = 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+        if (lastBrightness >= 0.0f) {
+            EXPECT_LT(brightness, lastBrightness - 0.2f);
+        }
+        lastBrightness = brightness;
+    }
+}

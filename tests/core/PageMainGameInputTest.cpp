@@ -5,7 +5,9 @@
 #include <string>
 
 #include "core/state/Modules.h"
+#include "core/pages/MessagePauseGame.h"
 #include "core/pages/PageMainGame.h"
+#include "core/state/Settings.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -223,4 +225,28 @@ TEST(PageMainGameInput, PointerEventsThroughAFullScreenTouchAreaSteerTheHero) {
     s.engine.Frame(1.0 / 60.0);
     EXPECT_EQ(s.Sent(), "left");
     EXPECT_EQ(s.page->oldSwipe, "");
+}
+
+// The window's pause request (the controller was unplugged) opens the pause dialog mid-run,
+// unless the player turned it off.
+TEST(PageMainGameInput, PauseRequestPausesTheRunWhenTheSettingIsOn) {
+    for (bool setting : {true, false}) {
+        SCOPED_TRACE(setting);
+        InputScene s;
+        s.page->mesPauseGame = MessagePauseGame::Build(s.engine.CreateObject("Canvas"));
+        auto* pause = s.page->mesPauseGame->GetComponent<MessagePauseGame>();
+        GameSettings::Get().pauseOnPadLoss = setting;
+        s.engine.Frame(1.0 / 60.0);
+        ASSERT_FALSE(pause->IsShow);
+        for (auto type : {zs::InputEvent::Type::KeyDown, zs::InputEvent::Type::KeyUp}) {
+            zs::InputEvent e;
+            e.type = type;
+            e.key = zs::Key::Pause;
+            s.engine.input().Push(e);
+        }
+        s.engine.Frame(1.0 / 60.0);
+        EXPECT_EQ(pause->IsShow, setting);
+        EXPECT_EQ(s.engine.time.timeScale == 0.0f, setting);
+        GameSettings::Get().pauseOnPadLoss = true;
+    }
 }

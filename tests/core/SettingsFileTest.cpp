@@ -62,7 +62,7 @@ TEST(SettingsFile, LinesApplyOrAreNamedAndSkipped) {
     EXPECT_EQ(moved.controls.MoveOf(zs::Device::Keyboard, "A"), zs::Move::Up);
     EXPECT_EQ(moved.controls.Names(zs::Move::Right, zs::Device::Keyboard), (std::vector<std::string>{"Right", "D"}));
     EXPECT_EQ(moved.controls.Hint(zs::Move::Up, zs::Device::Keyboard), "A");
-    EXPECT_EQ(moved.controls.Hint(zs::Move::Hoverboard, zs::Device::Controller), "a");
+    EXPECT_EQ(moved.controls.Hint(zs::Move::Hoverboard, zs::Device::Controller), "A");
     // A bad value keeps what was there before it.
     AppOptions kept;
     ApplySettingsText("width = 700\nwidth = 5\n", "t.ini", kept);
@@ -110,4 +110,32 @@ TEST(SettingsFile, CommandLineOverFileOverDefaults) {
     EXPECT_EQ(p.options.height, 960);   // the default
     EXPECT_EQ(p.options.textSize, 100); // the command line over the file's 1.5
     EXPECT_FALSE(ParseCommandLine({"--text-size", "1.3"}).ok());
+}
+
+// The game's own writes (the dialog's remaps and switches) keep the player's lines and
+// comments, replace a key's line rather than adding another, and read back as written.
+TEST(SettingsFile, SavedValuesReplaceTheirLineAndKeepTheRest) {
+    const fs::path dir = fs::temp_directory_path() / ("zs-settings-save-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const std::string path = (dir / "settings.ini").string();
+    std::string why;
+    ASSERT_TRUE(SaveSettingsValue(path, "key_left", "J", why)) << why; // missing: the commented defaults first
+    {
+        std::ofstream add(path, std::ios::app);
+        add << "width = 700\n";
+    }
+    ASSERT_TRUE(SaveSettingsValue(path, "key_left", "K", why)) << why;
+    ASSERT_TRUE(SaveSettingsValue(path, "colour_safe", "true", why)) << why;
+    std::ifstream in(path);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("key_left = J"), std::string::npos);
+    EXPECT_EQ(text.find("key_left = K"), text.rfind("key_left = K")); // once
+    EXPECT_NE(text.find("# key_left = Left, A"), std::string::npos); // the comment stays
+    AppOptions o;
+    const SettingsFileResult r = LoadSettingsFile(path, o, false);
+    EXPECT_TRUE(r.warnings.empty()) << r.warnings.front();
+    EXPECT_EQ(o.controls.MoveOf(zs::Device::Keyboard, "K"), zs::Move::Left);
+    EXPECT_TRUE(o.colourSafe);
+    EXPECT_EQ(o.width, 700);
+    fs::remove_all(dir);
 }

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <typeinfo>
 #include <string>
 #include <vector>
 
+#include "engine/Animation.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 
@@ -385,4 +387,71 @@ TEST(GameObject, RecycledStorageStartsFresh) {
     EXPECT_EQ(d->count, 7);
     EXPECT_EQ(d->label, "fresh");
     EXPECT_LT(zs::Recycled::Waiting(), waiting);
+}
+
+namespace {
+// Every field a copy of a template is made with, object by object in depth-first order.
+std::string Describe(const zs::GameObject* o) {
+    std::string s = o->name + "[" + o->tag + "] " + std::to_string(o->layer) + (o->activeSelf() ? " on" : " off");
+    for (int i = 0; i < 3; ++i)
+        s += " " + std::to_string(o->localPosition[i]) + "," + std::to_string(o->localEulerAngles[i]) + "," +
+             std::to_string(o->localScale[i]);
+    for (const auto& c : o->components()) {
+        s += std::string(" ") + typeid(*c).name() + (c->enabled() ? "+" : "-");
+        if (auto* a = dynamic_cast<const zs::Animator*>(c.get()))
+            s += a->currentState() + (a->HasState("Open") ? "/Open" : "") + (a->IsTriggerSet("TriOpen") ? "/set" : "");
+        if (auto* k = dynamic_cast<const Counter*>(c.get())) s += std::to_string(k->count) + k->label;
+    }
+    s += " {";
+    for (const auto* ch : o->children()) s += Describe(ch) + ";";
+    return s + "}";
+}
+} // namespace
+
+// A copy of a template made after an earlier copy was destroyed (a power-up's model or timer
+// panel, taken again) is built in the room the first left, and starts exactly as the first
+// did, whatever the first went through.
+TEST(GameObject, SecondCopyOfATemplateReusesTheFirstsRoomAndStartsTheSame) {
+    zs::SimClock clock;
+    zs::Engine e(&clock);
+    zs::GameObject* tpl = e.CreateObject("Panel");
+    tpl->SetActive(false);
+    tpl->localPosition = zs::Vec3(1, 2, 3);
+    auto* anim = tpl->AddComponent<zs::Animator>();
+    anim->AddState({"Idle", 0.0f, "", {}});
+    anim->AddState({"Open", 0.25f, "Idle", {}});
+    anim->AddTransition({"", "TriOpen", "Open"});
+    anim->SetDefaultState("Idle");
+    tpl->AddComponent<Counter>();
+    for (const char* n : {"Icon", "Bar", "Number"}) {
+        zs::GameObject* ch = e.CreateObject(n, tpl);
+        ch->layer = 5;
+        ch->AddComponent<Counter>()->count = 3;
+        e.CreateObject("Inner", ch)->localScale = zs::Vec3(2);
+    }
+    const std::string expected = Describe(tpl);
+
+    zs::GameObject* first = e.Instantiate(tpl);
+    EXPECT_EQ(Describe(first), expected);
+    // What the game does to a shown copy: switched on, moved, its parts changed and added to.
+    first->SetActive(true);
+    first->localPosition = zs::Vec3(9);
+    first->GetComponent<zs::Animator>()->SetTrigger("TriOpen");
+    first->GetComponent<Counter>()->label = "used";
+    first->Find("Bar")->SetActive(false);
+    e.CreateObject("Extra", first->Find("Icon"));
+    first->AddComponent<Counter>();
+    e.Frame();
+    const uint64_t firstId = first->id();
+    e.Destroy(first);
+    e.Frame();
+
+    const std::size_t waiting = zs::Recycled::Waiting();
+    zs::GameObject* second = e.Instantiate(tpl);
+    EXPECT_EQ(Describe(second), expected);
+    EXPECT_EQ(e.FindById(firstId), nullptr); // a new object: handles to the first stay gone
+    EXPECT_EQ(e.FindById(second->id()), second);
+    // Objects (7), their table entries (7), components (5), the lists of components (4)
+    // and of children (4) all came out of the room the first copy left.
+    EXPECT_GE(waiting - zs::Recycled::Waiting(), 27u);
 }

@@ -130,34 +130,42 @@ TEST(SdlInput, RemappedKeysAndButtonsDoTheirNewMoves) {
     EXPECT_FALSE(input.GetKeyDown(Key::Right));
 }
 
-// A controller plugged in mid-run works at once, and one pulled out mid-press lets go.
+// A controller plugged in mid-run works at once, and one pulled out mid-press lets go and,
+// as the player chose, asks for the run's pause.
 TEST(SdlInput, ControllerHotPlugThroughSdlEvents) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
-    app::SdlInput in;
-    Input input;
-    auto pump = [&] {
-        SDL_GameControllerUpdate();
-        SDL_PumpEvents();
-        SDL_Event e;
-        int handled = 0;
-        while (SDL_PollEvent(&e))
-            if (e.type >= SDL_CONTROLLERAXISMOTION && e.type <= SDL_CONTROLLERDEVICEREMAPPED && in.Translate(e, input)) ++handled;
-        return handled;
-    };
-    pump();
-    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, SDL_CONTROLLER_BUTTON_MAX, 0);
-    ASSERT_GE(index, 0) << SDL_GetError();
-    EXPECT_GE(pump(), 1); // the added event opened it
-    SDL_Joystick* joy = SDL_JoystickOpen(index);
-    ASSERT_NE(joy, nullptr);
-    SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1);
-    pump();
-    input.BeginFrame(0);
-    EXPECT_TRUE(input.GetKey(Key::Left));
-    SDL_JoystickClose(joy);
-    SDL_JoystickDetachVirtual(index);
-    pump();
-    input.BeginFrame(1);
-    EXPECT_FALSE(input.GetKey(Key::Left)); // pulled out mid-press: the arrow is let go
+    for (bool pauseOnLoss : {true, false}) {
+        SCOPED_TRACE(pauseOnLoss);
+        app::SdlInput in;
+        in.pauseOnPadLoss = [&] { return pauseOnLoss; };
+        Input input;
+        auto pump = [&] {
+            SDL_GameControllerUpdate();
+            SDL_PumpEvents();
+            SDL_Event e;
+            int handled = 0;
+            while (SDL_PollEvent(&e))
+                if (e.type >= SDL_CONTROLLERAXISMOTION && e.type <= SDL_CONTROLLERDEVICEREMAPPED && in.Translate(e, input)) ++handled;
+            return handled;
+        };
+        pump();
+        const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, SDL_CONTROLLER_BUTTON_MAX, 0);
+        ASSERT_GE(index, 0) << SDL_GetError();
+        EXPECT_GE(pump(), 1); // the added event opened it
+        SDL_Joystick* joy = SDL_JoystickOpen(index);
+        ASSERT_NE(joy, nullptr);
+        SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1);
+        pump();
+        input.BeginFrame(0);
+        EXPECT_TRUE(input.GetKey(Key::Left));
+        EXPECT_FALSE(input.GetKeyDown(Key::Pause));
+        SDL_JoystickClose(joy);
+        SDL_JoystickDetachVirtual(index);
+        pump();
+        input.BeginFrame(1);
+        EXPECT_FALSE(input.GetKey(Key::Left)); // pulled out mid-press: the arrow is let go
+        EXPECT_EQ(input.GetKeyDown(Key::Pause), pauseOnLoss);
+        EXPECT_FALSE(input.GetKey(Key::Pause)); // a request, not a held key
+    }
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }

@@ -19,6 +19,7 @@
 #include "localization/LanguageLook.h"
 #include "render/GlRenderer.h"
 #include "render/Png.h"
+#include "render/UiPainter.h"
 
 using namespace zs;
 using namespace zs::render;
@@ -230,4 +231,67 @@ TEST(Render, ScaledParentsScaleTheirTexts) {
     const int half = inkWidth(s.Draw());
     EXPECT_GT(full, 80);
     EXPECT_NEAR(half, full / 2, 4);
+}
+
+// The UI's quads are drawn grouped by shader build; a quad may only move ahead of quads it
+// does not touch, or the blend order (and the picture) would change.
+static void AddButton(UiBatch& b, float x) { // a rect with its label on it
+    b.Add(UiKind::RoundRect, Vec4(x, 100, 80, 40), Color(0.2f, 0.5f, 0.9f, 1), 8);
+    b.Add(UiKind::Texture, Vec4(x + 10, 110, 60, 20), Color(1, 1, 1, 1));
+}
+
+TEST(Render, UiGroupsKeepTheOrderOfQuadsThatTouch) {
+    struct Case {
+        const char* name;
+        void (*fill)(UiBatch&);
+        size_t groups;
+    };
+    const Case cases[] = {
+        {"three buttons: their rects, then their texts",
+         [](UiBatch& b) { AddButton(b, 0); AddButton(b, 100); AddButton(b, 200); }, 2},
+        {"a page's dimming between two buttons is a wall",
+         [](UiBatch& b) {
+             AddButton(b, 0);
+             b.Add(UiKind::RoundRect, Vec4(-10, -10, 400, 600), Color(0, 0, 0, 0.5f));
+             AddButton(b, 100);
+         },
+         5},
+        {"a star over a rect, a rect over the star",
+         [](UiBatch& b) {
+             b.Add(UiKind::RoundRect, Vec4(0, 0, 50, 50), Color(1, 0, 0, 1));
+             b.Add(UiKind::Star, Vec4(20, 20, 50, 50), Color(1, 1, 0, 1), 0, 0, 0.5f);
+             b.Add(UiKind::RoundRect, Vec4(40, 40, 50, 50), Color(0, 1, 0, 1));
+         },
+         3},
+        {"a turned quad reaches past its rect",
+         [](UiBatch& b) {
+             b.Add(UiKind::RoundRect, Vec4(0, 0, 10, 100), Color(1, 0, 0, 1));
+             b.Add(UiKind::Texture, Vec4(100, 0, 10, 100), Color(1, 1, 1, 1));
+             b.Add(UiKind::RoundRect, Vec4(120, 0, 10, 100), Color(0, 1, 0, 1), 0, 1.2f); // turned onto the text
+         },
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiBatch b;
+        c.fill(b);
+        std::vector<UiGroup> groups;
+        std::vector<Vec4> reach;
+        const size_t n = GroupQuads(b.quads, 0, 300, 400, groups, reach);
+        EXPECT_EQ(n, c.groups);
+        std::vector<size_t> order;
+        for (size_t g = 0; g < n; ++g) order.insert(order.end(), groups[g].quads.begin(), groups[g].quads.end());
+        ASSERT_EQ(order.size(), b.quads.size());
+        std::vector<size_t> at(b.quads.size());
+        for (size_t k = 0; k < order.size(); ++k) at[order[k]] = k;
+        for (size_t i = 0; i < b.quads.size(); ++i)
+            for (size_t j = i + 1; j < b.quads.size(); ++j) {
+                const float* p = b.quads[i].rect;
+                const float* q = b.quads[j].rect;
+                const bool touch = p[0] < q[0] + q[2] && q[0] < p[0] + p[2] && p[1] < q[1] + q[3] && q[1] < p[1] + p[3];
+                if (touch) {
+                    EXPECT_LT(at[i], at[j]) << "quads " << i << " and " << j;
+                }
+            }
+    }
 }

@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <unistd.h>
 
+#include "RoofTrack.h"
 #include "render/Png.h"
 
 using namespace zs::render;
@@ -71,17 +73,50 @@ TEST(Window, BenchmarkReportsFrameTimesWithFewDrawCalls) {
     const std::string log = RunUnderXvfb("--benchmark-frames 30", status);
     ASSERT_EQ(status, 0) << log;
     double median = 0, p99 = 0;
-    int draws = 0, instances = 0;
+    int draws = 0, instances = 0, uiQuads = 0, uiDraws = 0;
     const size_t at = log.find("benchmark:");
     ASSERT_NE(at, std::string::npos) << log;
-    ASSERT_EQ(std::sscanf(log.c_str() + at, "benchmark: %*d frames at %*dx%*d: median %lf ms, 99th percentile %lf ms (%*d fps median); %d draw calls, %d instances",
-                          &median, &p99, &draws, &instances),
-              4)
+    ASSERT_EQ(std::sscanf(log.c_str() + at, "benchmark: %*d frames at %*dx%*d: median %lf ms, 99th percentile %lf ms (%*d fps median); "
+                                            "%d draw calls, %d instances, %d UI quads in %d draw calls",
+                          &median, &p99, &draws, &instances, &uiQuads, &uiDraws),
+              6)
         << log;
     EXPECT_GT(median, 0.0);
     EXPECT_GE(p99, median);
-    // Shapes are instanced: at most sky + 7 shapes in two passes + particles + UI calls,
-    // however many objects there are.
+    // Shapes are instanced: at most sky + 7 shapes in two passes + particles, however many
+    // objects there are; the UI's quads go in a few runs, not one call each.
     EXPECT_GT(instances, draws);
-    EXPECT_LE(draws, 17);
+    EXPECT_LE(draws - uiDraws, 16);
+    EXPECT_GE(uiDraws, 1);
+    EXPECT_LE(uiDraws * 3, uiQuads) << log;
 }
+
+// The bot runs under every tunnel and bridge of the shipped blocks (laid one after another)
+// in the window; in every frame while the hero or the camera is under a roof, nothing opaque
+// but an obstacle just passed may stand between the camera and the middle of the hero's
+// body (the game's --hero-view reads the drawn frame's depth at the hero's point).
+TEST(Window, HeroStaysInSightUnderEveryTunnelAndBridge) {
+    const std::string content = TempPath("roofs");
+    const std::vector<std::string> codes = WriteRoofTrack(content);
+    ASSERT_GE(codes.size(), 2u);
+    int status = 0;
+    const std::string log = RunUnderXvfb("--autoplay --seed 4 --first-run-pages off --frames 2600 --width 270 --height 480 --hero-view "
+                                         "--content-dir " + content, status);
+    std::filesystem::remove_all(content);
+    std::filesystem::remove_all(DataDir());
+    ASSERT_EQ(status, 0) << log;
+    long long runFrames = 0, hidden = 0, obstacle = 0, under = 0, hiddenUnder = 0;
+    int passages = 0;
+    const size_t at = log.find("hero view:");
+    ASSERT_NE(at, std::string::npos) << log;
+    ASSERT_EQ(std::sscanf(log.c_str() + at,
+                          "hero view: %lld run frames, hidden in %lld (%lld behind an obstacle); under roofs %lld frames "
+                          "in %d passages, hidden by something else in %lld",
+                          &runFrames, &hidden, &obstacle, &under, &passages, &hiddenUnder),
+              6)
+        << log;
+    EXPECT_GE(passages, static_cast<int>(codes.size())) << log;
+    EXPECT_GT(under, 40LL * passages) << "each passage lasts about a second";
+    EXPECT_EQ(hiddenUnder, 0) << log.substr(at);
+}
+

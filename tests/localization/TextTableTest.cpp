@@ -35,15 +35,16 @@ const std::vector<std::string> kKeyOrder = {
     "otherInfoItemBonus", "notifiTitle", "notifiContent", "launcherName", "launcherComment",
     "rewardDailyTitle", "rewardDay", "rewardScratchCard", "rewardBigPrize", "rewardClaim", "rewardDoubleVideo",
     "rewardToday", "rewardCollect", "menuIconLabel", "rewardSpinTitle", "rewardSpin", "rewardSpinReady",
-    "rewardSpinVideo", "rewardSpinNext", "rewardYouWon"};
+    "rewardSpinVideo", "rewardSpinNext", "rewardYouWon", "menuColourSafe", "menuPausePad", "menuControls",
+    "menuPressKey", "menuKeyTaken", "menuMoveBack", "menuSaved"};
 
 constexpr int CN = 9;
 } // namespace
 
 TEST(TextTable, HasEveryKeyInTableOrderWithATextPerLanguage) {
     ASSERT_EQ(AllLanguages::kLanguageCount, 11);
-    ASSERT_EQ(AllLanguages::keys.size(), 157u);
-    ASSERT_EQ(kKeyOrder.size(), 157u);
+    ASSERT_EQ(AllLanguages::keys.size(), 164u);
+    ASSERT_EQ(kKeyOrder.size(), 164u);
     int plain = 0;
     for (size_t k = 0; k < AllLanguages::keys.size(); ++k) {
         const TextKeyInfo& key = AllLanguages::keys[k];
@@ -57,7 +58,7 @@ TEST(TextTable, HasEveryKeyInTableOrderWithATextPerLanguage) {
                 EXPECT_EQ(text.empty(), mayBeEmpty) << key.name << " item " << item << " language " << lang;
             }
     }
-    EXPECT_EQ(plain, 151);
+    EXPECT_EQ(plain, 158);
     EXPECT_EQ(AllLanguages::heroInfoHero.size(), 7u);
     EXPECT_EQ(AllLanguages::heroInfoHoverboard.size(), 10u);
     EXPECT_EQ(AllLanguages::shopPackage.size(), 3u);

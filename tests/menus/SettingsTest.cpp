@@ -6,6 +6,8 @@
 #include "core/pages/MessageScreens.h"
 #include "localization/AllLanguages.h"
 #include "localization/MessageListLanguage.h"
+#include "core/pages/MessageControls.h"
+#include "engine/Input.h"
 
 namespace {
 size_t En() { return 0; }
@@ -117,6 +119,66 @@ TEST_F(SettingsTest, LanguageListReturnsToTheDialogAndQuitAsksTheApp) {
     EXPECT_TRUE(dialog()->IsShown()); // ... and the dialog is there again
     dialog()->ButtonQuitGame();
     EXPECT_TRUE(quit);
+}
+
+// From the settings: a key pressed goes to the move and is written to the settings file; a
+// name another move has is refused with a message and nothing changes (nor is written).
+TEST_F(SettingsTest, ControlsDialogMovesAKeyAndRefusesAConflict) {
+    std::vector<std::pair<std::string, std::string>> written;
+    Services::Get().platform.saveDesktopSetting = [&](const std::string& k, const std::string& v) {
+        written.emplace_back(k, v);
+        return true;
+    };
+    zs::Input& in = engine.input();
+    in.SetControls(zs::Controls{});
+    dialog()->Open();
+    dialog()->ButtonControls();
+    MessageControls* c = dialog()->controls;
+    ASSERT_TRUE(Shown(c->gameObject()));
+    EXPECT_FALSE(dialog()->IsShown());
+    const auto left = static_cast<size_t>(zs::Move::Left);
+    EXPECT_EQ(c->keyLabels[left]->text, "Left, A");
+
+    const struct {
+        zs::Move move;
+        zs::Device device;
+        const char* pressed;
+        bool kept;
+        const char* messageHas;
+    } cases[] = {{zs::Move::Left, zs::Device::Keyboard, "J", true, "J"},
+                 {zs::Move::Right, zs::Device::Keyboard, "J", false, AllLanguages::menuKeyTaken[En()].c_str()},
+                 {zs::Move::Hoverboard, zs::Device::Controller, "y", true, "Y"},
+                 {zs::Move::Back, zs::Device::Controller, "y", false, "(" /* names the move that has it */}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.pressed);
+        const std::vector<std::string> before = in.controls().Names(k.move, k.device);
+        const size_t writes = written.size();
+        c->StartWaiting(k.move, k.device);
+        in.NotePress(k.device == zs::Device::Keyboard ? zs::Device::Controller : zs::Device::Keyboard, "x");
+        test::Frames(engine, 1);
+        EXPECT_TRUE(c->waiting()); // the other device's press does not count
+        in.NotePress(k.device, k.pressed);
+        test::Frames(engine, 1);
+        EXPECT_FALSE(c->waiting());
+        EXPECT_NE(c->textMessage->text.find(k.messageHas), std::string::npos) << c->textMessage->text;
+        if (k.kept) {
+            EXPECT_EQ(in.controls().Names(k.move, k.device), std::vector<std::string>{k.pressed});
+            ASSERT_EQ(written.size(), writes + 1);
+            EXPECT_EQ(written.back().second, k.pressed);
+        } else {
+            EXPECT_EQ(in.controls().Names(k.move, k.device), before);
+            EXPECT_EQ(written.size(), writes);
+        }
+    }
+    EXPECT_EQ(written.front().first, "key_left");
+    EXPECT_EQ(written.back().first, "pad_hoverboard");
+    EXPECT_EQ(c->keyLabels[left]->text, "J");
+    EXPECT_TRUE(StackManager::Get().Back()); // back closes it and the settings come back
+    test::Frames(engine, 60);
+    EXPECT_FALSE(Shown(c->gameObject()));
+    EXPECT_TRUE(dialog()->IsShown());
+    Services::Get().platform.saveDesktopSetting = nullptr;
+    in.SetControls(zs::Controls{});
 }
 
 // The pause dialog's settings button: the settings over the paused run, back closes them

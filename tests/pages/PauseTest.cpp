@@ -1,5 +1,6 @@
 #include "PagesFixture.h"
 #include "core/pages/StackManager.h"
+#include "engine/Input.h"
 #include "core/pages/MessageTimeCount.h"
 #include "persistence/SaveLoadData.h"
 
@@ -148,4 +149,31 @@ TEST_F(PagesTest, BackKeyPausesARunAndResumesItOnTheMenuAsksToExit) {
     Modules::statusGame = StatusGame::menu;
     back();
     EXPECT_EQ(exits, 1);
+}
+
+// The pause names each move's key, or its button once a controller was used last, as bound.
+TEST_F(PagesTest, PauseShowsTheControlsOfTheDeviceUsedLast) {
+    zs::Input& in = engine.input();
+    in.SetControls(zs::Controls{});
+    Modules::indexLanguage = 0; // English
+    const struct {
+        zs::Device device;
+        std::vector<std::string> has;
+    } cases[] = {{zs::Device::Keyboard, {"\u2191 Up", "\u2190 Left", "Hoverboard: Space"}},
+                 {zs::Device::Controller, {"\u2191 D-pad \u2191", "\u2192 D-pad \u2192", "Hoverboard: A"}}};
+    for (const auto& c : cases) {
+        in.SetLastDevice(c.device);
+        Modules::statusGame = StatusGame::play;
+        MessagePauseGame::RequestPause(pause->gameObject());
+        ASSERT_TRUE(pause->IsShow);
+        for (const std::string& part : c.has) EXPECT_NE(pause->textControls->text.find(part), std::string::npos) << pause->textControls->text;
+        pause->ButtonCloseClick();
+        Run(3.5);
+    }
+    std::string why;
+    ASSERT_TRUE(in.Rebind(zs::Move::Up, zs::Device::Keyboard, {"I"}, why));
+    in.SetLastDevice(zs::Device::Keyboard);
+    MessagePauseGame::RequestPause(pause->gameObject());
+    EXPECT_NE(pause->textControls->text.find("\u2191 I "), std::string::npos) << pause->textControls->text;
+    in.SetControls(zs::Controls{});
 }

@@ -72,5 +72,16 @@ TEST(Cipher, KeyPositionsSkipKeyCharactersOutsideTheTable) {
         {"abc", "", {0, 0, 0}},
         {"", "key", {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(SaveLoadData::ViTriPhanTuKhoa(c.text, c.key), c.expected) << c.key;
+    for (const auto& c : cases) {
+        EXPECT_EQ(SaveLoadData::ViTriPhanTuKhoa(c.text, c.key), c.expected) << c.key;
+        // Enciphering shifts each table symbol of the text by exactly those positions.
+        const std::string out = SaveLoadData::MaHoaVigenere(c.text, c.key);
+        ASSERT_EQ(out.size(), c.text.size());
+        for (size_t i = 0; i < out.size(); ++i) {
+            const int j = at(c.text[i]);
+            if (j < 0) EXPECT_EQ(out[i], c.text[i]);
+            else EXPECT_EQ(at(out[i]), (j + c.expected[i]) % static_cast<int>(SaveLoadData::banKyTu.size())) << c.key << " at " << i;
+        }
+        EXPECT_EQ(SaveLoadData::GiaiMaVigenere(out, c.key), c.text) << c.key;
+    }
 }

@@ -350,3 +350,35 @@ TEST(InstallId, MadeOnceAndKeptAndADamagedOneIsReplacedButKept) {
     fs::remove_all(dir);
     fs::remove_all(ScratchDir("installid2"));
 }
+
+// The game data file is written through kept room without the JSON library when its text is
+// plain; the file must come out the same text the library writes, byte for byte, whatever
+// the record holds (or the next start would read a different file).
+TEST(GameDataText, KeptRoomWritesTheLibrarysText) {
+    struct Case {
+        const char* what;
+        void (*edit)(GameData&);
+    };
+    const Case cases[] = {
+        {"a new record", [](GameData&) {}},
+        {"quotes and backslashes", [](GameData& d) { d.lastBenfitGivenDate = "a \"quoted\" \\ path"; }},
+        {"lists filled and emptied",
+         [](GameData& d) {
+             d.PurchasedNonConsumableProducts = {"noads", "gold pack"};
+             d.miniMoregames.clear();
+             d.MissionsTargets.clear();
+             d.userPlayCount = -2147483647 - 1;
+             d.isRated = true;
+         }},
+        {"a control character", [](GameData& d) { d.SubScriptionExpiryDate = "line\nbreak\ttab"; }},
+        {"text beyond ASCII", [](GameData& d) { d.miniMoregames = {"caf\xc3\xa9"}; }},
+        {"fields of a later version", [](GameData& d) { d.unknownFields = R"({"laterField": [1, 2], "isRated": true})"; }},
+    };
+    std::string kept = "left over from an earlier save";
+    for (const auto& c : cases) {
+        GameData d;
+        c.edit(d);
+        d.ToJson(kept);
+        EXPECT_EQ(kept, d.ToJson()) << c.what;
+    }
+}

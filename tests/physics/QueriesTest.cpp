@@ -131,7 +131,7 @@ TEST_F(QueriesTest, BoundsAndPointInsideFollowTheTransform) {
 }
 
 TEST_F(QueriesTest, LayerNamesAndIgnoredPairs) {
-    for (int layer : {Layers::Default, Layers::Hero, Layers::Terrain, Layers::Barrier, Layers::UI})
+    for (int layer : {Layers::Default, Layers::Hero, Layers::Terrain, Layers::Barrier, Layers::Roof, Layers::UI})
         EXPECT_EQ(Layers::NameToLayer(Layers::LayerToName(layer)), layer);
     EXPECT_EQ(Layers::NameToLayer("KRT-Hero"), 8);
     EXPECT_EQ(Layers::NameToLayer("nope"), -1);

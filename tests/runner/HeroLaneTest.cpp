@@ -1,6 +1,8 @@
 // Lane changes, the outer wall, the swipe queue and the world edge.
 #include <gtest/gtest.h>
 
+#include "engine/Input.h"
+
 #include "HeroScene.h"
 #include "engine/Ui.h"
 
@@ -116,6 +118,7 @@ TEST(HeroLane, TutorialStepsAdvanceOnlyOnTheirOwnSwipe) {
     zs::GameObject* panel = s.engine.CreateObject("PanelGameGuide");
     auto* text = s.engine.CreateObject("TextGuide", panel)->AddComponent<zs::UiText>();
     zs::GameObject* arrow = s.engine.CreateObject("ArrowGuide", panel);
+    auto* keyHint = s.engine.CreateObject("TextKeyHint", panel)->AddComponent<zs::UiText>();
     Modules::panelGameGuide = panel;
     Modules::gameGuide = "YES";
     Modules::indexLanguage = 0;
@@ -129,11 +132,15 @@ TEST(HeroLane, TutorialStepsAdvanceOnlyOnTheirOwnSwipe) {
         int step;
         const char* text;
         float arrow;
-    } steps[] = {{[&] { s.hero->MoveLeft(true); }, 1, "Swipe right", 180},
-                 {[&] { s.hero->MoveRight(true); }, 2, "Swipe up to jump", 270},
-                 {[&] { s.hero->MoveUp(true); }, 3, "Swipe down to roll", 90}};
+        zs::Device device; // used last: the hint names its key or button
+        const char* hint;
+    } steps[] = {{[&] { s.hero->MoveLeft(true); }, 1, "Swipe right", 180, zs::Device::Keyboard, "[ Right ]"},
+                 {[&] { s.hero->MoveRight(true); }, 2, "Swipe up to jump", 270, zs::Device::Keyboard, "[ Up ]"},
+                 {[&] { s.hero->MoveUp(true); }, 3, "Swipe down to roll", 90, zs::Device::Controller, "[ D-pad \u2193 ]"}};
     for (const auto& st : steps) {
+        s.engine.input().SetLastDevice(st.device);
         st.swipe();
+        EXPECT_EQ(keyHint->text, st.hint);
         EXPECT_EQ(Modules::stepGuide, st.step);
         EXPECT_EQ(text->text, st.text);
         EXPECT_EQ(arrow->localEulerAngles, zs::Vec3(0, 0, st.arrow));

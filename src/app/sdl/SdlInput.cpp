@@ -90,6 +90,11 @@ void SdlInput::DoubleTapAtCentre() {
 }
 
 void SdlInput::BeginFrame(Input& input) {
+    // A remap made in the game (the settings dialog) takes effect from this frame.
+    if (input.controlsVersion() != controlsSeen_) {
+        controlsSeen_ = input.controlsVersion();
+        SetControls(input.controls());
+    }
     for (auto& d : delayed_)
         if (d.frames-- == 0) input.Push(d.event);
     delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [](const Delayed& d) { return d.frames < 0; }),
@@ -152,6 +157,8 @@ bool SdlInput::Translate(const SDL_Event& ev, Input& input) {
     case SDL_KEYUP: {
         if (ev.key.repeat) return true;
         const bool down = ev.type == SDL_KEYDOWN;
+        input.SetLastDevice(Device::Keyboard);
+        if (down) input.NotePress(Device::Keyboard, SDL_GetKeyName(ev.key.keysym.sym));
         const auto it = keys_.find(ev.key.keysym.sym);
         if (it == keys_.end()) {
             if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER) {
@@ -168,16 +175,26 @@ bool SdlInput::Translate(const SDL_Event& ev, Input& input) {
         return true;
     case SDL_CONTROLLERDEVICEREMOVED: {
         SDL_GameController* pad = SDL_GameControllerFromInstanceID(ev.cdevice.which);
+        bool wasOpen = false;
         if (auto it = std::find(pads_.begin(), pads_.end(), pad); pad && it != pads_.end()) {
             SDL_GameControllerClose(pad);
             pads_.erase(it);
+            wasOpen = true;
         }
         ReleaseAll(input); // a pad pulled out mid-press must not leave an arrow held
+        if (wasOpen && (!pauseOnPadLoss || pauseOnPadLoss())) {
+            PushKey(input, Key::Pause, true);
+            PushKey(input, Key::Pause, false);
+        }
         return true;
     }
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
         const bool down = ev.type == SDL_CONTROLLERBUTTONDOWN;
+        input.SetLastDevice(Device::Controller);
+        if (down)
+            if (const char* n = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(ev.cbutton.button)))
+                input.NotePress(Device::Controller, n);
         const auto it = buttons_.find(ev.cbutton.button);
         if (it == buttons_.end()) return false;
         const int bit = 1 << static_cast<int>(it->second);
@@ -198,6 +215,7 @@ bool SdlInput::Translate(const SDL_Event& ev, Input& input) {
         else if (v < -kStickOn) next = -1;
         else if (v > -kStickOff && v < kStickOff) next = 0;
         if (next != *state) {
+            if (next != 0) input.SetLastDevice(Device::Controller);
             if (*state != 0) PushKey(input, *state < 0 ? neg : pos, false);
             if (next != 0) PushKey(input, next < 0 ? neg : pos, true);
             *state = next;

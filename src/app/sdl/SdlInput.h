@@ -4,6 +4,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ public:
     bool Translate(const SDL_Event& e, Input& input);
     // Releases queued, frame-delayed events (the taps of a synthesized double tap).
     void BeginFrame(Input& input);
+    // Whether unplugging an open controller asks for the run's pause (Key::Pause); unset: yes.
+    std::function<bool()> pauseOnPadLoss;
     // Lifts a held mouse button and stick (the app went to the background mid-drag).
     void ReleaseAll(Input& input);
     ~SdlInput();
@@ -47,5 +50,6 @@ private:
     float lastX_ = 0, lastY_ = 0;
     int stickX_ = 0, stickY_ = 0; // -1, 0, 1 after the dead zone
     int padHeld_ = 0;             // bit per Move of the controller buttons held down
+    uint64_t controlsSeen_ = 0;   // the engine's controls version these maps were made from
 };
 } // namespace zs::app

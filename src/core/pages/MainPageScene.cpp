@@ -114,6 +114,7 @@ MainPageScene BuildMainPageScene(zs::Engine& e) {
     AddText(Modules::panelGameGuide, "TextGuide", Localization::GuideText(0, Modules::indexLanguage), {0, 60}, {300, 50}, 34);
     ui::Image(Modules::panelGameGuide, "ArrowGuide", "arrow", {0, -20}, {90, 90}, kGold);
     ui::Image(Modules::panelGameGuide, "IconItemBuy", "headStart", {0, -90}, {50, 50});
+    AddText(Modules::panelGameGuide, "TextKeyHint", "", {0, -135}, {280, 32}, 24);
     Modules::panelGameGuide->SetActive(false);
     Modules::panelMissions = ui::Panel(play, "PanelMissions", {0, 160}, {300, 50}, kPanel, 20);
     Modules::panelMissions->SetActive(false);

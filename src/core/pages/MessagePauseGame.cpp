@@ -14,6 +14,8 @@
 #include "util/UiFactory.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "localization/AllLanguages.h"
 #include "engine/Ui.h"
 #include "platform/PluginManager.h"
 #include "platform/SDKManager.h"
@@ -33,6 +35,15 @@ zs::UiText* Counter(zs::GameObject* parent, const std::string& name, const std::
 }
 } // namespace
 
+std::string ControlsSummary(const zs::Input& in, int languageIndex) {
+    const zs::Device d = in.lastDevice();
+    const zs::Controls& c = in.controls();
+    const size_t lang = static_cast<size_t>(Localization::SafeLanguageIndex(languageIndex));
+    return "\u2191 " + c.Hint(zs::Move::Up, d) + "   \u2193 " + c.Hint(zs::Move::Down, d) + "   \u2190 " +
+           c.Hint(zs::Move::Left, d) + "   \u2192 " + c.Hint(zs::Move::Right, d) + "\n" +
+           AllLanguages::shopHoverboard[lang] + ": " + c.Hint(zs::Move::Hoverboard, d);
+}
+
 zs::GameObject* MessagePauseGame::Build(zs::GameObject* parent) {
     using namespace dialog;
     zs::GameObject* root = ui::Stretch(parent, "MessagePauseGame");
@@ -42,7 +53,7 @@ zs::GameObject* MessagePauseGame::Build(zs::GameObject* parent) {
     AddOpenClose(root, "HideMessage");
     ui::Panel(root, "Shade", {0, 0}, {kCoverW, kCoverH}, kShade, 0);
 
-    zs::GameObject* box = ui::Panel(root, "Box", {0, 10}, {400, 520}, kBox, 24);
+    zs::GameObject* box = ui::Panel(root, "Box", {0, -20}, {400, 600}, kBox, 24);
     ui::Image(box, "IconPause", "pause", {0, 215}, {64, 64});
 
     zs::GameObject* row = ui::Rect(box, "Collectables", {0, 110}, {380, 110});
@@ -67,6 +78,7 @@ zs::GameObject* MessagePauseGame::Build(zs::GameObject* parent) {
     me->textSetting = ui::TextOf(ui::Text(setting, "Text", "", {0, 0}, {130, 50}, 22));
     me->butShareVideo = ui::Button(box, "ButShareVideo", "", {80, -190}, {140, 56}, kBlue, nullptr);
     me->textButUpVideo = ui::TextOf(ui::Text(me->butShareVideo, "Text", "", {0, 0}, {130, 50}, 22));
+    me->textControls = ui::TextOf(ui::Text(box, "TextControls", "", {0, -258}, {380, 56}, 20));
 
     root->SetActive(false);
     // The countdown panel is a sibling, so it stays up when the dialog closes.
@@ -114,6 +126,7 @@ void MessagePauseGame::UpdateLanguages() {
     if (textSetting) textSetting->text = Tr(AllLanguages::playSetting);
     if (textGoHome) textGoHome->text = Tr(AllLanguages::playGoHome);
     if (textButUpVideo) textButUpVideo->text = Tr(AllLanguages::menuUpVideo);
+    if (textControls) textControls->text = ControlsSummary(engine().input(), Modules::indexLanguage);
 }
 
 void MessagePauseGame::UpdateCollectables() {

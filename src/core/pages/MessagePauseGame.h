@@ -1,6 +1,7 @@
 // The pause dialog: game time frozen while it is open; resuming counts 3-2-1 first; home
 // abandons the run, banking its coins and best score without the result pages.
 #pragma once
+#include <string>
 #include <string_view>
 
 #include "core/pages/MessageTexts.h"
@@ -12,6 +13,12 @@ class UiText;
 } // namespace zs
 
 class MessageTimeCount;
+namespace zs {
+class Input;
+}
+// The pause dialog's line of controls: each move's key (or button, after a controller was
+// used last), as the player bound them.
+std::string ControlsSummary(const zs::Input& input, int languageIndex);
 
 class MessagePauseGame : public zs::Component {
 public:
@@ -21,6 +28,7 @@ public:
     zs::GameObject* effectCount = nullptr;      // the countdown effect template
     zs::GameObject* butShareVideo = nullptr;
     zs::UiText *textSetting = nullptr, *textGoHome = nullptr, *textButUpVideo = nullptr;
+    zs::UiText* textControls = nullptr; // the keys or buttons of each move, for the device used last
     zs::UiText *collectedHearts = nullptr, *collectedCrowns = nullptr, *collectedCampanians = nullptr,
                *collectedMagicSticks = nullptr, *collectedCarrots = nullptr;
     zs::UiText *headerHeartTarget = nullptr, *headerCrownTarget = nullptr, *headerCampanianTarget = nullptr,

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/pages/MessageControls.h"
 #include "core/pages/MessageDialogs.h"
 #include "core/pages/PageMainGame.h"
 #include "core/pages/StackManager.h"
@@ -15,6 +16,7 @@
 #include "localization/AllLanguages.h"
 #include "localization/MessageListLanguage.h"
 #include "platform/SDKManager.h"
+#include "runner/ColourVision.h"
 #include "util/UiFactory.h"
 
 namespace {
@@ -77,22 +79,22 @@ MessageSetting* MessageSetting::Build(zs::GameObject* parent) {
     Instance = me;
     AddOpenClose(root, "HideMessage");
     ui::Panel(root, "Shade", {0, 0}, {kCoverW, kCoverH}, kShade, 0);
-    zs::GameObject* box = ui::Panel(root, "Box", {0, 0}, {440, 700}, kBox, 24);
-    me->textTitle = ui::TextOf(ui::Text(box, "Title", "", {0, 315}, {300, 50}, 32, kGold)); // clear of the close button
+    zs::GameObject* box = ui::Panel(root, "Box", {0, 0}, {440, 780}, kBox, 24);
+    me->textTitle = ui::TextOf(ui::Text(box, "Title", "", {0, 355}, {300, 50}, 32, kGold)); // clear of the close button
 
-    // Rows 55 apart from the top; the text size row last, above the slider.
-    me->valueLanguage = Row(box, "Language", 265, &me->textLanguage, [me] { me->ButtonLanguageClick(); });
+    // Rows 52 apart from the top: the text size above the slider, the desktop rows below it.
+    me->valueLanguage = Row(box, "Language", 300, &me->textLanguage, [me] { me->ButtonLanguageClick(); });
     me->iconFlag = ui::Image(me->valueLanguage->gameObject()->parent(), "Flag", "", {-50, 0}, {36, 24})
                        ->GetComponent<zs::UiImage>();
-    me->valueVolumeBG = Row(box, "VolumeBG", 210, &me->textBGMusic, [me] { me->ButtonVolumeBGClick(); });
-    me->valueVolumeAT = Row(box, "VolumeAT", 155, &me->textAGMusic, [me] { me->ButtonVolumeATClick(); });
-    me->valueReducedEffect = Row(box, "ReducedEffect", 100, &me->textLevelEffect, [me] { me->ButtonReducedEffects(); });
-    me->valueSkyEffect = Row(box, "SkyEffect", 45, &me->textSkyEffect, [] {});
-    me->valueCountryEnemy = Row(box, "CountryEnemy", -10, &me->textCompetitor, [me] { me->ButtonCountryEnemy(); });
-    me->valueCurvedWorld = Row(box, "CurvedWorld", -65, &me->textCurvedWorld, [me] { me->ButtonCurvedWorld(); });
+    me->valueVolumeBG = Row(box, "VolumeBG", 248, &me->textBGMusic, [me] { me->ButtonVolumeBGClick(); });
+    me->valueVolumeAT = Row(box, "VolumeAT", 196, &me->textAGMusic, [me] { me->ButtonVolumeATClick(); });
+    me->valueReducedEffect = Row(box, "ReducedEffect", 144, &me->textLevelEffect, [me] { me->ButtonReducedEffects(); });
+    me->valueSkyEffect = Row(box, "SkyEffect", 92, &me->textSkyEffect, [] {});
+    me->valueCountryEnemy = Row(box, "CountryEnemy", 40, &me->textCompetitor, [me] { me->ButtonCountryEnemy(); });
+    me->valueCurvedWorld = Row(box, "CurvedWorld", -12, &me->textCurvedWorld, [me] { me->ButtonCurvedWorld(); });
 
-    me->valueTextSize = Row(box, "TextSize", -120, &me->textTextSize, [me] { me->ButtonTextSize(); });
-    zs::GameObject* sens = ui::Rect(box, "Sensitivity", {0, -175}, {400, 50});
+    me->valueTextSize = Row(box, "TextSize", -64, &me->textTextSize, [me] { me->ButtonTextSize(); });
+    zs::GameObject* sens = ui::Rect(box, "Sensitivity", {0, -116}, {400, 50});
     me->textSensitivity = ui::TextOf(ui::Text(sens, "Caption", "", {-90, 0}, {210, 44}, 22, zs::Color::White(),
                                               zs::TextAlign::Left));
     zs::GameObject* slider = ui::Panel(sens, "SliderSensitivity", {110, 0}, {170, 20}, kGrey, 10);
@@ -100,14 +102,19 @@ MessageSetting* MessageSetting::Build(zs::GameObject* parent) {
     me->sliderSensitivity->onValueChanged = [me](float v) { me->SliderSensitivity(v); };
     me->sliderSensitivity->onRelease = [me] { me->SliderReleased(); };
 
-    zs::GameObject* privacy = ui::Button(box, "ButtonPrivacyPolicy", "", {-100, -245}, {180, 52}, kGrey,
+    me->valueColourSafe = Row(box, "ColourSafe", -168, &me->textColourSafe, [me] { me->ButtonColourSafe(); });
+    me->valuePausePad = Row(box, "PausePad", -220, &me->textPausePad, [me] { me->ButtonPausePad(); });
+    me->valueControls = Row(box, "Controls", -272, &me->textControls, [me] { me->ButtonControls(); });
+    me->controls = MessageControls::Build(parent);
+
+    zs::GameObject* privacy = ui::Button(box, "ButtonPrivacyPolicy", "", {-100, -330}, {180, 52}, kGrey,
                                          [me] { me->ButtonPrivacyPolicy(); });
     me->textButtonPrivacyPolicy = ui::TextOf(ui::Text(privacy, "Text", "", {0, 0}, {170, 46}, 20));
-    zs::GameObject* quit = ui::Button(box, "ButtonQuitGame", "", {100, -245}, {180, 52}, kOrange,
+    zs::GameObject* quit = ui::Button(box, "ButtonQuitGame", "", {100, -330}, {180, 52}, kOrange,
                                       [me] { me->ButtonQuitGame(); });
     me->textButtonQuitGame = ui::TextOf(ui::Text(quit, "Text", "", {0, 0}, {170, 46}, 20));
-    me->laguageCode = ui::TextOf(ui::Text(box, "LanguageCode", "", {0, -305}, {80, 30}, 18, kGrey));
-    ui::Button(box, "ButtonCloseMessage", "X", {190, 320}, {56, 56}, kOrange, [me] { me->ButtonCloseMessage(); });
+    me->laguageCode = ui::TextOf(ui::Text(box, "LanguageCode", "", {0, -374}, {80, 26}, 18, kGrey));
+    ui::Button(box, "ButtonCloseMessage", "X", {190, 355}, {56, 56}, kOrange, [me] { me->ButtonCloseMessage(); });
 
     me->listLanguages = BuildLanguageListPage(parent);
     me->listLanguages->gameObject()->AddComponent<BackToSettings>()->dialog = me;
@@ -145,6 +152,10 @@ void MessageSetting::StartShowMessage() {
     Set(textTextSize, AllLanguages::menuTextSize[lang]);
     Set(textButtonPrivacyPolicy, AllLanguages::menuPrivacyPolicy[lang]);
     Set(textButtonQuitGame, AllLanguages::menuQuitGame[lang]);
+    Set(textColourSafe, AllLanguages::menuColourSafe[lang]);
+    Set(textPausePad, AllLanguages::menuPausePad[lang]);
+    Set(textControls, AllLanguages::menuControls[lang]);
+    Set(valueControls, "\u2192");
     Set(valueLanguage, AllLanguages::listLangShort[lang]);
     // The language code only for an index the table has.
     if (lang < languageCodes.size()) Set(laguageCode, languageCodes[lang]);
@@ -160,6 +171,45 @@ void MessageSetting::ShowValues() {
     Set(valueCountryEnemy, Modules::countryEnemy == 1 ? AllLanguages::menuCountry[Lang()] : AllLanguages::menuFriend[Lang()]);
     Set(valueCurvedWorld, OnOff(Modules::curvedWorld));
     Set(valueTextSize, TextSizeLabel(Modules::textSize));
+    Set(valueColourSafe, OnOff(GameSettings::Get().colourSafe ? 1 : 0));
+    Set(valuePausePad, OnOff(GameSettings::Get().pauseOnPadLoss ? 1 : 0));
+}
+
+namespace {
+void SaveDesktop(const char* key, bool on) {
+    if (auto& save = Services::Get().platform.saveDesktopSetting) save(key, on ? "true" : "false");
+}
+void ApplyColourSwaps(zs::GameObject* o) {
+    if (auto* swap = o->GetComponent<ColourSwap>()) swap->Apply();
+    for (zs::GameObject* child : o->children()) ApplyColourSwaps(child);
+}
+} // namespace
+
+void MessageSetting::ButtonColourSafe() {
+    GameSettings& g = GameSettings::Get();
+    g.colourSafe = !g.colourSafe;
+    ShowValues();
+    // What is on screen changes now; what comes into view takes the look as it is shown.
+    for (zs::GameObject* root : engine().roots()) ApplyColourSwaps(root);
+    SaveDesktop("colour_safe", g.colourSafe);
+    ButtonSound();
+}
+
+void MessageSetting::ButtonControls() {
+    ButtonSound();
+    if (!controls) return;
+    // Over the settings' place, as the language list: closing it brings the settings back.
+    StackManager::Get().Remove(kStackId);
+    gameObject()->SetActive(false);
+    controls->Open([this] { Open(); });
+}
+
+void MessageSetting::ButtonPausePad() {
+    GameSettings& g = GameSettings::Get();
+    g.pauseOnPadLoss = !g.pauseOnPadLoss;
+    ShowValues();
+    SaveDesktop("pause_on_pad_loss", g.pauseOnPadLoss);
+    ButtonSound();
 }
 
 void MessageSetting::ButtonTextSize() {

@@ -17,6 +17,7 @@ class UiImage;
 class UiSlider;
 } // namespace zs
 class MessageListLanguage;
+class MessageControls;
 
 class MessageSetting : public zs::Component {
 public:
@@ -34,6 +35,11 @@ public:
                *textCompetitor = nullptr, *textCurvedWorld = nullptr, *textButtonPrivacyPolicy = nullptr,
                *textButtonQuitGame = nullptr, *textTextSize = nullptr;
     zs::UiText* laguageCode = nullptr;
+    // The colour-safe look and the pause when the controller is unplugged (desktop settings,
+    // kept in the settings file rather than the saves).
+    zs::UiText *valueColourSafe = nullptr, *valuePausePad = nullptr, *textColourSafe = nullptr,
+               *textPausePad = nullptr, *valueControls = nullptr, *textControls = nullptr;
+    MessageControls* controls = nullptr; // the keys and buttons of each move
     std::array<std::string, 11> languageCodes{"en", "ru", "fr", "de", "es", "pt", "ar", "ja", "ko", "zh", "vi"};
 
     // Builds the dialog (hidden) under `parent`, with its language list.
@@ -54,6 +60,9 @@ public:
     void ButtonLanguageClick();
     void ButtonPrivacyPolicy();
     void ButtonQuitGame();
+    void ButtonColourSafe();
+    void ButtonPausePad();
+    void ButtonControls();
     void ButtonCloseMessage();
     void HideMessage(); // the close animation's end
     bool IsShown() const;

@@ -343,9 +343,10 @@ void PageAchievement::FreeCoinSuccess() {
 
 void PageAchievement::BlinkDoubleCoin() {
     blinking_ = true;
-    blinkPhase_ = !blinkPhase_;
+    // Low effects: the button holds its bright look instead of flashing; medium: slower.
+    blinkPhase_ = Modules::reducedEffect >= 2 ? true : !blinkPhase_;
     SetDoubleCoinLook(blinkPhase_);
-    Invoke("BlinkDoubleCoin", 0.5f);
+    Invoke("BlinkDoubleCoin", Modules::reducedEffect == 1 ? 1.0f : 0.5f);
 }
 
 void PageAchievement::StopBlink() {

@@ -312,6 +312,7 @@ void PageMainGame::UpdateRun(float dt) {
                         Modules::panelGameGuide->SetActive(true);
                         ui::SetText(Modules::panelGameGuide->Find("TextGuide"),
                                     Localization::GuideText(0, Modules::indexLanguage));
+                        ShowGuideKeyHint(Modules::panelGameGuide, 0, engine().input());
                     }
                     Modules::distanceEnemy = 2;
                 }

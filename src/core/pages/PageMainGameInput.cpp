@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/state/Modules.h"
+#include "core/state/Settings.h"
 #include "core/pages/PageMainGame.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -123,6 +124,11 @@ bool PageMainGame::UpdateInput() {
         // A swipe begun before a pause must not complete after it.
         firstSwipe = false;
         oldSwipe.clear();
+        return false;
+    }
+    // The controller was unplugged mid-run: the player cannot steer, so the run waits.
+    if (e.input().GetKeyDown(zs::Key::Pause) && GameSettings::Get().pauseOnPadLoss) {
+        ButtonPauseGameClick();
         return false;
     }
     HeroController* hero = Runner();

@@ -155,6 +155,11 @@ void Modules::CheckShowAds() {
     else runTimeShowInterstitial += 1;
 }
 
+float Modules::EffectStrength() {
+    if (reducedEffect >= 2) return 0.0f;
+    return reducedEffect == 1 ? 0.4f : 1.0f;
+}
+
 float Modules::TextScale() {
     if (textSize == 125) return 1.25f;
     if (textSize == 150) return 1.5f;

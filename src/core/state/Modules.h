@@ -87,6 +87,9 @@ struct Modules {
     static int IntChallengeBonus(const std::string& word);
     static std::string ConvertIntArrayToString(const std::vector<int>& values, const std::string& separator = ",");
     static void CheckShowAds();
+    // How strongly jolts and flashes play at the chosen effect level: 1 at high, softened
+    // at medium, 0 (none) at low.
+    static float EffectStrength();
     // A picture covering the whole texture (downloaded avatars): pictures are named by
     // their texture, so the name passes through.
     static std::string ConvertToSprite(const std::string& texture) { return texture; }

@@ -151,6 +151,9 @@ struct Services {
         std::function<void(int index)> restorePurchases;        // BridgeManager_Quillmark (rewards/)
         std::function<void()> requestQuit;                       // the app closes (saving first)
         std::function<void(const std::string& url)> openUrl;    // the browser (the app: http(s) only)
+        // Writes one line of the desktop settings file (window play only); false when it
+        // could not. Unset: nothing is written (false).
+        std::function<bool(const std::string& key, const std::string& value)> saveDesktopSetting;
     } platform;
 
     // --- the game side of the ad channel (platform/PluginManager: placements, toasts, the

@@ -46,6 +46,10 @@ struct GameSettings {
     std::string dataDir;
     // Authored content ("--content-dir"; "" = found beside the executable).
     std::string contentDir;
+    // The colour-safe look of pick-ups and warnings (settings.ini colour_safe; the dialog).
+    bool colourSafe = false;
+    // The run pauses when the game controller is unplugged (settings.ini pause_on_pad_loss).
+    bool pauseOnPadLoss = true;
 
     static GameSettings& Get();
     // The folder saves go to: dataDir when set, else the XDG default (not created here).

@@ -15,6 +15,7 @@ int NameToLayer(const std::string& name) {
     if (name == "KRT-Hero") return Hero;
     if (name == "KRT-Terrain") return Terrain;
     if (name == "KRT-Barrier") return Barrier;
+    if (name == "KRT-Roof") return Roof;
     if (name == "UI") return UI;
     return -1;
 }
@@ -24,6 +25,7 @@ const char* LayerToName(int layer) {
     case Hero: return "KRT-Hero";
     case Terrain: return "KRT-Terrain";
     case Barrier: return "KRT-Barrier";
+    case Roof: return "KRT-Roof";
     case UI: return "UI";
     default: return "";
     }
@@ -185,20 +187,12 @@ Rigidbody* PhysicsWorld::Impl::FindBody(const GameObject* o) const {
 }
 
 namespace {
-uint32_t Bits(float f) {
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
 // Writes the bits of `n` floats into `key`; true when they were there already.
 bool Keep(uint32_t* key, const float* v, int n, bool valid) {
-    bool same = valid;
-    for (int i = 0; i < n; ++i) {
-        const uint32_t b = Bits(v[i]);
-        same = same && key[i] == b;
-        key[i] = b;
-    }
-    return same;
+    const size_t bytes = static_cast<size_t>(n) * sizeof(float);
+    if (valid && std::memcmp(key, v, bytes) == 0) return true; // unchanged: nothing written
+    std::memcpy(key, v, bytes);
+    return false;
 }
 } // namespace
 

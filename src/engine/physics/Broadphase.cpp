@@ -5,6 +5,7 @@
 // floors) are kept in a short list of their own so they do not widen every search.
 #include <algorithm>
 
+#include "engine/GameObject.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace zs {
@@ -34,7 +35,21 @@ void PhysicsWorld::Impl::Sync() {
     if (registrationDirty) RebuildRegistration();
     phys::ParentCache& cache = parentCache;
     ++cache.pass;
-    for (uint32_t s : order) ReadShape(slots[s], cache);
+    // Reading a shape is a chain of loads (slot, collider, object, memo): the ones a few
+    // readings ahead are asked for early, so the walk does not wait on each in turn.
+    const size_t n = order.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 8 < n) __builtin_prefetch(slots[order[i + 8]].collider);
+        if (i + 4 < n) {
+            const uint32_t ahead = order[i + 4];
+            if (const Collider* c = slots[ahead].collider) {
+                const char* o = reinterpret_cast<const char*>(c->gameObject());
+                for (size_t at = 0; at < sizeof(GameObject); at += 64) __builtin_prefetch(o + at);
+            }
+            __builtin_prefetch(&memos[ahead]);
+        }
+        ReadShape(slots[order[i]], cache);
+    }
 
     // Insertion sort by (lowest z, slot): deterministic and linear when little moved.
     auto less = [this](uint32_t a, uint32_t b) {

@@ -22,6 +22,7 @@ constexpr int Default = 0;
 constexpr int Hero = 8;     // "KRT-Hero"
 constexpr int Terrain = 9;  // "KRT-Terrain"
 constexpr int Barrier = 10; // "KRT-Barrier"
+constexpr int Roof = 11;    // "KRT-Roof": tunnel and bridge roofs, seen by rays cast upward
 constexpr int UI = 5;       // "UI"
 int NameToLayer(const std::string& name); // -1 when unknown
 const char* LayerToName(int layer);       // "" when unknown
