@@ -23,6 +23,7 @@
 #include "persistence/Files.h"
 #include "runner/BarrierInformation.h"
 #include "runner/ItemInformation.h"
+#include "track/CreatePoolTerrains.h"
 #include "track/TerrainController.h"
 #include "track/TerrainInformation.h"
 
@@ -348,7 +349,7 @@ bool Autoplay::Menus() {
 
 // ================================================================= bot: the track ahead
 
-const Autoplay::BlockView& Autoplay::ViewOf(zs::GameObject* block) {
+Autoplay::BlockView& Autoplay::ViewOf(zs::GameObject* block) {
     BlockView* view = nullptr;
     for (auto& v : blockViews_)
         if (v.id == block->id()) view = &v;
@@ -380,6 +381,26 @@ const Autoplay::BlockView& Autoplay::ViewOf(zs::GameObject* block) {
         view->pieces.push_back(piece);
     }
     return *view;
+}
+
+// Every block of the pool is gathered once the pool is full, on the loading frames, so the
+// run never builds a view (or grows the list of them) the first time a block shows. Room is
+// left for a block whose shape grows later (an item put in it).
+void Autoplay::WarmViews() {
+    if (viewsWarm_) return;
+    const TerrainController* track = TerrainController::Instance;
+    if (!track || !track->poolTerrains || !track->poolTerrains->Done()) return;
+    viewsWarm_ = true;
+    std::size_t blocks = 0;
+    for (const ListUseTerrain& scene : track->poolTerrains->listUseTerrain) blocks += scene.listTerrain.size();
+    blockViews_.reserve(blockViews_.size() + blocks);
+    for (const ListUseTerrain& scene : track->poolTerrains->listUseTerrain)
+        for (TerrainInformation* block : scene.listTerrain) {
+            if (!block) continue;
+            BlockView& view = ViewOf(block->gameObject());
+            view.pieces.reserve(view.pieces.size() * 2 + 8);
+            view.colliders.reserve(view.colliders.size() * 2 + 8);
+        }
 }
 
 void Autoplay::Look() {
@@ -711,6 +732,7 @@ void Autoplay::Login() {
 }
 
 void Autoplay::Step() {
+    WarmViews();
     if (!Menus() && options_.steer) {
         // Boards owned show on the menu; ride one now and then.
         if (!Tutorial()) Steer();

@@ -99,7 +99,9 @@ private:
         std::vector<Piece> pieces;
         std::vector<const zs::Collider*> colliders;
     };
-    const BlockView& ViewOf(zs::GameObject* block);
+    BlockView& ViewOf(zs::GameObject* block);
+    void WarmViews();
+    bool viewsWarm_ = false;
 
     // Where a name was found under each root (by its place among the roots), kept while the
     // root's tree keeps its version (objects are named when they are made, in that frame).
