@@ -13,6 +13,7 @@
 #include "core/state/Settings.h"
 #include "core/pages/StackManager.h"
 #include "app/RunReport.h"
+#include "runner/HeroController.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -487,7 +488,12 @@ void Autoplay::Steer() {
     const float vy = (hp.y - lastHeroY_) / dt;
     lastHeroY_ = hp.y;
     const bool grounded = std::fabs(vy) < 0.5f;
-    if (grounded) groundY_ = hp.y;
+    // Standing still in height is not standing on something: a jump hangs at its top, and
+    // taken for the ground there it makes a bar ahead look like a barrier to jump. A player
+    // sees whether the hero is on its feet.
+    const auto* heroState = hero->GetComponent<HeroController>();
+    const bool airborne = heroState && (!heroState->doneJumpHero || heroState->checkFalling);
+    if (grounded && !airborne) groundY_ = hp.y;
     const float feet = groundY_;
     const int lane = std::clamp(static_cast<int>(std::lround(hp.x / kLane)), -1, 1);
     const bool shifting = std::fabs(hp.x - lane * kLane) > 0.3f;

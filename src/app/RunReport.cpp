@@ -6,6 +6,7 @@
 #include "core/state/Modules.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "runner/HeroController.h"
 #include "track/TerrainController.h"
 #include "track/TerrainInformation.h"
 
@@ -37,6 +38,18 @@ void Num(std::string& out, double v, int decimals) {
     out += buf;
 }
 void Int(std::string& out, long long v) { out += std::to_string(v); }
+
+// The block that ended the run: the one whose contents the hero touched last (an obstacle,
+// a side wall, the water), else the shown block under the hero.
+std::string EndingBlock() {
+    const zs::GameObject* hero = Modules::mainCharacter;
+    const HeroController* hc = hero ? hero->GetComponent<HeroController>() : nullptr;
+    for (const zs::GameObject* o = hc ? hc->myBarrier.Get() : nullptr; o; o = o->parent())
+        if (const auto* t = o->GetComponent<TerrainInformation>()) return t->codeTerrain;
+    const TerrainController* track = TerrainController::Instance;
+    const TerrainInformation* under = track ? track->BlockAt(0.0f) : nullptr;
+    return under ? under->codeTerrain : std::string();
+}
 } // namespace
 
 void OnRunStart() {
@@ -53,6 +66,7 @@ void OnRunEnd(const char* end) {
     if (!r->open && r->end != "unfinished") return; // the first kind of a crash holds
     r->open = false;
     r->end = end ? end : "unfinished";
+    r->block = EndingBlock();
     Snapshot(*r);
     if (r->end == "abandoned") {
         r->banked = true;
@@ -66,6 +80,7 @@ void OnRevive() {
     r->revives += 1;
     r->open = true;
     r->end = "unfinished";
+    r->block.clear();
     S().trackBlock = 0;
 }
 
@@ -141,6 +156,8 @@ std::string ToJson(uint64_t seed, zs::Engine& engine, double wallSeconds) {
         Int(o, r.revives);
         o += ", \"end\": \"";
         o += r.open ? "unfinished" : r.end;
+        o += "\", \"block\": \"";
+        if (!r.open) o += r.block;
         o += "\", \"powerups\": [";
         for (size_t k = 0; k < r.powerups.size(); ++k) {
             if (k) o += ", ";

@@ -21,6 +21,7 @@ struct Run {
     double duration = 0; // simulated seconds in play (the revive offer not counted)
     int revives = 0;
     std::string end = "unfinished"; // front back backScene policeCatch water leftWorld abandoned unfinished
+    std::string block;              // code of the track block that ended it ("" while it runs or when none)
     std::vector<TypeItems> powerups;
     bool open = false;   // in play now (between a start or revive and a crash)
     bool banked = false; // the game over banked it: it will not be revived any more
@@ -28,7 +29,9 @@ struct Run {
 
 // The run begins (the hero starts running after the intro).
 void OnRunStart();
-// A crash or fall ends the run for now: `end` is its kind. A revive may reopen it.
+// A crash or fall ends the run for now: `end` is its kind. A revive may reopen it. The block
+// that ended it is the one holding the obstacle the hero touched last, else the one under
+// the hero.
 void OnRunEnd(const char* end);
 // The last run goes on after a revive.
 void OnRevive();

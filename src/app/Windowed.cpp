@@ -280,6 +280,10 @@ private:
         }
         zs::Vec3 body = hero->position() + zs::Vec3(0.0f, 1.0f, 0.0f);
         if (auto* hc = hero->GetComponent<HeroController>(); hc && hc->myCollider) body = hc->myCollider->position();
+        // A rolling hero's collider sinks to its feet, inside the curled body, whose surface
+        // along a steep view line then lies further in front than the slack: look at the body's
+        // middle as it stands instead.
+        body.y = std::max(body.y, hero->position().y + 1.0f);
         const zs::render::GlRenderer::PointView seen = renderer_.ViewOfPoint(body);
         // The hero's own back (and the board it carries there) lies about a unit nearer.
         constexpr float kBodySlack = 2.0f;

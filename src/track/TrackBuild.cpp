@@ -218,19 +218,34 @@ GameObject* MakeBarrier(Builder& b, GameObject* parent, const TrackPiece& p, Vec
     return o;
 }
 
-GameObject* MakeCoins(Builder& b, GameObject* parent, const TrackPiece& p, float laneX, float z0, float baseY) {
+} // namespace
+
+std::vector<Vec3> CoinLayout(const TrackPiece& p) {
     const int n = static_cast<int>(p.Num("n", 1));
     const float step = p.Num("step", 4);
     const auto it = p.attr.find("shape");
     const std::string shape = it == p.attr.end() ? "line" : it->second;
-    GameObject* group = b.Obj(parent, "Coins", Vec3(laneX, 0, z0));
+    std::vector<Vec3> out;
     for (int i = 0; i < n; ++i) {
         const float t = n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0.5f;
-        float y = baseY + 1.0f;
-        if (shape == "arc") y += 3.5f * std::sin(3.14159265f * t);
-        if (shape == "roof") y = baseY + 6.0f;
-        MakeItem(b, group, TypeItems::coin, Vec3(0, y, static_cast<float>(i) * step), 100);
+        float y = 1.0f; // a running hero's middle
+        // An arc follows a jump over what lies under its middle: the hero spends most of a
+        // jump near its top (a fast rise, a hang, a pushed fall), and the faster the run the
+        // longer the stretch it covers up there. So the arc's ends sit where the hero still
+        // is (or already is) high in the rise and fall at every speed of a run, and its
+        // middle under the hang. The content test jumps the real hero over every arc at
+        // the slowest and the fastest speed.
+        if (shape == "arc") y = kArcEnds + (kArcTop - kArcEnds) * std::sin(3.14159265f * t);
+        if (shape == "roof") y = 6.0f;
+        out.emplace_back(0.0f, y, static_cast<float>(i) * step);
     }
+    return out;
+}
+
+namespace {
+GameObject* MakeCoins(Builder& b, GameObject* parent, const TrackPiece& p, float laneX, float z0, float baseY) {
+    GameObject* group = b.Obj(parent, "Coins", Vec3(laneX, 0, z0));
+    for (const Vec3& at : CoinLayout(p)) MakeItem(b, group, TypeItems::coin, Vec3(0, baseY + at.y, at.z), 100);
     return group;
 }
 

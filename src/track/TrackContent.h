@@ -83,6 +83,12 @@ const std::vector<std::string>& TrackPaletteRoles();
 bool LoadTrackContent(const std::string& dir, TrackContent& out, zs::DataErrors& errors);
 bool LoadTrackContent(const std::string& dir, TrackContent& out, std::string& error);
 
+// Where the coins of a `coins` piece lie, in order: y above the ground (before the piece's
+// lift `h`), z from the piece's own z along the track. An arc's ends and top (y).
+constexpr float kArcEnds = 4.5f;
+constexpr float kArcTop = 6.0f;
+std::vector<zs::Vec3> CoinLayout(const TrackPiece& p);
+
 // Builds one hidden template object per block under `parent`.
 std::vector<zs::GameObject*> BuildTrackTemplates(zs::Engine& engine, const TrackContent& content,
                                                  zs::GameObject* parent);

@@ -1,6 +1,8 @@
 // The game played end to end by the bot, as a separate process: the report it writes, what
 // the saves keep afterwards, and a record that replays to the same report.
 #include <gtest/gtest.h>
+
+#include <cctype>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,11 +71,16 @@ TEST_F(BotRun, TwoRunsEndBankTheirCoinsAndKeepTheBestScore) {
     long long coins = 0;
     double best = 100; // the best score of a new install
     for (const json& run : r["runs"]) {
-        for (const char* key : {"score", "coins", "distance", "duration", "revives", "end", "powerups"})
+        for (const char* key : {"score", "coins", "distance", "duration", "revives", "end", "block", "powerups"})
             EXPECT_TRUE(run.contains(key)) << key;
         const std::string end = run["end"];
         EXPECT_TRUE(kEnds.count(end)) << end;
         EXPECT_NE(end, "unfinished");
+        // The block that ended it: a code of the shipped track (letter and two digits).
+        const std::string block = run["block"];
+        EXPECT_TRUE(block.size() == 3 && std::isupper(static_cast<unsigned char>(block[0])) &&
+                    std::isdigit(static_cast<unsigned char>(block[1])) && std::isdigit(static_cast<unsigned char>(block[2])))
+            << block;
         EXPECT_GT(run["duration"].get<double>(), 0.0);
         EXPECT_GT(run["distance"].get<double>(), 0.0);
         EXPECT_TRUE(run["powerups"].is_array());

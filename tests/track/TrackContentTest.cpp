@@ -2,6 +2,7 @@
 // every scene can be run through.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <unistd.h>
 
 #include "TrackFixture.h"
 #include "app/Game.h"
@@ -322,4 +324,61 @@ TEST(TrackContent, FaultsNameTheFileAndTheEntry) {
     EXPECT_NE(error.find("scenes.txt"), std::string::npos) << error;
     GameSettings::Get().contentDir.clear();
     fs::remove_all(tmp);
+}
+
+// Every block with alternatives, wherever it stands in a scene, shows each of them about as
+// often as its `ran` says (split evenly between them), on the generator itself: the scene
+// runs lap after lap and each laid block is compared with the code it stands for. An
+// alternative whose only instances lie on the track or in the window of codes about to be
+// used never shows, and one taken from the start of the list while its block ends the list
+// would be on show when the loop comes round to it.
+TEST(TrackContent, AlternativesShowAsOftenAsTheirBlocksSay) {
+    const TrackContent c = Shipped();
+    std::vector<TestBlock> blocks;
+    for (const auto& b : c.blocks) blocks.push_back({b.code, b.length, b.alternatives, b.percentRan, b.supportMenu});
+    std::vector<std::vector<std::string>> scenes;
+    for (const auto& s : c.scenes) scenes.push_back(s.codes);
+    TrackFixture f(blocks, scenes, c.NormalScenes(), c.BonusScenes(), c.tuning.maxShowTerrainFront,
+                   c.tuning.maxShowTerrainBack);
+    constexpr int kLaps = 1500;
+    int checked = 0;
+    for (int s : c.NormalScenes()) {
+        const auto& codes = c.scenes[static_cast<size_t>(s)].codes;
+        const int n = static_cast<int>(codes.size());
+        Modules::indexTypeTerrain = s;
+        Modules::indexRunTerrain = 0;
+        f.track->ResetTerrain();
+        // laid[position][code]: how often each code was laid for that position.
+        std::vector<std::map<std::string, int>> laid(static_cast<size_t>(n));
+        std::vector<int> seen(static_cast<size_t>(n), 0);
+        for (int i = 0; i < kLaps * n; ++i) {
+            auto& shown = f.track->listShowTerrain;
+            shown.front()->gameObject()->SetActive(false);
+            shown.erase(shown.begin());
+            const int at = f.track->runCodeTerrain % n;
+            f.track->AddNewTerrain(true);
+            ASSERT_FALSE(shown.empty());
+            laid[static_cast<size_t>(at)][shown.back()->codeTerrain] += 1;
+            seen[static_cast<size_t>(at)] += 1;
+        }
+        for (int at = 0; at < n; ++at) {
+            const TrackBlock* b = c.FindBlock(codes[static_cast<size_t>(at)]);
+            const std::string where = "scene " + std::to_string(s) + " code " + std::to_string(at) + " " + b->code;
+            const double total = seen[static_cast<size_t>(at)];
+            for (const auto& [code, count] : laid[static_cast<size_t>(at)]) {
+                const bool allowed = code == b->code ||
+                                     std::find(b->alternatives.begin(), b->alternatives.end(), code) != b->alternatives.end();
+                EXPECT_TRUE(allowed) << where << ": " << code << " laid in its place " << count << " times";
+            }
+            for (const auto& alt : b->alternatives) {
+                const double want = b->percentRan / 100.0 / static_cast<double>(b->alternatives.size());
+                const double got = laid[static_cast<size_t>(at)][alt] / total;
+                const double room = 4.0 * std::sqrt(want * (1.0 - want) / total) + 0.01;
+                EXPECT_NEAR(got, want, room) << where << ": " << alt << " shows " << std::lround(100 * got)
+                                             << " times in 100, the block says " << std::lround(100 * want);
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 0);
 }
