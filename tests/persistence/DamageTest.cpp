@@ -261,3 +261,70 @@ TEST_F(DamageTest, WhatEarlierGamesLeftIsTidiedAtStart) {
         EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
     }
 }
+
+// A first start on a new folder makes its files one after the other (the store, the
+// identifier through a temporary file, the store's copy of it, the game record); the soak
+// kills there only once per folder, so each point a kill can stop it at is made here. The
+// next start must take the folder as it is: nothing kept aside as damaged, nothing left
+// half-made, the identifier settled in both places, and a progress already saved kept.
+TEST_F(DamageTest, AFirstStartCutShortAtAnyStepLeavesAFolderThatStartsClean) {
+    struct Case {
+        const char* name;
+        int coins; // saved by the first start before the cut (0: none)
+        std::function<void(const fs::path&)> cut;
+    };
+    const auto emptyStore = [](const fs::path& d) {
+        fs::remove(d / "prefs.db");
+        Spit(d / "prefs.db", "");
+    };
+    const Case cases[] = {
+        {"the store made, nothing in it yet", 0, [&](const fs::path& d) {
+             for (const char* f : {"install-id", "GameData.dat"}) fs::remove(d / f);
+             emptyStore(d);
+         }},
+        {"the identifier's temporary file written, not renamed", 0, [&](const fs::path& d) {
+             fs::rename(d / "install-id", d / "install-id.tmp.999998");
+             fs::remove(d / "GameData.dat");
+             emptyStore(d);
+         }},
+        {"the identifier's temporary file cut short", 0, [&](const fs::path& d) {
+             fs::remove(d / "install-id");
+             Spit(d / "install-id.tmp.999998", "3f2a");
+             fs::remove(d / "GameData.dat");
+             emptyStore(d);
+         }},
+        {"the identifier in place, the store's copy not flushed", 0, [&](const fs::path& d) {
+             fs::remove(d / "GameData.dat");
+             emptyStore(d);
+         }},
+        {"the store saved, the game record never written", 4100, [](const fs::path& d) {
+             fs::rename(d / "GameData.dat", d / "GameData.dat.tmp.999998");
+         }},
+        {"the game record's temporary file cut short", 4100, [](const fs::path& d) {
+             fs::remove(d / "GameData.dat");
+             Spit(d / "GameData.dat.tmp.999998", "{\"userPlayCount\": ");
+         }},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        StartWithCoins(c.coins);
+        Persistence::Reset();
+        engine.reset();
+        c.cut(dir);
+        std::string error;
+        ASSERT_TRUE(Restart(error)) << c.name << ": " << error;
+        const std::string id = Persistence::DeviceId();
+        EXPECT_EQ(Modules::totalCoin, c.coins) << c.name;
+        ASSERT_TRUE(Restart(error)) << c.name << ": " << error;
+        EXPECT_EQ(Persistence::DeviceId(), id) << c.name << ": the identifier changed on the next start";
+        EXPECT_EQ(Slurp(dir / "install-id"), id + "\n") << c.name;
+        EXPECT_EQ(engine->store().GetString("InstallId"), id) << c.name;
+        EXPECT_EQ(Modules::totalCoin, c.coins) << c.name;
+        for (const auto& e : fs::directory_iterator(dir)) {
+            const std::string name = e.path().filename().string();
+            EXPECT_EQ(name.find(".bad"), std::string::npos) << c.name << ": " << name;
+            EXPECT_EQ(name.find(".tmp."), std::string::npos) << c.name << ": " << name;
+        }
+    }
+}
