@@ -26,14 +26,14 @@ inline std::vector<std::string> RoofedBlockCodes(const std::filesystem::path& bl
     return codes;
 }
 
-// Writes the folder at `to` (replaced) and returns the roofed codes it passes.
-inline std::vector<std::string> WriteRoofTrack(const std::filesystem::path& to) {
+// Writes the folder at `to` (replaced): the shipped content with `codes` (a plain block
+// after each) laid into scene 0 right after its gentle opening.
+inline void WriteTrackThrough(const std::filesystem::path& to, const std::vector<std::string>& codes) {
     namespace fs = std::filesystem;
     const fs::path from = ZANTHOR_DATA_DIR;
     fs::remove_all(to);
     fs::create_directories(to.parent_path());
     fs::copy(from, to, fs::copy_options::recursive);
-    const std::vector<std::string> codes = RoofedBlockCodes(to / "track" / "blocks.txt");
     std::ifstream in(to / "track" / "scenes.txt");
     std::stringstream out;
     std::string line;
@@ -44,7 +44,7 @@ inline std::vector<std::string> WriteRoofTrack(const std::filesystem::path& to) 
             out << line << '\n';
             continue;
         }
-        if (inFirst && !opened) { // the first line is the gentle opening: the roofs follow it
+        if (inFirst && !opened) { // the first line is the gentle opening: the blocks follow it
             opened = true;
             out << line << "\n ";
             for (const auto& c : codes) out << ' ' << c << " G00";
@@ -56,5 +56,11 @@ inline std::vector<std::string> WriteRoofTrack(const std::filesystem::path& to) 
     }
     in.close();
     std::ofstream(to / "track" / "scenes.txt") << out.str();
+}
+
+// Writes the folder at `to` (replaced) and returns the roofed codes it passes.
+inline std::vector<std::string> WriteRoofTrack(const std::filesystem::path& to) {
+    const std::vector<std::string> codes = RoofedBlockCodes(std::filesystem::path(ZANTHOR_DATA_DIR) / "track" / "blocks.txt");
+    WriteTrackThrough(to, codes);
     return codes;
 }

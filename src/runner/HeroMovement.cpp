@@ -2,6 +2,7 @@
 // back, the queue of one swipe, the three body modes and the ground and ceiling rays.
 // Moves are code-driven toward a target at a speed per second and never pass it.
 #include <cmath>
+#include <cstdlib>
 
 #include "core/state/Modules.h"
 #include "engine/Engine.h"
@@ -117,6 +118,18 @@ void HeroController::RunMoveHero(float dt) {
 }
 
 void HeroController::SetDoneMoveLeftRight() {
+    // An outward swipe from an outer lane runs into the side wall, which makes it a side
+    // hit. Above the wall (on a train roof, falling from a flight) nothing stops it: the
+    // move would end beyond the outer lane and the next one off the world. There the hero
+    // turns back into its outer lane as from a side hit.
+    if (std::abs(numberLaneNew) > 1) {
+        mesStartMove = false;
+        doneMoveLeftRight = true;
+        numberLaneNew = numberLaneOld;
+        GetCollWhenBack();
+        HandleBackHero(1.0f);
+        return;
+    }
     handleJumpSkisWall = 0;
     LiftSlowDown();
     mesStartMove = false;

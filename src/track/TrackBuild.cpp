@@ -31,6 +31,11 @@ constexpr float kRoofUnderside = 15.0f;
 // How far ahead of the hero's centre its body meets a tunnel marker at most: half the
 // hero's length, half the marker's depth and a frame's run at top speed.
 constexpr float kMarkerReach = 1.8f;
+// Highest riser between two of a ramp's stepped colliders. The hero stands still while
+// the track runs into it, so a riser it cannot step onto holds it back with the ground
+// until it is carried off the world's end; the physics lets a body step up this far
+// onto the ground layer.
+constexpr float kRampRise = 0.5f;
 
 struct Builder {
     zs::Engine& engine;
@@ -130,7 +135,7 @@ GameObject* MakeGroundPiece(Builder& b, GameObject* parent, const std::string& k
     if (kind == "ramp") {
         // Rises toward +z from 0 to h; stepped colliders follow the slope.
         b.Look(o, Shape::Ramp, Vec3(0, h * 0.5f, 0), Vec3(4, h, len), "ramp");
-        const int steps = std::max(2, static_cast<int>(std::ceil(len / 2.0f)));
+        const int steps = std::max({2, static_cast<int>(std::ceil(len / 2.0f)), static_cast<int>(std::ceil(h / kRampRise))});
         for (int i = 0; i < steps; ++i) {
             const float sh = h * static_cast<float>(i + 1) / static_cast<float>(steps);
             const float sl = len / static_cast<float>(steps);
@@ -293,6 +298,8 @@ void AddSideScenery(Builder& b, GameObject* two, const TrackBlock& blk, const Sc
 GameObject* BuildBlock(zs::Engine& engine, const TrackBlock& blk, const std::map<std::string, Color>& palette,
                        const SceneryContent& sc, GameObject* parent) {
     Builder b{engine, palette};
+    engine.physics().stepLayers |= zs::Layers::Bit(zs::Layers::Terrain);
+    engine.physics().stepHeight = kRampRise;
     GameObject* root = b.Obj(parent, blk.code, Vec3(0.0f));
     root->SetActive(false);
     auto* info = root->AddComponent<TerrainInformation>();

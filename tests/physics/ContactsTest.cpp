@@ -354,3 +354,43 @@ TEST_F(ContactsTest, KinematicBodyPushesADynamicOne) {
     EXPECT_EQ(heroHits, 1);
 }
 } // namespace
+
+// A riser streams toward a resting body, as a ramp's stepped colliders do toward the hero:
+// on the world's step layers, a riser no higher than the step height lifts the body onto it
+// (the body keeps its place along the track); anything else holds it back like a wall.
+struct StepCase {
+    const char* name;
+    float riser;     // height of the riser's top above the floor
+    int layer;       // the riser's layer
+    float stepHeight;
+    bool climbs;
+};
+class StepTest : public PhysicsScene, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(StepTest, RiserLiftsOrHoldsBackTheBody) {
+    const StepCase& c = GetParam();
+    world().stepLayers = Layers::Bit(Layers::Terrain);
+    world().stepHeight = c.stepHeight;
+    GameObject* floor = Floor(10.0f, 200.0f);
+    floor->AddComponent<Mover>()->perStep = {0, 0, -0.45f};
+    GameObject* riser = Box("riser", {0, c.riser * 0.5f, 4.0f}, {4, c.riser, 6}, c.layer);
+    riser->AddComponent<Mover>()->perStep = {0, 0, -0.45f};
+    Hero h = MakeHero({0, 0, 0});
+    Steps(20); // 9 units of track pass: the riser's near face reaches the body at step 5
+    if (c.climbs) {
+        EXPECT_NEAR(h.root->position().y, c.riser, 0.05f) << c.name; // on it, within a floor seam
+        EXPECT_NEAR(h.root->position().z, 0.0f, 1e-4f) << c.name;
+    } else {
+        EXPECT_LT(h.root->position().z, -3.0f) << c.name;
+        EXPECT_LT(h.root->position().y, 0.05f) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contacts, StepTest,
+    ::testing::Values(StepCase{"ramp step", 0.4f, Layers::Terrain, 0.5f, true},
+                      StepCase{"riser at the step height", 0.5f, Layers::Terrain, 0.5f, true},
+                      StepCase{"no step height", 0.4f, Layers::Terrain, 0.0f, false},
+                      StepCase{"taller than a step", 1.2f, Layers::Terrain, 0.5f, false},
+                      StepCase{"not a step layer", 0.4f, Layers::Barrier, 0.5f, false}),
+    [](const ::testing::TestParamInfo<StepCase>& i) { return "Case" + std::to_string(i.index); });

@@ -1,6 +1,8 @@
 // Lane changes, the outer wall, the swipe queue and the world edge.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/Input.h"
 
 #include "HeroScene.h"
@@ -38,17 +40,31 @@ TEST(HeroLane, ShippedCharacterChangesLaneInAFifthOfASecond) {
 }
 
 TEST(HeroLane, OuterLaneSwipeRunsAtTheWallAndStaysInsideTheWorld) {
+    // No side wall here, as for a hero above the walls (a train roof, a fall from a flight):
+    // the outward move turns back into the outer lane, however often it is swiped, on foot
+    // and in mid-air.
+    for (float height : {0.0f, 8.0f}) {
+        HeroScene s;
+        s.hero->MoveLeft(true);
+        s.RunUntil([&] { return LaneDone(s.hero); });
+        if (height > 0.0f) s.hero->SetPosition(zs::Vec3(s.pos().x, height, 0));
+        for (int swipe = 0; swipe < 3; ++swipe) {
+            s.RunUntil([&] { return LaneDone(s.hero) && s.hero->doneBackHero; });
+            s.hero->MoveLeft(true);
+            EXPECT_EQ(s.hero->numberLaneNew, -2) << height;
+            float farthest = 0.0f;
+            s.RunUntil([&] {
+                farthest = std::min(farthest, s.pos().x);
+                return LaneDone(s.hero) && s.hero->doneBackHero;
+            });
+            EXPECT_GE(farthest, -10.0f) << height;
+            EXPECT_EQ(s.pos().x, -5.0f) << height;
+            EXPECT_EQ(s.hero->numberLaneOld, -1) << height;
+            EXPECT_EQ(Modules::statusGame, StatusGame::play) << height;
+        }
+    }
+    // One unit past the edge is off the world.
     HeroScene s;
-    s.hero->MoveLeft(true);
-    s.RunUntil([&] { return LaneDone(s.hero); });
-    s.hero->MoveLeft(true);
-    EXPECT_EQ(s.hero->numberLaneNew, -2);
-    EXPECT_FALSE(s.hero->doneMoveLeftRight);
-    // With no side wall the move ends at exactly -10: on the world edge, not past it.
-    s.RunUntil([&] { return LaneDone(s.hero); });
-    EXPECT_EQ(s.pos().x, -10.0f);
-    EXPECT_EQ(Modules::statusGame, StatusGame::play);
-    // One unit further out is off the world.
     s.hero->SetPosition(zs::Vec3(-10.01f, s.pos().y, 0));
     s.Frame();
     EXPECT_EQ(Modules::statusGame, StatusGame::over);

@@ -7,7 +7,9 @@
 // Contact faces. For two boxes the contact lies on one face of the body's box, chosen so a
 // runner can tell a landing from a side hit from a head-on hit:
 //  - a body whose underside is within kSeam of the other's top touches with its bottom
-//    face, so the seam between two floor pieces at one height never reads as a wall;
+//    face, so the seam between two floor pieces at one height never reads as a wall; on
+//    the world's step layers the same holds up to stepHeight, so a body walks up stairs
+//    (a ramp's stepped colliders) instead of being held back by each riser;
 //  - otherwise, on the axis along which the pair was still apart at the last step (the one
 //    that closed last when several did), i.e. the face the body ran into;
 //  - otherwise (they already overlapped), the axis of least overlap.
@@ -54,13 +56,14 @@ void Gaps(const Bounds& a, const Bounds& b, float g[3], float side[3]) {
     }
 }
 
-bool BoxBox(const Bounds& a, const Bounds& b, const Bounds* ap, const Bounds* bp, float offset, Manifold& m) {
+bool BoxBox(const Bounds& a, const Bounds& b, const Bounds* ap, const Bounds* bp, float offset, float seam,
+            Manifold& m) {
     float g[3], side[3];
     Gaps(a, b, g, side);
     if (std::max({g[0], g[1], g[2]}) > offset) return false;
     int axis = -1;
     float sign = 1.0f;
-    if (g[1] >= -kSeam && side[1] > 0) {
+    if (g[1] >= -seam && side[1] > 0) {
         axis = 1;
         sign = 1.0f;
     } else if (ap && bp) {
@@ -96,12 +99,13 @@ bool BoxBox(const Bounds& a, const Bounds& b, const Bounds* ap, const Bounds* bp
 Vec3 ClosestOnBox(const Bounds& b, const Vec3& p) { return glm::clamp(p, b.min, b.max); }
 
 // Body shape `a` against other shape `b`; prev bounds steer the face of box pairs.
-bool Touch(const Slot& A, const Slot& B, float offset, Manifold& m) {
+// `step` is how far below b's top a's underside may be and still stand on it.
+bool Touch(const Slot& A, const Slot& B, float offset, float step, Manifold& m) {
     const Shape& a = A.shape;
     const Shape& b = B.shape;
     if (!a.sphere && !b.sphere)
         return BoxBox(a.box, b.box, A.hasPrev && B.hasPrev ? &A.prevBounds : nullptr,
-                      A.hasPrev && B.hasPrev ? &B.prevBounds : nullptr, offset, m);
+                      A.hasPrev && B.hasPrev ? &B.prevBounds : nullptr, offset, std::max(kSeam, step), m);
     Vec3 d;
     float reach;
     if (a.sphere && b.sphere) {
@@ -124,7 +128,7 @@ bool Touch(const Slot& A, const Slot& B, float offset, Manifold& m) {
             return true;
         }
         // A centre inside the box: treat both as boxes.
-        if (!BoxBox(a.box, b.box, nullptr, nullptr, offset, m)) return false;
+        if (!BoxBox(a.box, b.box, nullptr, nullptr, offset, kSeam, m)) return false;
         m.axis = -1;
         return true;
     }
@@ -318,7 +322,8 @@ void PhysicsWorld::Impl::Detect() {
                     continue;
                 }
                 phys::Manifold m;
-                if (!phys::Touch(A, B, offset, m)) continue;
+                const float step = (world->stepLayers & B.layerBit) != 0u ? world->stepHeight : 0.0f;
+                if (!phys::Touch(A, B, offset, step, m)) continue;
                 if (pass == 0) {
                     phys::Pair p;
                     p.a = c.a;

@@ -162,6 +162,10 @@ public:
     // A contact lasts while the shapes are apart by at most this gap, so a body resting on
     // a surface does not flicker between begin and end.
     float contactOffset = 0.01f;
+    // A body whose underside is at most stepHeight below the top of a box on one of these
+    // layers stands on it: it is lifted onto the box rather than pushed off its side.
+    uint32_t stepLayers = 0;
+    float stepHeight = 0.0f;
     // Ray casts and overlap queries report trigger colliders too.
     bool queriesHitTriggers = true;
     // Queries see colliders where the last step left them. With this set, every query first
