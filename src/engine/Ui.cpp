@@ -80,9 +80,27 @@ float UiRect::EffectiveAlpha() const {
 
 void UiButton::Click() {
     if (!interactable) return;
-    auto listeners = onClick; // a listener may rebind the button
-    for (auto& fn : listeners)
-        if (fn) fn();
+    if (clicking_) { // a listener clicking its own button: run a copy of what is bound now
+        std::vector<std::function<void()>> listeners;
+        if (!cleared_) listeners = running_;
+        listeners.insert(listeners.end(), onClick_.begin(), onClick_.end());
+        for (auto& fn : listeners)
+            if (fn) fn();
+        return;
+    }
+    // The bound listeners are swapped aside while they run, so one may clear or rebind the
+    // button without destroying a function under way, and no copy of the list is made.
+    running_.swap(onClick_);
+    clicking_ = true;
+    cleared_ = false;
+    for (std::size_t i = 0; i < running_.size(); ++i)
+        if (running_[i]) running_[i]();
+    clicking_ = false;
+    if (!cleared_) { // kept: the old listeners go back first, then any added during the click
+        for (auto& fn : onClick_) running_.push_back(std::move(fn));
+        onClick_.swap(running_);
+    }
+    running_.clear();
 }
 std::unique_ptr<Component> UiButton::Clone() const {
     auto c = std::make_unique<UiButton>();

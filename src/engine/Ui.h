@@ -71,11 +71,20 @@ class UiButton : public Cloneable<UiButton> {
 public:
     bool interactable = true;
     bool pressed = false; // drawn pressed while held
-    std::vector<std::function<void()>> onClick;
-    void AddListener(std::function<void()> fn) { onClick.push_back(std::move(fn)); }
-    void RemoveAllListeners() { onClick.clear(); }
-    void Click(); // what a release inside the button does
+    void AddListener(std::function<void()> fn) { onClick_.push_back(std::move(fn)); }
+    void RemoveAllListeners() {
+        onClick_.clear();
+        cleared_ = true;
+    }
+    // What a release inside the button does: every listener bound when the click began runs
+    // once, even if one of them rebinds the button; listeners added meanwhile run from the next.
+    void Click();
     std::unique_ptr<Component> Clone() const override; // listeners are not copied
+
+private:
+    std::vector<std::function<void()>> onClick_;
+    std::vector<std::function<void()>> running_; // the listeners of the click under way
+    bool clicking_ = false, cleared_ = false;
 };
 
 class UiSlider : public Cloneable<UiSlider> {

@@ -1,6 +1,7 @@
 // The UI model and its pointer dispatch: clicks, touch areas, sliders, toggles, layout.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/Clock.h"
@@ -61,6 +62,39 @@ TEST(Ui, ButtonsClickOnReleaseInsideWhenInteractable) {
         f.Tap(c.down, c.up);
         EXPECT_EQ(clicks, c.clicks);
         EXPECT_FALSE(button->pressed);
+    }
+}
+
+// Listeners that rebind their own button while it is being clicked: every listener bound
+// when the click began runs once, the new binding stands for the next click.
+TEST(Ui, ListenersMayRebindTheirButtonDuringTheClick) {
+    struct Case {
+        const char* name;
+        bool clear, add;
+        const char* firstClick; // listeners run, in order
+        const char* secondClick;
+    };
+    const Case cases[] = {
+        {"nothing changes", false, false, "ab", "ab"},
+        {"the first clears the button", true, false, "ab", ""},
+        {"the first rebinds the button", true, true, "ab", "n"},
+        {"the first adds one", false, true, "ab", "abn"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiButton button;
+        std::string ran;
+        button.AddListener([&, c] {
+            ran += 'a';
+            if (c.clear) button.RemoveAllListeners();
+            if (c.add) button.AddListener([&] { ran += 'n'; });
+        });
+        button.AddListener([&] { ran += 'b'; });
+        button.Click();
+        EXPECT_EQ(ran, c.firstClick);
+        ran.clear();
+        button.Click();
+        EXPECT_EQ(ran, c.secondClick);
     }
 }
 
