@@ -85,7 +85,7 @@ GameObject* GameObject::Find(const std::string& path) const {
     return const_cast<GameObject*>(cur == this ? nullptr : cur);
 }
 
-GameObject* GameObject::FindDeep(const std::string& n) const {
+GameObject* GameObject::FindDeep(std::string_view n) const {
     for (auto* c : children_) {
         if (c->name == n) return c;
         if (!c->children_.empty())

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -90,7 +91,7 @@ public:
     // Depth-first search of the descendants in child order: each child is checked by name,
     // then, if it has children, searched in turn before its next sibling is looked at (so a
     // grandchild under an earlier child wins over a later direct child).
-    GameObject* FindDeep(const std::string& name) const;
+    GameObject* FindDeep(std::string_view name) const; // a view: looking up a literal builds no text
 
     // --- activity
     bool activeSelf() const { return activeSelf_; }
