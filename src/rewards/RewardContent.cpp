@@ -235,8 +235,11 @@ std::string RewardContent::DefaultDir() {
 bool RewardContent::Load(const std::string& dir, zs::DataErrors& faults) {
     RewardContent c = Defaults();
     const size_t before = faults.size();
-    const bool ok = LoadWheel(dir + "/wheel.txt", c, faults) & LoadDays(dir + "/days.txt", c, faults) &
-                    LoadMilestones(dir + "/milestones.txt", c, faults);
+    // Every file is read, so one start names the faults of all three.
+    const bool wheel = LoadWheel(dir + "/wheel.txt", c, faults);
+    const bool days = LoadDays(dir + "/days.txt", c, faults);
+    const bool milestones = LoadMilestones(dir + "/milestones.txt", c, faults);
+    const bool ok = wheel && days && milestones;
     if (!ok || faults.size() != before) return false;
     Current() = std::move(c);
     return true;
