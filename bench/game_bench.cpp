@@ -324,16 +324,20 @@ int main() {
         Figure("hero_page_slowest_frame_us", slowest, "us", "-");
         return 0;
     }
-    if (const char* only = std::getenv("ZS_BENCH_ONLY"); only && std::string(only) == "allocations") {
-        for (int r = 0; r < kReps; ++r) {
-            last = Allocations(7 + static_cast<uint64_t>(r));
-            perFrame.push_back(last.perRunFrame);
-            worstRun.push_back(last.worstRunFrame);
-            worstPage.push_back(last.worstPageFrame);
-        }
+    const auto countAllocations = [&](int r) {
+        last = Allocations(7 + static_cast<uint64_t>(r));
+        perFrame.push_back(last.perRunFrame);
+        worstRun.push_back(last.worstRunFrame);
+        worstPage.push_back(last.worstPageFrame);
+    };
+    const auto allocationFigures = [&] {
         Figure("allocs_per_run_frame_mean", perFrame, "allocs", "0");
         Figure("allocs_worst_run_frame", worstRun, "allocs", "0");
         Figure("allocs_worst_page_frame", worstPage, "allocs", "0");
+    };
+    if (const char* only = std::getenv("ZS_BENCH_ONLY"); only && std::string(only) == "allocations") {
+        for (int r = 0; r < kReps; ++r) countAllocations(r);
+        allocationFigures();
         return 0;
     }
     for (int r = 0; r < kReps; ++r) {
@@ -343,10 +347,7 @@ int main() {
         FrameTimes(7 + static_cast<uint64_t>(r), md, p);
         median.push_back(md);
         p99.push_back(p);
-        last = Allocations(7 + static_cast<uint64_t>(r));
-        perFrame.push_back(last.perRunFrame);
-        worstRun.push_back(last.worstRunFrame);
-        worstPage.push_back(last.worstPageFrame);
+        countAllocations(r);
         double ms = 0, game = 0;
         StartUp(1 + static_cast<uint64_t>(r), ms, game);
         startMs.push_back(ms);
@@ -355,9 +356,7 @@ int main() {
     Figure("headless_sim_seconds_per_wall_s", ratio, "x", ">=2000");
     Figure("frame_busy_run_median_us", median, "us", "<=10");
     Figure("frame_busy_run_p99_us", p99, "us", "<=30");
-    Figure("allocs_per_run_frame_mean", perFrame, "allocs", "0");
-    Figure("allocs_worst_run_frame", worstRun, "allocs", "0");
-    Figure("allocs_worst_page_frame", worstPage, "allocs", "0");
+    allocationFigures();
     Figure("startup_to_menu_headless_ms", startMs, "ms", "-");
     Figure("startup_pool_built_game_clock_s", startGame, "s", "-");
     std::vector<double> heroOpen, heroSlowest, menuFrame;

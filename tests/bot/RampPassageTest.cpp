@@ -11,13 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "BotOnTrack.h"
 #include "RoofTrack.h"
-#include "app/Autoplay.h"
-#include "app/CommandLine.h"
-#include "app/Game.h"
 #include "core/state/Modules.h"
-#include "engine/Clock.h"
-#include "engine/Engine.h"
 #include "runner/HeroController.h"
 
 namespace fs = std::filesystem;
@@ -29,28 +25,18 @@ TEST(RampPassage, HeroWalksUpRampsAndKeepsItsPlace) {
     float highest = 0.0f, farthest = 0.0f;
     int playFrames = 0;
     {
-        zs::SimClock clock;
-        zs::Engine engine(&clock, 4);
-        AppOptions o;
-        o.headless = true;
-        o.dataDir = (dir / "data").string();
-        o.contentDir = (dir / "content").string();
-        Game game(engine, o);
+        BotOnTrack run(dir);
         std::string error;
-        ASSERT_TRUE(game.Start(error)) << error;
-        Autoplay bot(engine, Autoplay::Options{});
+        ASSERT_TRUE(run.Start(error)) << error;
         for (int frame = 0; frame < 60 * 60; ++frame) {
-            clock.Advance(1.0 / 60.0);
-            game.Frame();
-            if (game.MainSceneOpen()) bot.Step();
-            else bot.Login();
+            run.Frame();
             if (Modules::statusGame != StatusGame::play || !Modules::mainCharacter) continue;
             ++playFrames;
             const zs::Vec3 p = Modules::mainCharacter->position();
             highest = std::max(highest, p.y);
             farthest = std::max(farthest, std::fabs(p.z));
         }
-        game.OnQuit();
+        run.Quit();
     }
     Modules::ResetToDefaults();
     fs::remove_all(dir);

@@ -11,12 +11,9 @@
 #include <set>
 #include <string>
 
+#include "BotOnTrack.h"
 #include "RoofTrack.h"
-#include "app/Autoplay.h"
-#include "app/CommandLine.h"
-#include "app/Game.h"
 #include "core/state/Modules.h"
-#include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/physics/Physics.h"
 #include "runner/CameraController.h"
@@ -43,25 +40,16 @@ TEST(RoofPassage, HeadStartStaysLockedAndTheCameraStaysUnderEveryRoof) {
     Modules::ResetToDefaults();
     std::map<std::string, int> passages; // block code -> times the hero came out from under it
     {
-        zs::SimClock clock;
-        zs::Engine engine(&clock, 4);
-        AppOptions o;
-        o.headless = true;
-        o.dataDir = (dir / "data").string();
-        o.contentDir = (dir / "content").string();
-        Game game(engine, o);
+        BotOnTrack run(dir);
+        zs::Engine& engine = run.engine;
         std::string error;
-        ASSERT_TRUE(game.Start(error)) << error;
-        Autoplay bot(engine, Autoplay::Options{});
+        ASSERT_TRUE(run.Start(error)) << error;
         bool under = false;
         int underFrames = 0, openFrames = 0;
         std::string lastCode;
         float closest = 1e9f; // least room between the camera and a roof above it
         for (int frame = 0; frame < 60 * 120 && passages.size() < codes.size(); ++frame) {
-            clock.Advance(1.0 / 60.0);
-            game.Frame();
-            if (game.MainSceneOpen()) bot.Step();
-            else bot.Login();
+            run.Frame();
             if (Modules::statusGame != StatusGame::play || !Modules::mainCharacter) {
                 under = false;
                 continue;
@@ -99,7 +87,7 @@ TEST(RoofPassage, HeadStartStaysLockedAndTheCameraStaysUnderEveryRoof) {
             }
         }
         std::printf("least room between the camera and a roof over it: %.2f\n", closest);
-        game.OnQuit();
+        run.Quit();
     }
     Modules::ResetToDefaults();
     fs::remove_all(dir);
