@@ -11,7 +11,8 @@
 // BENCH_QUICK=1 makes every part short (CI); ZS_BENCH_ALLOC_TRACE=N prints where the first
 // N (at least 12) counted allocations of in-run frames come from; ZS_BENCH_MINUTES=1 prints every minute of
 // the long session; ZS_BENCH_ONLY=allocations measures the allocations alone (with the trace,
-// a quick look at what is left), =hero the character page alone; ZS_BENCH_TRACE_PAGES=1 traces the page frames instead.
+// a quick look at what is left), =hero the character page alone, =speed the headless speed alone
+// (ZS_BENCH_REPS=N sessions); ZS_BENCH_TRACE_PAGES=1 traces the page frames instead.
 // The counting operator new below pairs with its own delete; GCC cannot see that.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include <execinfo.h>
@@ -335,6 +336,14 @@ int main() {
         Figure("allocs_worst_run_frame", worstRun, "allocs", "0");
         Figure("allocs_worst_page_frame", worstPage, "allocs", "0");
     };
+    if (const char* only = std::getenv("ZS_BENCH_ONLY"); only && std::string(only) == "speed") {
+        // ZS_BENCH_REPS=N repeats it N times (a longer sample for a profiler).
+        const char* reps = std::getenv("ZS_BENCH_REPS");
+        const int n = reps ? std::max(1, std::atoi(reps)) : kReps;
+        for (int r = 0; r < n; ++r) ratio.push_back(SimPerWall(static_cast<uint64_t>(3 + r % kReps)));
+        Figure("headless_sim_seconds_per_wall_s", ratio, "x", ">=2000");
+        return 0;
+    }
     if (const char* only = std::getenv("ZS_BENCH_ONLY"); only && std::string(only) == "allocations") {
         for (int r = 0; r < kReps; ++r) countAllocations(r);
         allocationFigures();
