@@ -108,13 +108,26 @@ private:
     struct RootHit {
         uint64_t root = 0;
         uint64_t version = 0;
-        bool canvas = false;
         zs::GameObject* hit = nullptr;
     };
     struct Sought {
         const char* name;
         std::vector<RootHit> roots;
     };
+    // Whether the root at each place is a canvas, kept the same way.
+    struct RootKind {
+        uint64_t root = 0;
+        uint64_t version = 0;
+        bool canvas = false;
+    };
+    // The roots that are shown canvases, in the roots' order, with their place: gathered
+    // once per look (the screen does not change while the bot looks at it).
+    struct ShownCanvas {
+        zs::GameObject* root;
+        size_t place;
+    };
+    void GatherCanvases();
+    Sought& SoughtOf(const char* name);
     zs::GameObject* FindVisible(const char* name);
     bool Hittable(zs::GameObject* obj, zs::Vec2& at) const;
     bool Menus();
@@ -139,6 +152,15 @@ private:
     std::vector<zs::GameObject*> scratch_;
     std::vector<BlockView> blockViews_;
     std::vector<Sought> sought_;
+    // The names asked for are literals: the same text usually comes at the same address, so
+    // a table by address finds its entry without comparing text (misses fall back to text).
+    static constexpr size_t kNameSlots = 256;
+    std::pair<const char*, uint32_t> soughtByAddress_[kNameSlots] = {};
+    std::vector<RootKind> rootKinds_;
+    std::vector<ShownCanvas> canvases_;
+    bool canvasesFresh_ = false;
+    // Block id → place in blockViews_, sorted by id.
+    std::vector<std::pair<uint64_t, uint32_t>> viewIndex_;
     uint64_t lastActionFrame_ = 0;
     uint64_t lastMenuFrame_ = 0;
     uint64_t lastBoardFrame_ = 0;
