@@ -407,7 +407,7 @@ Autoplay::BlockView& Autoplay::ViewOf(zs::GameObject* block) {
         if (!info && !item) continue;
         Piece piece{o, info, item, static_cast<uint32_t>(view->colliders.size()), 0};
         for (const auto& c : o->components())
-            if (auto* col = dynamic_cast<const zs::Collider*>(c.get())) {
+            if (auto* col = zs::ComponentCast<const zs::Collider>(c.get())) {
                 view->colliders.push_back(col);
                 ++piece.colliderCount;
             }

@@ -2,11 +2,13 @@
 // override the callbacks they need. Named operations (timed calls, clip events,
 // messages) reach a component through Call(name): no reflection, just a switch.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/Recycled.h"
@@ -102,6 +104,30 @@ public:
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
 };
+
+// dynamic_cast<T*>(c) for a component, remembered per most-derived type: for one type the
+// answer never changes (a T at a fixed offset from the component, or none), so a lookup by
+// type replaces walking the class tree, which compares type names on every miss. A table
+// per T and thread, a few types each; a clash only means casting again.
+template <typename T>
+T* ComponentCast(Component* c) {
+    struct Entry {
+        const std::type_info* type;
+        std::ptrdiff_t offset;
+    };
+    constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+    constexpr int kBits = 4;
+    static thread_local Entry memo[size_t{1} << kBits];
+    const std::type_info* type = &typeid(*c);
+    Entry& e = memo[(reinterpret_cast<uintptr_t>(type) >> 3) * 0x9E3779B97F4A7C15ull >> (64 - kBits)];
+    if (e.type != type) {
+        T* t = dynamic_cast<T*>(c);
+        e.type = type;
+        e.offset = t ? static_cast<const char*>(static_cast<const void*>(t)) - reinterpret_cast<const char*>(c) : kNotA;
+    }
+    if (e.offset == kNotA) return nullptr;
+    return static_cast<T*>(static_cast<void*>(reinterpret_cast<char*>(c) + e.offset));
+}
 
 // An object's children and components live in recycled room (engine/Recycled.h).
 using ChildList = std::vector<GameObject*, RecycledAllocator<GameObject*>>;

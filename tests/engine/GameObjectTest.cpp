@@ -321,6 +321,40 @@ TEST(GameObject, TreeVersionFollowsTheShapeOfTheSubtree) {
     }
 }
 
+// Lookups by type remember each most-derived type's answer: asked in any order, for bases,
+// for the type itself and for unrelated ones, they give what dynamic_cast gives, also where
+// the component part of an object does not start at its address.
+namespace {
+struct Shape : Component {};
+struct Box : Shape {};
+struct Tagged {
+    virtual ~Tagged() = default;
+    int tag = 7;
+};
+struct Labelled : Tagged, Box {}; // its Component part sits after Tagged's
+struct Other : Component {};
+} // namespace
+
+TEST(GameObject, LookupsByTypeAgreeWithDynamicCast) {
+    SimClock clock;
+    Engine e(&clock);
+    GameObject* o = e.CreateObject("o");
+    Component* parts[] = {o->AddComponent<Other>(), o->AddComponent<Shape>(), o->AddComponent<Labelled>(),
+                          o->AddComponent<Box>()};
+    for (int round = 0; round < 2; ++round) // the second round answers from what the first remembered
+        for (Component* c : parts) {
+            SCOPED_TRACE(typeid(*c).name());
+            EXPECT_EQ(ComponentCast<Shape>(c), dynamic_cast<Shape*>(c));
+            EXPECT_EQ(ComponentCast<Box>(c), dynamic_cast<Box*>(c));
+            EXPECT_EQ(ComponentCast<Tagged>(c), dynamic_cast<Tagged*>(c));
+            EXPECT_EQ(ComponentCast<const Labelled>(c), dynamic_cast<const Labelled*>(c));
+            EXPECT_EQ(ComponentCast<Other>(c), dynamic_cast<Other*>(c));
+        }
+    EXPECT_EQ(o->GetComponent<Box>(), dynamic_cast<Box*>(parts[2]));  // the first Box in order
+    EXPECT_EQ(o->GetComponent<Tagged>()->tag, 7);
+    EXPECT_EQ(o->GetComponents<Shape>().size(), 3u);
+}
+
 TEST(GameObject, EulerAnglesRoundTrip) {
     const Vec3 cases[] = {{0, 0, 0}, {10, 20, 30}, {350, 0, 5}, {45, 180, 270}, {89, 10, 0}, {0, 359, 0}, {300, 45, 120}};
     for (const Vec3& deg : cases) {
