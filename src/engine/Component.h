@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -107,26 +108,33 @@ public:
 
 // dynamic_cast<T*>(c) for a component, remembered per most-derived type: for one type the
 // answer never changes (a T at a fixed offset from the component, or none), so a lookup by
-// type replaces walking the class tree, which compares type names on every miss. A table
-// per T and thread, a few types each; a clash only means casting again.
+// type replaces walking the class tree, which compares type names on every miss. A T itself
+// needs no table; other types are remembered, a few per T and thread (the oldest goes when
+// more come).
 template <typename T>
 T* ComponentCast(Component* c) {
-    struct Entry {
-        const std::type_info* type;
-        std::ptrdiff_t offset;
+    const std::type_info* type = &typeid(*c);
+    if constexpr (std::is_base_of_v<Component, std::remove_cv_t<T>>)
+        if (type == &typeid(T)) return static_cast<T*>(c);
+    constexpr size_t kTypes = 16;
+    struct Memo {
+        const std::type_info* type[kTypes];
+        std::ptrdiff_t offset[kTypes];
+        size_t next;
     };
     constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
-    constexpr int kBits = 4;
-    static thread_local Entry memo[size_t{1} << kBits];
-    const std::type_info* type = &typeid(*c);
-    Entry& e = memo[(reinterpret_cast<uintptr_t>(type) >> 3) * 0x9E3779B97F4A7C15ull >> (64 - kBits)];
-    if (e.type != type) {
+    static thread_local Memo memo;
+    size_t i = 0;
+    while (i < kTypes && memo.type[i] != type) ++i;
+    if (i == kTypes) {
         T* t = dynamic_cast<T*>(c);
-        e.type = type;
-        e.offset = t ? static_cast<const char*>(static_cast<const void*>(t)) - reinterpret_cast<const char*>(c) : kNotA;
+        i = memo.next;
+        memo.next = (memo.next + 1) % kTypes;
+        memo.type[i] = type;
+        memo.offset[i] = t ? static_cast<const char*>(static_cast<const void*>(t)) - reinterpret_cast<const char*>(c) : kNotA;
     }
-    if (e.offset == kNotA) return nullptr;
-    return static_cast<T*>(static_cast<void*>(reinterpret_cast<char*>(c) + e.offset));
+    if (memo.offset[i] == kNotA) return nullptr;
+    return static_cast<T*>(static_cast<void*>(reinterpret_cast<char*>(c) + memo.offset[i]));
 }
 
 // An object's children and components live in recycled room (engine/Recycled.h).

@@ -3,6 +3,7 @@
 // parents hold plain pointers. Destroy is deferred to the end of the step.
 #pragma once
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -105,7 +106,10 @@ public:
     Vec3 localScale{1.0f};
 
     // Cached: rebuilt only when the local position, angles or scale have changed.
-    const Mat4& LocalMatrix() const;
+    const Mat4& LocalMatrix() const {
+        RefreshLocal();
+        return cachedLocal_;
+    }
     // QuatFromEuler(localEulerAngles), cached the same way.
     const Quat& LocalRotation() const {
         RefreshLocal();
@@ -189,7 +193,15 @@ private:
 
     // The local matrix and rotation of the values in `cachedKey_` (position, angles,
     // scale, compared bit for bit), so unmoved objects skip the trigonometry.
-    void RefreshLocal() const;
+    void RefreshLocal() const {
+        if (!LocalHolds()) RebuildLocal();
+    }
+    bool LocalHolds() const {
+        return cachedValid_ && std::memcmp(&localPosition, cachedKey_, sizeof(Vec3)) == 0 &&
+               std::memcmp(&localEulerAngles, cachedKey_ + 3, sizeof(Vec3)) == 0 &&
+               std::memcmp(&localScale, cachedKey_ + 6, sizeof(Vec3)) == 0;
+    }
+    void RebuildLocal() const;
     mutable uint32_t cachedKey_[9] = {};
     mutable bool cachedValid_ = false;
     mutable Quat cachedRotation_{1, 0, 0, 0};

@@ -5,6 +5,8 @@
 #include <functional>
 #include <typeinfo>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/Animation.h"
@@ -333,15 +335,23 @@ struct Tagged {
 };
 struct Labelled : Tagged, Box {}; // its Component part sits after Tagged's
 struct Other : Component {};
+template <int N>
+struct Numbered : std::conditional_t<N % 2 == 0, Shape, Other> {};
+template <int... N>
+void AddNumbered(GameObject* o, std::vector<Component*>& parts, std::integer_sequence<int, N...>) {
+    (parts.push_back(o->AddComponent<Numbered<N>>()), ...);
+}
 } // namespace
 
 TEST(GameObject, LookupsByTypeAgreeWithDynamicCast) {
     SimClock clock;
     Engine e(&clock);
     GameObject* o = e.CreateObject("o");
-    Component* parts[] = {o->AddComponent<Other>(), o->AddComponent<Shape>(), o->AddComponent<Labelled>(),
-                          o->AddComponent<Box>()};
-    for (int round = 0; round < 2; ++round) // the second round answers from what the first remembered
+    std::vector<Component*> parts = {o->AddComponent<Other>(), o->AddComponent<Shape>(), o->AddComponent<Labelled>(),
+                                     o->AddComponent<Box>()};
+    // More types than one lookup remembers: the oldest answers make room and come back.
+    AddNumbered(o, parts, std::make_integer_sequence<int, 20>());
+    for (int round = 0; round < 3; ++round) // later rounds answer from what earlier ones remembered
         for (Component* c : parts) {
             SCOPED_TRACE(typeid(*c).name());
             EXPECT_EQ(ComponentCast<Shape>(c), dynamic_cast<Shape*>(c));
@@ -352,7 +362,7 @@ TEST(GameObject, LookupsByTypeAgreeWithDynamicCast) {
         }
     EXPECT_EQ(o->GetComponent<Box>(), dynamic_cast<Box*>(parts[2]));  // the first Box in order
     EXPECT_EQ(o->GetComponent<Tagged>()->tag, 7);
-    EXPECT_EQ(o->GetComponents<Shape>().size(), 3u);
+    EXPECT_EQ(o->GetComponents<Shape>().size(), 13u);
 }
 
 TEST(GameObject, EulerAnglesRoundTrip) {
