@@ -3,14 +3,16 @@
 // never moves forward (the track streams past at z = 0). Code-driven moves advance toward a
 // target and never pass it; falls are left to gravity after a downward velocity change.
 //
-// Split by concern: HeroController.cpp (life cycle, per-frame step, ReStart, display mode),
-// HeroMovement.cpp (lanes, rise, apex, roll, bounce back, ground queries), HeroAnimation.cpp
-// (clip tables), HeroCollision.cpp (contact faces and what each leads to), HeroCrash.cpp
-// (stumble, crash, revive offer, board break, bonus road and balloon landing), HeroItems.cpp
-// (pick-ups and power-ups), HeroSkis.cpp (hoverboard, timer panels, wall-ride sparks),
-// HeroCamera.cpp (camera follow), HeroBuild.cpp (the hero's objects), HeroLook.cpp (model
-// and skin). What the hero asks of the pages (game over, revive offer, run report) goes
-// through Services.
+// Split by concern, each file calling only those listed after it: HeroStep.cpp (the frame
+// step, ReStart, display mode, timed calls, the rise's and bounce back's steps),
+// HeroCollision.cpp (contact faces and what each leads to), HeroCrash.cpp (stumble, crash,
+// revive offer, board break), HeroItems.cpp (pick-ups and power-up starts), HeroSky.cpp
+// (balloon flight, bonus road), HeroItemsEnd.cpp (power-up ends), HeroSkis.cpp (hoverboard,
+// wall-ride sparks), HeroMovement.cpp (lanes, rise, roll, bounce back, ground queries, the
+// return to the run), HeroAnimation.cpp (clip tables), HeroCamera.cpp (camera follow) and
+// HeroController.cpp (life cycle, accessors the parts share, the tutorial texts).
+// HeroBuild.cpp builds the hero's objects, HeroLook.cpp its model and skin. What the hero
+// asks of the pages (game over, revive offer, run report) goes through Services.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -138,6 +140,7 @@ public:
     void ReturnRunBasic();
     const std::string& PickClip(const ClipList& clips);
     const ClipList* RunClipFor(TypeAniRun flavour) const; // run clips of a run flavour, null for others
+    void PlayRunClip(); // the run clip of typeAniRun
 
     // ================= operations of the collisions, power-ups, board, camera, bonus road =====
     void UseSkis();
@@ -196,6 +199,7 @@ public:
     void ResetCollectablesPosition();
     void UpdateCollectableText();
     void ReturnItemCamera(); // camera back on the hero; the followed gate back under its block
+    static void ShowXPoint(); // the score multiplier's text
     // ================= contacts and crashes (HeroCollision.cpp, HeroCrash.cpp) =================
     TypeCollider ClassifyContact(const zs::Collision& c); // also remembers the ground and obstacle
     void ColliderObjectSlowSpeed();   // stumble

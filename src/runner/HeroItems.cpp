@@ -31,15 +31,6 @@ const std::string& Icon(int i) {
                                                                           : none;
 }
 
-void PlayRunClip(HeroController& h) {
-    if (const ClipList* c = h.RunClipFor(h.typeAniRun))
-        h.CallAniNew(*c, h.typeAniRun, true, 1.0f, Modules::moreSpeedAni, Modules::maxSpeedAni);
-}
-
-void ShowXPoint() {
-    if (Modules::textXPointPlay) Modules::textXPointPlay->text = "x" + std::to_string(Modules::xPointPlayer);
-}
-
 // Slides a counter of the interface to local x over 0.35 s.
 void SlideCollectable(zs::Engine& e, zs::GameObject* go, float x, zs::Ease ease, std::function<void()> done) {
     zs::TweenOptions o;
@@ -193,7 +184,7 @@ void GrantXPoint(HeroController& h, const PickUp& p) {
     Modules::numberXpoint = Modules::xPointPlayer;
     Modules::xPointPlayer += Modules::numberXpoint;
     Modules::ShowPanelEffectAddPoint(Modules::numberXpoint);
-    h.Invoke("UpdateXPoint", 0.3f, [] { ShowXPoint(); });
+    h.Invoke("UpdateXPoint", 0.3f, [] { HeroController::ShowXPoint(); });
 }
 
 // Bought in the run it adds one to the multiplier at once; picked up it is kept for later.
@@ -201,7 +192,7 @@ void GrantScoreBooster(HeroController& h, const PickUp& p) {
     if (p.useBuy) {
         Modules::xPointPlayer += 1;
         Modules::ShowPanelEffectAddPoint(1);
-        h.Invoke("UpdateXPoint", 0.3f, [] { ShowXPoint(); });
+        h.Invoke("UpdateXPoint", 0.3f, [] { HeroController::ShowXPoint(); });
     } else {
         CapAdd(Modules::totalScoreBooster, 1, Modules::maxScorebooster);
         Modules::SaveScoreBooster();
@@ -402,13 +393,6 @@ void HeroController::CreateEffectItemFly(float speedMore) {
     if (myCollider) myCollider->localScale.x = 2.0f * originScaleX;
 }
 
-void HeroController::RemoveEffectItemFly() {
-    Modules::speedAddMoreUse = 1.0f;
-    if (Modules::parSpeedFly)
-        if (auto* em = Modules::parSpeedFly->GetComponent<zs::ParticleEmitter>()) em->Stop();
-    if (myCollider) myCollider->localScale.x = originScaleX;
-}
-
 // ------------------------------------------------------------------ flights
 void HeroController::SetAniAddRocket() {
     RemoveProgress(TypeItems::hoverbike);
@@ -419,7 +403,7 @@ void HeroController::SetAniAddRocket() {
     }
     if (Modules::useJumper) Modules::useJumper = false;
     typeAniRun = Modules::useMagnet ? TypeAniRun::runRocketMagnet : TypeAniRun::runRocket;
-    PlayRunClip(*this);
+    PlayRunClip();
 }
 
 void HeroController::SetAniAddCable() {
@@ -431,7 +415,7 @@ void HeroController::SetAniAddCable() {
     }
     if (Modules::useJumper) Modules::useJumper = false;
     typeAniRun = Modules::useMagnet ? TypeAniRun::runCableMagnet : TypeAniRun::runCable;
-    PlayRunClip(*this);
+    PlayRunClip();
 }
 
 void HeroController::SetAniAddJumper() {
@@ -469,18 +453,6 @@ void HeroController::SetAniAddBonus() {
     CallAniNew(aniRunBonus, TypeAniRun::runBonus, false, 1.0f, 0.0f, -1.0f);
 }
 
-void HeroController::SetAniRemoveJumperRocketCable() {
-    switch (typeAniRun) {
-    case TypeAniRun::runRocket:
-    case TypeAniRun::runRocketMagnet: CallAniNew(aniFallRocket, TypeAniRun::fallRocket, false, 0.75f, 0.0f, -1.0f); break;
-    case TypeAniRun::runJumper: CallAniNew(aniFallJumper, TypeAniRun::fallJumper, false, 0.75f, 0.0f, -1.0f); break;
-    case TypeAniRun::runCable:
-    case TypeAniRun::runCableMagnet: CallAniNew(aniFallCable, TypeAniRun::fallCable, false, 0.75f, 0.0f, -1.0f); break;
-    default: break;
-    }
-    SetAniAfterFall();
-}
-
 // ------------------------------------------------------------------ magnet flavour
 void HeroController::SetAniAddMagnet() {
     TypeAniRun next = typeAniRun;
@@ -493,101 +465,9 @@ void HeroController::SetAniAddMagnet() {
     }
     if (next != typeAniRun) {
         typeAniRun = next;
-        PlayRunClip(*this);
+        PlayRunClip();
     }
     ResetDown(false, false);
-}
-
-void HeroController::SetAniRemoveMagnet() {
-    TypeAniRun next = typeAniRun;
-    switch (typeAniRun) {
-    case TypeAniRun::runMagnet: next = TypeAniRun::runNormal; break;
-    case TypeAniRun::runSkisMagnet: next = TypeAniRun::runSkis; break;
-    case TypeAniRun::runRocketMagnet: next = TypeAniRun::runRocket; break;
-    case TypeAniRun::runCableMagnet: next = TypeAniRun::runCable; break;
-    default: break;
-    }
-    if (next != typeAniRun) {
-        typeAniRun = next;
-        PlayRunClip(*this);
-    }
-    ResetDown(false, false);
-}
-
-// ------------------------------------------------------------------ ends
-void HeroController::RemovePowerItem() {
-    Modules::usePower = false;
-    for (const char* n : {"ShoeLeftFront", "ShoeRightFront", "ShoeLeftBack", "ShoeRightBack"})
-        Modules::RemoveModelUseItem(gameObject(), n);
-}
-
-void HeroController::RemoveMagnetItem(bool setAni) {
-    Modules::useMagnet = false;
-    Modules::RemoveModelUseItem(gameObject(), "Magnet");
-    if (setAni) SetAniRemoveMagnet();
-}
-
-void HeroController::RemoveRocketItem(bool setAni) {
-    Modules::useRocket = false;
-    Modules::RemoveModelUseItem(gameObject(), "Rocket");
-    if (setAni) SetAniRemoveJumperRocketCable();
-    RemoveEffectItemFly();
-}
-
-void HeroController::EndFlightPastItsTimer() {
-    if (Modules::statusGame != StatusGame::play) return;
-    const bool rocket = Modules::useRocket && !HasItemTimerPanel(TypeItems::jetpack);
-    const bool cable = Modules::useCable && !HasItemTimerPanel(TypeItems::hoverbike);
-    if (!rocket && !cable) return;
-    // Still rising or holding at the top: the jump's own fall ends the flight.
-    if (mesStartJump && !doneJumpHero) return;
-    // Anything else (a contact, a bounce back, a reset of the jump) has cut the jump short
-    // and nothing else would ever end the flight: the hero drops from here.
-    mesStartJump = false;
-    doneJumpHero = true;
-    checkFalling = true;
-    SetRigibodyNormal();
-    if (rocket) RemoveRocketItem(true);
-    if (cable) RemoveCableItem(true);
-    ResetCameraFollow();
-}
-
-void HeroController::RemoveJumperItem(bool setAni) {
-    Modules::useJumper = false;
-    if (setAni) SetAniRemoveJumperRocketCable();
-    RemoveEffectItemFly();
-    CallWingsLongJumpAni();
-}
-
-void HeroController::RemoveCableItem(bool setAni) {
-    CallWingsLongJumpAni();
-    Modules::useCable = false;
-    Modules::RemoveModelUseItem(gameObject(), "Cable");
-    if (setAni) SetAniRemoveJumperRocketCable();
-    RemoveEffectItemFly();
-}
-
-void HeroController::RemoveXPointItem() {
-    if (!Modules::useXPoint) return;
-    Modules::xPointPlayer -= Modules::numberXpoint;
-    ShowXPoint();
-    Modules::useXPoint = false;
-}
-
-void HeroController::RemoveProgress(TypeItems codeItem) {
-    for (auto* p : PanelShowUseItem::Live())
-        if (p->codeItemNow == codeItem) p->RemovePanel(true);
-}
-
-void HeroController::ResetItemUse() {
-    zs::GameObject* hero = Modules::mainCharacter ? Modules::mainCharacter : gameObject();
-    for (const char* n : {"Skis", "ShoeLeftFront", "ShoeRightFront", "ShoeLeftBack", "ShoeRightBack", "Magnet",
-                          "Rocket", "Parasol", "Cable"})
-        Modules::RemoveModelUseItem(hero, n);
-    if (Modules::useXPoint) {
-        Modules::xPointPlayer -= Modules::numberXpoint;
-        ShowXPoint();
-    }
 }
 
 void HeroController::UpdateCollectableText() {
@@ -612,15 +492,6 @@ void HeroController::OnHeroWings() {
     Invoke("CallWingsFlyAni", 1.25f, [this] {
         if (myWings)
             if (auto* w = myWings->GetComponent<WingsController>()) w->PlayFly();
-    });
-}
-
-void HeroController::CallWingsLongJumpAni() {
-    if (!myWings) return;
-    CancelInvoke("CallWingsFlyAni");
-    if (auto* w = myWings->GetComponent<WingsController>()) w->PlayLongJump();
-    Invoke("RemoveWings", 1.25f, [this] {
-        if (myWings) myWings->SetActive(false);
     });
 }
 

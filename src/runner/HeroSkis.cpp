@@ -105,25 +105,6 @@ void PlaySparksSkis::Remap(const zs::ObjectMap& map) {
     parRight = map.Map(parRight);
 }
 
-// ------------------------------------------------------------------ the collisions' calls
-// A power-up ends with its timer panel: closing the panel ends it at the panel's next step.
-// Without a panel (a power-up set by hand) it ends at once.
-void HeroController::RemoveItemTimerPanels(TypeItems type) {
-    bool any = false;
-    for (auto* p : PanelShowUseItem::Live()) any = any || p->codeItemNow == type;
-    if (any) return RemoveProgress(type);
-    switch (type) {
-    case TypeItems::hoverboard: if (Modules::useSkis) RemoveSkisItem(true); break;
-    case TypeItems::sneaker: if (Modules::usePower) RemovePowerItem(); break;
-    case TypeItems::magnet: if (Modules::useMagnet) RemoveMagnetItem(true); break;
-    case TypeItems::xpoint: RemoveXPointItem(); break;
-    case TypeItems::jetpack: Modules::useRocket = false; break; // the flights end through their fall
-    case TypeItems::hoverbike: Modules::useCable = false; break;
-    case TypeItems::trampoline: Modules::useJumper = false; break;
-    default: break;
-    }
-}
-
 void HeroController::PlaySparksSkis(bool leftSide) {
     if (auto* sparks = gameObject()->GetComponent<::PlaySparksSkis>()) sparks->PlayParticle(leftSide);
 }
