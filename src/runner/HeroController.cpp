@@ -11,12 +11,14 @@
 #include "engine/Input.h"
 #include "engine/Ui.h"
 #include "engine/physics/Physics.h"
+#include "runner/PanelShowUseItem.h"
 
 zs::Vec3 HeroController::Position() const { return gameObject()->position(); }
 void HeroController::SetPosition(const zs::Vec3& p) { gameObject()->SetPosition(p); }
 zs::Rigidbody* HeroController::body() const { return gameObject()->GetComponent<zs::Rigidbody>(); }
 
 bool HeroController::FlightActive() const { return Modules::useJumper || Modules::useRocket || Modules::useCable; }
+bool HeroController::HasItemTimerPanel(TypeItems type) const { return PanelShowUseItem::Times(type); }
 
 void HeroController::Remap(const zs::ObjectMap& map) {
     aniHero = map.MapComponent(aniHero);

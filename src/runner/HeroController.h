@@ -6,13 +6,15 @@
 // Split by concern, each file calling only those listed after it: HeroStep.cpp (the frame
 // step, ReStart, display mode, timed calls, the rise's and bounce back's steps),
 // HeroCollision.cpp (contact faces and what each leads to), HeroCrash.cpp (stumble, crash,
-// revive offer, board break), HeroItems.cpp (pick-ups and power-up starts), HeroSky.cpp
-// (balloon flight, bonus road), HeroItemsEnd.cpp (power-up ends), HeroSkis.cpp (hoverboard,
-// wall-ride sparks), HeroMovement.cpp (lanes, rise, roll, bounce back, ground queries, the
-// return to the run), HeroAnimation.cpp (clip tables), HeroCamera.cpp (camera follow) and
-// HeroController.cpp (life cycle, accessors the parts share, the tutorial texts).
-// HeroBuild.cpp builds the hero's objects, HeroLook.cpp its model and skin. What the hero
-// asks of the pages (game over, revive offer, run report) goes through Services.
+// revive offer, board break), HeroItems.cpp (pick-ups, power-up starts, the start of a
+// board ride), HeroSky.cpp (balloon flight, bonus road), HeroItemsEnd.cpp (power-up ends),
+// HeroSkis.cpp (the board's clips and end, wall-ride sparks), HeroMovement.cpp (lanes, rise,
+// roll, bounce back, ground queries, the return to the run), HeroAnimation.cpp (clip
+// tables), HeroCamera.cpp (camera follow) and HeroController.cpp (life cycle, accessors the
+// parts share, the tutorial texts). HeroBuild.cpp builds the hero's objects, HeroLook.cpp
+// its model and skin. The timer panels (PanelShowUseItem) are told what to end when they
+// open. What the hero asks of the pages (game over, revive offer, run report) goes through
+// Services.
 #pragma once
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,8 @@
 // What the hero does with a pick-up: the contact rules by kind, the effect of every kind,
-// the flights' entry and exit, the power-ups' ends, the magnet flavour, wings, event
-// collectables and challenge letters. Totals granted by a pick-up are saved at once, so a
-// crash of the app cannot lose them; the run's coins are banked at game over.
+// the flights' entry, the start of a board ride, what the timer panels end, the magnet
+// flavour, wings, event collectables and challenge letters (the ends themselves are in
+// HeroItemsEnd.cpp). Totals granted by a pick-up are saved at once, so a crash of the app
+// cannot lose them; the run's coins are banked at game over.
 #include <cmath>
 #include <functional>
 
@@ -18,6 +19,7 @@
 #include "runner/Effects.h"
 #include "runner/HeroController.h"
 #include "runner/ItemInformation.h"
+#include "runner/ItemModels.h"
 #include "runner/ItemSounds.h"
 #include "runner/MagnetController.h"
 #include "runner/PanelShowUseItem.h"
@@ -351,6 +353,22 @@ const std::vector<PowerUpRecord>& PowerUps() {
     };
     return table;
 }
+
+HeroController* RunHero() {
+    return Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr;
+}
+
+// What the power-ups' timer panels do as they go, on the run's hero as it is then: the
+// record's end, and a flight cut short ended by its timer.
+void EndWithPanel(TypeItems type) {
+    if (HeroController* hero = RunHero())
+        if (const PowerUpRecord* rec = FindPowerUp(type))
+            if (rec->end) rec->end(*hero);
+}
+void FlightPanelGone(TypeItems) {
+    if (HeroController* hero = RunHero()) hero->EndFlightPastItsTimer();
+}
+constexpr ItemTimerEnds kPanelEnds{EndWithPanel, FlightPanelGone};
 } // namespace
 
 const PowerUpRecord* FindPowerUp(TypeItems type) {
@@ -371,7 +389,7 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
     if (d == D::TimedFlight || d == D::Flight) Modules::distanceEnemy = 2;
     if (rec->grant) rec->grant(*this, pick);
     if (rec->flag) *rec->flag = true;
-    if (rec->icon >= 0) Modules::SetPanelShowItem(codeItem, Icon(rec->icon));
+    if (rec->icon >= 0) Modules::SetPanelShowItem(codeItem, Icon(rec->icon), kPanelEnds);
     if (rec->start) rec->start(*this, pick);
     if (rec->mission >= 0) Modules::AddingMissionsData(static_cast<Missions>(rec->mission), 0);
 }
@@ -495,3 +513,31 @@ void HeroController::OnHeroWings() {
     });
 }
 
+// ------------------------------------------------------------------ the board ride
+// The start of a ride on one board of the stock (its end and clips: HeroSkis.cpp).
+void HeroController::UseSkis() {
+    if (Modules::statusGame != StatusGame::play || Modules::useBonus || !CheckAniAllowSkis() || Modules::totalSkis < 1 ||
+        Modules::gameGuide == "YES")
+        return;
+    Modules::PlayAudioClipFree(Modules::audioUpSkis, false);
+    // The panel shows the boards left after this one, so it opens before the count drops.
+    Modules::SetPanelShowItem(TypeItems::hoverboard,
+                              Modules::listIconItem.empty() ? std::string("hoverboard") : Modules::listIconItem[0],
+                              kPanelEnds);
+    Modules::useSkis = true;
+    Modules::totalSkis -= 1;
+    Modules::SaveSkis();
+    skisNow = Modules::SetModelUseItem(gameObject(), codeBody, mySkis ? mySkis : Modules::itemSkis, "Skis", true);
+    if (zs::GameObject* board = skisNow.Get())
+        if (auto* skin = board->GetComponent<ChangeMeshHoverboard>()) skin->Apply();
+    if (typeAniRun == TypeAniRun::runNormal) typeAniRun = TypeAniRun::runSkis;
+    else if (typeAniRun == TypeAniRun::runMagnet) typeAniRun = TypeAniRun::runSkisMagnet;
+    if (!aniCallSkis.empty() && aniHero && aniHero->HasClip(aniCallSkis.front())) {
+        CallAniNew(aniCallSkis, TypeAniRun::callSkis, false, 1.0f, 0.0f, -1.0f);
+    } else {
+        if (Modules::speedAddMoreUse < 1.0f) Modules::speedAddMoreUse = 1.0f;
+        const bool magnet = typeAniRun == TypeAniRun::runSkisMagnet;
+        CallAniNew(magnet ? aniRunSkisMagnet : aniRunSkis, typeAniRun, false, 1.0f, 0.0f, -1.0f);
+    }
+    ResetDown(false, false);
+}

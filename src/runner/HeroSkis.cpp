@@ -1,5 +1,6 @@
-// The hoverboard ride: its start (refusals, timer panel, board hung), its clips and its end;
-// the head-start lock; the board on the back and the wall-ride sparks.
+// The hoverboard ride: its clips and its end (its start, with the refusals, the timer panel
+// and the board hung, is with the other power-ups' starts in HeroItems.cpp); the head-start
+// lock; the board on the back and the wall-ride sparks.
 #include "runner/HeroSkis.h"
 
 #include "core/state/Modules.h"
@@ -14,32 +15,6 @@
 
 bool HeroController::CheckAniAllowSkis() const {
     return !Modules::useSkis && !Modules::useRocket && !Modules::useJumper && !Modules::useCable;
-}
-
-void HeroController::UseSkis() {
-    if (Modules::statusGame != StatusGame::play || Modules::useBonus || !CheckAniAllowSkis() || Modules::totalSkis < 1 ||
-        Modules::gameGuide == "YES")
-        return;
-    Modules::PlayAudioClipFree(Modules::audioUpSkis, false);
-    // The panel shows the boards left after this one, so it opens before the count drops.
-    Modules::SetPanelShowItem(TypeItems::hoverboard,
-                              Modules::listIconItem.empty() ? std::string("hoverboard") : Modules::listIconItem[0]);
-    Modules::useSkis = true;
-    Modules::totalSkis -= 1;
-    Modules::SaveSkis();
-    skisNow = Modules::SetModelUseItem(gameObject(), codeBody, mySkis ? mySkis : Modules::itemSkis, "Skis", true);
-    if (zs::GameObject* board = skisNow.Get())
-        if (auto* skin = board->GetComponent<ChangeMeshHoverboard>()) skin->Apply();
-    if (typeAniRun == TypeAniRun::runNormal) typeAniRun = TypeAniRun::runSkis;
-    else if (typeAniRun == TypeAniRun::runMagnet) typeAniRun = TypeAniRun::runSkisMagnet;
-    if (!aniCallSkis.empty() && aniHero && aniHero->HasClip(aniCallSkis.front())) {
-        CallAniNew(aniCallSkis, TypeAniRun::callSkis, false, 1.0f, 0.0f, -1.0f);
-    } else {
-        if (Modules::speedAddMoreUse < 1.0f) Modules::speedAddMoreUse = 1.0f;
-        const bool magnet = typeAniRun == TypeAniRun::runSkisMagnet;
-        CallAniNew(magnet ? aniRunSkisMagnet : aniRunSkis, typeAniRun, false, 1.0f, 0.0f, -1.0f);
-    }
-    ResetDown(false, false);
 }
 
 void HeroController::RemoveSkisItem(bool setAni) {
