@@ -8,7 +8,6 @@
 #include "engine/GameObject.h"
 #include "engine/Render.h"
 #include "engine/Ui.h"
-#include "runner/ButtonItemBuy.h"
 #include "runner/HeroController.h"
 #include "runner/ItemModels.h"
 #include "runner/PanelShowUseItem.h"
@@ -49,8 +48,8 @@ void Modules::SetAllowHoverbike(bool valueSet) {
     if (valueSet == allowUseHoverbike) return;
     allowUseHoverbike = valueSet;
     if (!containButtonBuy) return;
-    for (auto* b : containButtonBuy->children())
-        if (auto* c = b->GetComponent<ButtonItemBuy>(); c && c->codeItem == "headStart") ApplyHeadStartLock(b, valueSet);
+    // Only a head-start button carries a lock; the others are passed over.
+    for (auto* b : containButtonBuy->children()) ApplyHeadStartLock(b, valueSet);
 }
 
 // ------------------------------------------------------------------ board on the back, sparks
