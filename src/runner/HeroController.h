@@ -170,7 +170,7 @@ public:
     void RemoveShadow();
     CameraController* RunCamera(); // the scene's run camera (found once, then kept)
 
-    // ================= pick-ups, power-ups and the board (HeroItems.cpp, HeroSkis.cpp) ==
+    // ================= pick-ups, power-ups and the board (HeroItems.cpp, HeroItemsEnd.cpp, HeroSkis.cpp)
     std::string valueChallenge;          // letter of the last challenge item touched
     int indexChallenge = -1;             // its place in the word
     zs::ObjectHandle itemCameraParent;   // its track block, which gets it back afterwards

@@ -2,6 +2,7 @@
 // named operations of timed calls; with the steps of a rise and a bounce back, which hand
 // over to the bonus road and the crash. This file sits above the hero's parts: it calls
 // them, and none of them calls into it.
+#include <algorithm>
 #include <cmath>
 
 #include "core/state/Modules.h"
@@ -20,6 +21,7 @@ bool IsPlay() { return Modules::statusGame == StatusGame::play; }
 bool Guide() { return Modules::gameGuide == "YES"; }
 } // namespace
 
+// ---------------------------------------------------------------- the frame step
 void HeroController::Update(float dt) {
     if (onlyShowMenu > 0 || Modules::statusGame == StatusGame::stop) return;
     ReturnRunBasic();
@@ -43,6 +45,7 @@ void HeroController::Update(float dt) {
     }
 }
 
+// ---------------------------------------------------------------- run start, revive, display mode
 void HeroController::ReStart() {
     if (onlyShowMenu > 0) return;
     ResetCameraFollow();
@@ -79,6 +82,7 @@ void HeroController::SetupShowMenu(int indexValue) {
     if (indexValue >= 2) RemoveShadow();
 }
 
+// The named operations of timed calls.
 bool HeroController::Call(std::string_view method) {
     if (method == "UpdateFarEnemy") UpdateFarEnemy();
     else if (method == "CheckCeintBlock") CheckCeintBlock();
@@ -88,6 +92,9 @@ bool HeroController::Call(std::string_view method) {
     return true;
 }
 
+// ---------------------------------------------------------------- steps that hand over to other parts
+// The clip check of the frame: the balloon's clips in a flight, else back to the run clip
+// once an action clip has ended.
 void HeroController::ReturnRunBasic() {
     if (Modules::statusGame == StatusGame::flyScene) {
         CheckBalloonClips();
@@ -97,6 +104,8 @@ void HeroController::ReturnRunBasic() {
     if (!IsRunClip(mesAniRunNow) && !aniHero->IsPlaying()) SetReturnRunBasic(true);
 }
 
+// The rise toward maxHeightJump; at the top the hold, the bonus road's apex and the fall
+// that ends a flight.
 void HeroController::RunJumpHero(float dt) {
     if (Modules::statusGame == StatusGame::flyScene) {
         mesStartJump = false;
@@ -166,6 +175,8 @@ void HeroController::SetFallJumpHero(float dt) {
     }
 }
 
+// The bounce back toward oldPointBefore.x: an obstacle met on the way is a crash, or breaks
+// the board under the hero.
 void HeroController::RunBackHero(float dt) {
     if (Modules::statusGame == StatusGame::flyScene) {
         mesStartBack = false;
@@ -190,6 +201,7 @@ void HeroController::RunBackHero(float dt) {
     if ((target.x - n.x) * static_cast<float>(sightCheckBack) <= 0.0f) SetDoneBackHero();
 }
 
+// Every 0.5 s in a run: a roof or tunnel overhead locks the head start, open sky unlocks it.
 void HeroController::CheckCeintBlock() {
     if (!IsPlay() || Guide() || Modules::useBonus) return;
     zs::RaycastHit hit;
