@@ -58,12 +58,13 @@ TEST(RewardScreens, CalendarAtFirstStartThenTheWheelFromTheResults) {
         };
         struct Words {
             int language;
-            const char *title, *day3, *coins, *card, *lastDay;
+            const char *title, *day3, *coins, *oneKey, *card, *lastDay;
         };
-        const Words words[] = {{0, "Daily Reward", "Day 3", "500 Coins", "Scratch card", "2000 Coins, 2 Keys"},
-                               {3, "Tägliche Belohnung", "Tag 3", "500 Münzen", "Rubbellos", "2000 Münzen, 2 Schlüssel"},
-                               {7, "デイリーボーナス", "3日目", "500 コイン", "スクラッチカード", "2000 コイン, 2 カギ"},
-                               {9, "每日奖励", "第3天", "500 金币", "刮刮卡", "2000 金币, 2 钥匙"}};
+        const Words words[] = {{0, "Daily Reward", "Day 3", "500 Coins", "1 Key", "Scratch card", "2000 Coins, 2 Keys"},
+                               {1, "Ежедневная награда", "День 3", "500 монет", "1 ключ", "Скретч-карта", "2000 монет, 2 ключа"},
+                               {3, "Tägliche Belohnung", "Tag 3", "500 Münzen", "1 Schlüssel", "Rubbellos", "2000 Münzen, 2 Schlüssel"},
+                               {7, "デイリーボーナス", "3日目", "500 コイン", "1 カギ", "スクラッチカード", "2000 コイン, 2 カギ"},
+                               {9, "每日奖励", "第3天", "500 金币", "1 钥匙", "刮刮卡", "2000 金币, 2 钥匙"}};
         for (const Words& w : words) {
             Modules::indexLanguage = w.language;
             calendar->SetActive(false);
@@ -71,6 +72,7 @@ TEST(RewardScreens, CalendarAtFirstStartThenTheWheelFromTheResults) {
             EXPECT_EQ(text(nullptr, "Title"), w.title);
             EXPECT_EQ(text("Day3", "DayText"), w.day3);
             EXPECT_EQ(text("Day1", "Amount"), w.coins);
+            EXPECT_EQ(text("Day2", "Amount"), w.oneKey);
             EXPECT_EQ(text("Day4", "Amount"), w.card);
             EXPECT_EQ(text("Day7", "Amount"), w.lastDay);
         }
