@@ -227,8 +227,8 @@ TEST_F(GiftsTest, ContentFaultsNameFileAndEntry) {
     };
     const Row rows[] = {
         {"seven sectors", "wheel.txt", "sector 7 |", "",
-         "wheel.txt:20: sectors: the wheel needs exactly eight sectors"},
-        {"a ninth sector", "wheel.txt", "sector 7 |", "sector 8 |", "wheel.txt:21: sector 8: the wheel has eight sectors"},
+         "wheel.txt:22: sectors: the wheel needs exactly eight sectors"},
+        {"a ninth sector", "wheel.txt", "sector 7 |", "sector 8 |", "wheel.txt:23: sector 8: the wheel has eight sectors"},
         {"an unknown prize", "days.txt", "keys 1     | keys 2", "gems 1     | keys 2", "days.txt:8: day 2: unknown prize 'gems'"},
         {"a milestone without max", "milestones.txt", "| 8  |", "| x  |", "milestone 2: max must be"},
     };
