@@ -156,8 +156,9 @@ std::string GrantLabel(const Grant& g, int language) {
     std::string out;
     for (size_t k = 0; k < 4; ++k) {
         if (amounts[k] <= 0) continue;
-        if (!out.empty()) out += ", ";
-        out += Localization::CountText(AllLanguages::rewardItemCount[k][lang], language, amounts[k]);
+        const std::string part = Localization::CountText(AllLanguages::rewardItemCount[k][lang], language, amounts[k]);
+        out = out.empty() ? part
+                          : Localization::FillField(Localization::FillField(AllLanguages::rewardList[lang], "a", out), "b", part);
     }
     return out;
 }

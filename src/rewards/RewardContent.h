@@ -56,7 +56,7 @@ struct RewardContent {
     static std::string DefaultDir();
 };
 
-// What a grant gives in a language's own words ("500 Coins, 1 Key"; in 中文 "500 金币, 1 钥匙"),
+// What a grant gives in a language's own words ("500 Coins, 1 Key"; in 中文 "500 金币，1 钥匙"),
 // each amount in its count form.
 std::string GrantLabel(const Grant& grant, int language);
 // The message once the grant is given: its label in the language's "added" sentence.

@@ -38,15 +38,15 @@ const std::vector<std::string> kKeyOrder = {
     "rewardSpinVideo", "rewardSpinNext", "rewardYouWon", "menuColourSafe", "menuPausePad", "menuControls",
     "menuPressKey", "menuKeyTaken", "menuMoveBack", "menuSaved", "rewardItemCount", "rewardVideos",
     "rewardFreeTitle", "rewardPerVideo", "rewardWatch", "rewardTotal", "rewardGiftTitle", "rewardWatchVideo",
-    "rewardMilestones", "rewardClaimed", "rewardAdded", "rewardAddedDaily"};
+    "rewardMilestones", "rewardClaimed", "rewardAdded", "rewardAddedDaily", "rewardList"};
 
 constexpr int CN = 9;
 } // namespace
 
 TEST(TextTable, HasEveryKeyInTableOrderWithATextPerLanguage) {
     ASSERT_EQ(AllLanguages::kLanguageCount, 11);
-    ASSERT_EQ(AllLanguages::keys.size(), 176u);
-    ASSERT_EQ(kKeyOrder.size(), 176u);
+    ASSERT_EQ(AllLanguages::keys.size(), 177u);
+    ASSERT_EQ(kKeyOrder.size(), 177u);
     int plain = 0;
     for (size_t k = 0; k < AllLanguages::keys.size(); ++k) {
         const TextKeyInfo& key = AllLanguages::keys[k];
@@ -60,7 +60,7 @@ TEST(TextTable, HasEveryKeyInTableOrderWithATextPerLanguage) {
                 EXPECT_EQ(text.empty(), mayBeEmpty) << key.name << " item " << item << " language " << lang;
             }
     }
-    EXPECT_EQ(plain, 169);
+    EXPECT_EQ(plain, 170);
     EXPECT_EQ(AllLanguages::heroInfoHero.size(), 7u);
     EXPECT_EQ(AllLanguages::heroInfoHoverboard.size(), 10u);
     EXPECT_EQ(AllLanguages::shopPackage.size(), 3u);

@@ -63,8 +63,8 @@ TEST(RewardScreens, CalendarAtFirstStartThenTheWheelFromTheResults) {
         const Words words[] = {{0, "Daily Reward", "Day 3", "500 Coins", "1 Key", "Scratch card", "2000 Coins, 2 Keys"},
                                {1, "Ежедневная награда", "День 3", "500 монет", "1 ключ", "Скретч-карта", "2000 монет, 2 ключа"},
                                {3, "Tägliche Belohnung", "Tag 3", "500 Münzen", "1 Schlüssel", "Rubbellos", "2000 Münzen, 2 Schlüssel"},
-                               {7, "デイリーボーナス", "3日目", "500 コイン", "1 カギ", "スクラッチカード", "2000 コイン, 2 カギ"},
-                               {9, "每日奖励", "第3天", "500 金币", "1 钥匙", "刮刮卡", "2000 金币, 2 钥匙"}};
+                               {7, "デイリーボーナス", "3日目", "500 コイン", "1 カギ", "スクラッチカード", "2000 コイン、2 カギ"},
+                               {9, "每日奖励", "第3天", "500 金币", "1 钥匙", "刮刮卡", "2000 金币，2 钥匙"}};
         for (const Words& w : words) {
             Modules::indexLanguage = w.language;
             calendar->SetActive(false);
