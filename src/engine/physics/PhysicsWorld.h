@@ -5,17 +5,21 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/Simd.h"
 #include "engine/physics/Physics.h"
 
 namespace zs {
 namespace phys {
 constexpr uint32_t kNone = UINT32_MAX;
 
-// World transform of an object as a 3x3 linear part and a translation.
+// World transform of an object as a 3x3 linear part (its columns) and a translation, four
+// lanes each (the fourth unused), so the sums run four at a time; each lane does the sums
+// glm's mat3 does, in its order.
 struct Affine {
-    glm::mat3 m{1.0f};
-    Vec3 t{0.0f};
-    Vec3 Apply(const Vec3& p) const { return m * p + t; }
+    simd::F4 c0{1, 0, 0, 0}, c1{0, 1, 0, 0}, c2{0, 0, 1, 0};
+    simd::F4 t{0, 0, 0, 0};
+    simd::F4 Apply(simd::F4 p) const { return simd::Mul3(c0, c1, c2, p) + t; }
+    glm::mat3 m() const { return glm::mat3(simd::ToVec3(c0), simd::ToVec3(c1), simd::ToVec3(c2)); }
 };
 Affine LocalAffine(const GameObject* o);
 Affine WorldAffine(const GameObject* o);
@@ -36,6 +40,10 @@ Affine WorldAffine(const GameObject* o, ParentCache& cache);
 // The world transform of `p` as WorldAffine(p) gives it, once per pass.
 const Affine& ParentWorld(const GameObject* p, ParentCache& cache);
 Bounds BoxBounds(const Affine& a, const Vec3& center, const Vec3& size);
+// Half extents in the world of a box of `size` under a's linear part.
+simd::F4 BoxHalfExtents(const Affine& a, const Vec3& size);
+// A sphere's radius in the world: the radius times a's longest axis.
+float SphereRadius(const Affine& a, float radius);
 void SphereWorld(const Affine& a, const Vec3& center, float radius, Vec3& outCenter, float& outRadius);
 
 // The shape of one collider as the step sees it.
@@ -65,12 +73,11 @@ struct Slot {
 struct ShapeMemo {
     bool valid = false;
     uint32_t local[9];     // the object's local position, angles, scale
-    uint32_t parentM[9];   // the parent's world linear part
+    simd::F4 parentM[3];   // the parent's world linear part
     uint32_t size[6];      // centre, and size (box) or radius (sphere)
-    glm::mat3 m{1.0f};     // the collider's world linear part
-    Vec3 u{0.0f};          // parent linear part times the local position
-    Vec3 g{0.0f};          // world linear part times the centre
-    Vec3 e{0.0f};          // box half extents in the world
+    simd::F4 u{};          // parent linear part times the local position
+    simd::F4 g{};          // world linear part times the centre
+    simd::F4 e{};          // box half extents in the world
     float r = 0.0f;        // sphere radius in the world
 };
 
