@@ -413,6 +413,7 @@ Autoplay::BlockView& Autoplay::ViewOf(zs::GameObject* block) {
             }
         view->pieces.push_back(piece);
     }
+    view->memos.resize(view->colliders.size());
     return *view;
 }
 
@@ -434,6 +435,7 @@ void Autoplay::WarmViews() {
             BlockView& view = ViewOf(block->gameObject());
             view.pieces.reserve(view.pieces.size() * 2 + 8);
             view.colliders.reserve(view.colliders.size() * 2 + 8);
+            view.memos.reserve(view.colliders.capacity());
         }
 }
 
@@ -446,7 +448,7 @@ void Autoplay::Look() {
     const float dt = engine_.time.deltaTime;
     for (const TerrainInformation* block : track->listShowTerrain) {
         // Every obstacle of the block that is showing: its own colliders give its extent.
-        const BlockView& view = ViewOf(block->gameObject());
+        BlockView& view = ViewOf(block->gameObject());
         for (const Piece& piece : view.pieces) {
             zs::GameObject* o = piece.object;
             if (!o->activeInHierarchy()) continue;
@@ -467,7 +469,7 @@ void Autoplay::Look() {
             for (uint32_t k = 0; k < piece.colliderCount; ++k) {
                 const zs::Collider* col = view.colliders[piece.firstCollider + k];
                 if (col->isTrigger || !col->enabled()) continue;
-                const zs::Bounds cb = col->bounds();
+                const zs::Bounds cb = zs::phys::ColliderBounds(col, view.memos[piece.firstCollider + k]);
                 if (!any) b = cb;
                 else {
                     b.min = glm::min(b.min, cb.min);

@@ -23,6 +23,7 @@
 #include "app/CommandLine.h"
 #include "engine/Input.h"
 #include "engine/Math.h"
+#include "engine/physics/Transforms.h"
 
 namespace zs {
 class Collider;
@@ -98,6 +99,7 @@ private:
         uint64_t version = 0;
         std::vector<Piece> pieces;
         std::vector<const zs::Collider*> colliders;
+        std::vector<zs::phys::LinearMemo> memos; // one per collider: what its bounds' sums keep
     };
     BlockView& ViewOf(zs::GameObject* block);
     void WarmViews();

@@ -95,9 +95,74 @@ const Affine& ParentWorld(const GameObject* p, ParentCache& cache) {
     if (entry.parent != p || entry.pass != cache.pass) {
         entry.parent = p;
         entry.pass = cache.pass;
-        entry.world = WorldAffine(p);
+        entry.world = entry.memo.World(p); // the memo checks which objects it holds
     }
     return entry.world;
+}
+
+namespace {
+bool SameLinear(const float* key, const GameObject* q) {
+    return std::memcmp(key, &q->localEulerAngles, sizeof(Vec3)) == 0 &&
+           std::memcmp(key + 3, &q->localScale, sizeof(Vec3)) == 0;
+}
+} // namespace
+
+Affine LinearMemo::World(const GameObject* o) {
+    Affine a;
+    if (depth_ > 0) {
+        int level = 0;
+        const GameObject* q = o;
+        while (q && level < depth_ && levels_[level].object == q && SameLinear(levels_[level].key, q)) {
+            q = q->parent();
+            ++level;
+        }
+        if (!q && level == depth_) {
+            // Every object as kept: the kept linear parts, the translation carried afresh.
+            a.c0 = m0;
+            a.c1 = m1;
+            a.c2 = m2;
+            a.t = simd::Load(o->localPosition);
+            level = 1;
+            for (q = o->parent(); q; q = q->parent(), ++level) {
+                const Level& at = levels_[level];
+                a.t = simd::Mul3(at.c0, at.c1, at.c2, a.t) + simd::Load(q->localPosition);
+            }
+            return a;
+        }
+    }
+    int level = 0;
+    for (const GameObject* q = o; q; q = q->parent(), ++level) {
+        const Affine l = LocalAffine(q);
+        if (level == 0) a = l;
+        else Compose(l, a);
+        if (level < kLevels) {
+            Level& at = levels_[level];
+            at.object = q;
+            std::memcpy(at.key, &q->localEulerAngles, sizeof(Vec3));
+            std::memcpy(at.key + 3, &q->localScale, sizeof(Vec3));
+            at.c0 = l.c0;
+            at.c1 = l.c1;
+            at.c2 = l.c2;
+        }
+    }
+    depth_ = level <= kLevels ? level : 0;
+    m0 = a.c0;
+    m1 = a.c1;
+    m2 = a.c2;
+    return a;
+}
+
+Bounds ColliderBounds(const Collider* c, LinearMemo& memo) {
+    Collider* any = const_cast<Collider*>(c);
+    if (const auto* box = ComponentCast<const BoxCollider>(any))
+        return BoxBounds(memo.World(c->gameObject()), box->center, box->size);
+    if (const auto* sphere = ComponentCast<const SphereCollider>(any)) {
+        Vec3 at;
+        float r;
+        SphereWorld(memo.World(c->gameObject()), sphere->center, sphere->radius, at, r);
+        return {at - Vec3(r), at + Vec3(r)};
+    }
+    return c->bounds();
 }
 
 Bounds BoxBounds(const Affine& a, const Vec3& center, const Vec3& size) {

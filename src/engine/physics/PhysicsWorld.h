@@ -5,24 +5,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Simd.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Transforms.h"
 
 namespace zs {
 namespace phys {
 constexpr uint32_t kNone = UINT32_MAX;
 
-// World transform of an object as a 3x3 linear part (its columns) and a translation, four
-// lanes each (the fourth unused), so the sums run four at a time; each lane does the sums
-// glm's mat3 does, in its order.
-struct Affine {
-    simd::F4 c0{1, 0, 0, 0}, c1{0, 1, 0, 0}, c2{0, 0, 1, 0};
-    simd::F4 t{0, 0, 0, 0};
-    simd::F4 Apply(simd::F4 p) const { return simd::Mul3(c0, c1, c2, p) + t; }
-    glm::mat3 m() const { return glm::mat3(simd::ToVec3(c0), simd::ToVec3(c1), simd::ToVec3(c2)); }
-};
-Affine LocalAffine(const GameObject* o);
-Affine WorldAffine(const GameObject* o);
 // The same, remembering the parents met in one pass over the colliders (by a few bits of
 // their address; a clash only means composing again), so each parent's transform is
 // composed about once per step.
@@ -32,6 +21,7 @@ struct ParentCache {
         const GameObject* parent = nullptr;
         uint64_t pass = 0;
         Affine world;
+        LinearMemo memo; // kept from pass to pass: only the translation is carried again
     };
     uint64_t pass = 1; // entries of other passes are stale
     Entry entries[kEntries];
@@ -39,12 +29,6 @@ struct ParentCache {
 Affine WorldAffine(const GameObject* o, ParentCache& cache);
 // The world transform of `p` as WorldAffine(p) gives it, once per pass.
 const Affine& ParentWorld(const GameObject* p, ParentCache& cache);
-Bounds BoxBounds(const Affine& a, const Vec3& center, const Vec3& size);
-// Half extents in the world of a box of `size` under a's linear part.
-simd::F4 BoxHalfExtents(const Affine& a, const Vec3& size);
-// A sphere's radius in the world: the radius times a's longest axis.
-float SphereRadius(const Affine& a, float radius);
-void SphereWorld(const Affine& a, const Vec3& center, float radius, Vec3& outCenter, float& outRadius);
 
 // The shape of one collider as the step sees it.
 struct Shape {
