@@ -271,16 +271,6 @@ Rigidbody* PhysicsWorld::Impl::FindBody(const GameObject* o) const {
     return nullptr;
 }
 
-namespace {
-// Writes the bits of `n` floats into `key`; true when they were there already.
-bool Keep(uint32_t* key, const float* v, int n, bool valid) {
-    const size_t bytes = static_cast<size_t>(n) * sizeof(float);
-    if (valid && std::memcmp(key, v, bytes) == 0) return true; // unchanged: nothing written
-    std::memcpy(key, v, bytes);
-    return false;
-}
-} // namespace
-
 void PhysicsWorld::Impl::ReadShape(phys::Slot& s, phys::ParentCache& cache) {
     using simd::F4;
     Collider* c = s.collider;
@@ -295,18 +285,25 @@ void PhysicsWorld::Impl::ReadShape(phys::Slot& s, phys::ParentCache& cache) {
         // size kept from the last reading.
         const phys::Affine& w = phys::ParentWorld(p, cache);
         phys::ShapeMemo& memo = memos[static_cast<size_t>(&s - slots.data())];
-        float local[9] = {o->localPosition.x,    o->localPosition.y,    o->localPosition.z,
-                          o->localEulerAngles.x, o->localEulerAngles.y, o->localEulerAngles.z,
-                          o->localScale.x,       o->localScale.y,       o->localScale.z};
         const Vec3& center = s.asSphere ? s.asSphere->center : s.asBox->center;
         const Vec3 extent = s.asBox ? s.asBox->size : Vec3(s.asSphere->radius);
-        const float size[6] = {center.x, center.y, center.z, extent.x, extent.y, extent.z};
-        bool same = Keep(memo.local, local, 9, memo.valid);
-        same = Keep(reinterpret_cast<uint32_t*>(memo.parentM), &w.c0[0], 4, memo.valid) && same;
-        same = Keep(reinterpret_cast<uint32_t*>(memo.parentM + 1), &w.c1[0], 4, memo.valid) && same;
-        same = Keep(reinterpret_cast<uint32_t*>(memo.parentM + 2), &w.c2[0], 4, memo.valid) && same;
-        same = Keep(memo.size, size, 6, memo.valid) && same;
+        auto held = [](const uint32_t* key, const void* v, size_t bytes) { return std::memcmp(key, v, bytes) == 0; };
+        const bool same = memo.valid && held(memo.local, &o->localPosition, sizeof(Vec3)) &&
+                          held(memo.local + 3, &o->localEulerAngles, sizeof(Vec3)) &&
+                          held(memo.local + 6, &o->localScale, sizeof(Vec3)) &&
+                          std::memcmp(memo.parentM, &w.c0, sizeof(F4)) == 0 &&
+                          std::memcmp(memo.parentM + 1, &w.c1, sizeof(F4)) == 0 &&
+                          std::memcmp(memo.parentM + 2, &w.c2, sizeof(F4)) == 0 && held(memo.size, &center, sizeof(Vec3)) &&
+                          held(memo.size + 3, &extent, sizeof(Vec3));
         if (!same) {
+            std::memcpy(memo.local, &o->localPosition, sizeof(Vec3));
+            std::memcpy(memo.local + 3, &o->localEulerAngles, sizeof(Vec3));
+            std::memcpy(memo.local + 6, &o->localScale, sizeof(Vec3));
+            memo.parentM[0] = w.c0;
+            memo.parentM[1] = w.c1;
+            memo.parentM[2] = w.c2;
+            std::memcpy(memo.size, &center, sizeof(Vec3));
+            std::memcpy(memo.size + 3, &extent, sizeof(Vec3));
             const phys::Affine l = phys::LocalAffine(o);
             phys::Affine m = l; // the collider's world linear part (its translation unused)
             m.c0 = simd::Mul3(w.c0, w.c1, w.c2, l.c0);
