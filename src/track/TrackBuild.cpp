@@ -148,6 +148,17 @@ GameObject* MakeGroundPiece(Builder& b, GameObject* parent, const std::string& k
     return o;
 }
 
+// Three chevrons across the face of a bar, at height y and depth z, each of two strokes
+// leaning `tilt` degrees: which way they point says what to do without the colour.
+void Chevrons(Builder& b, GameObject* o, float y, float z, float tilt, float stroke, Color c) {
+    for (float x : {-1.2f, 0.0f, 1.2f})
+        for (float side : {-1.0f, 1.0f}) {
+            GameObject* mark = b.Obj(o, "Mark", Vec3(x + side * 0.18f, y, z));
+            mark->localEulerAngles.z = side * tilt;
+            b.Mark(mark, Vec3(0.12f, stroke, 0.04f), c);
+        }
+}
+
 GameObject* MakeBarrier(Builder& b, GameObject* parent, const TrackPiece& p, Vec3 pos) {
     const int show = static_cast<int>(p.Num("show", 100));
     GameObject* o = nullptr;
@@ -164,23 +175,13 @@ GameObject* MakeBarrier(Builder& b, GameObject* parent, const TrackPiece& p, Vec
         b.Look(o, Shape::Box, Vec3(0, 0.6f, 0), Vec3(4, 1.2f, 0.8f), "low");
         b.Box(o, Vec3(0, 0.6f, 0), Vec3(4, 1.2f, 0.8f));
         // Colour-safe marks: dark upward chevrons, "jump it" without the colour.
-        for (float x : {-1.2f, 0.0f, 1.2f})
-            for (float side : {-1.0f, 1.0f}) {
-                GameObject* mark = b.Obj(o, "Mark", Vec3(x + side * 0.18f, 0.6f, -0.42f));
-                mark->localEulerAngles.z = side * 35.0f;
-                b.Mark(mark, Vec3(0.12f, 0.7f, 0.04f), Color::Hex(0x1a1a1a));
-            }
+        Chevrons(b, o, 0.6f, -0.42f, 35.0f, 0.7f, Color::Hex(0x1a1a1a));
     } else if (p.kind == "high") {
         slot("High", 0.6f);
         b.Look(o, Shape::Box, Vec3(0, 2.7f, 0), Vec3(4, 1.6f, 0.6f), "high");
         b.Box(o, Vec3(0, 2.7f, 0), Vec3(4, 1.6f, 0.6f));
         // Colour-safe marks: light downward chevrons, "roll under it" without the colour.
-        for (float x : {-1.2f, 0.0f, 1.2f})
-            for (float side : {-1.0f, 1.0f}) {
-                GameObject* mark = b.Obj(o, "Mark", Vec3(x + side * 0.18f, 2.7f, -0.32f));
-                mark->localEulerAngles.z = -side * 35.0f;
-                b.Mark(mark, Vec3(0.12f, 0.9f, 0.04f), Color::Hex(0xf4f4f4));
-            }
+        Chevrons(b, o, 2.7f, -0.32f, -35.0f, 0.9f, Color::Hex(0xf4f4f4));
         for (float side : {-2.2f, 2.2f}) {
             GameObject* post = b.Obj(o, "Post", Vec3(side, 0, 0));
             b.Look(post, Shape::Cylinder, Vec3(0, 1.75f, 0), Vec3(0.3f, 3.5f, 0.3f), "high");
