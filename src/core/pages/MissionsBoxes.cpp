@@ -10,6 +10,7 @@
 #include "engine/Ui.h"
 #include "localization/AllLanguages.h"
 #include "missions/MissionsSystem.h"
+#include "missions/OfferFetch.h"
 #include "platform/PluginManager.h"
 
 using missions::MissionsSystem;
@@ -94,24 +95,60 @@ void OfferBox::ButtonCloseClick() {
     else messageBox->SetActive(false);
 }
 
+void OfferBox::StartShowMessage(bool updateLanguages) {
+    if (updateLanguages) UpdateLanguage();
+    HandleFailLoad();
+    if (!AcceptedText().empty()) {
+        ShowContent();
+        SetValueContent(AcceptedText());
+        ShowCancel();
+        ResumeAccepted();
+        return;
+    }
+    FetchOffer();
+}
+
+void OfferBox::ShowFetched(missions::BoxState state, const std::string& offered) {
+    switch (state) {
+    case missions::BoxState::Empty: HandleFailLoad(); break;
+    case missions::BoxState::Offered:
+        ShowContent();
+        SetValueContent(offered);
+        ShowApply();
+        break;
+    case missions::BoxState::Accepted:
+        ShowContent();
+        SetValueContent(AcceptedText());
+        ShowCancel();
+        break;
+    }
+}
+
+void OfferBox::ButtonApplyCancelClick() {
+    PlayButton();
+    if (LabelIsCancel()) {
+        ShowApply();
+        CancelOffer();
+        HandleFailLoad();
+        FetchOffer();
+    } else if (EmptyShown()) {
+        ButtonCloseClick();
+    } else {
+        AcceptOffer();
+    }
+}
+
 // ================================================================= mission of the day
 
 void MissionsController::UpdateLanguage() {
     Texts("menuMissions", "menuTitleMissions", "menuNoteMissions", "menuNoMissions", !Modules::dataMissionsUse.empty());
 }
 
-void MissionsController::StartShowMessage(bool updateLanguages) {
-    if (updateLanguages) UpdateLanguage();
-    HandleFailLoad();
-    if (!Modules::dataMissionsUse.empty()) {
-        Modules::autoGetMissions = false;
-        ShowContent();
-        SetValueContent(Modules::dataMissionsUse);
-        ShowCancel();
-        Modules::ResetMissions();
-        return;
-    }
-    GetValueMissions();
+const std::string& MissionsController::AcceptedText() const { return Modules::dataMissionsUse; }
+
+void MissionsController::ResumeAccepted() {
+    Modules::autoGetMissions = false;
+    Modules::ResetMissions();
 }
 
 void MissionsController::GetValueMissions() {
@@ -120,21 +157,7 @@ void MissionsController::GetValueMissions() {
     zs::ObjectHandle self = gameObject();
     m->FetchMission([self](missions::BoxState state, const missions::MissionOffer&) {
         zs::GameObject* o = self.Get();
-        auto* box = o ? o->GetComponent<MissionsController>() : nullptr;
-        if (!box) return;
-        switch (state) {
-        case missions::BoxState::Empty: box->HandleFailLoad(); break;
-        case missions::BoxState::Offered:
-            box->ShowContent();
-            box->SetValueContent(Modules::dataMissionsNew);
-            box->ShowApply();
-            break;
-        case missions::BoxState::Accepted:
-            box->ShowContent();
-            box->SetValueContent(Modules::dataMissionsUse);
-            box->ShowCancel();
-            break;
-        }
+        if (auto* box = o ? o->GetComponent<MissionsController>() : nullptr) box->ShowFetched(state, Modules::dataMissionsNew);
     });
 }
 
@@ -155,19 +178,7 @@ void MissionsController::GetNewMissions() {
     missions::AcceptMission();
 }
 
-void MissionsController::ButtonApplyCancelClick() {
-    PlayButton();
-    if (LabelIsCancel()) {
-        ShowApply();
-        missions::CancelMission();
-        HandleFailLoad();
-        GetValueMissions();
-    } else if (EmptyShown()) {
-        ButtonCloseClick();
-    } else {
-        GetNewMissions();
-    }
-}
+void MissionsController::CancelOffer() { missions::CancelMission(); }
 
 void MissionsController::SaveAccepted() { Modules::SaveDataMissions(); }
 
@@ -178,18 +189,11 @@ void ChallengeController::UpdateLanguage() {
           !Modules::dataChallengeUse.empty());
 }
 
-void ChallengeController::StartShowMessage(bool updateLanguages) {
-    if (updateLanguages) UpdateLanguage();
-    HandleFailLoad();
-    if (!Modules::dataChallengeUse.empty()) {
-        Modules::autoGetChallenge = false;
-        ShowContent();
-        SetValueContent(Modules::dataChallengeUse);
-        ShowCancel();
-        Modules::ResetChallenge();
-        return;
-    }
-    GetValueChallenge();
+const std::string& ChallengeController::AcceptedText() const { return Modules::dataChallengeUse; }
+
+void ChallengeController::ResumeAccepted() {
+    Modules::autoGetChallenge = false;
+    Modules::ResetChallenge();
 }
 
 void ChallengeController::GetValueChallenge() {
@@ -198,21 +202,7 @@ void ChallengeController::GetValueChallenge() {
     zs::ObjectHandle self = gameObject();
     m->FetchChallenge([self](missions::BoxState state, const missions::ChallengeOffer&) {
         zs::GameObject* o = self.Get();
-        auto* box = o ? o->GetComponent<ChallengeController>() : nullptr;
-        if (!box) return;
-        switch (state) {
-        case missions::BoxState::Empty: box->HandleFailLoad(); break;
-        case missions::BoxState::Offered:
-            box->ShowContent();
-            box->SetValueContent(Modules::dataChallengeNew);
-            box->ShowApply();
-            break;
-        case missions::BoxState::Accepted:
-            box->ShowContent();
-            box->SetValueContent(Modules::dataChallengeUse);
-            box->ShowCancel();
-            break;
-        }
+        if (auto* box = o ? o->GetComponent<ChallengeController>() : nullptr) box->ShowFetched(state, Modules::dataChallengeNew);
     });
 }
 
@@ -234,19 +224,7 @@ void ChallengeController::GetNewChallenge() {
     if (MissionsSystem* m = MissionsSystem::Instance()) missions::AcceptChallenge(m->random());
 }
 
-void ChallengeController::ButtonApplyCancelClick() {
-    PlayButton();
-    if (LabelIsCancel()) {
-        ShowApply();
-        missions::CancelChallenge();
-        HandleFailLoad();
-        GetValueChallenge();
-    } else if (EmptyShown()) {
-        ButtonCloseClick();
-    } else {
-        GetNewChallenge();
-    }
-}
+void ChallengeController::CancelOffer() { missions::CancelChallenge(); }
 
 void ChallengeController::SaveAccepted() { Modules::SaveDataChallenge(); }
 
