@@ -3,6 +3,7 @@
 #include "core/state/Modules.h"
 #include "core/pages/PageMainGame.h"
 #include "core/pages/PageMissions.h"
+#include "util/DataReader.h"
 #include "util/UiFactory.h"
 #include "engine/Animation.h"
 #include "engine/Engine.h"
@@ -21,15 +22,6 @@ const zs::Color kGold = zs::Color::Hex(0xffc83d);
 const char* const kRewardIcons[missions::kRewardKinds] = {"coin", "key", "hoverboard", "headStart", "scoreBooster"};
 
 size_t Lang() { return static_cast<size_t>(Localization::SafeLanguageIndex(Modules::indexLanguage)); }
-
-std::vector<std::string> Split(const std::string& s, char sep) {
-    std::vector<std::string> out(1);
-    for (char c : s) {
-        if (c == sep) out.emplace_back();
-        else out.back() += c;
-    }
-    return out;
-}
 
 void PlayButton() { Modules::PlayAudioClipFree(Modules::audioButton, false); }
 
@@ -162,7 +154,7 @@ void MissionsController::GetValueMissions() {
 }
 
 void MissionsController::SetValueContent(const std::string& text) {
-    const auto f = Split(text, ';');
+    const auto f = zs::SplitList(text, ';');
     if (f.size() != 6) return;
     const int item = Modules::IntParseFast(f[2]);
     const int reward = Modules::IntParseFast(f[4]);
@@ -207,7 +199,7 @@ void ChallengeController::GetValueChallenge() {
 }
 
 void ChallengeController::SetValueContent(const std::string& text) {
-    const auto f = Split(text, ';');
+    const auto f = zs::SplitList(text, ';');
     if (f.size() != 5) return;
     if (textValueText) textValueText->text = f[2];
     if (iconResult) {
