@@ -398,6 +398,7 @@ Autoplay::BlockView& Autoplay::ViewOf(zs::GameObject* block) {
     std::vector<zs::GameObject*>& stack = scratch_;
     stack.clear();
     stack.push_back(block);
+    uint32_t measured = 0;
     while (!stack.empty()) {
         zs::GameObject* o = stack.back();
         stack.pop_back();
@@ -405,15 +406,16 @@ Autoplay::BlockView& Autoplay::ViewOf(zs::GameObject* block) {
         const auto* info = o->GetComponent<BarrierInformation>();
         const auto* item = info ? nullptr : o->GetComponent<ItemInformation>();
         if (!info && !item) continue;
-        Piece piece{o, info, item, static_cast<uint32_t>(view->colliders.size()), 0};
+        Piece piece{o, info, item, static_cast<uint32_t>(view->colliders.size()), 0, kNoMemo};
         for (const auto& c : o->components())
             if (auto* col = zs::ComponentCast<const zs::Collider>(c.get())) {
                 view->colliders.push_back(col);
                 ++piece.colliderCount;
             }
+        if (info && piece.colliderCount > 0) piece.memo = measured++;
         view->pieces.push_back(piece);
     }
-    view->memos.resize(view->colliders.size());
+    view->memos.resize(measured);
     return *view;
 }
 
@@ -435,7 +437,7 @@ void Autoplay::WarmViews() {
             BlockView& view = ViewOf(block->gameObject());
             view.pieces.reserve(view.pieces.size() * 2 + 8);
             view.colliders.reserve(view.colliders.size() * 2 + 8);
-            view.memos.reserve(view.colliders.capacity());
+            view.memos.reserve(view.pieces.capacity());
         }
 }
 
@@ -466,10 +468,12 @@ void Autoplay::Look() {
             if (!info || info->isWallLeft || info->isWallRight) continue;
             zs::Bounds b;
             bool any = false;
+            zs::phys::Affine world; // the piece's, read at its first measured collider
             for (uint32_t k = 0; k < piece.colliderCount; ++k) {
                 const zs::Collider* col = view.colliders[piece.firstCollider + k];
                 if (col->isTrigger || !col->enabled()) continue;
-                const zs::Bounds cb = zs::phys::ColliderBounds(col, view.memos[piece.firstCollider + k]);
+                if (!any) world = view.memos[piece.memo].World(o);
+                const zs::Bounds cb = zs::phys::ColliderBounds(col, world);
                 if (!any) b = cb;
                 else {
                     b.min = glm::min(b.min, cb.min);

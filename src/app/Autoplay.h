@@ -93,14 +93,16 @@ private:
         const BarrierInformation* barrier;
         const ItemInformation* item; // only when there is no barrier
         uint32_t firstCollider, colliderCount;
+        uint32_t memo; // its place in the view's memos (barriers the bot measures), or kNoMemo
     };
     struct BlockView {
         uint64_t id = 0;
         uint64_t version = 0;
         std::vector<Piece> pieces;
         std::vector<const zs::Collider*> colliders;
-        std::vector<zs::phys::LinearMemo> memos; // one per collider: what its bounds' sums keep
+        std::vector<zs::phys::LinearMemo> memos; // per measured piece: its transform sums kept
     };
+    static constexpr uint32_t kNoMemo = UINT32_MAX;
     BlockView& ViewOf(zs::GameObject* block);
     void WarmViews();
     bool viewsWarm_ = false;

@@ -200,8 +200,8 @@ TEST(KeptTransforms, GiveTheBitsOfAFreshReadingAfterEveryChange) {
         SCOPED_TRACE(c.what);
         c.change();
         for (int twice = 0; twice < 2; ++twice) { // a reading, then one from what it kept
-            EXPECT_TRUE(sameBits(bits(phys::ColliderBounds(box, boxMemo)), bits(box->bounds())));
-            EXPECT_TRUE(sameBits(bits(phys::ColliderBounds(ball, ballMemo)), bits(ball->bounds())));
+            EXPECT_TRUE(sameBits(bits(phys::ColliderBounds(box, boxMemo.World(piece))), bits(box->bounds())));
+            EXPECT_TRUE(sameBits(bits(phys::ColliderBounds(ball, ballMemo.World(deep))), bits(ball->bounds())));
             const phys::Affine kept = groupMemo.World(group), fresh = phys::WorldAffine(group);
             EXPECT_EQ(std::memcmp(&kept, &fresh, sizeof kept), 0);
         }

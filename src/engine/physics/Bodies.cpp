@@ -152,14 +152,13 @@ Affine LinearMemo::World(const GameObject* o) {
     return a;
 }
 
-Bounds ColliderBounds(const Collider* c, LinearMemo& memo) {
+Bounds ColliderBounds(const Collider* c, const Affine& world) {
     Collider* any = const_cast<Collider*>(c);
-    if (const auto* box = ComponentCast<const BoxCollider>(any))
-        return BoxBounds(memo.World(c->gameObject()), box->center, box->size);
+    if (const auto* box = ComponentCast<const BoxCollider>(any)) return BoxBounds(world, box->center, box->size);
     if (const auto* sphere = ComponentCast<const SphereCollider>(any)) {
         Vec3 at;
         float r;
-        SphereWorld(memo.World(c->gameObject()), sphere->center, sphere->radius, at, r);
+        SphereWorld(world, sphere->center, sphere->radius, at, r);
         return {at - Vec3(r), at + Vec3(r)};
     }
     return c->bounds();

@@ -46,7 +46,8 @@ private:
     simd::F4 m0{}, m1{}, m2{}; // the world linear part they give
 };
 
-// The world bounds of a box or sphere collider through a memo (the same bits as bounds()).
-Bounds ColliderBounds(const Collider* c, LinearMemo& memo);
+// The world bounds of a box or sphere collider under its object's world transform (the same
+// bits as bounds() when `world` is WorldAffine of the collider's object).
+Bounds ColliderBounds(const Collider* c, const Affine& world);
 } // namespace phys
 } // namespace zs
