@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "core/state/Modules.h"
 #include "engine/Engine.h"
@@ -168,18 +169,22 @@ std::string ToJson(uint64_t seed, zs::Engine& engine, double wallSeconds) {
         o += "]}";
     }
     o += runs.empty() ? "],\n" : "\n  ],\n";
-    o += "  \"totals\": {\"totalCoin\": ";
-    Int(o, Modules::totalCoin);
-    o += ", \"totalKey\": ";
-    Int(o, Modules::totalKey);
-    o += ", \"totalSkis\": ";
-    Int(o, Modules::totalSkis);
-    o += ", \"totalHeadStart\": ";
-    Int(o, Modules::totalHeadStart);
-    o += ", \"totalScoreBooster\": ";
-    Int(o, Modules::totalScoreBooster);
-    o += ", \"totalScore\": ";
-    Int(o, Modules::totalScore);
+    const std::pair<const char*, int> totals[] = {
+        {"totalCoin", Modules::totalCoin},
+        {"totalKey", Modules::totalKey},
+        {"totalSkis", Modules::totalSkis},
+        {"totalHeadStart", Modules::totalHeadStart},
+        {"totalScoreBooster", Modules::totalScoreBooster},
+        {"totalScore", Modules::totalScore},
+    };
+    o += "  \"totals\": {";
+    for (const auto& [name, value] : totals) {
+        if (name != totals[0].first) o += ", ";
+        o += '"';
+        o += name;
+        o += "\": ";
+        Int(o, value);
+    }
     o += "},\n  \"wall_seconds\": ";
     Num(o, wallSeconds, 3);
     o += "\n}\n";

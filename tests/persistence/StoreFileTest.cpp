@@ -8,22 +8,11 @@
 #include <sstream>
 
 #include "Fixture.h"
+#include "FileText.h"
 #include "persistence/Files.h"
 #include "persistence/SqliteStore.h"
 
 namespace {
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void Spit(const fs::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
 // Runs `body` in a child process that reports "saved" through a pipe and then waits;
 // the parent kills it with SIGKILL as soon as the report arrives.
 void RunAndKillAfterSave(const std::function<void()>& body) {
@@ -95,7 +84,7 @@ TEST(SqliteStore, DamagedFileIsKeptAsideAndAFreshStoreMade) {
         for (int i = 0; i < 400; ++i) s->SetString("key" + std::to_string(i), std::string(100, 'v'));
         ASSERT_TRUE(s->Flush());
     }
-    const std::string good = Slurp(path);
+    const std::string good = test::ReadAll(path);
     ASSERT_GT(good.size(), 8192u);
     // The file is in write-ahead mode (header bytes 18 and 19 are 2).
     EXPECT_EQ(good[18], 2);
@@ -111,14 +100,14 @@ TEST(SqliteStore, DamagedFileIsKeptAsideAndAFreshStoreMade) {
     for (const auto& bad : damages) {
         fs::remove_all(dir);
         fs::create_directories(dir);
-        Spit(path, bad);
-        Spit(dir / "prefs.db.bad", "an older bad file");
+        test::WriteAll(path, bad);
+        test::WriteAll(dir / "prefs.db.bad", "an older bad file");
         auto s = zs::SqliteStore::Open(path.string(), error);
         ASSERT_TRUE(s) << error;
         EXPECT_EQ(s->size(), 0u);
         EXPECT_EQ(s->movedAside(), (dir / "prefs.db.bad.1").string());
-        EXPECT_TRUE(Slurp(dir / "prefs.db.bad.1") == bad) << "the damaged file was not kept whole";
-        EXPECT_EQ(Slurp(dir / "prefs.db.bad"), "an older bad file");
+        EXPECT_TRUE(test::ReadAll(dir / "prefs.db.bad.1") == bad) << "the damaged file was not kept whole";
+        EXPECT_EQ(test::ReadAll(dir / "prefs.db.bad"), "an older bad file");
         s->SetInt("k", 1);
         EXPECT_TRUE(s->Flush());
     }
@@ -243,18 +232,18 @@ TEST_F(SaveTest, TruncatedGameDataIsKeptAsideAndAFreshRecordWritten) {
     h.NoInternetLoadGameData();
     h.GameData.userPlayCount = 5;
     ASSERT_TRUE(h.Save());
-    const std::string whole = Slurp(dir / "GameData.dat");
+    const std::string whole = test::ReadAll(dir / "GameData.dat");
     const std::string cut = whole.substr(0, whole.size() / 2);
-    Spit(dir / "GameData.dat", cut);
+    test::WriteAll(dir / "GameData.dat", cut);
 
     h.Reset();
     h.SetDataDir(dir.string());
     h.NoInternetLoadGameData();
     EXPECT_EQ(h.GameData, GameData{});
-    EXPECT_EQ(Slurp(dir / "GameData.dat.bad"), cut);
+    EXPECT_EQ(test::ReadAll(dir / "GameData.dat.bad"), cut);
     GameData reread;
     std::vector<std::string> problems;
-    ASSERT_TRUE(GameData::FromJson(Slurp(dir / "GameData.dat"), reread, problems));
+    ASSERT_TRUE(GameData::FromJson(test::ReadAll(dir / "GameData.dat"), reread, problems));
     EXPECT_TRUE(problems.empty());
     fs::remove_all(dir);
 }
@@ -266,7 +255,7 @@ TEST_F(SaveTest, WrongLengthArraysAreRepairedOnLoad) {
     d.PreviousMissionData = {4, 5, 6, 7};
     d.MissionsRewards[0] = 250;
     d.userPlayCount = 8;
-    Spit(dir / "GameData.dat", d.ToJson());
+    test::WriteAll(dir / "GameData.dat", d.ToJson());
     auto& h = GameDataHandler::Instance();
     h.SetDataDir(dir.string());
     h.NoInternetLoadGameData();
@@ -277,7 +266,7 @@ TEST_F(SaveTest, WrongLengthArraysAreRepairedOnLoad) {
     // The repair is written back at once.
     GameData onDisk;
     std::vector<std::string> problems;
-    ASSERT_TRUE(GameData::FromJson(Slurp(dir / "GameData.dat"), onDisk, problems));
+    ASSERT_TRUE(GameData::FromJson(test::ReadAll(dir / "GameData.dat"), onDisk, problems));
     EXPECT_EQ(onDisk, h.GameData);
     fs::remove_all(dir);
 }
@@ -342,11 +331,11 @@ TEST(InstallId, MadeOnceAndKeptAndADamagedOneIsReplacedButKept) {
     const std::string other = Persistence::LoadOrCreateInstallId(ScratchDir("installid2").string(), error);
     EXPECT_NE(other, first);
 
-    Spit(dir / "install-id", "\n");
+    test::WriteAll(dir / "install-id", "\n");
     const std::string fresh = Persistence::LoadOrCreateInstallId(dir.string(), error);
     EXPECT_EQ(fresh.size(), 36u);
     EXPECT_NE(fresh, first);
-    EXPECT_EQ(Slurp(dir / "install-id.bad"), "\n");
+    EXPECT_EQ(test::ReadAll(dir / "install-id.bad"), "\n");
     fs::remove_all(dir);
     fs::remove_all(ScratchDir("installid2"));
 }
