@@ -301,4 +301,24 @@ TEST(ToastQueue, ShowsOneAfterAnother) {
     EXPECT_EQ(shown, (std::vector<std::string>{"a", "b", "<hidden>"}));
     EXPECT_EQ(done, 1);
     EXPECT_EQ(toasts.Current(), nullptr);
+    // The queue is a ring that grows: many at once, and more while it wraps, keep their
+    // order; each callback runs once, after its toast.
+    shown.clear();
+    std::vector<std::string> expected, called;
+    for (int i = 0; i < 5; ++i) {
+        toasts.Show("w" + std::to_string(i));
+        expected.push_back("w" + std::to_string(i));
+    }
+    toasts.Tick(2.0);
+    toasts.Tick(2.0);
+    for (int i = 0; i < 30; ++i) {
+        const std::string t = "t" + std::to_string(i) + std::string(static_cast<size_t>(i) * 9, '.');
+        toasts.Show(t, [&called, t] { called.push_back(t); });
+        expected.push_back(t);
+    }
+    EXPECT_EQ(toasts.Queued(), 33u);
+    while (toasts.Current()) toasts.Tick(2.0);
+    expected.push_back("<hidden>");
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(called, std::vector<std::string>(expected.begin() + 5, expected.end() - 1));
 }
