@@ -359,6 +359,7 @@ void Game::OpenMainScene() {
     // The missions page, toast, offer boxes, reward pop-up and the menu's buttons to them.
     BuildMissionsMenu(engine_, page.page->containUIMenu, page.page->containUIPlay);
     BuildMissionToast(page.page->containUIPlay);
+    WarmPowerUpCopies(engine_);
 }
 
 void Game::Frame() {

@@ -55,7 +55,7 @@ std::string EndingBlock() {
 void OnRunStart() {
     Run r;
     r.open = true;
-    r.powerups.reserve(64); // room made here, not when a power-up is taken
+    r.powerups.reserve(1024); // room made here, not when a power-up is taken (a long run takes hundreds)
     S().runs.push_back(std::move(r));
     S().trackBlock = 0;
 }
