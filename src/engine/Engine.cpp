@@ -45,6 +45,10 @@ Engine::Engine(IClock* clock, uint64_t seed)
         clock_ = ownClock_.get();
     }
     lastClock_ = clock_->Seconds();
+    // The destroy queues swap with their flush lists: room for a run's worth in each.
+    constexpr size_t kDestroysAtOnce = 256;
+    for (auto* q : {&pendingDestroy_, &flushObjects_}) q->reserve(kDestroysAtOnce);
+    for (auto* q : {&pendingComponentDestroy_, &flushComponents_}) q->reserve(kDestroysAtOnce);
     previous_ = g_current;
     LiveEngines().push_back(this);
     g_current = this;

@@ -52,6 +52,7 @@ void HeroController::GetCollWhenBack() {
     static std::vector<zs::Collider*> found; // kept room: a bump costs no allocation
     found.clear();
     engine().physics().OverlapSphere(Position(), kCollectRadius, found, zs::Layers::Bit(zs::Layers::Barrier));
+    listCollCheck.reserve(std::max<size_t>(found.size(), 32)); // room once, not at each bump
     for (zs::Collider* c : found) {
         zs::GameObject* o = c->gameObject();
         if (!o || o->layer != zs::Layers::Barrier) continue;
