@@ -44,7 +44,8 @@ void SDKManager::HidenBanner() {
 
 void SDKManager::ShowNativeLucency(float x, float y) {
     if (!channel_ || AdsRemoved()) return;
-    channel_->Send(channel::OUT_SHOW_NATIVE_LUCENCY, channel::EncodePos(x, y));
+    channel::EncodePosInto(x, y, posText_);
+    channel_->Send(channel::OUT_SHOW_NATIVE_LUCENCY, posText_);
 }
 
 void SDKManager::HidenNativeLucency() {

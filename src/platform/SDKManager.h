@@ -110,6 +110,7 @@ private:
     bool AdsRemoved() const;
 
     ChannelSdkInterface* channel_ = nullptr;
+    std::string posText_ = std::string(64, '\0'); // room a position message is written in
     Video video_;
     unsigned nextVideoId_ = 0;
 };
