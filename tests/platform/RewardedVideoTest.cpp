@@ -252,6 +252,31 @@ TEST_F(PlatformTest, NoAdsProductStopsBannersNativesAndInterstitialsButNotVideos
     std::system((std::string("rm -rf ") + dir).c_str());
 }
 
+// The actions of a shown ad wait in the manager; one that shows the next ad of its kind
+// from inside its own run replaces them for the statuses after, never under its own feet.
+TEST_F(PlatformTest, AnAdActionMayShowTheNextAd) {
+    std::vector<std::string> ran;
+    AdStatusActions second;
+    second.close = [&] { ran.push_back("second"); };
+    AdStatusActions first;
+    first.close = [&] {
+        ran.push_back("first");
+        sdk.ShowInters([&] { ran.push_back("closed"); }, second);
+    };
+    sdk.ShowInters(nullptr, first);
+    for (int i = 0; i < 2; ++i) Receive(AdStatusText(AD_TYPE_INTERSTITIAL, 507));
+    Code(INTERS_CLOSED);
+    Code(INTERS_CLOSED);
+    AdStatusActions banner;
+    banner.click = [&] {
+        ran.push_back("banner");
+        sdk.ShowBanner("1", [&] { ran.push_back("banner again"); });
+    };
+    sdk.ShowBanner("0", banner.click);
+    for (int i = 0; i < 2; ++i) Receive(AdStatusText(AD_TYPE_BANNER, 506));
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "second", "closed", "closed", "banner", "banner again"}));
+}
+
 TEST_F(PlatformTest, InterstitialHooksCountWaitAndPace) {
     bridge.flags[FLAG_INTERS] = true;
     PluginManager hooks; // the real hooks (the fixture's stand-in records toasts only)
