@@ -13,26 +13,28 @@ namespace zs::files {
 namespace {
 std::string Errno() { return std::strerror(errno); }
 
+// DirOf into `out`'s own room.
 void DirInto(const std::string& path, std::string& out) {
     const auto slash = path.find_last_of('/');
     if (slash == std::string::npos) out.assign(".");
     else if (slash == 0) out.assign("/");
     else out.assign(path, 0, slash);
 }
+} // namespace
+
 std::string DirOf(const std::string& path) {
     std::string dir;
     DirInto(path, dir);
     return dir;
 }
 
-bool FsyncDir(const std::string& dir) {
+bool SyncDir(const std::string& dir) {
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
 }
-} // namespace
 
 std::string Join(const std::string& dir, const std::string& name) {
     if (dir.empty()) return name;
@@ -60,7 +62,11 @@ bool EnsureDir(const std::string& dir, std::string& error) {
         pos = dir.find('/', pos + 1);
         partial = dir.substr(0, pos);
         if (partial.empty()) continue;
-        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
+        if (::mkdir(partial.c_str(), 0700) == 0) {
+            // A folder made but not in its parent's entries would vanish with a power cut,
+            // taking the first saves written into it along.
+            SyncDir(DirOf(partial));
+        } else if (errno != EEXIST) {
             error = "cannot create " + partial + ": " + Errno();
             return false;
         }
@@ -291,7 +297,7 @@ bool WriteFileAtomic(const std::string& path, const std::string& content, std::s
     }
     // The rename is durable only once the directory entry is on disk.
     DirInto(path, dir);
-    if (!FsyncDir(dir)) {
+    if (!SyncDir(dir)) {
         error = "cannot sync the directory of " + path + ": " + Errno();
         return false;
     }
@@ -305,7 +311,7 @@ std::string MoveAside(const std::string& path, std::string& error) {
         error = "cannot rename " + path + " to " + target + ": " + Errno();
         return "";
     }
-    FsyncDir(DirOf(path));
+    SyncDir(DirOf(path));
     return target;
 }
 } // namespace zs::files
