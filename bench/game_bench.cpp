@@ -11,7 +11,8 @@
 // BENCH_QUICK=1 makes every part short (CI); ZS_BENCH_ALLOC_TRACE=N prints where the first
 // N (at least 12) counted allocations of in-run frames come from; ZS_BENCH_MINUTES=1 prints every minute of
 // the long session; ZS_BENCH_ONLY=allocations measures the allocations alone (with the trace,
-// a quick look at what is left), =hero the character page alone; ZS_BENCH_TRACE_PAGES=1 traces the page frames instead.
+// a quick look at what is left), =hero the character page alone (ZS_BENCH_HERO_REPEAT=N opens it N
+// times more, for a profiler); ZS_BENCH_TRACE_PAGES=1 traces the page frames instead.
 // The counting operator new below pairs with its own delete; GCC cannot see that.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include <dlfcn.h>
@@ -278,6 +279,15 @@ void CharacterPage(uint64_t seed, double& openUs, double& slowestUs, double& men
         s.game->Frame();
         slowestUs = std::max(slowestUs, std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
     }
+    // ZS_BENCH_HERO_REPEAT=N opens the page N times more (for a profiler to see the opening).
+    if (const char* n = std::getenv("ZS_BENCH_HERO_REPEAT"))
+        for (int r = std::atoi(n); r > 0; --r) {
+            Modules::containHeroConstruct->SetActive(false);
+            Modules::containHeroConstruct->SetActive(true);
+            page->CallStart();
+            s.clock.Advance(kFrame);
+            s.game->Frame();
+        }
 }
 
 // Peak resident size of `minutes` of bot play in a child process.
