@@ -223,9 +223,18 @@ bool UiPainter::Init(TextShaper* text) {
     return true;
 }
 
+// An empty atlas is cleared, not only forgotten: a text drawn scaled (shrunk to its box,
+// or an opening popup) filters in half a texel past its cell, and what an earlier round
+// left there showed as a row of dashes along its edge.
 void UiPainter::AllocateAtlas() {
     glBindTexture(GL_TEXTURE_2D, atlas_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlasSize_, atlasSize_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    constexpr int kRows = 64;
+    const std::vector<uint8_t> zeros(size_t(atlasSize_) * kRows * 4, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int y = 0; y < atlasSize_; y += kRows)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, atlasSize_, std::min(kRows, atlasSize_ - y), GL_RGBA, GL_UNSIGNED_BYTE,
+                        zeros.data());
 }
 
 const UiPainter::TextEntry* UiPainter::Text(const std::string& text, const TextStyle& s) {
@@ -484,8 +493,8 @@ bool UiPainter::Prepare(Engine& engine, int width, int height) {
             if (atlasSize_ >= kAtlasSize) break; // what still does not fit is left out of this frame
             atlasSize_ *= 2;
             ZS_LOG_INFO("ui: the text atlas grows to %dx%d", atlasSize_, atlasSize_);
-            AllocateAtlas();
         }
+        AllocateAtlas();
         cache_.clear();
         atlasX_ = atlasY_ = shelfH_ = 0;
         overflow_ = false;

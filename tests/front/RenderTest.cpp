@@ -233,6 +233,54 @@ TEST(Render, ScaledParentsScaleTheirTexts) {
     EXPECT_NEAR(half, full / 2, 4);
 }
 
+// When the text atlas fills up it starts afresh; what earlier frames left in it must not
+// show at the edge of a text drawn scaled (shrunk into a box too low for it), where the
+// filtering reaches half a texel past the text's own cell.
+TEST(Render, AFreshAtlasLeavesNoOldInkAlongScaledTexts) {
+    if (RanUnderXvfb()) return;
+    Gl gl;
+    ASSERT_TRUE(gl.ctx) << SDL_GetError();
+    Scene s;
+    ASSERT_TRUE(s.ok);
+    GameObject* canvasObj = s.engine.CreateObject("Canvas");
+    canvasObj->AddComponent<UiCanvas>()->referenceSize = Vec2(kW, kH);
+    GameObject* backdrop = s.engine.CreateObject("Backdrop", canvasObj);
+    backdrop->AddComponent<UiRect>()->stretch = true;
+    backdrop->AddComponent<UiImage>()->color = Color::Black();
+    auto label = [&](const std::string& text, float fontSize, Vec2 pos, Vec2 size) {
+        GameObject* o = s.engine.CreateObject("Label", canvasObj);
+        auto* r = o->AddComponent<UiRect>();
+        r->anchor = r->pivot = Vec2(0, 0);
+        r->anchoredPosition = pos;
+        r->size = size;
+        auto* t = o->AddComponent<UiText>();
+        t->text = text;
+        t->fontSize = fontSize;
+        return o;
+    };
+    // First the atlas's corner is filled with solid ink, then that text goes away.
+    GameObject* block = label("\u2588\u2588\u2588\u2588", 80, Vec2(0, 300), Vec2(kW, 150));
+    s.Draw();
+    block->SetActive(false);
+    // The same text in boxes of a few heights (each a different scale, so at least one has
+    // an edge falling between two pixels); below each box, inside the quad, nothing is drawn.
+    const float heights[] = {25, 26.5f, 27, 28.25f};
+    for (int i = 0; i < 4; ++i) label("Zanthor", 40, Vec2(20, 20 + 60.0f * i), Vec2(200, heights[i]));
+    // New texts every frame until the atlas has started afresh.
+    GameObject* filler = label("", 56, Vec2(0, 280), Vec2(kW, 80));
+    for (int frame = 0; frame < 16; ++frame) {
+        filler->GetComponent<UiText>()->text = "Filler " + std::to_string(frame);
+        const Image img = s.Draw();
+        int stray = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int boxY = 20 + 60 * i;
+            for (int y = boxY - static_cast<int>(heights[i] / 6) - 2; y < boxY; ++y)
+                for (int x = 20; x < 220; ++x) stray += Px(img, x, y)[0] > 40;
+        }
+        EXPECT_EQ(stray, 0) << "frame " << frame;
+    }
+}
+
 // The UI's quads are drawn grouped by shader build; a quad may only move ahead of quads it
 // does not touch, or the blend order (and the picture) would change.
 static void AddButton(UiBatch& b, float x) { // a rect with its label on it
