@@ -41,7 +41,7 @@ uniform mat4 uView, uProj;
 uniform vec3 uLightDir;   // direction the light travels
 uniform vec3 uLightColor; // colour times intensity
 uniform float uAmbient;
-out vec4 vColor;
+flat out vec4 vColor; // a face's corners share it: nothing to interpolate
 out float vDist;
 flat out int vMode;
 out vec2 vLocal;
@@ -67,7 +67,7 @@ void main() {
 )";
 
 const char* kMeshFs = R"(
-in vec4 vColor;
+flat in vec4 vColor;
 in float vDist;
 flat in int vMode;
 in vec2 vLocal;
@@ -130,7 +130,7 @@ layout(location = 2) in vec4 iColor;
 layout(location = 3) in vec4 iAxisShape;
 uniform mat4 uView, uProj;
 out vec2 vUv;
-out vec4 vColor;
+flat out vec4 vColor;
 flat out int vShape;
 void main() {
     vec3 c = (uView * vec4(iPosSize.xyz, 1.0)).xyz;
@@ -153,7 +153,7 @@ void main() {
 
 const char* kParticleFs = R"(
 in vec2 vUv;
-in vec4 vColor;
+flat in vec4 vColor;
 flat in int vShape;
 out vec4 oColor;
 void main() {

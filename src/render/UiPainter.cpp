@@ -21,24 +21,26 @@ layout(location = 4) in vec4 iP1;
 layout(location = 5) in vec4 iUv;
 layout(location = 6) in vec4 iClip;
 uniform vec2 uScreen;
-out vec2 vScreen;
-out vec4 vClip;
+// What is the same over the whole quad is passed flat: the software rasteriser then does
+// not interpolate it at every pixel.
+flat out vec4 vClip;
 out vec2 vLocal;
-out vec2 vHalf;
+flat out vec2 vHalf;
 out vec2 vUv;
-out vec4 vColor;
-out vec4 vP0;
-out vec4 vP1;
+flat out vec4 vColor;
+flat out vec4 vP0;
+flat out vec4 vP1;
+flat out vec4 vHole;
 void main() {
     // Shapes get one pixel of margin so their anti-aliased edge is not cut.
-    float margin = (int(iP0.y + 0.5) == 5) ? 0.0 : 1.0;
+    int kind = int(iP0.y + 0.5);
+    float margin = (kind == 5 || kind == 8) ? 0.0 : 1.0;
     vec2 halfSize = iRect.zw * 0.5;
     vec2 local = (aCorner - 0.5) * (iRect.zw + 2.0 * margin);
     float a = iP1.x;
     mat2 r = mat2(cos(a), sin(a), -sin(a), cos(a));
     vec2 pos = iRect.xy + halfSize + r * local;
     gl_Position = vec4(pos / uScreen * 2.0 - 1.0, 0.0, 1.0);
-    vScreen = pos;
     vClip = iClip;
     vLocal = local;
     vHalf = halfSize;
@@ -46,18 +48,19 @@ void main() {
     vColor = iColor;
     vP0 = iP0;
     vP1 = iP1;
+    vHole = iUv;
 }
 )";
 
 const char* kUiFs = R"(
 in vec2 vLocal;
-in vec2 vHalf;
+flat in vec2 vHalf;
 in vec2 vUv;
-in vec4 vColor;
-in vec4 vP0;
-in vec4 vP1;
-in vec2 vScreen;
-in vec4 vClip;
+flat in vec4 vColor;
+flat in vec4 vP0;
+flat in vec4 vP1;
+flat in vec4 vClip;
+flat in vec4 vHole;
 uniform sampler2D uAtlas;
 out vec4 oColor;
 float RoundBox(vec2 p, vec2 b, float r) {
@@ -98,6 +101,7 @@ void main() {
 #if UI_SOLID
     oColor = vec4(vColor.rgb * vColor.a, vColor.a); // inside everywhere: the edge is off the screen
 #else
+    vec2 vScreen = gl_FragCoord.xy; // the pixel's centre, in the quads' own screen pixels
     if (vClip.z > vClip.x && (vScreen.x < vClip.x || vScreen.x > vClip.z || vScreen.y < vClip.y || vScreen.y > vClip.w))
         discard;
     int kind = int(vP0.y + 0.5);
@@ -124,6 +128,9 @@ void main() {
     }
 #endif
 #if UI_SHAPES
+    // The middle of a split panel is drawn by a quad of its own.
+    if (vHole.z > vHole.x && vScreen.x > vHole.x && vScreen.x < vHole.z && vScreen.y > vHole.y && vScreen.y < vHole.w)
+        discard;
     float m = min(h.x, h.y);
     float d;
     if (kind == 0) d = RoundBox(p, h, min(vP0.x, m));
@@ -165,9 +172,11 @@ bool SpansScreen(const UiQuad& q, int width, int height) {
            q.rect[1] + q.rect[3] >= static_cast<float>(height) + r;
 }
 
+int KindOf(const UiQuad& q) { return static_cast<int>(q.p0[1] + 0.5f); }
+
 int VariantOf(const UiQuad& q, int width, int height) {
-    if (SpansScreen(q, width, height)) return kSolid;
-    const int kind = static_cast<int>(q.p0[1] + 0.5f), method = static_cast<int>(q.p0[2] + 0.5f);
+    const int kind = KindOf(q), method = static_cast<int>(q.p0[2] + 0.5f);
+    if (kind == static_cast<int>(UiKind::Fill) || SpansScreen(q, width, height)) return kSolid;
     if (method == 3) return kEverything;
     if (kind == static_cast<int>(UiKind::Texture)) return method == 0 ? kTexturesOnly : kEverything;
     if (kind == static_cast<int>(UiKind::Triangle) || kind == static_cast<int>(UiKind::Star) ||
@@ -538,6 +547,81 @@ static Vec4 Reach(const UiQuad& q) {
 }
 
 static bool Overlap(const Vec4& a, const Vec4& b) { return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w; }
+static bool Within(const Vec4& a, const Vec4& b) { return a.x >= b.x && a.y >= b.y && a.z <= b.z && a.w <= b.w; }
+
+static bool HasHole(const UiQuad& q) { return KindOf(q) != static_cast<int>(UiKind::Texture) && q.uv[2] > q.uv[0]; }
+
+// A fill (no margin: it covers its rect's pixels only) inside a rim's hole shares no pixel
+// with it.
+static bool InHoleOf(const UiQuad& fill, const UiQuad& rim) {
+    return KindOf(fill) == static_cast<int>(UiKind::Fill) && HasHole(rim) &&
+           Within(Vec4(fill.rect[0], fill.rect[1], fill.rect[0] + fill.rect[2], fill.rect[1] + fill.rect[3]),
+                  Vec4(rim.uv[0], rim.uv[1], rim.uv[2], rim.uv[3]));
+}
+
+// Where a quad's own pixels are all whole: a plain panel inside its corner radius and a
+// pixel more (its anti-aliased edge is outside that), a fill everywhere.
+static bool SolidPart(const UiQuad& q, Vec4& inner) {
+    const int kind = KindOf(q);
+    if (q.p0[2] != 0.0f || q.p1[0] != 0.0f || q.clip[2] > q.clip[0] || HasHole(q)) return false;
+    float inset = 0.0f;
+    if (kind == static_cast<int>(UiKind::RoundRect))
+        inset = std::max(0.0f, std::min(q.p0[0], 0.5f * std::min(q.rect[2], q.rect[3]))) + 1.0f;
+    else if (kind != static_cast<int>(UiKind::Fill))
+        return false;
+    inner = Vec4(q.rect[0] + inset, q.rect[1] + inset, q.rect[0] + q.rect[2] - inset, q.rect[1] + q.rect[3] - inset);
+    return inner.z > inner.x && inner.w > inner.y;
+}
+
+void PlanQuads(const std::vector<UiQuad>& quads, size_t first, int width, int height, std::vector<UiQuad>& out) {
+    out.clear();
+    const Vec4 screen(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
+    // The solid parts of opaque quads, latest last, each with the index of its quad.
+    struct Cover {
+        Vec4 inner;
+        size_t at;
+    };
+    static thread_local std::vector<Cover> covers;
+    covers.clear();
+    for (size_t i = first; i < quads.size(); ++i)
+        if (Vec4 inner; quads[i].color[3] >= 1.0f && SolidPart(quads[i], inner) && inner.z - inner.x >= 8.0f &&
+                        inner.w - inner.y >= 8.0f)
+            covers.push_back({inner, i});
+    size_t nextCover = 0;
+    for (size_t i = first; i < quads.size(); ++i) {
+        const UiQuad& q = quads[i];
+        while (nextCover < covers.size() && covers[nextCover].at <= i) ++nextCover;
+        if (q.color[3] <= 0.0f) continue; // premultiplied: adds nothing and takes nothing away
+        const Vec4 reach = Reach(q);
+        if (!Overlap(reach, screen)) continue;
+        if (q.clip[2] > q.clip[0] && !Overlap(reach, Vec4(q.clip[0], q.clip[1], q.clip[2], q.clip[3]))) continue;
+        bool hidden = false; // whatever is drawn over it there, the later opaque quad replaces
+        for (size_t c = nextCover; c < covers.size() && !hidden; ++c) hidden = Within(reach, covers[c].inner);
+        if (hidden) continue;
+        out.push_back(q);
+        // A large panel: its middle (on whole pixels) in the plain fill's build, which does
+        // the same sum there, and the rim with the shape's build.
+        Vec4 inner;
+        if (KindOf(q) != static_cast<int>(UiKind::RoundRect) || SpansScreen(q, width, height) || !SolidPart(q, inner))
+            continue; // (a quad over the whole screen is drawn with the plain fill already)
+        inner = Vec4(std::ceil(inner.x), std::ceil(inner.y), std::floor(inner.z), std::floor(inner.w));
+        if ((inner.z - inner.x) * (inner.w - inner.y) < 4096.0f || inner.z - inner.x < 16.0f || inner.w - inner.y < 16.0f)
+            continue;
+        UiQuad& rim = out.back();
+        rim.uv[0] = inner.x;
+        rim.uv[1] = inner.y;
+        rim.uv[2] = inner.z;
+        rim.uv[3] = inner.w;
+        UiQuad middle = q;
+        middle.rect[0] = inner.x;
+        middle.rect[1] = inner.y;
+        middle.rect[2] = inner.z - inner.x;
+        middle.rect[3] = inner.w - inner.y;
+        middle.p0[0] = 0.0f;
+        middle.p0[1] = static_cast<float>(UiKind::Fill);
+        out.push_back(middle);
+    }
+}
 
 // A quad joins the latest group of its build when it overlaps none of the quads in the
 // groups after that one: quads that do not overlap can be drawn in either order, so the
@@ -558,7 +642,7 @@ size_t GroupQuads(const std::vector<UiQuad>& quads, size_t first, int width, int
             }
             bool blocked = false;
             for (size_t j : groups[g].quads)
-                if (Overlap(reach[i], reach[j])) {
+                if (Overlap(reach[i], reach[j]) && !InHoleOf(q, quads[j])) {
                     blocked = true;
                     break;
                 }
@@ -576,11 +660,13 @@ size_t GroupQuads(const std::vector<UiQuad>& quads, size_t first, int width, int
 }
 
 void UiPainter::Group() {
-    groupCount_ = GroupQuads(batch_.quads, firstShown_, width_, height_, groups_, reach_);
+    if (planning_) PlanQuads(batch_.quads, firstShown_, width_, height_, planned_);
+    else planned_.assign(batch_.quads.begin() + static_cast<std::ptrdiff_t>(firstShown_), batch_.quads.end());
+    groupCount_ = GroupQuads(planned_, 0, width_, height_, groups_, reach_);
     sorted_.clear();
     for (size_t g = 0; g < groupCount_; ++g) {
         groups_[g].first = sorted_.size();
-        for (size_t i : groups_[g].quads) sorted_.push_back(batch_.quads[i]);
+        for (size_t i : groups_[g].quads) sorted_.push_back(planned_[i]);
     }
 }
 

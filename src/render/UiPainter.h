@@ -27,14 +27,15 @@ struct FrameStats;
 
 constexpr int kUiVariants = 4; // builds of the UI shader, see UiPainter.cpp
 
-enum class UiKind { RoundRect = 0, Ellipse = 1, Ring = 2, Triangle = 3, Star = 4, Texture = 5, Heart = 6, Border = 7 };
+// Fill: a plain rectangle, every pixel inside it whole (the middle of a split panel).
+enum class UiKind { RoundRect = 0, Ellipse = 1, Ring = 2, Triangle = 3, Star = 4, Texture = 5, Heart = 6, Border = 7, Fill = 8 };
 
 struct UiQuad {
     float rect[4];  // x, y (lower left), width, height in screen pixels
     float color[4]; // straight alpha
     float p0[4];    // corner radius, kind, fill method, fill amount
     float p1[4];    // rotation (radians, counter-clockwise), thickness or star ratio, -, -
-    float uv[4];    // atlas u0, v0 (top), u1, v1 (bottom)
+    float uv[4];    // atlas u0, v0 (top), u1, v1 (bottom); for shapes, a hole x0, y0, x1, y1 left undrawn
     float clip[4];  // x0, y0, x1, y1 in screen pixels; nothing is clipped when x1 <= x0
 };
 
@@ -42,6 +43,13 @@ struct UiBatch {
     std::vector<UiQuad> quads;
     UiQuad& Add(UiKind kind, Vec4 rect, Color color, float radius = 0, float rotation = 0, float param = 0);
 };
+
+// The quads a frame really draws, from quads[first..], into `out` (emptied first): quads
+// that change no pixel (see-through, off the screen, clipped away) and quads wholly under
+// the solid part of a later opaque quad are left out, and a large plain panel becomes its
+// rim (drawn with a hole) and its middle (the plain fill's build). The picture stays the
+// one drawing every quad in order gives.
+void PlanQuads(const std::vector<UiQuad>& quads, size_t first, int width, int height, std::vector<UiQuad>& out);
 
 // Quads drawn with one build of the UI shader, in one call.
 struct UiGroup {
@@ -87,6 +95,9 @@ public:
     // Lists every text the following frames draw (not turned or pressed ones) into `out`,
     // emptied at each frame; null stops it.
     void RecordTexts(std::vector<DrawnText>* out) { drawnTexts_ = out; }
+    // Off: every quad is drawn as laid out, none left out or split (to check that planning
+    // leaves the picture as it was).
+    void SetPlanning(bool on) { planning_ = on; }
 
 private:
     struct TextEntry {
@@ -135,6 +146,7 @@ private:
     std::vector<UiGroup> groups_; // kept between frames with their space
     size_t groupCount_ = 0;
     std::vector<Vec4> reach_;
+    std::vector<UiQuad> planned_;
     std::vector<UiQuad> sorted_;
     VariantProgram programs_[kUiVariants];
     GLuint vao_ = 0, quadVbo_ = 0, instVbo_ = 0, atlas_ = 0;
@@ -152,5 +164,6 @@ private:
     size_t firstShown_ = 0; // quads before it are under an opaque page
     std::vector<UiQuad> uploaded_; // what the instance buffer holds
     std::vector<DrawnText>* drawnTexts_ = nullptr;
+    bool planning_ = true;
 };
 } // namespace zs::render
