@@ -30,11 +30,9 @@ out vec2 vUv;
 flat out vec4 vColor;
 flat out vec4 vP0;
 flat out vec4 vP1;
-flat out vec4 vHole;
 void main() {
     // Shapes get one pixel of margin so their anti-aliased edge is not cut.
-    int kind = int(iP0.y + 0.5);
-    float margin = (kind == 5 || kind == 8) ? 0.0 : 1.0;
+    float margin = (int(iP0.y + 0.5) == 5) ? 0.0 : 1.0;
     vec2 halfSize = iRect.zw * 0.5;
     vec2 local = (aCorner - 0.5) * (iRect.zw + 2.0 * margin);
     float a = iP1.x;
@@ -48,7 +46,6 @@ void main() {
     vColor = iColor;
     vP0 = iP0;
     vP1 = iP1;
-    vHole = iUv;
 }
 )";
 
@@ -60,7 +57,6 @@ flat in vec4 vColor;
 flat in vec4 vP0;
 flat in vec4 vP1;
 flat in vec4 vClip;
-flat in vec4 vHole;
 uniform sampler2D uAtlas;
 out vec4 oColor;
 float RoundBox(vec2 p, vec2 b, float r) {
@@ -128,9 +124,6 @@ void main() {
     }
 #endif
 #if UI_SHAPES
-    // The middle of a split panel is drawn by a quad of its own.
-    if (vHole.z > vHole.x && vScreen.x > vHole.x && vScreen.x < vHole.z && vScreen.y > vHole.y && vScreen.y < vHole.w)
-        discard;
     float m = min(h.x, h.y);
     float d;
     if (kind == 0) d = RoundBox(p, h, min(vP0.x, m));
@@ -175,8 +168,8 @@ bool SpansScreen(const UiQuad& q, int width, int height) {
 int KindOf(const UiQuad& q) { return static_cast<int>(q.p0[1] + 0.5f); }
 
 int VariantOf(const UiQuad& q, int width, int height) {
+    if (SpansScreen(q, width, height)) return kSolid;
     const int kind = KindOf(q), method = static_cast<int>(q.p0[2] + 0.5f);
-    if (kind == static_cast<int>(UiKind::Fill) || SpansScreen(q, width, height)) return kSolid;
     if (method == 3) return kEverything;
     if (kind == static_cast<int>(UiKind::Texture)) return method == 0 ? kTexturesOnly : kEverything;
     if (kind == static_cast<int>(UiKind::Triangle) || kind == static_cast<int>(UiKind::Star) ||
@@ -549,26 +542,12 @@ static Vec4 Reach(const UiQuad& q) {
 static bool Overlap(const Vec4& a, const Vec4& b) { return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w; }
 static bool Within(const Vec4& a, const Vec4& b) { return a.x >= b.x && a.y >= b.y && a.z <= b.z && a.w <= b.w; }
 
-static bool HasHole(const UiQuad& q) { return KindOf(q) != static_cast<int>(UiKind::Texture) && q.uv[2] > q.uv[0]; }
-
-// A fill (no margin: it covers its rect's pixels only) inside a rim's hole shares no pixel
-// with it.
-static bool InHoleOf(const UiQuad& fill, const UiQuad& rim) {
-    return KindOf(fill) == static_cast<int>(UiKind::Fill) && HasHole(rim) &&
-           Within(Vec4(fill.rect[0], fill.rect[1], fill.rect[0] + fill.rect[2], fill.rect[1] + fill.rect[3]),
-                  Vec4(rim.uv[0], rim.uv[1], rim.uv[2], rim.uv[3]));
-}
-
 // Where a quad's own pixels are all whole: a plain panel inside its corner radius and a
-// pixel more (its anti-aliased edge is outside that), a fill everywhere.
+// pixel more (its anti-aliased edge is outside that).
 static bool SolidPart(const UiQuad& q, Vec4& inner) {
-    const int kind = KindOf(q);
-    if (q.p0[2] != 0.0f || q.p1[0] != 0.0f || q.clip[2] > q.clip[0] || HasHole(q)) return false;
-    float inset = 0.0f;
-    if (kind == static_cast<int>(UiKind::RoundRect))
-        inset = std::max(0.0f, std::min(q.p0[0], 0.5f * std::min(q.rect[2], q.rect[3]))) + 1.0f;
-    else if (kind != static_cast<int>(UiKind::Fill))
+    if (KindOf(q) != static_cast<int>(UiKind::RoundRect) || q.p0[2] != 0.0f || q.p1[0] != 0.0f || q.clip[2] > q.clip[0])
         return false;
+    const float inset = std::max(0.0f, std::min(q.p0[0], 0.5f * std::min(q.rect[2], q.rect[3]))) + 1.0f;
     inner = Vec4(q.rect[0] + inset, q.rect[1] + inset, q.rect[0] + q.rect[2] - inset, q.rect[1] + q.rect[3] - inset);
     return inner.z > inner.x && inner.w > inner.y;
 }
@@ -599,27 +578,6 @@ void PlanQuads(const std::vector<UiQuad>& quads, size_t first, int width, int he
         for (size_t c = nextCover; c < covers.size() && !hidden; ++c) hidden = Within(reach, covers[c].inner);
         if (hidden) continue;
         out.push_back(q);
-        // A large panel: its middle (on whole pixels) in the plain fill's build, which does
-        // the same sum there, and the rim with the shape's build.
-        Vec4 inner;
-        if (KindOf(q) != static_cast<int>(UiKind::RoundRect) || SpansScreen(q, width, height) || !SolidPart(q, inner))
-            continue; // (a quad over the whole screen is drawn with the plain fill already)
-        inner = Vec4(std::ceil(inner.x), std::ceil(inner.y), std::floor(inner.z), std::floor(inner.w));
-        if ((inner.z - inner.x) * (inner.w - inner.y) < 4096.0f || inner.z - inner.x < 16.0f || inner.w - inner.y < 16.0f)
-            continue;
-        UiQuad& rim = out.back();
-        rim.uv[0] = inner.x;
-        rim.uv[1] = inner.y;
-        rim.uv[2] = inner.z;
-        rim.uv[3] = inner.w;
-        UiQuad middle = q;
-        middle.rect[0] = inner.x;
-        middle.rect[1] = inner.y;
-        middle.rect[2] = inner.z - inner.x;
-        middle.rect[3] = inner.w - inner.y;
-        middle.p0[0] = 0.0f;
-        middle.p0[1] = static_cast<float>(UiKind::Fill);
-        out.push_back(middle);
     }
 }
 
@@ -642,7 +600,7 @@ size_t GroupQuads(const std::vector<UiQuad>& quads, size_t first, int width, int
             }
             bool blocked = false;
             for (size_t j : groups[g].quads)
-                if (Overlap(reach[i], reach[j]) && !InHoleOf(q, quads[j])) {
+                if (Overlap(reach[i], reach[j])) {
                     blocked = true;
                     break;
                 }

@@ -27,15 +27,14 @@ struct FrameStats;
 
 constexpr int kUiVariants = 4; // builds of the UI shader, see UiPainter.cpp
 
-// Fill: a plain rectangle, every pixel inside it whole (the middle of a split panel).
-enum class UiKind { RoundRect = 0, Ellipse = 1, Ring = 2, Triangle = 3, Star = 4, Texture = 5, Heart = 6, Border = 7, Fill = 8 };
+enum class UiKind { RoundRect = 0, Ellipse = 1, Ring = 2, Triangle = 3, Star = 4, Texture = 5, Heart = 6, Border = 7 };
 
 struct UiQuad {
     float rect[4];  // x, y (lower left), width, height in screen pixels
     float color[4]; // straight alpha
     float p0[4];    // corner radius, kind, fill method, fill amount
     float p1[4];    // rotation (radians, counter-clockwise), thickness or star ratio, -, -
-    float uv[4];    // atlas u0, v0 (top), u1, v1 (bottom); for shapes, a hole x0, y0, x1, y1 left undrawn
+    float uv[4];    // atlas u0, v0 (top), u1, v1 (bottom)
     float clip[4];  // x0, y0, x1, y1 in screen pixels; nothing is clipped when x1 <= x0
 };
 
@@ -46,9 +45,8 @@ struct UiBatch {
 
 // The quads a frame really draws, from quads[first..], into `out` (emptied first): quads
 // that change no pixel (see-through, off the screen, clipped away) and quads wholly under
-// the solid part of a later opaque quad are left out, and a large plain panel becomes its
-// rim (drawn with a hole) and its middle (the plain fill's build). The picture stays the
-// one drawing every quad in order gives.
+// the solid part of a later opaque quad are left out. The picture stays the one drawing
+// every quad in order gives.
 void PlanQuads(const std::vector<UiQuad>& quads, size_t first, int width, int height, std::vector<UiQuad>& out);
 
 // Quads drawn with one build of the UI shader, in one call.
@@ -95,7 +93,7 @@ public:
     // Lists every text the following frames draw (not turned or pressed ones) into `out`,
     // emptied at each frame; null stops it.
     void RecordTexts(std::vector<DrawnText>* out) { drawnTexts_ = out; }
-    // Off: every quad is drawn as laid out, none left out or split (to check that planning
+    // Off: every quad is drawn as laid out, none left out (to check that planning
     // leaves the picture as it was).
     void SetPlanning(bool on) { planning_ = on; }
 

@@ -296,9 +296,8 @@ TEST(Render, UiGroupsKeepTheOrderOfQuadsThatTouch) {
     }
 }
 
-// What the UI leaves out or splits before drawing: quads that change no pixel, quads wholly
-// under the solid part of a later opaque one, and large panels (a rim with a hole and a
-// plain middle). Everything else is drawn as laid out.
+// What the UI leaves out before drawing: quads that change no pixel and quads wholly under
+// the solid part of a later opaque one. Everything else is drawn as laid out.
 TEST(Render, PlannedQuadsLeaveOutOnlyWhatChangesNoPixel) {
     struct Case {
         const char* name;
@@ -324,8 +323,8 @@ TEST(Render, PlannedQuadsLeaveOutOnlyWhatChangesNoPixel) {
              b.Add(UiKind::RoundRect, Vec4(160, 0, 100, 100), Color(1, 0, 0, 1), 50); // ...whose edge is soft
              b.Add(UiKind::RoundRect, Vec4(0, 0, 150, 150), Color(1, 0, 0, 1), 10);   // the cover
          },
-         {UiKind::Texture, UiKind::RoundRect, UiKind::Ellipse, UiKind::RoundRect, UiKind::RoundRect, UiKind::Fill}},
-        {"a large panel splits; turned, filled, clipped or screen-wide ones do not",
+         {UiKind::Texture, UiKind::RoundRect, UiKind::Ellipse, UiKind::RoundRect, UiKind::RoundRect}},
+        {"panels over panels, turned, filled, clipped: all drawn, but one clipped away",
          [](UiBatch& b) {
              b.Add(UiKind::RoundRect, Vec4(-10, -10, 400, 600), Color(0, 0, 0, 0.55f));    // the page's dimming
              b.Add(UiKind::RoundRect, Vec4(10.3f, 20.7f, 240.4f, 300.2f), Color(0.2f, 0.3f, 0.8f, 0.97f), 20);
@@ -338,8 +337,7 @@ TEST(Render, PlannedQuadsLeaveOutOnlyWhatChangesNoPixel) {
              gone.clip[2] = gone.clip[3] = 300;
              b.Add(UiKind::RoundRect, Vec4(10, 10, 40, 40), Color(1, 1, 1, 0.9f), 8);      // small
          },
-         {UiKind::RoundRect, UiKind::RoundRect, UiKind::Fill, UiKind::RoundRect, UiKind::RoundRect, UiKind::RoundRect,
-          UiKind::RoundRect}},
+         {UiKind::RoundRect, UiKind::RoundRect, UiKind::RoundRect, UiKind::RoundRect, UiKind::RoundRect, UiKind::RoundRect}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
