@@ -239,11 +239,15 @@ bool GlRenderer::Init(const std::string& contentDir) {
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(3 * sizeof(float)));
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         for (int a = 2; a <= 7; ++a) {
             glEnableVertexAttribArray(static_cast<GLuint>(a));
             glVertexAttribDivisor(static_cast<GLuint>(a), 1);
+            glVertexAttribPointer(static_cast<GLuint>(a), 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
+                                  reinterpret_cast<void*>(static_cast<size_t>(a - 2) * 4 * sizeof(float)));
         }
     }
+    baseInstance_ = HasBaseInstance();
 
     glGenVertexArrays(1, &skyVao_);
 
@@ -390,10 +394,15 @@ void GlRenderer::DrawMeshes(int pass) {
         if (g.empty()) continue;
         const GLsizei n = static_cast<GLsizei>(g.size() / kInstanceFloats);
         glBindVertexArray(meshes_[s].vao);
-        for (int a = 0; a < 6; ++a)
-            glVertexAttribPointer(static_cast<GLuint>(2 + a), 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
-                                  reinterpret_cast<void*>((f.offsets[pass][s] + static_cast<size_t>(a) * 4) * sizeof(float)));
-        glDrawArraysInstanced(GL_TRIANGLES, 0, meshes_[s].count, n);
+        if (baseInstance_) {
+            glDrawArraysInstancedBaseInstance(GL_TRIANGLES, 0, meshes_[s].count, n,
+                                              static_cast<GLuint>(f.offsets[pass][s] / kInstanceFloats));
+        } else {
+            for (int a = 0; a < 6; ++a)
+                glVertexAttribPointer(static_cast<GLuint>(2 + a), 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
+                                      reinterpret_cast<void*>((f.offsets[pass][s] + static_cast<size_t>(a) * 4) * sizeof(float)));
+            glDrawArraysInstanced(GL_TRIANGLES, 0, meshes_[s].count, n);
+        }
         ++stats_.drawCalls;
     }
     glDepthMask(GL_TRUE);

@@ -70,4 +70,6 @@ void MakeInstancedQuad(GLuint& vao, GLuint& quadVbo, GLuint& instanceVbo, int ve
     glBindVertexArray(0);
 }
 
+bool HasBaseInstance() { return epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_base_instance"); }
+
 } // namespace zs::render

@@ -197,9 +197,10 @@ UiQuad& UiBatch::Add(UiKind kind, Vec4 r, Color c, float radius, float rotation,
 
 UiPainter::~UiPainter() {
     for (const VariantProgram& v : programs_) glDeleteProgram(v.program);
-    glDeleteVertexArrays(1, &vao_);
-    GLuint b[] = {quadVbo_, instVbo_};
-    glDeleteBuffers(2, b);
+    GLuint vaos[] = {vao_, maskVao_};
+    glDeleteVertexArrays(2, vaos);
+    GLuint b[] = {quadVbo_, instVbo_, maskQuadVbo_, maskVbo_};
+    glDeleteBuffers(4, b);
     glDeleteTextures(1, &atlas_);
 }
 
@@ -215,7 +216,8 @@ bool UiPainter::Init(TextShaper* text) {
     }
     glUseProgram(0);
     MakeInstancedQuad(vao_, quadVbo_, instVbo_, 6, sizeof(UiQuad));
-    glGenBuffers(1, &maskVbo_);
+    MakeInstancedQuad(maskVao_, maskQuadVbo_, maskVbo_, 6, sizeof(UiQuad));
+    baseInstance_ = HasBaseInstance();
     glGenTextures(1, &atlas_);
     AllocateAtlas();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -630,7 +632,7 @@ void UiPainter::Group() {
 
 void UiPainter::DrawMask() {
     if (masks_.empty()) return;
-    glBindVertexArray(vao_);
+    glBindVertexArray(maskVao_);
     glBindBuffer(GL_ARRAY_BUFFER, maskVbo_);
     const size_t bytes = masks_.size() * sizeof(UiQuad);
     if (bytes > maskBytes_) {
@@ -638,9 +640,6 @@ void UiPainter::DrawMask() {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(maskBytes_), nullptr, GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), masks_.data());
-    for (int a = 1; a <= 6; ++a)
-        glVertexAttribPointer(static_cast<GLuint>(a), 4, GL_FLOAT, GL_FALSE, sizeof(UiQuad),
-                              reinterpret_cast<void*>(static_cast<size_t>(a - 1) * 4 * sizeof(float)));
     // The plain fill's build, its colour kept out and its depth pulled to the near plane.
     VariantProgram& v = programs_[kSolid];
     glUseProgram(v.program);
@@ -690,10 +689,15 @@ void UiPainter::Draw(FrameStats& stats) {
             v.width = width;
             v.height = height;
         }
-        for (int a = 1; a <= 6; ++a)
-            glVertexAttribPointer(static_cast<GLuint>(a), 4, GL_FLOAT, GL_FALSE, sizeof(UiQuad),
-                                  reinterpret_cast<void*>(group.first * sizeof(UiQuad) + static_cast<size_t>(a - 1) * 4 * sizeof(float)));
-        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(group.quads.size()));
+        const auto count = static_cast<GLsizei>(group.quads.size());
+        if (baseInstance_) {
+            glDrawArraysInstancedBaseInstance(GL_TRIANGLES, 0, 6, count, static_cast<GLuint>(group.first));
+        } else {
+            for (int a = 1; a <= 6; ++a)
+                glVertexAttribPointer(static_cast<GLuint>(a), 4, GL_FLOAT, GL_FALSE, sizeof(UiQuad),
+                                      reinterpret_cast<void*>(group.first * sizeof(UiQuad) + static_cast<size_t>(a - 1) * 4 * sizeof(float)));
+            glDrawArraysInstanced(GL_TRIANGLES, 0, 6, count);
+        }
         ++stats.drawCalls;
         ++stats.uiDrawCalls;
     }

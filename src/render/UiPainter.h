@@ -138,7 +138,8 @@ private:
         int width = -1, height = -1; // what uScreen holds
     };
     void Group();
-    GLuint maskVbo_ = 0;
+    GLuint maskVao_ = 0, maskQuadVbo_ = 0, maskVbo_ = 0;
+    bool baseInstance_ = false;
     size_t maskBytes_ = 0;
     std::vector<UiQuad> masks_;
     std::vector<UiGroup> groups_; // kept between frames with their space
