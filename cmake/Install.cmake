@@ -37,7 +37,10 @@ endif()
 # names and comments from the game's language table, the icon from the first unicorn's
 # colours.
 set(ZS_APP_ID net.zanthor.SquadRun)
-set(ZANTHOR_HOMEPAGE "https://zanthor-squad-run.example.org/" CACHE STRING "The game's home page (metadata)")
+# The game's public home page, when it has one. Empty (the default: the game's own pages
+# are served by its server on this computer): the metadata names none, rather than an
+# address that is nobody's.
+set(ZANTHOR_HOMEPAGE_URL "" CACHE STRING "The game's public home page for the metadata (empty: none listed)")
 # The screenshots' public address, ending in "/": a game server reachable from outside serves
 # them at <its address>/assets/screenshots/ (the install puts them there). Empty: the
 # metadata lists none, rather than an address that serves nothing.
@@ -56,7 +59,7 @@ foreach(kind desktop metainfo)
   add_custom_command(
     OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -DLANG_DIR=${CMAKE_SOURCE_DIR}/data/lang -DIN=${in} -DOUT=${out}
-            -DAPP_ID=${ZS_APP_ID} -DVERSION=${PROJECT_VERSION} -DHOMEPAGE=${ZANTHOR_HOMEPAGE}
+            -DAPP_ID=${ZS_APP_ID} -DVERSION=${PROJECT_VERSION} -DHOMEPAGE=${ZANTHOR_HOMEPAGE_URL}
             -DSCREENSHOT_BASE=${ZANTHOR_SCREENSHOT_BASE} -P ${CMAKE_SOURCE_DIR}/cmake/Launcher.cmake
     DEPENDS ${in} ${ZS_LANG_FILES} ${CMAKE_SOURCE_DIR}/cmake/Launcher.cmake
     COMMENT "Writing the ${kind} file from the language table"

@@ -76,6 +76,10 @@ set(META_SUMMARIES "${meta_summaries}")
 # Screenshots only at an address that serves them: the install puts them where the game's
 # own server serves its assets (<server>/assets/screenshots/), so a server reachable from
 # outside is the place; without such an address the metadata names none.
+set(HOMEPAGE_URL "")
+if(NOT "${HOMEPAGE}" STREQUAL "")
+  set(HOMEPAGE_URL "  <url type=\"homepage\">${HOMEPAGE}</url>\n")
+endif()
 set(SCREENSHOTS "")
 if(NOT "${SCREENSHOT_BASE}" STREQUAL "")
   set(SCREENSHOTS "  <screenshots>

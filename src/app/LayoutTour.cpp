@@ -18,7 +18,7 @@ namespace {
 constexpr int kTextSizes[] = {100, 125, 150};
 constexpr long long kStepFrames = 60 * 120; // a screen not reached in two minutes of play is missed
 constexpr long long kDailyFrames = 60 * 20;  // the calendar shows at the start or not at all
-const char* const kStepNames[] = {"daily", "menu", "settings", "spin", "hud", "hud_resized", "results", "menu_resized"};
+const char* const kStepNames[] = {"daily", "menu", "settings", "spin", "free", "gift", "hud", "hud_resized", "results", "menu_resized"};
 
 bool Shown(const zs::GameObject* o) { return o && o->activeInHierarchy(); }
 
@@ -143,6 +143,12 @@ bool LayoutTour::Reached(zs::GameObject*& page) {
         page = DailySpinHandler::Instance ? DailySpinHandler::Instance->gameObject() : nullptr;
         if (page && !Shown(page) && frames_ == 1) DailySpinHandler::OpenPage();
         return Shown(page);
+    case Free:
+    case Gift:
+        // Opened over the menu as its buttons open them.
+        page = Find(e, "CanvasRewards", step_ == Free ? "FreeStuffPage" : "BeginnersPackPage");
+        if (page && !Shown(page) && frames_ == 1) page->SetActive(true);
+        return Shown(page);
     case Hud:
     case HudResized:
         page = Find(e, "CanvasMainGame", "ContainUIPlay");
@@ -165,7 +171,7 @@ void LayoutTour::AfterFrame() {
     if (!there) {
         settled_ = 0;
         // The calendar comes by itself over the menu; the bot would start a run first.
-        if (step_ != Settings && step_ != Spin && step_ != Daily) bot_.Step();
+        if (step_ != Settings && step_ != Spin && step_ != Free && step_ != Gift && step_ != Daily) bot_.Step();
         if (frames_ > (step_ == Daily ? kDailyFrames : kStepFrames)) {
             if (step_ != Daily) error_ += std::string(error_.empty() ? "" : "; ") + "the " + kStepNames[step_] + " screen never came";
             Next();
@@ -179,7 +185,7 @@ void LayoutTour::AfterFrame() {
     if (++settled_ < settle) return;
     Capture(kStepNames[step_], page);
     if (step_ == Settings) MessageSetting::Instance->HideMessage();
-    if (step_ == Spin) page->SetActive(false);
+    if (step_ == Spin || step_ == Free || step_ == Gift) page->SetActive(false);
     if (step_ == Hud && !resizeAsked_) resizeAsked_ = resizePending_ = true;
     Next();
 }

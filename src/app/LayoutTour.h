@@ -1,5 +1,5 @@
 // The layout tour (--layout-tour DIR): the window game walks through its main screens by
-// itself (the daily reward, the menu, the settings dialog, the spin wheel, a run's HUD, the window resized
+// itself (the daily reward, the menu, the settings dialog, the spin wheel, the free rewards, the beginner's gift, a run's HUD, the window resized
 // while the run goes on, the results page, the menu at the new size) and at each one draws
 // the frame at every text size, writing the picture and what lies where:
 //   DIR/<screen>_<text size>.png
@@ -37,7 +37,7 @@ public:
     const std::string& error() const { return error_; }
 
 private:
-    enum Step { Daily, Menu, Settings, Spin, Hud, HudResized, Results, MenuResized, kSteps };
+    enum Step { Daily, Menu, Settings, Spin, Free, Gift, Hud, HudResized, Results, MenuResized, kSteps };
     bool Reached(zs::GameObject*& page);
     void Capture(const char* name, zs::GameObject* page);
     void Next();

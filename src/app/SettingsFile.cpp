@@ -3,10 +3,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <system_error>
+
+#include "engine/Log.h"
+#include "persistence/Files.h"
 
 namespace fs = std::filesystem;
 
@@ -179,48 +181,73 @@ SettingsFileResult ApplySettingsText(const std::string& text, const std::string&
     return r;
 }
 
+namespace {
+// A settings file is text a person edits: one with NUL bytes (what a crash mid-write can
+// leave) or far past any such size is damage, not a choice of the player. "" when sound.
+std::string Damage(zs::files::ReadResult read, const std::string& text) {
+    if (read == zs::files::ReadResult::TooLarge) return "too large for a settings file";
+    if (read == zs::files::ReadResult::Ok && text.find('\0') != std::string::npos) return "not text";
+    return "";
+}
+
+// The file a link names is the one rewritten, so a settings file kept elsewhere and linked
+// here stays where the player keeps it.
+std::string WriteTarget(const std::string& path) {
+    if (!zs::files::IsLink(path)) return path;
+    std::error_code ec;
+    const fs::path real = fs::canonical(path, ec);
+    return ec ? path : real.string();
+}
+
+bool WriteSettings(const std::string& path, const std::string& text, std::string& error) {
+    if (!zs::files::EnsureDir(zs::files::DirOf(path), error)) return false;
+    return zs::files::WriteFileAtomic(WriteTarget(path), text, error);
+}
+} // namespace
+
 SettingsFileResult LoadSettingsFile(const std::string& path, AppOptions& o, bool createWhenMissing) {
     SettingsFileResult r;
-    std::error_code ec;
-    if (!fs::exists(path, ec)) {
-        if (createWhenMissing) {
-            fs::create_directories(fs::path(path).parent_path(), ec);
-            std::ofstream out(path);
-            out << DefaultSettingsText();
-            r.created = static_cast<bool>(out);
-            if (!out) r.warnings.push_back(path + ": could not be written; the defaults hold");
+    std::string text, why;
+    const zs::files::ReadResult read = zs::files::ReadRegularFile(path, kMaxBytes, text, why);
+    if (read == zs::files::ReadResult::Ok && Damage(read, text).empty()) return ApplySettingsText(text, path, o);
+    if (read == zs::files::ReadResult::NotRegular || read == zs::files::ReadResult::Failed) {
+        r.warnings.push_back(path + ": not a readable file (" + why + "); the defaults hold");
+        return r;
+    }
+    std::string note;
+    if (read != zs::files::ReadResult::Missing) {
+        // Kept whole beside the new file, so the player can take back what is in it.
+        const std::string damage = Damage(read, text);
+        const std::string aside = zs::files::MoveAside(path, why);
+        if (aside.empty()) {
+            r.warnings.push_back(path + ": " + damage + " and " + why + "; the defaults hold");
+            return r;
         }
-        return r;
+        note = path + ": " + damage + "; kept it as " + aside + ", the defaults hold";
+        r.warnings.push_back(note);
     }
-    const std::uintmax_t size = fs::file_size(path, ec);
-    if (ec || !fs::is_regular_file(path, ec)) {
-        r.warnings.push_back(path + ": not a readable file; the defaults hold");
-        return r;
-    }
-    if (size > kMaxBytes) {
-        r.warnings.push_back(path + ": " + std::to_string(size) + " bytes is too large for a settings file; the defaults hold");
-        return r;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ApplySettingsText(text.str(), path, o);
+    if (!createWhenMissing && note.empty()) return r;
+    if (WriteSettings(path, DefaultSettingsText(), why)) r.created = true;
+    else r.warnings.push_back(path + ": could not be written (" + why + "); the defaults hold");
+    return r;
 }
 
 bool SaveSettingsValue(const std::string& path, const std::string& key, const std::string& value, std::string& error) {
-    std::error_code ec;
-    std::string text;
-    if (fs::exists(path, ec)) {
-        const std::uintmax_t size = fs::file_size(path, ec);
-        if (ec || size > kMaxBytes) {
-            error = path + ": not a settings file this game can rewrite";
+    std::string text, why;
+    const zs::files::ReadResult read = zs::files::ReadRegularFile(path, kMaxBytes, text, why);
+    if (read == zs::files::ReadResult::NotRegular || read == zs::files::ReadResult::Failed) {
+        error = path + ": not a settings file this game can rewrite (" + why + ")";
+        return false;
+    }
+    if (read == zs::files::ReadResult::Missing) {
+        text = DefaultSettingsText();
+    } else if (const std::string damage = Damage(read, text); !damage.empty()) {
+        const std::string aside = zs::files::MoveAside(path, why);
+        if (aside.empty()) {
+            error = path + ": " + damage + " and " + why;
             return false;
         }
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream all;
-        all << in.rdbuf();
-        text = all.str();
-    } else {
+        ZS_LOG_WARN("settings: %s: %s; kept it as %s and wrote a new one", path.c_str(), damage.c_str(), aside.c_str());
         text = DefaultSettingsText();
     }
     // The key's own line wins over its commented default; either is replaced in place.
@@ -247,23 +274,5 @@ bool SaveSettingsValue(const std::string& path, const std::string& key, const st
     std::string out;
     for (const std::string& l : lines) out += l + "\n";
 
-    fs::create_directories(fs::path(path).parent_path(), ec);
-    const std::string tmp = path + ".new";
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        f << out;
-        f.flush();
-        if (!f) {
-            error = tmp + ": could not be written";
-            fs::remove(tmp, ec);
-            return false;
-        }
-    }
-    fs::rename(tmp, path, ec);
-    if (ec) {
-        error = path + ": " + ec.message();
-        fs::remove(tmp, ec);
-        return false;
-    }
-    return true;
+    return WriteSettings(path, out, error);
 }

@@ -2,7 +2,9 @@
 // $XDG_CONFIG_HOME/zanthor-squad-run/settings.ini (~/.config/... when unset): window size
 // and position, fullscreen, vsync, frame cap, audio device, server address, store and ad
 // switches. The file is user input: a bad line is named (file:line: reason) and skipped, a
-// missing, empty, binary or oversized file gives the defaults; it never stops the game.
+// missing, empty, binary or oversized file gives the defaults (a binary or oversized one, a
+// damaged file, is kept aside as settings.ini.bad and a fresh file written); it never stops
+// the game. Every write is atomic and synced, as the saves are.
 // Order: the command line over the file, the file over the defaults.
 #pragma once
 #include <string>
@@ -22,7 +24,8 @@ std::string ControllerDbPath();
 
 // Applies the file's values to `options` (the defaults); reports what it skipped.
 SettingsFileResult ApplySettingsText(const std::string& text, const std::string& name, AppOptions& options);
-// Reads `path` into `options`; a missing file is written with the defaults as comments.
+// Reads `path` into `options`; a missing (or damaged) file is written with the defaults as
+// comments.
 SettingsFileResult LoadSettingsFile(const std::string& path, AppOptions& options, bool createWhenMissing);
 
 // Writes one "key = value" into the file at `path`: the key's line (or its commented

@@ -5,6 +5,8 @@
 
 #include "core/state/Modules.h"
 #include "engine/Random.h"
+#include "localization/AllLanguages.h"
+#include "localization/Counting.h"
 
 namespace meta {
 
@@ -33,42 +35,40 @@ BoxReward DrawBoxReward(zs::Random& rng, const BoxRanges& ranges) {
     r.amount = RoundHalfEven(rng.Range(range.low, range.high));
     if (r.kind == 0) r.amount = BoxCoins(r.amount);
     r.amount = std::max(r.amount, 1);
-    r.mark = r.kind >= 2 ? "x" : "";
+    r.mark = std::string(r.kind >= 2 ? 1 : 0, 'x'); // "x" for the item kinds, nothing for coins and keys
     return r;
 }
 
 std::string GrantBoxReward(const BoxReward& reward, bool doubled) {
     const int amount = doubled ? reward.amount * 2 : reward.amount;
     auto capped = [amount](int& counter, int cap) { counter = std::min(counter + amount, cap); };
-    std::string suffix;
     switch (reward.kind) {
     case 0:
         Modules::totalCoin += amount;
         Modules::SaveCoin();
-        suffix = " Coins Added Successfully";
         break;
     case 1:
         Modules::totalKey += amount;
         Modules::SaveKey();
-        suffix = " Keys Added Successfully";
         break;
     case 2:
         capped(Modules::totalSkis, Modules::maxHoverboard);
         Modules::SaveSkis();
-        suffix = " HoverBoards Added Successfully";
         break;
     case 3:
         capped(Modules::totalHeadStart, Modules::maxHeadstart);
         Modules::SaveHeadStart();
-        suffix = " Wings Added Successfully";
         break;
     default:
         capped(Modules::totalScoreBooster, Modules::maxScorebooster);
         Modules::SaveScoreBooster();
-        suffix = " ScoreBoosters Added Successfully";
         break;
     }
-    return std::to_string(amount) + suffix;
+    // The message names what the box gave, in the player's language.
+    const int language = Localization::SafeLanguageIndex(Modules::indexLanguage);
+    const size_t lang = static_cast<size_t>(language), kind = static_cast<size_t>(std::clamp(reward.kind, 0, 4));
+    return Localization::FillField(AllLanguages::rewardAdded[lang], "reward",
+                                   Localization::CountText(AllLanguages::rewardItemCount[kind][lang], language, amount));
 }
 
 bool BoxTurn::Open() {

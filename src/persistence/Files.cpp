@@ -12,6 +12,7 @@
 namespace zs::files {
 namespace {
 std::string Errno() { return std::strerror(errno); }
+} // namespace
 
 std::string DirOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
@@ -20,14 +21,13 @@ std::string DirOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-bool FsyncDir(const std::string& dir) {
+bool SyncDir(const std::string& dir) {
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
 }
-} // namespace
 
 std::string Join(const std::string& dir, const std::string& name) {
     if (dir.empty()) return name;
@@ -55,7 +55,11 @@ bool EnsureDir(const std::string& dir, std::string& error) {
         pos = dir.find('/', pos + 1);
         partial = dir.substr(0, pos);
         if (partial.empty()) continue;
-        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
+        if (::mkdir(partial.c_str(), 0700) == 0) {
+            // A folder made but not in its parent's entries would vanish with a power cut,
+            // taking the first saves written into it along.
+            SyncDir(DirOf(partial));
+        } else if (errno != EEXIST) {
             error = "cannot create " + partial + ": " + Errno();
             return false;
         }
@@ -283,7 +287,7 @@ bool WriteFileAtomic(const std::string& path, const std::string& content, std::s
         return false;
     }
     // The rename is durable only once the directory entry is on disk.
-    if (!FsyncDir(DirOf(path))) {
+    if (!SyncDir(DirOf(path))) {
         error = "cannot sync the directory of " + path + ": " + Errno();
         return false;
     }
@@ -297,7 +301,7 @@ std::string MoveAside(const std::string& path, std::string& error) {
         error = "cannot rename " + path + " to " + target + ": " + Errno();
         return "";
     }
-    FsyncDir(DirOf(path));
+    SyncDir(DirOf(path));
     return target;
 }
 } // namespace zs::files

@@ -8,8 +8,12 @@ namespace zs::files {
 // The data directory: `option` when given, else $XDG_DATA_HOME/zanthor-squad-run, else
 // ~/.local/share/zanthor-squad-run. "" when none can be found (no HOME either).
 std::string ResolveDataDir(const std::string& option);
-// Creates the directory and its missing parents.
+// Creates the directory and its missing parents; each one made is synced into its parent.
 bool EnsureDir(const std::string& dir, std::string& error);
+// Puts the folder's entries (a file just made, renamed or removed) on the disk.
+bool SyncDir(const std::string& dir);
+// The folder part of a path ("." when it has none).
+std::string DirOf(const std::string& path);
 bool Exists(const std::string& path);
 // What a bounded read found.
 enum class ReadResult { Ok, Missing, NotRegular, TooLarge, Failed };

@@ -69,9 +69,11 @@ SqliteStore::OpenResult SqliteStore::TryOpen(std::string& error) {
     // The store holds the player's progress: readable by the player alone, like the other
     // files of the folder. Made here, so SQLite never creates it with the umask's mode.
     struct stat st{};
+    bool made = false;
     if (::stat(path_.c_str(), &st) != 0) {
         const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) ::close(fd);
+        made = fd >= 0;
     } else {
         if (S_ISREG(st.st_mode) && st.st_size == 0)
             ZS_LOG_WARN("saved store %s is empty (0 bytes); starting a new store in it", path_.c_str());
@@ -109,6 +111,11 @@ SqliteStore::OpenResult SqliteStore::TryOpen(std::string& error) {
     if (rc != SQLITE_OK) return fail(rc);
     rc = Exec(db_, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL)");
     if (rc != SQLITE_OK) return fail(rc);
+    // SQLite syncs the pages it writes and the journal's entry, never the new database's
+    // own entry in the folder: without this a power cut could leave no file at all behind
+    // the flushes that reported success.
+    if (made && !files::SyncDir(files::DirOf(path_)))
+        ZS_LOG_WARN("saved store %s: its folder could not be synced", path_.c_str());
     {
         Stmt check(db_, "PRAGMA quick_check", rc);
         if (rc != SQLITE_OK) return fail(rc);

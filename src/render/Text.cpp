@@ -49,6 +49,23 @@ bool IsNeutral(char32_t c) {
            (c >= '[' && c <= '`') || (c >= '{' && c <= '~') || (c >= '0' && c <= '9');
 }
 
+// Numbers with only separators and spaces between them ("71 : 59 : 54", "3 / 10") are one
+// reading: left to right as a whole, in right-to-left text too. The bidi algorithm alone
+// keeps each number upright but puts the numbers themselves in right-to-left order
+// ("54 : 59 : 71"); giving the separators between two numbers the numbers' type joins them.
+bool JoinsNumbers(char32_t c) { return c == ' ' || c == 0xa0 || c == ':' || c == '/' || c == '.' || c == ',' || c == '-' || c == '+'; }
+void JoinNumberRuns(const std::u32string& line, std::vector<FriBidiCharType>& types) {
+    const auto number = [&](size_t i) { return types[i] == FRIBIDI_TYPE_EN || types[i] == FRIBIDI_TYPE_AN; };
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (!number(i)) continue;
+        size_t j = i + 1;
+        while (j < line.size() && JoinsNumbers(line[j])) ++j;
+        if (j > i + 1 && j < line.size() && number(j))
+            for (size_t k = i + 1; k < j; ++k) types[k] = types[i];
+        i = j - 1;
+    }
+}
+
 bool IsMark(char32_t c) { // combining marks stay with their base letter's font
     return (c >= 0x300 && c <= 0x36f) || (c >= 0x64b && c <= 0x65f) || c == 0x670 || (c >= 0x1ab0 && c <= 0x1aff) ||
            (c >= 0x20d0 && c <= 0x20ff);
@@ -377,6 +394,7 @@ std::vector<TextRun> TextShaper::LayoutPlain(const std::u32string& line, const s
     std::vector<FriBidiBracketType> brackets(n);
     std::vector<FriBidiLevel> levels(n, 0);
     fribidi_get_bidi_types(chars.data(), n, types.data());
+    JoinNumberRuns(line, types);
     fribidi_get_bracket_types(chars.data(), n, types.data(), brackets.data());
     FriBidiParType base = style.language == 6 ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_ON;
     if (!fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &base, levels.data()))

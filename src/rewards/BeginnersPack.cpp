@@ -8,6 +8,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
+#include "localization/AllLanguages.h"
 #include "persistence/SaveLoadData.h"
 #include "platform/SDKManager.h"
 #include "rewards/RewardCommon.h"
@@ -16,6 +17,7 @@
 namespace {
 zs::IKeyValueStore& Store() { return zs::Engine::Get().store(); }
 std::string ItemKey(int id) { return "PackItem" + std::to_string(id); }
+size_t Lang() { return static_cast<size_t>(Localization::SafeLanguageIndex(Modules::indexLanguage)); }
 const Milestone* MilestoneOf(int id) {
     for (const Milestone& m : RewardContent::Get().milestones)
         if (m.id == id) return &m;
@@ -34,14 +36,15 @@ void PackItem::OnInit() {
     const int videos = BeginnersPack::VideoCount();
     if (TxtCount) TxtCount->gameObject()->SetActive(s == State::Locked);
     if (s == State::Claimed) {
-        if (ObjBtnText) ObjBtnText->text = "已领取";
+        if (ObjBtnText) ObjBtnText->text = AllLanguages::rewardClaimed[Lang()];
         if (BtnClaim) BtnClaim->interactable = false;
     } else if (s == State::Locked) {
         if (TxtCount) TxtCount->text = std::to_string(videos) + "/" + std::to_string(Max);
+        if (ObjBtnText) ObjBtnText->text = AllLanguages::rewardClaim[Lang()];
         if (BtnClaim) BtnClaim->interactable = false;
     } else {
         if (TxtCount) TxtCount->text = std::to_string(Max) + "/" + std::to_string(Max);
-        if (ObjBtnText) ObjBtnText->text = "领取";
+        if (ObjBtnText) ObjBtnText->text = AllLanguages::rewardClaim[Lang()];
         if (BtnClaim) BtnClaim->interactable = true;
     }
 }
@@ -51,7 +54,7 @@ void PackItem::OnClickbtn() {
     Store().SetInt(ItemKey(Id), 1);
     if (const Milestone* m = MilestoneOf(Id)) {
         rewards::Give(m->grant); // one flush with the claimed mark
-        rewards::Toast("Reward Added Successfully !");
+        rewards::Toast(GrantToast(m->grant, Modules::indexLanguage));
     } else {
         Store().Flush();
     }
@@ -106,8 +109,8 @@ void BeginnersPack::ButtonBuyClick() {
 void BeginnersPack::BuySuccess() {
     if (!videoWaiting_) return;
     videoWaiting_ = false;
-    rewards::Give({10000, 2, 2, 0}); // one flush for the three counters
-    rewards::Toast("10000 Coins, 2 Hoverboards, 2 Keys Added Successfully !");
+    rewards::Give(kGift); // one flush for the three counters
+    rewards::Toast(GrantToast(kGift, Modules::indexLanguage));
     gameObject()->SetActive(false);
     KestrelTools::EventManager::Instance().DispatchClientEvent(
         KestrelTools::ClientEventType::HidenButFreeGiftBeginnersPack);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "rewards/RewardContent.h"
 
 namespace zs {
 class GameObject;
@@ -34,6 +35,7 @@ class BeginnersPack : public zs::Component {
 public:
     inline static BeginnersPack* Instance = nullptr;
     static constexpr int kGiftsPerDay = 3;
+    static constexpr Grant kGift{10000, 2, 2, 0}; // what the gift's video pays
     // The menu may show the gift button (true at start and at each tap to play).
     inline static bool CanShowGiftBtn = true;
 

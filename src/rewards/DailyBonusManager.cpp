@@ -155,6 +155,6 @@ void DailyBonusManager::RewardPopUpCollectClick() {
 void DailyBonusManager::Close() {
     gameObject()->SetActive(false);
     // The introduction page it would open on a first start comes with the start-up screens.
-    rewards::Toast("Daily Reward Added Successfully !");
+    rewards::Toast(AllLanguages::rewardAddedDaily[Lang()]);
     rewards::Mark("DailyBonusPage_Day_" + std::to_string(day) + "_Claim_Button");
 }

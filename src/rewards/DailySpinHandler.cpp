@@ -218,7 +218,7 @@ void DailySpinHandler::GiveReward() {
     if (mRewardIndex >= 0 && mRewardIndex < 8) {
         const WheelSector& s = RewardContent::Get().sectors[static_cast<size_t>(mRewardIndex)];
         rewards::Give(s.grant);
-        rewards::Toast(s.toast);
+        rewards::Toast(GrantToast(s.grant, Modules::indexLanguage));
     }
     SetActive(mRewardPopUp, false);
     for (zs::GameObject* m : mBlurMasks) SetActive(m, false);

@@ -6,6 +6,8 @@
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Ui.h"
+#include "localization/AllLanguages.h"
+#include "localization/Counting.h"
 #include "platform/SDKManager.h"
 #include "rewards/RewardCommon.h"
 
@@ -17,8 +19,9 @@ void FreeStuffController::Show() {
     if (mScrollbar) mScrollbar->value = mScrollbar->maxValue;
     if (mTextVideosKeys) mTextVideosKeys->text = std::to_string(Modules::FreeStuffKeys()) + "/5";
     if (mTextVideosCoins) mTextVideosCoins->text = std::to_string(Modules::FreeStuffCoins()) + "/2";
-    if (mTextItemsHoverboards) mTextItemsHoverboards->text = "总共 : " + std::to_string(Modules::totalSkis);
-    if (mTextItemsWings) mTextItemsWings->text = "总共 : " + std::to_string(Modules::totalHeadStart);
+    const std::string& total = AllLanguages::rewardTotal[static_cast<size_t>(Localization::SafeLanguageIndex(Modules::indexLanguage))];
+    if (mTextItemsHoverboards) mTextItemsHoverboards->text = Localization::FillField(total, "n", std::to_string(Modules::totalSkis));
+    if (mTextItemsWings) mTextItemsWings->text = Localization::FillField(total, "n", std::to_string(Modules::totalHeadStart));
 }
 
 void FreeStuffController::ButtonGetClick(int mIndex) {
@@ -39,21 +42,28 @@ void FreeStuffController::ButtonGetSuccess() {
     Show();
 }
 
+namespace {
+void Give(int row) {
+    const Grant& g = FreeStuffController::kRows[row];
+    rewards::Give(g);
+    rewards::Toast(GrantToast(g, Modules::indexLanguage));
+}
+} // namespace
+
 void FreeStuffController::Pay(int index) {
     auto& store = zs::Engine::Get().store();
     switch (index) {
-        case 0: rewards::Give({0, 2, 0, 0}); rewards::Toast("2 Keys Added Successfully"); break;
-        case 1: rewards::Give({500, 0, 0, 0}); rewards::Toast("500 Coins Added Successfully"); break;
-        case 2: rewards::Give({0, 0, 2, 0}); rewards::Toast("2 Hoverboards Added Successfully"); break;
-        case 3: rewards::Give({0, 0, 0, 2}); rewards::Toast("2 Wings Added Successfully"); break;
+        case 0:
+        case 1:
+        case 2:
+        case 3: Give(index); break;
         case 4: {
             int n = Modules::FreeStuffKeys() + 1;
             const bool full = n > 4;
             if (full) n = 0;
             Modules::SetFreeStuffKeys(n);
             if (full) {
-                rewards::Give({0, 10, 0, 0}); // flushes the step with the keys
-                rewards::Toast("10 Keys Added Successfully");
+                Give(4); // flushes the step with the reward
             } else {
                 store.Flush();
             }
@@ -65,8 +75,7 @@ void FreeStuffController::Pay(int index) {
             if (full) n = 0;
             Modules::SetFreeStuffCoins(n);
             if (full) {
-                rewards::Give({1000, 0, 0, 0});
-                rewards::Toast("1000 Coins Added Successfully");
+                Give(5); // flushes the step with the reward
             } else {
                 store.Flush();
             }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/Component.h"
+#include "rewards/RewardContent.h"
 
 namespace zs {
 class UiText;
@@ -28,6 +29,8 @@ public:
     void ButtonGetSuccess();
     // What button `index` pays for one completed video, saved at once.
     static void Pay(int index);
+    // What each button pays (buttons 4 and 5 once their videos add up), as its row shows it.
+    static constexpr Grant kRows[6] = {{0, 2, 0, 0}, {500, 0, 0, 0}, {0, 0, 2, 0}, {0, 0, 0, 2}, {0, 10, 0, 0}, {1000, 0, 0, 0}};
 
     void Awake() override { Instance = this; }
     void OnDestroy() override;

@@ -7,6 +7,7 @@
 
 #include "core/state/Settings.h"
 #include "localization/AllLanguages.h"
+#include "localization/Counting.h"
 #include "util/DataReader.h"
 
 namespace {
@@ -155,10 +156,16 @@ std::string GrantLabel(const Grant& g, int language) {
     std::string out;
     for (size_t k = 0; k < 4; ++k) {
         if (amounts[k] <= 0) continue;
-        if (!out.empty()) out += ", ";
-        out += std::to_string(amounts[k]) + " " + AllLanguages::otherNameItemBonus[k][lang];
+        const std::string part = Localization::CountText(AllLanguages::rewardItemCount[k][lang], language, amounts[k]);
+        out = out.empty() ? part
+                          : Localization::FillField(Localization::FillField(AllLanguages::rewardList[lang], "a", out), "b", part);
     }
     return out;
+}
+
+std::string GrantToast(const Grant& g, int language) {
+    const size_t lang = static_cast<size_t>(Localization::SafeLanguageIndex(language));
+    return Localization::FillField(AllLanguages::rewardAdded[lang], "reward", GrantLabel(g, language));
 }
 
 bool ParseGrant(const std::string& text, Grant& out, std::string& why) {

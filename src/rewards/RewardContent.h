@@ -56,8 +56,11 @@ struct RewardContent {
     static std::string DefaultDir();
 };
 
-// What a grant gives in a language's own words ("500 Coins, 2 Keys"; in 中文 "500 金币, 2 钥匙").
+// What a grant gives in a language's own words ("500 Coins, 1 Key"; in 中文 "500 金币，1 钥匙"),
+// each amount in its count form.
 std::string GrantLabel(const Grant& grant, int language);
+// The message once the grant is given: its label in the language's "added" sentence.
+std::string GrantToast(const Grant& grant, int language);
 
 // "coins 500 keys 2" -> Grant; false for an unknown word, a number out of 0..1000000, or nothing.
 bool ParseGrant(const std::string& text, Grant& out, std::string& why);

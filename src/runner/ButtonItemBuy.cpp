@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Ui.h"
 #include "runner/HeroController.h"
+#include "runner/HeroSkis.h"
 #include "runner/WingsController.h"
 
 zs::GameObject* ButtonItemBuy::Create(zs::GameObject* parent, const std::string& codeItem, const std::string& icon,

@@ -11,9 +11,6 @@ namespace zs {
 class GameObject;
 }
 
-// Shows or hides a head-start button's lock ("IconLock" and its children).
-void ApplyHeadStartLock(zs::GameObject* button, bool allowed);
-
 class ButtonItemBuy : public zs::Cloneable<ButtonItemBuy> {
 public:
     std::string codeItem; // "headStart" or "scoreBooster"

@@ -95,23 +95,10 @@ const ClipList* HeroController::RunClipFor(TypeAniRun flavour) const {
     }
 }
 
-void HeroController::SetReturnRunBasic(bool autoReturn) {
-    if (ResetDown(true, true)) return;
-    if (overBonusRoad) return;
-    if (autoReturn && IsJumpOrFallClip(mesAniRunNow)) return;
-    const bool skis = typeAniRun == TypeAniRun::runSkis || typeAniRun == TypeAniRun::runSkisMagnet;
-    if (mesAniRunNow == TypeAniRun::callSkis) {
-        if (skis)
-            CallAniNew(*RunClipFor(typeAniRun), typeAniRun, true, 1.0f, Modules::moreSpeedAni, Modules::maxSpeedAni);
-        LiftSlowDown();
-        statusHero = StatusHero::run;
-        return;
-    }
-    if (const ClipList* clip = RunClipFor(typeAniRun))
-        CallAniNew(*clip, typeAniRun, true, 1.0f, Modules::moreSpeedAni, Modules::maxSpeedAni);
-    if (skis && skisHide) skisHide->SetActive(true);
-    statusHero = StatusHero::run;
-    AutoControlLast();
+// The run clip of the run flavour now set, from its start.
+void HeroController::PlayRunClip() {
+    if (const ClipList* c = RunClipFor(typeAniRun))
+        CallAniNew(*c, typeAniRun, true, 1.0f, Modules::moreSpeedAni, Modules::maxSpeedAni);
 }
 
 void HeroController::SetAniFalling() {
@@ -132,13 +119,4 @@ void HeroController::SetAniAfterFall() {
     else if (Modules::useSkis) typeAniRun = TypeAniRun::runSkis;
     else if (Modules::useMagnet) typeAniRun = TypeAniRun::runMagnet;
     else typeAniRun = TypeAniRun::runNormal;
-}
-
-void HeroController::ReturnRunBasic() {
-    if (Modules::statusGame == StatusGame::flyScene) {
-        CheckBalloonClips();
-        return;
-    }
-    if (Modules::statusGame != StatusGame::play || !aniHero) return;
-    if (!IsRunClip(mesAniRunNow) && !aniHero->IsPlaying()) SetReturnRunBasic(true);
 }

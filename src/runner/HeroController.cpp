@@ -1,5 +1,5 @@
-// Life cycle of the hero: creation, the per-frame step in its fixed order, run start and
-// revive, display mode, the tutorial texts and the named operations of timed calls.
+// Life cycle of the hero (creation, the copy's parts, a character's tuning), the accessors
+// every part of the hero shares and the tutorial texts. Nothing here calls another part.
 #include "runner/HeroController.h"
 
 #include "localization/GuideText.h"
@@ -11,12 +11,14 @@
 #include "engine/Input.h"
 #include "engine/Ui.h"
 #include "engine/physics/Physics.h"
+#include "runner/PanelShowUseItem.h"
 
 zs::Vec3 HeroController::Position() const { return gameObject()->position(); }
 void HeroController::SetPosition(const zs::Vec3& p) { gameObject()->SetPosition(p); }
 zs::Rigidbody* HeroController::body() const { return gameObject()->GetComponent<zs::Rigidbody>(); }
 
 bool HeroController::FlightActive() const { return Modules::useJumper || Modules::useRocket || Modules::useCable; }
+bool HeroController::HasItemTimerPanel(TypeItems type) const { return PanelShowUseItem::Times(type); }
 
 void HeroController::Remap(const zs::ObjectMap& map) {
     aniHero = map.MapComponent(aniHero);
@@ -50,68 +52,9 @@ void HeroController::ApplyCharacter(const CharacterData& data) {
         for (const auto& c : data.clipDefs) aniHero->AddClip(c);
 }
 
-void HeroController::Update(float dt) {
-    if (onlyShowMenu > 0 || Modules::statusGame == StatusGame::stop) return;
-    ReturnRunBasic();
-    RunMoveHero(dt);
-    RunJumpHero(dt);
-    RunBackHero(dt);
-    if (auto* b = body(); b && b->IsSleeping()) b->WakeUp();
-    StepBalloon(dt);
-    if (Modules::statusGame != StatusGame::play) return;
-    const zs::Vec3 p = Position();
-    if (Modules::useBonus && p.y < -5.0f) {
-        SetDownBonusRoad(0);
-        return;
-    }
-    // Lane -2 lies at exactly -10 with the lane spacing of 5: that is still inside.
-    if (p.y < -50.0f || p.x > 10.0f || p.x < -10.0f) {
-        Modules::startViewOnline = false;
-        Modules::statusGame = StatusGame::over;
-        if (auto& report = Services::Get().report.onRunEnd) report("leftWorld");
-        Modules::HandleGameOver();
-    }
-}
-
 void HeroController::ResetStatus() {
     mesStartMove = mesStartJump = mesStartBack = false;
     doneMoveLeftRight = doneJumpHero = doneBackHero = true;
-}
-
-void HeroController::ReStart() {
-    if (onlyShowMenu > 0) return;
-    ResetCameraFollow();
-    ResetStatus();
-    ResetDown(false, false);
-    handleJumpSkisWall = 0;
-    numberLaneOld = numberLaneNew = 0;
-    addMoreMove = 0;
-    const zs::Vec3 p = Position();
-    SetPosition(zs::Vec3(0.0f, p.y, 0.0f));
-    oldPointBefore = Position();
-    overBonusRoad = false;
-    checkFalling = false;
-    AddForceHero(7.0f);
-    statusHero = StatusHero::run;
-    typeAniRun = TypeAniRun::runNormal;
-    CallAniNew(aniRunNormal, TypeAniRun::runNormal, true, 1.0f, Modules::moreSpeedAni, Modules::maxSpeedAni);
-    // Cancel first: a revive must not leave the previous run's chaser or ceiling calls behind.
-    CancelInvoke();
-    CancelSkyCalls();
-    Invoke("UpdateFarEnemy", static_cast<float>(Modules::timeFarEnemy));
-    InvokeRepeating("CheckCeintBlock", 0.5f, 0.5f);
-}
-
-void HeroController::SetupShowMenu(int indexValue) {
-    onlyShowMenu = indexValue;
-    if (indexValue >= 1) {
-        if (auto* b = body()) engine().Destroy(b);
-        if (myCollider) {
-            engine().Destroy(myCollider);
-            myCollider = nullptr;
-        }
-    }
-    if (indexValue >= 2) RemoveShadow();
 }
 
 float HeroController::CallAniMenu(const std::string& clip, float speedAni, bool loopAni) {
@@ -148,13 +91,4 @@ void ShowGuideKeyHint(zs::GameObject* panel, int step, const zs::Input& in) {
 void HeroController::RemoveGuide() {
     if (Modules::panelGameGuide) Modules::panelGameGuide->SetActive(false);
     if (auto& show = Services::Get().pages.showMissionsChallenge) show();
-}
-
-bool HeroController::Call(std::string_view method) {
-    if (method == "UpdateFarEnemy") UpdateFarEnemy();
-    else if (method == "CheckCeintBlock") CheckCeintBlock();
-    else if (method == "RemoveGuide") RemoveGuide();
-    else if (CallSky(method)) return true;
-    else return CallCrash(method);
-    return true;
 }

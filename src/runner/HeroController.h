@@ -3,14 +3,18 @@
 // never moves forward (the track streams past at z = 0). Code-driven moves advance toward a
 // target and never pass it; falls are left to gravity after a downward velocity change.
 //
-// Split by concern: HeroController.cpp (life cycle, per-frame step, ReStart, display mode),
-// HeroMovement.cpp (lanes, rise, apex, roll, bounce back, ground queries), HeroAnimation.cpp
-// (clip tables), HeroCollision.cpp (contact faces and what each leads to), HeroCrash.cpp
-// (stumble, crash, revive offer, board break, bonus road and balloon landing), HeroItems.cpp
-// (pick-ups and power-ups), HeroSkis.cpp (hoverboard, timer panels, wall-ride sparks),
-// HeroCamera.cpp (camera follow), HeroBuild.cpp (the hero's objects), HeroLook.cpp (model
-// and skin). What the hero asks of the pages (game over, revive offer, run report) goes
-// through Services.
+// Split by concern, each file calling only those listed after it: HeroStep.cpp (the frame
+// step, ReStart, display mode, timed calls, the rise's and bounce back's steps),
+// HeroCollision.cpp (contact faces and what each leads to), HeroCrash.cpp (stumble, crash,
+// revive offer, board break), HeroItems.cpp (pick-ups, power-up starts, the start of a
+// board ride), HeroSky.cpp (balloon flight, bonus road), HeroItemsEnd.cpp (power-up ends),
+// HeroSkis.cpp (the board's clips and end, wall-ride sparks), HeroMovement.cpp (lanes, rise,
+// roll, bounce back, ground queries, the return to the run), HeroAnimation.cpp (clip
+// tables), HeroCamera.cpp (camera follow) and HeroController.cpp (life cycle, accessors the
+// parts share, the tutorial texts). HeroBuild.cpp builds the hero's objects, HeroLook.cpp
+// its model and skin. The timer panels (PanelShowUseItem) are told what to end when they
+// open. What the hero asks of the pages (game over, revive offer, run report) goes through
+// Services.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -138,6 +142,7 @@ public:
     void ReturnRunBasic();
     const std::string& PickClip(const ClipList& clips);
     const ClipList* RunClipFor(TypeAniRun flavour) const; // run clips of a run flavour, null for others
+    void PlayRunClip(); // the run clip of typeAniRun
 
     // ================= operations of the collisions, power-ups, board, camera, bonus road =====
     void UseSkis();
@@ -165,7 +170,7 @@ public:
     void RemoveShadow();
     CameraController* RunCamera(); // the scene's run camera (found once, then kept)
 
-    // ================= pick-ups, power-ups and the board (HeroItems.cpp, HeroSkis.cpp) ==
+    // ================= pick-ups, power-ups and the board (HeroItems.cpp, HeroItemsEnd.cpp, HeroSkis.cpp)
     std::string valueChallenge;          // letter of the last challenge item touched
     int indexChallenge = -1;             // its place in the word
     zs::ObjectHandle itemCameraParent;   // its track block, which gets it back afterwards
@@ -196,6 +201,7 @@ public:
     void ResetCollectablesPosition();
     void UpdateCollectableText();
     void ReturnItemCamera(); // camera back on the hero; the followed gate back under its block
+    static void ShowXPoint(); // the score multiplier's text
     // ================= contacts and crashes (HeroCollision.cpp, HeroCrash.cpp) =================
     TypeCollider ClassifyContact(const zs::Collision& c); // also remembers the ground and obstacle
     void ColliderObjectSlowSpeed();   // stumble

@@ -16,9 +16,6 @@
 #include "runner/HeroController.h"
 
 namespace {
-constexpr float kCollectRadius = 15.0f; // obstacles a bounce back may be thrown into
-constexpr float kOnTop = 0.01f;         // feet this close above a top stand on it
-
 bool Guide() { return Modules::gameGuide == "YES"; }
 
 void PlayParticle(zs::GameObject* o) {
@@ -43,24 +40,6 @@ CrashRow RowOf(TypeFalling t) {
     return {StatusHero::fallA, TypeAniRun::dieBack, 0.75f, 1.0f};
 }
 } // namespace
-
-// ---------------------------------------------------------------- nearby obstacles
-
-void HeroController::GetCollWhenBack() {
-    listCollCheck.clear();
-    const float feet = Position().y;
-    static std::vector<zs::Collider*> found; // kept room: a bump costs no allocation
-    found.clear();
-    engine().physics().OverlapSphere(Position(), kCollectRadius, found, zs::Layers::Bit(zs::Layers::Barrier));
-    for (zs::Collider* c : found) {
-        zs::GameObject* o = c->gameObject();
-        if (!o || o->layer != zs::Layers::Barrier) continue;
-        // A bounce back is sideways. What the hero stands on (a roof, a slab) holds its feet
-        // on its top face, inside its bounds: ground, not something it can be thrown into.
-        if (o->id() == checkEnterExitCol || c->bounds().max.y <= feet + kOnTop) continue;
-        listCollCheck.push_back(c);
-    }
-}
 
 // ---------------------------------------------------------------- stumble and the chaser
 

@@ -1,7 +1,8 @@
 // What the hero does with a pick-up: the contact rules by kind, the effect of every kind,
-// the flights' entry and exit, the power-ups' ends, the magnet flavour, wings, event
-// collectables and challenge letters. Totals granted by a pick-up are saved at once, so a
-// crash of the app cannot lose them; the run's coins are banked at game over.
+// the flights' entry, the start of a board ride, what the timer panels end, the magnet
+// flavour, wings, event collectables and challenge letters (the ends themselves are in
+// HeroItemsEnd.cpp). Totals granted by a pick-up are saved at once, so a crash of the app
+// cannot lose them; the run's coins are banked at game over.
 #include <cmath>
 #include <functional>
 
@@ -18,6 +19,7 @@
 #include "runner/Effects.h"
 #include "runner/HeroController.h"
 #include "runner/ItemInformation.h"
+#include "runner/ItemModels.h"
 #include "runner/ItemSounds.h"
 #include "runner/MagnetController.h"
 #include "runner/PanelShowUseItem.h"
@@ -29,15 +31,6 @@ const std::string& Icon(int i) {
     static const std::string none;
     return i >= 0 && i < static_cast<int>(Modules::listIconItem.size()) ? Modules::listIconItem[static_cast<size_t>(i)]
                                                                           : none;
-}
-
-void PlayRunClip(HeroController& h) {
-    if (const ClipList* c = h.RunClipFor(h.typeAniRun))
-        h.CallAniNew(*c, h.typeAniRun, true, 1.0f, Modules::moreSpeedAni, Modules::maxSpeedAni);
-}
-
-void ShowXPoint() {
-    if (Modules::textXPointPlay) Modules::textXPointPlay->text = "x" + std::to_string(Modules::xPointPlayer);
 }
 
 // Slides a counter of the interface to local x over 0.35 s.
@@ -193,7 +186,7 @@ void GrantXPoint(HeroController& h, const PickUp& p) {
     Modules::numberXpoint = Modules::xPointPlayer;
     Modules::xPointPlayer += Modules::numberXpoint;
     Modules::ShowPanelEffectAddPoint(Modules::numberXpoint);
-    h.Invoke("UpdateXPoint", 0.3f, [] { ShowXPoint(); });
+    h.Invoke("UpdateXPoint", 0.3f, [] { HeroController::ShowXPoint(); });
 }
 
 // Bought in the run it adds one to the multiplier at once; picked up it is kept for later.
@@ -201,7 +194,7 @@ void GrantScoreBooster(HeroController& h, const PickUp& p) {
     if (p.useBuy) {
         Modules::xPointPlayer += 1;
         Modules::ShowPanelEffectAddPoint(1);
-        h.Invoke("UpdateXPoint", 0.3f, [] { ShowXPoint(); });
+        h.Invoke("UpdateXPoint", 0.3f, [] { HeroController::ShowXPoint(); });
     } else {
         CapAdd(Modules::totalScoreBooster, 1, Modules::maxScorebooster);
         Modules::SaveScoreBooster();
@@ -360,6 +353,22 @@ const std::vector<PowerUpRecord>& PowerUps() {
     };
     return table;
 }
+
+HeroController* RunHero() {
+    return Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr;
+}
+
+// What the power-ups' timer panels do as they go, on the run's hero as it is then: the
+// record's end, and a flight cut short ended by its timer.
+void EndWithPanel(TypeItems type) {
+    if (HeroController* hero = RunHero())
+        if (const PowerUpRecord* rec = FindPowerUp(type))
+            if (rec->end) rec->end(*hero);
+}
+void FlightPanelGone(TypeItems) {
+    if (HeroController* hero = RunHero()) hero->EndFlightPastItsTimer();
+}
+constexpr ItemTimerEnds kPanelEnds{EndWithPanel, FlightPanelGone};
 } // namespace
 
 const PowerUpRecord* FindPowerUp(TypeItems type) {
@@ -380,7 +389,7 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
     if (d == D::TimedFlight || d == D::Flight) Modules::distanceEnemy = 2;
     if (rec->grant) rec->grant(*this, pick);
     if (rec->flag) *rec->flag = true;
-    if (rec->icon >= 0) Modules::SetPanelShowItem(codeItem, Icon(rec->icon));
+    if (rec->icon >= 0) Modules::SetPanelShowItem(codeItem, Icon(rec->icon), kPanelEnds);
     if (rec->start) rec->start(*this, pick);
     if (rec->mission >= 0) Modules::AddingMissionsData(static_cast<Missions>(rec->mission), 0);
 }
@@ -402,13 +411,6 @@ void HeroController::CreateEffectItemFly(float speedMore) {
     if (myCollider) myCollider->localScale.x = 2.0f * originScaleX;
 }
 
-void HeroController::RemoveEffectItemFly() {
-    Modules::speedAddMoreUse = 1.0f;
-    if (Modules::parSpeedFly)
-        if (auto* em = Modules::parSpeedFly->GetComponent<zs::ParticleEmitter>()) em->Stop();
-    if (myCollider) myCollider->localScale.x = originScaleX;
-}
-
 // ------------------------------------------------------------------ flights
 void HeroController::SetAniAddRocket() {
     RemoveProgress(TypeItems::hoverbike);
@@ -419,7 +421,7 @@ void HeroController::SetAniAddRocket() {
     }
     if (Modules::useJumper) Modules::useJumper = false;
     typeAniRun = Modules::useMagnet ? TypeAniRun::runRocketMagnet : TypeAniRun::runRocket;
-    PlayRunClip(*this);
+    PlayRunClip();
 }
 
 void HeroController::SetAniAddCable() {
@@ -431,7 +433,7 @@ void HeroController::SetAniAddCable() {
     }
     if (Modules::useJumper) Modules::useJumper = false;
     typeAniRun = Modules::useMagnet ? TypeAniRun::runCableMagnet : TypeAniRun::runCable;
-    PlayRunClip(*this);
+    PlayRunClip();
 }
 
 void HeroController::SetAniAddJumper() {
@@ -469,18 +471,6 @@ void HeroController::SetAniAddBonus() {
     CallAniNew(aniRunBonus, TypeAniRun::runBonus, false, 1.0f, 0.0f, -1.0f);
 }
 
-void HeroController::SetAniRemoveJumperRocketCable() {
-    switch (typeAniRun) {
-    case TypeAniRun::runRocket:
-    case TypeAniRun::runRocketMagnet: CallAniNew(aniFallRocket, TypeAniRun::fallRocket, false, 0.75f, 0.0f, -1.0f); break;
-    case TypeAniRun::runJumper: CallAniNew(aniFallJumper, TypeAniRun::fallJumper, false, 0.75f, 0.0f, -1.0f); break;
-    case TypeAniRun::runCable:
-    case TypeAniRun::runCableMagnet: CallAniNew(aniFallCable, TypeAniRun::fallCable, false, 0.75f, 0.0f, -1.0f); break;
-    default: break;
-    }
-    SetAniAfterFall();
-}
-
 // ------------------------------------------------------------------ magnet flavour
 void HeroController::SetAniAddMagnet() {
     TypeAniRun next = typeAniRun;
@@ -493,101 +483,9 @@ void HeroController::SetAniAddMagnet() {
     }
     if (next != typeAniRun) {
         typeAniRun = next;
-        PlayRunClip(*this);
+        PlayRunClip();
     }
     ResetDown(false, false);
-}
-
-void HeroController::SetAniRemoveMagnet() {
-    TypeAniRun next = typeAniRun;
-    switch (typeAniRun) {
-    case TypeAniRun::runMagnet: next = TypeAniRun::runNormal; break;
-    case TypeAniRun::runSkisMagnet: next = TypeAniRun::runSkis; break;
-    case TypeAniRun::runRocketMagnet: next = TypeAniRun::runRocket; break;
-    case TypeAniRun::runCableMagnet: next = TypeAniRun::runCable; break;
-    default: break;
-    }
-    if (next != typeAniRun) {
-        typeAniRun = next;
-        PlayRunClip(*this);
-    }
-    ResetDown(false, false);
-}
-
-// ------------------------------------------------------------------ ends
-void HeroController::RemovePowerItem() {
-    Modules::usePower = false;
-    for (const char* n : {"ShoeLeftFront", "ShoeRightFront", "ShoeLeftBack", "ShoeRightBack"})
-        Modules::RemoveModelUseItem(gameObject(), n);
-}
-
-void HeroController::RemoveMagnetItem(bool setAni) {
-    Modules::useMagnet = false;
-    Modules::RemoveModelUseItem(gameObject(), "Magnet");
-    if (setAni) SetAniRemoveMagnet();
-}
-
-void HeroController::RemoveRocketItem(bool setAni) {
-    Modules::useRocket = false;
-    Modules::RemoveModelUseItem(gameObject(), "Rocket");
-    if (setAni) SetAniRemoveJumperRocketCable();
-    RemoveEffectItemFly();
-}
-
-void HeroController::EndFlightPastItsTimer() {
-    if (Modules::statusGame != StatusGame::play) return;
-    const bool rocket = Modules::useRocket && !HasItemTimerPanel(TypeItems::jetpack);
-    const bool cable = Modules::useCable && !HasItemTimerPanel(TypeItems::hoverbike);
-    if (!rocket && !cable) return;
-    // Still rising or holding at the top: the jump's own fall ends the flight.
-    if (mesStartJump && !doneJumpHero) return;
-    // Anything else (a contact, a bounce back, a reset of the jump) has cut the jump short
-    // and nothing else would ever end the flight: the hero drops from here.
-    mesStartJump = false;
-    doneJumpHero = true;
-    checkFalling = true;
-    SetRigibodyNormal();
-    if (rocket) RemoveRocketItem(true);
-    if (cable) RemoveCableItem(true);
-    ResetCameraFollow();
-}
-
-void HeroController::RemoveJumperItem(bool setAni) {
-    Modules::useJumper = false;
-    if (setAni) SetAniRemoveJumperRocketCable();
-    RemoveEffectItemFly();
-    CallWingsLongJumpAni();
-}
-
-void HeroController::RemoveCableItem(bool setAni) {
-    CallWingsLongJumpAni();
-    Modules::useCable = false;
-    Modules::RemoveModelUseItem(gameObject(), "Cable");
-    if (setAni) SetAniRemoveJumperRocketCable();
-    RemoveEffectItemFly();
-}
-
-void HeroController::RemoveXPointItem() {
-    if (!Modules::useXPoint) return;
-    Modules::xPointPlayer -= Modules::numberXpoint;
-    ShowXPoint();
-    Modules::useXPoint = false;
-}
-
-void HeroController::RemoveProgress(TypeItems codeItem) {
-    for (auto* p : PanelShowUseItem::Live())
-        if (p->codeItemNow == codeItem) p->RemovePanel(true);
-}
-
-void HeroController::ResetItemUse() {
-    zs::GameObject* hero = Modules::mainCharacter ? Modules::mainCharacter : gameObject();
-    for (const char* n : {"Skis", "ShoeLeftFront", "ShoeRightFront", "ShoeLeftBack", "ShoeRightBack", "Magnet",
-                          "Rocket", "Parasol", "Cable"})
-        Modules::RemoveModelUseItem(hero, n);
-    if (Modules::useXPoint) {
-        Modules::xPointPlayer -= Modules::numberXpoint;
-        ShowXPoint();
-    }
 }
 
 void HeroController::UpdateCollectableText() {
@@ -615,12 +513,31 @@ void HeroController::OnHeroWings() {
     });
 }
 
-void HeroController::CallWingsLongJumpAni() {
-    if (!myWings) return;
-    CancelInvoke("CallWingsFlyAni");
-    if (auto* w = myWings->GetComponent<WingsController>()) w->PlayLongJump();
-    Invoke("RemoveWings", 1.25f, [this] {
-        if (myWings) myWings->SetActive(false);
-    });
+// ------------------------------------------------------------------ the board ride
+// The start of a ride on one board of the stock (its end and clips: HeroSkis.cpp).
+void HeroController::UseSkis() {
+    if (Modules::statusGame != StatusGame::play || Modules::useBonus || !CheckAniAllowSkis() || Modules::totalSkis < 1 ||
+        Modules::gameGuide == "YES")
+        return;
+    Modules::PlayAudioClipFree(Modules::audioUpSkis, false);
+    // The panel shows the boards left after this one, so it opens before the count drops.
+    Modules::SetPanelShowItem(TypeItems::hoverboard,
+                              Modules::listIconItem.empty() ? std::string("hoverboard") : Modules::listIconItem[0],
+                              kPanelEnds);
+    Modules::useSkis = true;
+    Modules::totalSkis -= 1;
+    Modules::SaveSkis();
+    skisNow = Modules::SetModelUseItem(gameObject(), codeBody, mySkis ? mySkis : Modules::itemSkis, "Skis", true);
+    if (zs::GameObject* board = skisNow.Get())
+        if (auto* skin = board->GetComponent<ChangeMeshHoverboard>()) skin->Apply();
+    if (typeAniRun == TypeAniRun::runNormal) typeAniRun = TypeAniRun::runSkis;
+    else if (typeAniRun == TypeAniRun::runMagnet) typeAniRun = TypeAniRun::runSkisMagnet;
+    if (!aniCallSkis.empty() && aniHero && aniHero->HasClip(aniCallSkis.front())) {
+        CallAniNew(aniCallSkis, TypeAniRun::callSkis, false, 1.0f, 0.0f, -1.0f);
+    } else {
+        if (Modules::speedAddMoreUse < 1.0f) Modules::speedAddMoreUse = 1.0f;
+        const bool magnet = typeAniRun == TypeAniRun::runSkisMagnet;
+        CallAniNew(magnet ? aniRunSkisMagnet : aniRunSkis, typeAniRun, false, 1.0f, 0.0f, -1.0f);
+    }
+    ResetDown(false, false);
 }
-

@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/physics/Physics.h"
 #include "runner/BarrierInformation.h"
+#include "runner/BonusRoadDown.h"
 #include "runner/HeroController.h"
 
 namespace {
@@ -18,6 +19,8 @@ constexpr uint32_t kRayMask = zs::Layers::All & ~zs::Layers::Bit(zs::Layers::Her
 constexpr uint32_t kGroundMask = kRayMask & ~zs::Layers::Bit(zs::Layers::Roof);
 constexpr float kNearGround = 5.5f;   // every caller of CheckNearGround uses this height
 constexpr float kCeilingRoom = 3.6f;  // head room a sneaker jump needs above its apex
+constexpr float kCollectRadius = 15.0f; // obstacles a bounce back may be thrown into
+constexpr float kOnTop = 0.01f;         // feet this close above a top stand on it
 bool IsPlay() { return Modules::statusGame == StatusGame::play; }
 bool Guide() { return Modules::gameGuide == "YES"; }
 } // namespace
@@ -262,75 +265,6 @@ void HeroController::JumpHero() {
     SetCameraFollow(FlightActive() ? timeLerpJump * p.y : timeLerpJump);
 }
 
-void HeroController::RunJumpHero(float dt) {
-    if (Modules::statusGame == StatusGame::flyScene) {
-        mesStartJump = false;
-        return;
-    }
-    if (!mesStartJump) return;
-    // The rise slows from speedJump to speedJump / 1.5 over 50 frames of 60 fps; tied to
-    // frame time so the jump is the same at every frame rate.
-    timeBeginJump = std::min(timeBeginJump + 0.01f * dt * 60.0f, 1.5f);
-    const zs::Vec3 p = Position();
-    const zs::Vec3 target(p.x, maxHeightJump, 0.0f);
-    const zs::Vec3 n = zs::MoveTowards(p, zs::Vec3(p.x, maxHeightJump, p.z), speedJump / timeBeginJump * dt);
-    SetPosition(zs::Vec3(n.x, n.y, p.z));
-    if (target.y - n.y > 0.0f) {
-        float flightHeight = -1.0f;
-        if (Modules::useJumper) flightHeight = jumpJumperHeight;
-        else if (Modules::useRocket) flightHeight = jumpRocketHeight;
-        else if (Modules::useCable) flightHeight = jumpCableHeight;
-        if (flightHeight > 0.0f && n.y < flightHeight) {
-            SetCameraFollow(timeLerpJump * n.y);
-            TiltCameraDown(70.0f, dt);
-        }
-        return;
-    }
-    SetFallJumpHero(dt);
-}
-
-void HeroController::SetFallJumpHero(float dt) {
-    if (handleJumpSkisWall != 0) {
-        handleJumpSkisWall = 0;
-        GetCollWhenBack();
-        HandleBackHero(0.5f);
-        return;
-    }
-    LiftSlowDown();
-    if (HasItemTimerPanel(TypeItems::jetpack) || HasItemTimerPanel(TypeItems::hoverbike)) return;
-    if (Modules::statusGame == StatusGame::bonusEffect && !overBonusRoad) {
-        BonusApex(dt);
-        if (Modules::statusGame == StatusGame::bonusEffect) return;
-    }
-    if (Modules::useJumper && countTimeFallJumper < timeFallJumper) {
-        countTimeFallJumper += dt;
-        return;
-    }
-    if (Modules::usePower && countTimeFallPower < timeFallPower) {
-        countTimeFallPower += dt;
-        return;
-    }
-    if (countTimeFallNormal < timeFallNormal) {
-        countTimeFallNormal += dt;
-        return;
-    }
-    mesStartJump = false;
-    checkFalling = true;
-    SetRigibodyNormal();
-    oldPointBefore = zs::Vec3(LaneX(), Position().y, 0.0f);
-    AddForceHero(7.0f);
-    if (Modules::useJumper) {
-        RemoveJumperItem(true);
-        ResetCameraFollow();
-    } else if (Modules::useRocket) {
-        RemoveRocketItem(true);
-        ResetCameraFollow();
-    } else if (Modules::useCable) {
-        RemoveCableItem(true);
-        ResetCameraFollow();
-    }
-}
-
 bool HeroController::SetFallingAfterAction(bool addFore, bool checkDown) {
     const StatusGame s = Modules::statusGame;
     // While a jump is under way (rise or its fall) the jump owns the body.
@@ -451,30 +385,6 @@ void HeroController::HandleBackHero(float timeMore) {
     stopMoveLeftRight = true;
 }
 
-void HeroController::RunBackHero(float dt) {
-    if (Modules::statusGame == StatusGame::flyScene) {
-        mesStartBack = false;
-        return;
-    }
-    if (!mesStartBack) return;
-    const zs::Vec3 p = Position();
-    for (zs::Collider* c : listCollCheck) {
-        if (!c || !c->gameObject() || !c->isActiveAndEnabled() || !c->bounds().Contains(p)) continue;
-        if (Modules::useSkis) {
-            RebornSkis();
-        } else {
-            ColliderWithBarrier(TypeFalling::backScene);
-            mesStartBack = false;
-            return;
-        }
-        break;
-    }
-    const zs::Vec3 target(oldPointBefore.x, p.y, 0.0f);
-    const zs::Vec3 n = zs::MoveTowards(p, target, speedBack * dt);
-    SetPosition(n);
-    if ((target.x - n.x) * static_cast<float>(sightCheckBack) <= 0.0f) SetDoneBackHero();
-}
-
 void HeroController::SetDoneBackHero() {
     LiftSlowDown();
     mesStartBack = false;
@@ -490,6 +400,24 @@ void HeroController::SetDoneBackHero() {
         else CallAniNew(aniSideRight, TypeAniRun::seeSideRight, false, 0.5f, 0.0f, -1.0f);
     }
     AddForceHero(7.0f);
+}
+
+// ---------------------------------------------------------------- nearby obstacles
+
+void HeroController::GetCollWhenBack() {
+    listCollCheck.clear();
+    const float feet = Position().y;
+    static std::vector<zs::Collider*> found; // kept room: a bump costs no allocation
+    found.clear();
+    engine().physics().OverlapSphere(Position(), kCollectRadius, found, zs::Layers::Bit(zs::Layers::Barrier));
+    for (zs::Collider* c : found) {
+        zs::GameObject* o = c->gameObject();
+        if (!o || o->layer != zs::Layers::Barrier) continue;
+        // A bounce back is sideways. What the hero stands on (a roof, a slab) holds its feet
+        // on its top face, inside its bounds: ground, not something it can be thrown into.
+        if (o->id() == checkEnterExitCol || c->bounds().max.y <= feet + kOnTop) continue;
+        listCollCheck.push_back(c);
+    }
 }
 
 // ---------------------------------------------------------------- rays
@@ -521,11 +449,31 @@ float HeroController::GetGroundNear() {
     return 0.0f;
 }
 
-void HeroController::CheckCeintBlock() {
-    if (!IsPlay() || Guide() || Modules::useBonus) return;
-    zs::RaycastHit hit;
-    if (!engine().physics().Raycast(RayOrigin(), zs::Vec3(0, 1, 0), hit, 1e30f, kRayMask))
-        Modules::SetAllowHoverbike(true);
-    else if (hit.layer != zs::Layers::Default)
-        Modules::SetAllowHoverbike(false);
+bool HeroController::IsBonusRoadTrap(zs::GameObject* obj, bool& trapStarted) const {
+    trapStarted = false;
+    auto* seg = obj ? obj->GetComponent<BonusRoadDown>() : nullptr;
+    if (!seg) return false;
+    trapStarted = seg->GetStatusTrap();
+    return true;
+}
+
+// ---------------------------------------------------------------- back to the run
+// When an action clip ends: the roll ends, the run clip of the flavour, the queued swipe.
+void HeroController::SetReturnRunBasic(bool autoReturn) {
+    if (ResetDown(true, true)) return;
+    if (overBonusRoad) return;
+    if (autoReturn && IsJumpOrFallClip(mesAniRunNow)) return;
+    const bool skis = typeAniRun == TypeAniRun::runSkis || typeAniRun == TypeAniRun::runSkisMagnet;
+    if (mesAniRunNow == TypeAniRun::callSkis) {
+        if (skis)
+            CallAniNew(*RunClipFor(typeAniRun), typeAniRun, true, 1.0f, Modules::moreSpeedAni, Modules::maxSpeedAni);
+        LiftSlowDown();
+        statusHero = StatusHero::run;
+        return;
+    }
+    if (const ClipList* clip = RunClipFor(typeAniRun))
+        CallAniNew(*clip, typeAniRun, true, 1.0f, Modules::moreSpeedAni, Modules::maxSpeedAni);
+    if (skis && skisHide) skisHide->SetActive(true);
+    statusHero = StatusHero::run;
+    AutoControlLast();
 }

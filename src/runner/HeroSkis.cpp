@@ -1,5 +1,6 @@
-// The hoverboard ride: its start (refusals, timer panel, board hung), its clips and its end;
-// the head-start lock; the board on the back and the wall-ride sparks.
+// The hoverboard ride: its clips and its end (its start, with the refusals, the timer panel
+// and the board hung, is with the other power-ups' starts in HeroItems.cpp); the head-start
+// lock; the board on the back and the wall-ride sparks.
 #include "runner/HeroSkis.h"
 
 #include "core/state/Modules.h"
@@ -7,39 +8,12 @@
 #include "engine/GameObject.h"
 #include "engine/Render.h"
 #include "engine/Ui.h"
-#include "runner/ButtonItemBuy.h"
 #include "runner/HeroController.h"
 #include "runner/ItemModels.h"
 #include "runner/PanelShowUseItem.h"
 
 bool HeroController::CheckAniAllowSkis() const {
     return !Modules::useSkis && !Modules::useRocket && !Modules::useJumper && !Modules::useCable;
-}
-
-void HeroController::UseSkis() {
-    if (Modules::statusGame != StatusGame::play || Modules::useBonus || !CheckAniAllowSkis() || Modules::totalSkis < 1 ||
-        Modules::gameGuide == "YES")
-        return;
-    Modules::PlayAudioClipFree(Modules::audioUpSkis, false);
-    // The panel shows the boards left after this one, so it opens before the count drops.
-    Modules::SetPanelShowItem(TypeItems::hoverboard,
-                              Modules::listIconItem.empty() ? std::string("hoverboard") : Modules::listIconItem[0]);
-    Modules::useSkis = true;
-    Modules::totalSkis -= 1;
-    Modules::SaveSkis();
-    skisNow = Modules::SetModelUseItem(gameObject(), codeBody, mySkis ? mySkis : Modules::itemSkis, "Skis", true);
-    if (zs::GameObject* board = skisNow.Get())
-        if (auto* skin = board->GetComponent<ChangeMeshHoverboard>()) skin->Apply();
-    if (typeAniRun == TypeAniRun::runNormal) typeAniRun = TypeAniRun::runSkis;
-    else if (typeAniRun == TypeAniRun::runMagnet) typeAniRun = TypeAniRun::runSkisMagnet;
-    if (!aniCallSkis.empty() && aniHero && aniHero->HasClip(aniCallSkis.front())) {
-        CallAniNew(aniCallSkis, TypeAniRun::callSkis, false, 1.0f, 0.0f, -1.0f);
-    } else {
-        if (Modules::speedAddMoreUse < 1.0f) Modules::speedAddMoreUse = 1.0f;
-        const bool magnet = typeAniRun == TypeAniRun::runSkisMagnet;
-        CallAniNew(magnet ? aniRunSkisMagnet : aniRunSkis, typeAniRun, false, 1.0f, 0.0f, -1.0f);
-    }
-    ResetDown(false, false);
 }
 
 void HeroController::RemoveSkisItem(bool setAni) {
@@ -74,8 +48,8 @@ void Modules::SetAllowHoverbike(bool valueSet) {
     if (valueSet == allowUseHoverbike) return;
     allowUseHoverbike = valueSet;
     if (!containButtonBuy) return;
-    for (auto* b : containButtonBuy->children())
-        if (auto* c = b->GetComponent<ButtonItemBuy>(); c && c->codeItem == "headStart") ApplyHeadStartLock(b, valueSet);
+    // Only a head-start button carries a lock; the others are passed over.
+    for (auto* b : containButtonBuy->children()) ApplyHeadStartLock(b, valueSet);
 }
 
 // ------------------------------------------------------------------ board on the back, sparks
@@ -103,25 +77,6 @@ void PlaySparksSkis::PlayParticle(bool leftSide) {
 void PlaySparksSkis::Remap(const zs::ObjectMap& map) {
     parLeft = map.Map(parLeft);
     parRight = map.Map(parRight);
-}
-
-// ------------------------------------------------------------------ the collisions' calls
-// A power-up ends with its timer panel: closing the panel ends it at the panel's next step.
-// Without a panel (a power-up set by hand) it ends at once.
-void HeroController::RemoveItemTimerPanels(TypeItems type) {
-    bool any = false;
-    for (auto* p : PanelShowUseItem::Live()) any = any || p->codeItemNow == type;
-    if (any) return RemoveProgress(type);
-    switch (type) {
-    case TypeItems::hoverboard: if (Modules::useSkis) RemoveSkisItem(true); break;
-    case TypeItems::sneaker: if (Modules::usePower) RemovePowerItem(); break;
-    case TypeItems::magnet: if (Modules::useMagnet) RemoveMagnetItem(true); break;
-    case TypeItems::xpoint: RemoveXPointItem(); break;
-    case TypeItems::jetpack: Modules::useRocket = false; break; // the flights end through their fall
-    case TypeItems::hoverbike: Modules::useCable = false; break;
-    case TypeItems::trampoline: Modules::useJumper = false; break;
-    default: break;
-    }
 }
 
 void HeroController::PlaySparksSkis(bool leftSide) {

@@ -296,14 +296,6 @@ bool HeroController::CallSky(std::string_view method) {
     return true;
 }
 
-bool HeroController::IsBonusRoadTrap(zs::GameObject* obj, bool& trapStarted) const {
-    trapStarted = false;
-    auto* seg = obj ? obj->GetComponent<BonusRoadDown>() : nullptr;
-    if (!seg) return false;
-    trapStarted = seg->GetStatusTrap();
-    return true;
-}
-
 // ---------------------------------------------------------------- the cover panel
 
 namespace {

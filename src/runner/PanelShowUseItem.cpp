@@ -1,7 +1,5 @@
 #include "runner/PanelShowUseItem.h"
 
-#include "runner/PowerUps.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -12,17 +10,11 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
-#include "runner/HeroController.h"
-#include "runner/PowerUps.h"
 
 namespace {
 std::vector<PanelShowUseItem*>& LiveList() {
     static std::vector<PanelShowUseItem*> live;
     return live;
-}
-
-HeroController* Hero() {
-    return Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr;
 }
 
 bool Flying() { return Modules::useJumper || Modules::useRocket || Modules::useCable; }
@@ -104,9 +96,7 @@ void PanelShowUseItem::SetClosePanel() {
 void PanelShowUseItem::DestroyPanel() {
     if (gameObject()->destroyed()) return;
     if (handleContent) {
-        if (HeroController* hero = Hero())
-            if (const PowerUpRecord* rec = FindPowerUp(codeItemNow))
-                if (rec->end) rec->end(*hero); // the flights end through their fall, checked below
+        if (ends.ended) ends.ended(codeItemNow); // the flights end through their fall, checked below
     }
     const bool flight = handleContent && (codeItemNow == TypeItems::jetpack || codeItemNow == TypeItems::hoverbike);
     // Panels above this one on the same side close the gap.
@@ -121,7 +111,7 @@ void PanelShowUseItem::DestroyPanel() {
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
     // A flight whose jump was cut short has no fall left to end it: the timer does.
     if (flight)
-        if (HeroController* hero = Hero()) hero->EndFlightPastItsTimer();
+        if (ends.gone) ends.gone(codeItemNow);
 }
 
 void PanelShowUseItem::Start() {
@@ -174,7 +164,7 @@ FloatPair Modules::GetTimeItemUse(TypeItems codeItem) {
     return {pair.first + add, pair.second + add};
 }
 
-void Modules::SetPanelShowItem(TypeItems codeItem, const std::string& icon) {
+void Modules::SetPanelShowItem(TypeItems codeItem, const std::string& icon, ItemTimerEnds ends) {
     PanelShowUseItem* p = PanelShowUseItem::Find(codeItem);
     if (!p)
         for (auto* q : PanelShowUseItem::Live())
@@ -186,6 +176,7 @@ void Modules::SetPanelShowItem(TypeItems codeItem, const std::string& icon) {
             p->closing = false;
         }
         p->handleContent = true;
+        p->ends = ends;
         if (auto* a = p->gameObject()->GetComponent<zs::Animator>()) {
             a->ResetTrigger("TriOpen");
             a->ResetTrigger("TriClose");
@@ -215,6 +206,7 @@ void Modules::SetPanelShowItem(TypeItems codeItem, const std::string& icon) {
     auto* panel = obj->AddComponent<PanelShowUseItem>();
     panel->numberSlot = slot;
     panel->codeItemNow = codeItem;
+    panel->ends = ends;
     panel->timeUseItem = GetTimeItemUse(codeItem);
     panel->ResetTime(panel->timeUseItem);
     if (zs::GameObject* ic = obj->Find("Icon"))
@@ -232,8 +224,8 @@ void Modules::SetPanelShowItem(TypeItems codeItem, const std::string& icon) {
 
 // A timed power-up lives exactly as long as its panel. A scene without any panel (the
 // hero's own scenes, which have no interface) lets the power-up's flag stand in.
-bool HeroController::HasItemTimerPanel(TypeItems type) const {
-    if (PanelShowUseItem::Find(type)) return true;
+bool PanelShowUseItem::Times(TypeItems type) {
+    if (Find(type)) return true;
     for (auto* p : LiveList())
         if (p->codeItemNow == type) return true; // closing: still shown for its last 0.3 s
     if (!LiveList().empty() || Modules::containMesItems) return false;

@@ -1,7 +1,8 @@
 // The timer panel of one running power-up, under Modules::containMesItems. A timed power-up
 // lives exactly as long as its panel: the panel counts whole physics steps and, when it
 // closes, ends the power-up it times (unless the run is over). Panels stack in slots: even
-// slots on the left, odd on the right; the slot rule is in Modules::SetPanelShowItem.
+// slots on the left, odd on the right; the slot rule is in Modules::SetPanelShowItem. What
+// the end of the power-up is, the panel's opener gives it (ItemTimerEnds).
 #pragma once
 #include <vector>
 
@@ -24,6 +25,7 @@ public:
     zs::UiImage* imgProgressBar = nullptr; // child "RunTime"
     bool handleContent = true;              // closing also ends the power-up
     bool closing = false;                   // "TriClose" fired, DestroyPanel pending
+    ItemTimerEnds ends;                     // what its close does to the power-up
 
     // Restarts the timer with a new duration drawn from `range` (whole seconds).
     void ResetTime(FloatPair range);
@@ -40,6 +42,9 @@ public:
     // Panels of the run, oldest first (destroyed ones leave the list at once).
     static const std::vector<PanelShowUseItem*>& Live();
     static PanelShowUseItem* Find(TypeItems codeItem); // a panel not yet closing, or null
+    // A power-up of `type` is timed: its panel is open (or closing); in a scene without any
+    // panel and without the in-run interface, the power-up's flag stands in.
+    static bool Times(TypeItems type);
     // Vertical place of a slot in the stack: the slot arithmetic decides left or right,
     // the stack puts higher slots further down.
     static float SlotY(int slot);

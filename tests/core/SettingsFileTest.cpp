@@ -69,7 +69,7 @@ TEST(SettingsFile, LinesApplyOrAreNamedAndSkipped) {
     EXPECT_EQ(kept.width, 700);
 }
 
-TEST(SettingsFile, MissingEmptyBinaryAndEnormousFilesGiveTheDefaults) {
+TEST(SettingsFile, MissingEmptyBinaryAndEnormousFilesGiveTheDefaultsAndDamageIsKeptAside) {
     const fs::path dir = fs::temp_directory_path() / ("zs-settings-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     const std::string path = (dir / "zanthor-squad-run/settings.ini").string();
@@ -80,22 +80,41 @@ TEST(SettingsFile, MissingEmptyBinaryAndEnormousFilesGiveTheDefaults) {
     EXPECT_TRUE(r.warnings.empty());
     EXPECT_TRUE(ApplySettingsText(DefaultSettingsText(), "d", o).warnings.empty());
     EXPECT_EQ(o.width, AppOptions{}.width);
+    // Binary or enormous: damage (a crash mid-write leaves zeros), kept aside whole beside
+    // a fresh file; the same file asked for again is the fresh one, read without a word.
     struct Case {
         std::string bytes;
-        bool warned;
+        bool damaged;
     };
     const Case cases[] = {{"", false},
                           {std::string("\x7f" "ELF\0\0\x01\nwidth\0=9\n", 14), true},
+                          {std::string(16, '\0'), true},
                           {std::string(200 * 1024, 'w'), true}};
     for (const Case& c : cases) {
+        fs::remove(path + ".bad");
         std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
         AppOptions d;
         r = LoadSettingsFile(path, d, true);
-        EXPECT_FALSE(r.created);
-        EXPECT_EQ(!r.warnings.empty(), c.warned) << c.bytes.size();
+        EXPECT_EQ(r.created, c.damaged) << c.bytes.size();
+        EXPECT_EQ(!r.warnings.empty(), c.damaged) << c.bytes.size();
         EXPECT_EQ(d.width, AppOptions{}.width);
         EXPECT_EQ(d.store, AppOptions{}.store);
+        if (!c.damaged) continue;
+        EXPECT_NE(r.warnings[0].find("kept it as " + path + ".bad"), std::string::npos) << r.warnings[0];
+        std::ifstream aside(path + ".bad", std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(aside)), std::istreambuf_iterator<char>()), c.bytes);
+        std::ifstream fresh(path, std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(fresh)), std::istreambuf_iterator<char>()),
+                  DefaultSettingsText());
+        EXPECT_TRUE(LoadSettingsFile(path, d, true).warnings.empty());
     }
+    // A folder where the file should be is no file of ours: left alone, the defaults hold.
+    fs::remove(path);
+    fs::create_directory(path);
+    r = LoadSettingsFile(path, o, true);
+    EXPECT_FALSE(r.created);
+    EXPECT_EQ(r.warnings.size(), 1u);
+    EXPECT_TRUE(fs::is_directory(path));
     fs::remove_all(dir);
 }
 
@@ -137,5 +156,22 @@ TEST(SettingsFile, SavedValuesReplaceTheirLineAndKeepTheRest) {
     EXPECT_EQ(o.controls.MoveOf(zs::Device::Keyboard, "K"), zs::Move::Left);
     EXPECT_TRUE(o.colourSafe);
     EXPECT_EQ(o.width, 700);
+    // Damaged before the save: kept aside, the value lands in a fresh file.
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(8, '\0');
+    ASSERT_TRUE(SaveSettingsValue(path, "colour_safe", "true", why)) << why;
+    EXPECT_EQ(fs::file_size(path + ".bad"), 8u);
+    AppOptions fresh;
+    EXPECT_TRUE(LoadSettingsFile(path, fresh, false).warnings.empty());
+    EXPECT_TRUE(fresh.colourSafe);
+    // A settings file linked from elsewhere: the file it names is rewritten, the link stays.
+    const std::string kept = (dir / "kept.ini").string(), linked = (dir / "linked.ini").string();
+    std::ofstream(kept) << "width = 640\n";
+    fs::create_symlink(kept, linked);
+    ASSERT_TRUE(SaveSettingsValue(linked, "height", "480", why)) << why;
+    EXPECT_TRUE(fs::is_symlink(linked));
+    AppOptions viaLink;
+    LoadSettingsFile(kept, viaLink, false);
+    EXPECT_EQ(viaLink.width, 640);
+    EXPECT_EQ(viaLink.height, 480);
     fs::remove_all(dir);
 }

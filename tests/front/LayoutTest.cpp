@@ -117,7 +117,7 @@ std::string Tag(const Sizes& s) { return std::to_string(s.w) + "x" + std::to_str
 void PrintTo(const Sizes& s, std::ostream* os) { *os << Tag(s) << " resized to " << s.rw << "x" << s.rh << " in " << s.lang; }
 
 // The screens every tour reaches, and the text sizes each is drawn at.
-const char* const kScreens[] = {"daily", "menu", "settings", "spin", "hud", "hud_resized", "results", "menu_resized"};
+const char* const kScreens[] = {"daily", "menu", "settings", "spin", "free", "gift", "hud", "hud_resized", "results", "menu_resized"};
 const char* const kTextSizes[] = {"100", "125", "150"};
 
 class Layout : public ::testing::TestWithParam<Sizes> {};

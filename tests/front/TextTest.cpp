@@ -75,6 +75,26 @@ TEST(Text, BidiRunsAndFallbackSplits) {
     EXPECT_TRUE(arabic[1].rtl);
     EXPECT_EQ(arabic[1].text, U"عدد ");
 
+    // Times and counts read left to right as a whole inside Arabic, spaces and all; an
+    // Arabic word between two numbers still keeps them apart, in right-to-left order.
+    const struct {
+        const char32_t* text;
+        std::vector<std::u32string> numbers; // the left-to-right stretches, from the left
+    } numbers[] = {{U"71 : 59 : 54", {U"71 : 59 : 54"}},
+                   {U"المجموع: 3 / 10", {U"3 / 10"}},
+                   {U"10000 عملة, 2 مفاتيح", {U"2", U"10000"}},
+                   {U"12:05", {U"12:05"}}};
+    for (const auto& c : numbers) {
+        std::vector<std::u32string> stretches;
+        bool inStretch = false;
+        for (const auto& run : Shaper().Layout(c.text, Style(6))) {
+            if (!run.rtl && !inStretch) stretches.emplace_back();
+            if (!run.rtl) stretches.back() += run.text;
+            inStretch = !run.rtl;
+        }
+        EXPECT_EQ(stretches, c.numbers);
+    }
+
     auto latin = Shaper().Layout(U"Score 42!", Style(0));
     ASSERT_EQ(latin.size(), 1u);
     EXPECT_FALSE(latin[0].rtl);

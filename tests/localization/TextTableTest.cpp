@@ -36,15 +36,17 @@ const std::vector<std::string> kKeyOrder = {
     "rewardDailyTitle", "rewardDay", "rewardScratchCard", "rewardBigPrize", "rewardClaim", "rewardDoubleVideo",
     "rewardToday", "rewardCollect", "menuIconLabel", "rewardSpinTitle", "rewardSpin", "rewardSpinReady",
     "rewardSpinVideo", "rewardSpinNext", "rewardYouWon", "menuColourSafe", "menuPausePad", "menuControls",
-    "menuPressKey", "menuKeyTaken", "menuMoveBack", "menuSaved"};
+    "menuPressKey", "menuKeyTaken", "menuMoveBack", "menuSaved", "rewardItemCount", "rewardVideos",
+    "rewardFreeTitle", "rewardPerVideo", "rewardWatch", "rewardTotal", "rewardGiftTitle", "rewardWatchVideo",
+    "rewardMilestones", "rewardClaimed", "rewardAdded", "rewardAddedDaily", "rewardList"};
 
 constexpr int CN = 9;
 } // namespace
 
 TEST(TextTable, HasEveryKeyInTableOrderWithATextPerLanguage) {
     ASSERT_EQ(AllLanguages::kLanguageCount, 11);
-    ASSERT_EQ(AllLanguages::keys.size(), 164u);
-    ASSERT_EQ(kKeyOrder.size(), 164u);
+    ASSERT_EQ(AllLanguages::keys.size(), 177u);
+    ASSERT_EQ(kKeyOrder.size(), 177u);
     int plain = 0;
     for (size_t k = 0; k < AllLanguages::keys.size(); ++k) {
         const TextKeyInfo& key = AllLanguages::keys[k];
@@ -58,12 +60,13 @@ TEST(TextTable, HasEveryKeyInTableOrderWithATextPerLanguage) {
                 EXPECT_EQ(text.empty(), mayBeEmpty) << key.name << " item " << item << " language " << lang;
             }
     }
-    EXPECT_EQ(plain, 158);
+    EXPECT_EQ(plain, 170);
     EXPECT_EQ(AllLanguages::heroInfoHero.size(), 7u);
     EXPECT_EQ(AllLanguages::heroInfoHoverboard.size(), 10u);
     EXPECT_EQ(AllLanguages::shopPackage.size(), 3u);
     EXPECT_EQ(AllLanguages::otherNameItemBonus.size(), 5u);
     EXPECT_EQ(AllLanguages::otherInfoItemBonus.size(), 5u);
+    EXPECT_EQ(AllLanguages::rewardItemCount.size(), 5u);
     EXPECT_EQ(AllLanguages::shopTotal[CN], "");
 }
 

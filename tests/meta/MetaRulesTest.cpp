@@ -272,11 +272,12 @@ TEST_F(MetaRules, BoxPaysOncePerBox) {
     EXPECT_TRUE(turn.Open());
     EXPECT_FALSE(turn.Open());
     Modules::totalScoreBooster = 3;
+    Modules::indexLanguage = 0;
     turn.Reveal({4, 6, "x"});
     std::string toast;
     EXPECT_TRUE(turn.Claim(true, &toast)); // double claim of 6 boosters, 3 owned → cap 7
     EXPECT_EQ(Modules::totalScoreBooster, 7);
-    EXPECT_EQ(toast, "12 ScoreBoosters Added Successfully");
+    EXPECT_EQ(toast, "12 Score boosters Added Successfully");
     EXPECT_FALSE(turn.Claim(true)); // a second video
     EXPECT_FALSE(turn.Claim(false));
     EXPECT_EQ(Modules::totalScoreBooster, 7);

@@ -106,6 +106,7 @@ TEST_F(DailyBonusTest, DayFourGivesTheCardAndKeepsTheMenu) {
     Modules::containMainGame = main;
     Modules::containScratchCard = nullptr;
     store().SetInt(Modules::DailyBonusCurrentDay, 3);
+    Modules::indexLanguage = 0;
     DailyBonusManager::OpenDailyBonus();
     ASSERT_EQ(page->day, 4);
     EXPECT_FALSE(page->mButton2X->activeSelf());

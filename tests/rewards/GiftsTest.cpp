@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "RewardsFixture.h"
+#include "localization/AllLanguages.h"
 #include "rewards/BeginnersPack.h"
 #include "rewards/FreeStuffController.h"
 #include "rewards/RandomGiftTimer.h"
@@ -113,6 +114,45 @@ TEST_F(GiftsTest, FreeRewardsSteps) {
     }
 }
 
+// The messages after a free reward or a milestone name what was given, in the player's
+// language and its count form; no language falls back to the English sentence.
+TEST_F(GiftsTest, RewardToastsSpeakEveryLanguage) {
+    SaveLoadData::SaveData("GetVideoCount", "1000", true);
+    auto toasts = [&](int language) {
+        Modules::indexLanguage = language;
+        plugin.toasts.clear();
+        for (int row = 0; row < 4; ++row) FreeStuffController::Pay(row);
+        auto* item = Make<PackItem>("Milestone2");
+        item->Id = 2;
+        item->Max = 1;
+        store().SetInt("PackItem2", 0);
+        item->OnClickbtn();
+        engine.Destroy(item->gameObject());
+        return plugin.toasts;
+    };
+    const std::vector<std::string> english = toasts(0);
+    ASSERT_EQ(english.size(), 5u);
+    EXPECT_EQ(english[0], "2 Keys Added Successfully");
+    EXPECT_EQ(english[4], "5 Keys Added Successfully"); // the milestone's own grant
+    for (int language = 1; language < AllLanguages::kLanguageCount; ++language) {
+        const std::vector<std::string> shown = toasts(language);
+        ASSERT_EQ(shown.size(), english.size());
+        for (size_t i = 0; i < shown.size(); ++i) EXPECT_NE(shown[i], english[i]) << "language " << language;
+    }
+    struct Words {
+        int language;
+        const char *keys, *boards;
+    };
+    for (const Words& w : {Words{1, "Получено: 2 ключа", "Получено: 2 ховерборда"},
+                           Words{3, "2 Schlüssel erhalten!", "2 Hoverboards erhalten!"},
+                           Words{6, "تمت إضافة 2 مفاتيح", "تمت إضافة 2 ألواح طائرة"},
+                           Words{7, "2 カギを獲得！", "2 ホバーボードを獲得！"}}) {
+        const std::vector<std::string> shown = toasts(w.language);
+        EXPECT_EQ(shown[0], w.keys);
+        EXPECT_EQ(shown[2], w.boards);
+    }
+}
+
 TEST_F(GiftsTest, AVideoPaysTheButtonThatAskedForIt) {
     auto* f = Make<FreeStuffController>("FreeStuffPage");
     f->gameObject()->SetActive(true);
@@ -173,7 +213,7 @@ TEST_F(GiftsTest, MilestonesLockedClaimableClaimed) {
     EXPECT_EQ(Inventory(), (Totals{g.coins, g.keys, g.boards, g.headStarts}));
     EXPECT_EQ(store().GetInt("PackItem1", 0), 1); // kept for good: a restart reads it claimed
     EXPECT_EQ(item->state(), PackItem::State::Claimed);
-    EXPECT_EQ(item->ObjBtnText->text, "已领取");
+    EXPECT_EQ(item->ObjBtnText->text, AllLanguages::rewardClaimed[static_cast<size_t>(Modules::indexLanguage)]);
     EXPECT_FALSE(item->BtnClaim->interactable);
 }
 
@@ -187,8 +227,8 @@ TEST_F(GiftsTest, ContentFaultsNameFileAndEntry) {
     };
     const Row rows[] = {
         {"seven sectors", "wheel.txt", "sector 7 |", "",
-         "wheel.txt:20: sectors: the wheel needs exactly eight sectors"},
-        {"a ninth sector", "wheel.txt", "sector 7 |", "sector 8 |", "wheel.txt:21: sector 8: the wheel has eight sectors"},
+         "wheel.txt:22: sectors: the wheel needs exactly eight sectors"},
+        {"a ninth sector", "wheel.txt", "sector 7 |", "sector 8 |", "wheel.txt:23: sector 8: the wheel has eight sectors"},
         {"an unknown prize", "days.txt", "keys 1     | keys 2", "gems 1     | keys 2", "days.txt:8: day 2: unknown prize 'gems'"},
         {"a milestone without max", "milestones.txt", "| 8  |", "| x  |", "milestone 2: max must be"},
     };

@@ -3,7 +3,12 @@
 // results page opening the wheel when the menu shows again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <vector>
 
 #include "app/Game.h"
 #include "core/pages/PageMainGame.h"
@@ -53,12 +58,13 @@ TEST(RewardScreens, CalendarAtFirstStartThenTheWheelFromTheResults) {
         };
         struct Words {
             int language;
-            const char *title, *day3, *coins, *card, *lastDay;
+            const char *title, *day3, *coins, *oneKey, *card, *lastDay;
         };
-        const Words words[] = {{0, "Daily Reward", "Day 3", "500 Coins", "Scratch card", "2000 Coins, 2 Keys"},
-                               {3, "Tägliche Belohnung", "Tag 3", "500 Münzen", "Rubbellos", "2000 Münzen, 2 Schlüssel"},
-                               {7, "デイリーボーナス", "3日目", "500 コイン", "スクラッチカード", "2000 コイン, 2 カギ"},
-                               {9, "每日奖励", "第3天", "500 金币", "刮刮卡", "2000 金币, 2 钥匙"}};
+        const Words words[] = {{0, "Daily Reward", "Day 3", "500 Coins", "1 Key", "Scratch card", "2000 Coins, 2 Keys"},
+                               {1, "Ежедневная награда", "День 3", "500 монет", "1 ключ", "Скретч-карта", "2000 монет, 2 ключа"},
+                               {3, "Tägliche Belohnung", "Tag 3", "500 Münzen", "1 Schlüssel", "Rubbellos", "2000 Münzen, 2 Schlüssel"},
+                               {7, "デイリーボーナス", "3日目", "500 コイン", "1 カギ", "スクラッチカード", "2000 コイン、2 カギ"},
+                               {9, "每日奖励", "第3天", "500 金币", "1 钥匙", "刮刮卡", "2000 金币，2 钥匙"}};
         for (const Words& w : words) {
             Modules::indexLanguage = w.language;
             calendar->SetActive(false);
@@ -66,6 +72,7 @@ TEST(RewardScreens, CalendarAtFirstStartThenTheWheelFromTheResults) {
             EXPECT_EQ(text(nullptr, "Title"), w.title);
             EXPECT_EQ(text("Day3", "DayText"), w.day3);
             EXPECT_EQ(text("Day1", "Amount"), w.coins);
+            EXPECT_EQ(text("Day2", "Amount"), w.oneKey);
             EXPECT_EQ(text("Day4", "Amount"), w.card);
             EXPECT_EQ(text("Day7", "Amount"), w.lastDay);
         }
@@ -93,6 +100,86 @@ TEST(RewardScreens, CalendarAtFirstStartThenTheWheelFromTheResults) {
         EXPECT_EQ(DailySpinHandler::Instance->gameObject()->Find("Title")->GetComponent<zs::UiText>()->text,
                   AllLanguages::rewardSpinTitle[lang]);
         EXPECT_EQ(ui::TextOf(DailySpinHandler::Instance->gameObject()->Find("ButtonSpin"))->text, AllLanguages::rewardSpin[lang]);
+    }
+    Persistence::Reset();
+    Modules::ResetToDefaults();
+    std::filesystem::remove_all(dir);
+}
+
+// The free rewards and the beginner's gift in every language: no English text falls through
+// on either page (a German loanword the same as the English aside), and the amounts take
+// their language's count forms.
+TEST(RewardScreens, FreeRewardsAndGiftPagesSpeakEveryLanguage) {
+    const std::string dir = std::filesystem::temp_directory_path() / ("zs_reward_words_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    Modules::ResetToDefaults();
+    Persistence::Reset();
+    {
+        zs::SimClock clock;
+        zs::Engine engine(&clock);
+        AppOptions o;
+        o.dataDir = dir;
+        Game game(engine, o);
+        std::string error;
+        ASSERT_TRUE(game.Start(error)) << error;
+        for (int i = 0; i < 600 && !game.MainSceneOpen(); ++i) {
+            clock.Advance(1.0 / 60.0);
+            game.Frame();
+        }
+        ASSERT_TRUE(game.MainSceneOpen());
+        zs::GameObject* rewards = engine.FindRoot("CanvasRewards");
+        ASSERT_NE(rewards, nullptr);
+        std::vector<zs::GameObject*> pages = {rewards->FindDeep("FreeStuffPage"), rewards->FindDeep("BeginnersPackPage")};
+        if (zs::GameObject* shop = engine.FindRoot("PageShopItems")) pages.push_back(shop->FindDeep("ButtonFreeStuffShop"));
+        ASSERT_EQ(pages.size(), 3u);
+        for (zs::GameObject* p : pages) ASSERT_NE(p, nullptr);
+        // The shop's button shows its words when the shop opens: the shop open meanwhile.
+        for (zs::GameObject* up = pages[2]->parent(); up; up = up->parent()) up->SetActive(true);
+        // Every text of the pages, shown afresh in `language`, by the object's path.
+        auto texts = [&](int language) {
+            Modules::indexLanguage = language;
+            std::map<std::string, std::string> out;
+            std::function<void(zs::GameObject*, const std::string&)> walk = [&](zs::GameObject* g, const std::string& path) {
+                if (auto* t = g->GetComponent<zs::UiText>()) out[path] = t->text;
+                for (zs::GameObject* c : g->children()) walk(c, path + "/" + c->name);
+            };
+            for (zs::GameObject* p : pages) {
+                const bool was = p->activeSelf();
+                p->SetActive(false);
+                p->SetActive(true);
+                walk(p, p->name);
+                p->SetActive(was);
+            }
+            return out;
+        };
+        const auto hasLetters = [](const std::string& s) {
+            return std::any_of(s.begin(), s.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+        };
+        const std::map<std::string, std::string> english = texts(0);
+        EXPECT_EQ(english.at("FreeStuffPage/Box/Row0/What"), "2 Keys");
+        EXPECT_EQ(english.at("BeginnersPackPage/Box/What"), "10000 Coins, 2 Keys, 2 Hoverboards");
+        for (int language = 1; language < AllLanguages::kLanguageCount; ++language) {
+            const std::map<std::string, std::string> shown = texts(language);
+            ASSERT_EQ(shown.size(), english.size());
+            for (const auto& [path, text] : shown) {
+                const bool loanword = language == 3 && text == "2 Hoverboards";
+                if (hasLetters(text) && !loanword) {
+                    EXPECT_NE(text, english.at(path)) << path << " in language " << language;
+                }
+                EXPECT_FALSE(text.empty() && !english.at(path).empty()) << path << " in language " << language;
+            }
+        }
+        struct Words {
+            int language;
+            const char *title, *keys, *milestone;
+        };
+        for (const Words& w : {Words{1, "Подарки", "2 ключа", "3 видео"}, Words{3, "Gratis-Preise", "2 Schlüssel", "3 Videos"},
+                               Words{6, "مكافآت مجانية", "2 مفاتيح", "3 فيديوهات"}, Words{9, "免费奖励", "2 钥匙", "3个视频"}}) {
+            const std::map<std::string, std::string> shown = texts(w.language);
+            EXPECT_EQ(shown.at("FreeStuffPage/Box/Title"), w.title);
+            EXPECT_EQ(shown.at("FreeStuffPage/Box/Row0/What"), w.keys);
+            EXPECT_EQ(shown.at("BeginnersPackPage/Box/Milestone1/What"), w.milestone);
+        }
     }
     Persistence::Reset();
     Modules::ResetToDefaults();

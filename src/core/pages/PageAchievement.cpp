@@ -265,14 +265,6 @@ void PageAchievement::CheckSpinWheelUnlocked() {
     }
 }
 
-void PageAchievement::ShowListTab(int index) {
-    for (size_t i = 0; i < listPanels.size(); ++i) {
-        SetActive(listPanels[i], static_cast<int>(i) == index);
-        if (auto* img = tabButtons[i]->GetComponent<zs::UiImage>())
-            img->color = static_cast<int>(i) == index ? dialog::kOrange : dialog::kBlue;
-    }
-}
-
 void PageAchievement::ChangeAllLanguage() {
     auto set = [](zs::UiText* t, const std::string& s) {
         if (t) t->text = s;

@@ -69,6 +69,8 @@ public:
     void ButtonTopCountryClick();
     void ButtonTopWorldClick();
     void ButtonTopMultiplayerClick();
+    // Shows one list (-1: none) and marks its tab; the others are hidden.
+    void ShowListTab(int index);
     // Builds the three list templates into the tab containers (called by Build).
     void BuildBoardTemplates();
     bool requesting(int list) const { return requesting_[list]; }
@@ -96,7 +98,6 @@ public:
     void CallStart();
     void CheckAchievementUnlock(float shownScore);
     void CheckSpinWheelUnlocked();
-    void ShowListTab(int index);
     void ChangeAllLanguage();
 
     // Buttons.

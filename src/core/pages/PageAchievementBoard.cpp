@@ -282,6 +282,14 @@ void PageAchievement::LoadImageInto(int list, const std::string& url, int index,
 // ------------------------------------------------------------------ tabs
 // Each tab shows its own list and hides the others, so two lists never lie on top of each
 // other; the world list loads when its tab is opened and it has none yet.
+void PageAchievement::ShowListTab(int index) {
+    for (size_t i = 0; i < listPanels.size(); ++i) {
+        SetActive(listPanels[i], static_cast<int>(i) == index);
+        if (auto* img = tabButtons[i]->GetComponent<zs::UiImage>())
+            img->color = static_cast<int>(i) == index ? dialog::kOrange : dialog::kBlue;
+    }
+}
+
 void PageAchievement::ButtonTopFacebookClick() {
     Modules::PlayAudioClipFree(Modules::audioButton, false);
     SetActive(parentListFriend, true);

@@ -27,6 +27,7 @@
 #include "platform/Purchases.h"
 #include "platform/SDKManager.h"
 #include "platform/ToastMgr.h"
+#include "rewards/RewardContent.h"
 
 namespace {
 void ButtonSound() { Modules::PlayAudioClipFree(Modules::audioButton, false); }
@@ -315,7 +316,7 @@ void PageMainGame::FreeCoinsSuccess() {
     if (textCoinMenu) textCoinMenu->text = std::to_string(Modules::totalCoin);
     Modules::SetMenuFreeCoinsWatchedCount(Modules::MenuFreeCoinsWatchedCount() + 1);
     ++freeCoinsPaid;
-    Toast(std::to_string(mFreeCoinsCurrentReward) + " Coins Added Successfully");
+    Toast(GrantToast({mFreeCoinsCurrentReward, 0, 0, 0}, Modules::indexLanguage));
     SetFreeCoinsReward();
 }
 

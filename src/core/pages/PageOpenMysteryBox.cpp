@@ -13,6 +13,8 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
+#include "localization/AllLanguages.h"
+#include "localization/Counting.h"
 #include "meta/ShopContent.h"
 #include "platform/PluginManager.h"
 #include "platform/SDKManager.h"
@@ -163,7 +165,10 @@ void PageOpenMysteryBox::CreateItemBonus() {
     const size_t lang = static_cast<size_t>(Localization::SafeLanguageIndex(Modules::indexLanguage));
     const size_t index = static_cast<size_t>(std::clamp(info.indexInfo, 0, 4));
     if (textTitleItem)
-        textTitleItem->text = std::to_string(valueRan) + textValue + " " + AllLanguages::otherNameItemBonus[index][lang];
+        // "3x Hoverboards" with the mark; otherwise the amount in its count form ("1 Key").
+        textTitleItem->text = textValue.empty()
+                                  ? Localization::CountText(AllLanguages::rewardItemCount[index][lang], static_cast<int>(lang), valueRan)
+                                  : std::to_string(valueRan) + textValue + " " + AllLanguages::otherNameItemBonus[index][lang];
     if (textNoteItem) textNoteItem->text = AllLanguages::otherInfoItemBonus[index][lang];
     Show(textTitleItem ? textTitleItem->gameObject() : nullptr, true);
     Show(textNoteItem ? textNoteItem->gameObject() : nullptr, true);

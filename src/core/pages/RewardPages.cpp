@@ -1,6 +1,7 @@
 #include "core/pages/RewardPages.h"
 
 #include <array>
+#include <functional>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "engine/GameObject.h"
 #include "engine/Ui.h"
 #include "localization/AllLanguages.h"
+#include "localization/Counting.h"
 #include "persistence/GameData.h"
 #include "rewards/BeginnersPack.h"
 #include "rewards/DailyBonusManager.h"
@@ -73,16 +75,23 @@ zs::GameObject* Wedge(zs::GameObject* wheel, const std::string& name, int k, flo
 }
 
 // ---------------------------------------------------------------- spin wheel
-// A page's fixed words from the language table, set each time the page shows.
+// A page's words from the language table, set each time the page shows: fixed texts, and
+// texts made from the language (an amount in its count form).
 class PageWords : public zs::Component {
 public:
     std::vector<std::pair<zs::UiText*, const AllLanguages::Texts*>> words;
+    std::vector<std::pair<zs::UiText*, std::function<std::string(int)>>> made;
     void Add(zs::UiText* t, const AllLanguages::Texts& key) {
         if (t) words.emplace_back(t, &key);
     }
+    void Add(zs::UiText* t, std::function<std::string(int language)> make) {
+        if (t) made.emplace_back(t, std::move(make));
+    }
     void OnEnable() override {
-        const size_t lang = static_cast<size_t>(Localization::SafeLanguageIndex(Modules::indexLanguage));
+        const int language = Localization::SafeLanguageIndex(Modules::indexLanguage);
+        const size_t lang = static_cast<size_t>(language);
         for (auto& [t, key] : words) t->text = (*key)[lang];
+        for (auto& [t, make] : made) t->text = make(language);
     }
 };
 
@@ -243,26 +252,27 @@ zs::GameObject* BuildDailyBonusPage(zs::GameObject* canvas) {
 // ---------------------------------------------------------------- free rewards
 zs::GameObject* BuildFreeStuffPage(zs::GameObject* canvas) {
     zs::GameObject* page = Page(canvas, "FreeStuffPage");
+    // Words first: the controller's counts, filled when the page shows, go over them.
+    auto* words = page->AddComponent<PageWords>();
     auto* f = page->AddComponent<FreeStuffController>();
     zs::GameObject* box = ui::Panel(page, "Box", {0, 20}, {440, 640}, dialog::kBox, 24);
-    Label(box, "Title", "Free Rewards", {0, 280}, {400, 56}, 38, dialog::kGold);
-    struct Row {
-        const char* icon;
-        const char* what;
-    };
-    const Row rows[6] = {{"key", "2 Keys"},           {"coin", "500 Coins"},  {"hoverboard", "2 Hoverboards"},
-                         {"headStart", "2 Wings"},    {"key", "10 Keys"},     {"coin", "1000 Coins"}};
+    // The title keeps clear of the close button in the box's corner.
+    words->Add(Label(box, "Title", "Free Rewards", {0, 280}, {300, 56}, 38, dialog::kGold), AllLanguages::rewardFreeTitle);
+    const char* icons[6] = {"key", "coin", "hoverboard", "headStart", "key", "coin"};
     zs::UiText* notes[6] = {};
     for (int i = 0; i < 6; ++i) {
         const float y = 190.0f - 82.0f * static_cast<float>(i);
         zs::GameObject* row = ui::Panel(box, "Row" + std::to_string(i), {0, y}, {400, 72}, dialog::kBlue, 14);
-        ui::Image(row, "Icon", rows[i].icon, {-165, 0}, {50, 50});
-        Label(row, "What", rows[i].what, {-55, 10}, {170, 30}, 24);
+        ui::Image(row, "Icon", icons[i], {-165, 0}, {50, 50});
+        const Grant grant = FreeStuffController::kRows[i];
+        words->Add(Label(row, "What", "", {-55, 10}, {170, 30}, 24), [grant](int language) { return GrantLabel(grant, language); });
         notes[i] = Label(row, "Note", "", {-55, -18}, {170, 26}, 18, dialog::kGold);
-        ui::Button(row, "FreeStuffGet" + std::to_string(i), "Watch", {130, 0}, {120, 54}, dialog::kGreen,
-                   [f, i] { f->ButtonGetClick(i); }, 24);
+        zs::GameObject* get = ui::Button(row, "FreeStuffGet" + std::to_string(i), "Watch", {130, 0}, {120, 54},
+                                         dialog::kGreen, [f, i] { f->ButtonGetClick(i); }, 24);
+        words->Add(ui::TextOf(get), AllLanguages::rewardWatch);
     }
-    notes[0]->text = notes[1]->text = "per video";
+    words->Add(notes[0], AllLanguages::rewardPerVideo);
+    words->Add(notes[1], AllLanguages::rewardPerVideo);
     f->mTextItemsHoverboards = notes[2];
     f->mTextItemsWings = notes[3];
     f->mTextVideosKeys = notes[4];
@@ -279,14 +289,19 @@ zs::GameObject* BuildFreeStuffPage(zs::GameObject* canvas) {
 // ---------------------------------------------------------------- beginner's gift
 zs::GameObject* BuildGiftPage(zs::GameObject* canvas) {
     zs::GameObject* page = Page(canvas, "BeginnersPackPage");
+    // Words first: the milestones' own states, filled when the page shows, go over them.
+    auto* words = page->AddComponent<PageWords>();
     auto* g = page->AddComponent<BeginnersPack>();
     Modules::mBeginnersPack = page;
     zs::GameObject* box = ui::Panel(page, "Box", {0, 20}, {440, 620}, dialog::kBox, 24);
-    Label(box, "Title", "Beginner's Gift", {0, 265}, {400, 56}, 38, dialog::kGold);
+    words->Add(Label(box, "Title", "Beginner's Gift", {0, 265}, {300, 56}, 38, dialog::kGold), AllLanguages::rewardGiftTitle);
     ui::Image(box, "Icon", "gift", {0, 170}, {110, 110});
-    Label(box, "What", "10000 Coins, 2 Hoverboards, 2 Keys", {0, 90}, {420, 36}, 24);
-    ui::Button(box, "GiftBuy", "Watch a video", {0, 35}, {260, 62}, dialog::kGreen, [g] { g->ButtonBuyClick(); }, 28);
-    Label(box, "Milestones", "Video milestones", {0, -25}, {400, 36}, 26, dialog::kGold);
+    words->Add(Label(box, "What", "", {0, 90}, {420, 36}, 24),
+               [](int language) { return GrantLabel(BeginnersPack::kGift, language); });
+    zs::GameObject* buy =
+        ui::Button(box, "GiftBuy", "Watch a video", {0, 35}, {260, 62}, dialog::kGreen, [g] { g->ButtonBuyClick(); }, 28);
+    words->Add(ui::TextOf(buy), AllLanguages::rewardWatchVideo);
+    words->Add(Label(box, "Milestones", "Video milestones", {0, -25}, {400, 36}, 26, dialog::kGold), AllLanguages::rewardMilestones);
     const auto& ms = RewardContent::Get().milestones;
     for (size_t i = 0; i < ms.size() && i < 4; ++i) {
         const float y = -80.0f - 62.0f * static_cast<float>(i);
@@ -295,12 +310,14 @@ zs::GameObject* BuildGiftPage(zs::GameObject* canvas) {
         auto* item = row->AddComponent<PackItem>();
         item->Id = ms[i].id;
         item->Max = ms[i].max;
-        Label(row, "What", std::to_string(ms[i].max) + " videos", {-75, 0}, {140, 30}, 20);
+        words->Add(Label(row, "What", "", {-75, 0}, {140, 30}, 20), [max = ms[i].max](int language) {
+            return Localization::CountText(AllLanguages::rewardVideos[static_cast<size_t>(language)], language, max);
+        });
         item->TxtCount = Label(row, "Text (1)", "", {30, 0}, {80, 30}, 20, dialog::kGold);
         zs::GameObject* btn = ui::Button(row, "MilestoneClaim" + std::to_string(ms[i].id), "", {135, 0}, {120, 44},
                                          dialog::kGreen, [item] { item->OnClickbtn(); });
         item->BtnClaim = btn->GetComponent<zs::UiButton>();
-        item->ObjBtnText = Label(btn, "Text", "领取", {0, 0}, {116, 40}, 22);
+        item->ObjBtnText = Label(btn, "Text", "", {0, 0}, {116, 40}, 22);
         g->items.push_back(item);
     }
     zs::GameObject* close = ui::Button(box, "GiftClose", "", {190, 280}, {52, 52}, dialog::kGrey, [g] { g->ButtonCloseClick(); });
@@ -354,6 +371,7 @@ void BuildMenuButtons(zs::Engine& e, RewardPages& p) {
     t->mTimerSet = ui::Rect(gift, "Timer", {0, -34}, {96, 30});
     t->mTextTimer = Label(t->mTimerSet, "Text", "00:00:00", {0, 0}, {96, 28}, 18);
     t->mButtonClaim = ui::Button(gift, "RandomGiftClaim", "Claim", {0, -34}, {88, 36}, dialog::kGreen, [t] { t->ButtonClaimClick(); }, 20);
+    gift->AddComponent<PageWords>()->Add(ui::TextOf(t->mButtonClaim), AllLanguages::rewardClaim);
     p.timedGift = gift;
     gift->SetActive(true);
 }
@@ -376,6 +394,7 @@ RewardPages BuildRewardPages(zs::Engine& e) {
                                                page->SetActive(true);
                                            }, 26);
             ui::Image(b, "Icon", "gift", {-120, 0}, {36, 36});
+            b->AddComponent<PageWords>()->Add(ui::TextOf(b), AllLanguages::rewardFreeTitle);
         }
     auto& bus = KestrelTools::EventManager::Instance();
     bus.RegisterClientEventListener(KestrelTools::ClientEventType::RefeshVideoCount, [](const auto&) {

@@ -34,6 +34,13 @@ struct ListChallengeClass {
     zs::GameObject* model = nullptr;
 };
 
+// What a power-up's timer panel does as it goes, given by whoever opens the panel (the
+// hero's pick-ups). Left unset, the panel only goes.
+struct ItemTimerEnds {
+    void (*ended)(TypeItems type) = nullptr; // the panel closed with its power-up: it ends now
+    void (*gone)(TypeItems type) = nullptr;  // a flight's panel has left the stack
+};
+
 // Six saved integers: year, month, day, hour, minute, second (local time).
 struct DateTime {
     int year = 1, month = 1, day = 1, hour = 0, minute = 0, second = 0;
@@ -155,7 +162,7 @@ struct Modules {
     static void SetAllowHoverbike(bool valueSet);
     // ---- pick-ups and power-ups (runner/PanelShowUseItem.cpp, runner/ItemModels.cpp, runner/HeroSkis.cpp)
     static FloatPair GetTimeItemUse(TypeItems codeItem);                 // seconds (min, max) at the current level
-    static void SetPanelShowItem(TypeItems codeItem, const std::string& icon); // start or restart a timer panel
+    static void SetPanelShowItem(TypeItems codeItem, const std::string& icon, ItemTimerEnds ends = {}); // start or restart a timer panel
     static zs::GameObject* SetModelUseItem(zs::GameObject* tran, const std::string& codeBody, zs::GameObject* itemAdd,
                                            const std::string& nameItem, bool autoScale);
     static void RemoveModelUseItem(zs::GameObject* tran, const std::string& nameItem);
