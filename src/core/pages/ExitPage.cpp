@@ -70,8 +70,7 @@ ExitPage* ExitPage::Build(zs::GameObject* canvas) {
     using namespace dialog;
     zs::GameObject* root = ui::Stretch(canvas, "ExitPage");
     auto* me = root->AddComponent<ExitPage>();
-    ui::Panel(root, "Shade", {0, 0}, {kCoverW, kCoverH}, kShade, 0);
-    zs::GameObject* box = ui::Panel(root, "Box", {0, 0}, {440, 520}, kBox, 24);
+    zs::GameObject* box = ShadeAndBox(root, {0, 0}, {440, 520});
     ui::Text(box, "Title", "See you soon!", {0, 215}, {400, 50}, 30, kGold);
     me->picture = ui::Image(box, "ExitPicture", "", {0, 50}, {kFrameW, kFrameH})->GetComponent<zs::UiImage>();
     ui::Text(box, "Note", "Try our other game while you are away.", {0, -100}, {400, 40}, 18);

@@ -35,8 +35,7 @@ zs::GameObject* SimplePanel(zs::GameObject* parent, const std::string& name, con
                             const std::string& body, const std::string& buttonName, const std::string& buttonLabel,
                             std::function<void()> close, zs::UiText** bodyText = nullptr) {
     zs::GameObject* root = ui::Stretch(parent, name);
-    ui::Panel(root, "Shade", {0, 0}, {kCoverW, kCoverH}, kShade, 0);
-    zs::GameObject* box = ui::Panel(root, "Box", {0, 0}, {420, 460}, kBox, 24);
+    zs::GameObject* box = ShadeAndBox(root, {0, 0}, {420, 460});
     ui::Text(box, "Title", title, {0, 190}, {380, 50}, 30, kGold);
     zs::UiText* t = ui::TextOf(ui::Text(box, "Body", body, {0, 20}, {380, 260}, 22));
     if (bodyText) *bodyText = t;
