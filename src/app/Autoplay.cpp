@@ -64,6 +64,8 @@ Autoplay::Autoplay(zs::Engine& engine, Options options) : engine_(engine), optio
     lastZ_.reserve(128);
     nextZ_.reserve(128);
     scratch_.reserve(256);
+    wanted_.reserve(64);
+    sought_.reserve(96); // every name the bot looks for, each found once
 }
 
 void Autoplay::Queue(int framesAhead, Type type, zs::Vec2 p) {
@@ -127,11 +129,19 @@ void Autoplay::BackKey() {
 
 // ================================================================= bot: what the screen shows
 
+namespace {
+constexpr size_t kRootRoom = 64; // room for the roots a run adds and takes away (timer panels, effects)
+} // namespace
+
 void Autoplay::GatherCanvases() {
     canvasesFresh_ = true;
     canvases_.clear();
     const auto& roots = engine_.roots();
-    if (rootKinds_.size() < roots.size()) rootKinds_.resize(roots.size());
+    if (rootKinds_.size() < roots.size()) {
+        if (rootKinds_.capacity() < roots.size()) rootKinds_.reserve(roots.size() + kRootRoom);
+        rootKinds_.resize(roots.size());
+    }
+    if (canvases_.capacity() < roots.size()) canvases_.reserve(roots.size() + kRootRoom);
     for (size_t i = 0; i < roots.size(); ++i) {
         zs::GameObject* root = roots[i];
         if (!root->activeInHierarchy()) continue;
@@ -156,7 +166,13 @@ Autoplay::Sought& Autoplay::SoughtOf(const char* name) {
     // Not met at this address: by its text, then remembered here (while the table has room).
     uint32_t index = 0;
     while (index < sought_.size() && std::strcmp(sought_[index].name, name) != 0) ++index;
-    if (index == sought_.size()) sought_.push_back(Sought{name, {}});
+    if (index == sought_.size()) {
+        sought_.push_back(Sought{name, {}});
+        if (!spareRoots_.empty()) { // room made on the loading frames
+            sought_.back().roots = std::move(spareRoots_.back());
+            spareRoots_.pop_back();
+        }
+    }
     if (!soughtByAddress_[slot].first && sought_.size() < kNameSlots / 2) soughtByAddress_[slot] = {name, index};
     return sought_[index];
 }
@@ -165,7 +181,10 @@ zs::GameObject* Autoplay::FindVisible(const char* name) {
     Sought& sought = SoughtOf(name);
     if (!canvasesFresh_) GatherCanvases();
     const auto& roots = engine_.roots();
-    if (sought.roots.size() < roots.size()) sought.roots.resize(roots.size());
+    if (sought.roots.size() < roots.size()) {
+        if (sought.roots.capacity() < roots.size()) sought.roots.reserve(roots.size() + kRootRoom);
+        sought.roots.resize(roots.size());
+    }
     for (const ShownCanvas& canvas : canvases_) {
         zs::GameObject* root = canvas.root;
         RootHit& at = sought.roots[canvas.place];
@@ -427,6 +446,9 @@ void Autoplay::WarmViews() {
     const TerrainController* track = TerrainController::Instance;
     if (!track || !track->poolTerrains || !track->poolTerrains->Done()) return;
     viewsWarm_ = true;
+    // Room for the names first looked for in a run (a dialog that shows only then).
+    spareRoots_.resize(sought_.capacity() - sought_.size());
+    for (auto& r : spareRoots_) r.reserve(engine_.roots().size() + kRootRoom);
     std::size_t blocks = 0;
     for (const ListUseTerrain& scene : track->poolTerrains->listUseTerrain) blocks += scene.listTerrain.size();
     blockViews_.reserve(blockViews_.size() + blocks);

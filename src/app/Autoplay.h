@@ -165,6 +165,7 @@ private:
     bool canvasesFresh_ = false;
     // Block id → place in blockViews_, sorted by id.
     std::vector<std::pair<uint64_t, uint32_t>> viewIndex_;
+    std::vector<std::vector<RootHit>> spareRoots_;
     uint64_t lastActionFrame_ = 0;
     uint64_t lastMenuFrame_ = 0;
     uint64_t lastBoardFrame_ = 0;

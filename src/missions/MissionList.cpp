@@ -255,6 +255,13 @@ std::string Description(const KindTexts& t, int target, bool singleRun) {
     return s;
 }
 
-std::string ToastText(const KindTexts& t, int target) { return t.toastPrefix + std::to_string(target) + t.toastSuffix; }
+std::string ToastText(const KindTexts& t, int target) {
+    std::string s;
+    ToastTextInto(t, target, s);
+    return s;
+}
+void ToastTextInto(const KindTexts& t, int target, std::string& out) {
+    out.assign(t.toastPrefix).append(std::to_string(target)).append(t.toastSuffix);
+}
 
 } // namespace missions

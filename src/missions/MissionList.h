@@ -115,5 +115,6 @@ struct KindTexts {
 };
 std::string Description(const KindTexts& texts, int target, bool singleRun);
 std::string ToastText(const KindTexts& texts, int target);
+void ToastTextInto(const KindTexts& texts, int target, std::string& out); // in `out`'s own room
 
 } // namespace missions

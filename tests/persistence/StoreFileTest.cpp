@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "Fixture.h"
@@ -70,6 +71,53 @@ TEST(SqliteStore, ValuesDeletesAndClearSurviveReopening) {
     ASSERT_TRUE(s) << error;
     EXPECT_EQ(s->size(), 1u);
     EXPECT_TRUE(s->HasKey("After"));
+    fs::remove_all(dir);
+}
+
+// New keys take rows made at open; a deleted key's row goes back and serves another key.
+// Whatever the order, the file ends holding exactly the keys set and never a spare row.
+TEST(SqliteStore, RowsMadeAtOpenHoldOnlyWhatWasSet) {
+    const fs::path dir = ScratchDir("spare");
+    const std::string path = (dir / "prefs.db").string();
+    std::string error;
+    std::map<std::string, std::string> expected;
+    {
+        auto s = zs::SqliteStore::Open(path, error);
+        ASSERT_TRUE(s) << error;
+        const size_t spare = s->spareRows();
+        ASSERT_GT(spare, 0u);
+        const std::string longKey(100, 'k'), longValue(300, 'v');
+        struct Step {
+            const char* op; // "set" or "del"
+            std::string key, value;
+        } steps[] = {
+            {"set", "SaveCoin", "250"},       {"set", "SaveCoinmh", longValue}, {"del", "SaveCoinmh", ""},
+            {"set", "Fresh", "1"},            {"set", longKey, "2"},            {"set", "SaveCoin", "9"},
+            {"del", "NeverSet", ""},          {"set", "Empty", ""},             {"del", "Fresh", ""},
+            {"set", "Reused", "after a delete"},
+        };
+        for (const Step& st : steps) {
+            if (std::string(st.op) == "set") {
+                s->SetString(st.key, st.value);
+                expected[st.key] = st.value;
+            } else {
+                s->DeleteKey(st.key);
+                expected.erase(st.key);
+            }
+            EXPECT_EQ(s->values(), expected) << st.op << " " << st.key;
+        }
+        // More new keys than rows were made: the rest come from the heap, the same way.
+        for (size_t i = 0; i < spare + 5; ++i) {
+            const std::string k = "Key" + std::to_string(i);
+            s->SetString(k, std::to_string(i * 7));
+            expected[k] = std::to_string(i * 7);
+        }
+        EXPECT_EQ(s->spareRows(), 0u);
+        ASSERT_TRUE(s->Flush());
+    }
+    auto s = zs::SqliteStore::Open(path, error);
+    ASSERT_TRUE(s) << error;
+    EXPECT_EQ(s->values(), expected);
     fs::remove_all(dir);
 }
 
