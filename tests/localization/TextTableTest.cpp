@@ -42,15 +42,15 @@ const std::vector<std::string> kKeyOrder = {
     "pageAchievements", "pageNoAchievements", "pageHome", "pageProfileBody", "pageFriendsTitle", "pageMoreGames",
     "pageGotIt", "pageOpponentsTitle", "pageOpponentsNote", "pageOK", "pageFreeCoins", "pageFreeCoinsNote",
     "pageSpecialOffer", "pageOfferNote", "pageShareNote", "pageGiftTitle", "pageGiftNote", "exitTitle", "exitNote",
-    "exitInstall", "exitExit", "cardHint", "cardCover", "menuReady", "rewardTreasureCount"};
+    "exitInstall", "exitExit", "cardHint", "cardCover", "menuReady", "rewardTreasureCount", "missionGoal", "missionOneRun"};
 
 constexpr int CN = 9;
 } // namespace
 
 TEST(TextTable, HasEveryKeyInTableOrderWithATextPerLanguage) {
     ASSERT_EQ(AllLanguages::kLanguageCount, 11);
-    ASSERT_EQ(AllLanguages::keys.size(), 202u);
-    ASSERT_EQ(kKeyOrder.size(), 202u);
+    ASSERT_EQ(AllLanguages::keys.size(), 204u);
+    ASSERT_EQ(kKeyOrder.size(), 204u);
     int plain = 0;
     for (size_t k = 0; k < AllLanguages::keys.size(); ++k) {
         const TextKeyInfo& key = AllLanguages::keys[k];
@@ -64,7 +64,7 @@ TEST(TextTable, HasEveryKeyInTableOrderWithATextPerLanguage) {
                 EXPECT_EQ(text.empty(), mayBeEmpty) << key.name << " item " << item << " language " << lang;
             }
     }
-    EXPECT_EQ(plain, 194);
+    EXPECT_EQ(plain, 195);
     EXPECT_EQ(AllLanguages::heroInfoHero.size(), 7u);
     EXPECT_EQ(AllLanguages::heroInfoHoverboard.size(), 10u);
     EXPECT_EQ(AllLanguages::shopPackage.size(), 3u);
@@ -72,6 +72,7 @@ TEST(TextTable, HasEveryKeyInTableOrderWithATextPerLanguage) {
     EXPECT_EQ(AllLanguages::otherInfoItemBonus.size(), 5u);
     EXPECT_EQ(AllLanguages::rewardItemCount.size(), 5u);
     EXPECT_EQ(AllLanguages::rewardTreasureCount.size(), 4u);
+    EXPECT_EQ(AllLanguages::missionGoal.size(), 18u);
     EXPECT_EQ(AllLanguages::shopTotal[CN], "");
 }
 
