@@ -11,9 +11,11 @@
 // BENCH_QUICK=1 makes every part short (CI); ZS_BENCH_ALLOC_TRACE=N prints where the first
 // N (at least 12) counted allocations of in-run frames come from; ZS_BENCH_MINUTES=1 prints every minute of
 // the long session; ZS_BENCH_ONLY=allocations measures the allocations alone (with the trace,
-// a quick look at what is left), =hero the character page alone; ZS_BENCH_TRACE_PAGES=1 traces the page frames instead.
+// a quick look at what is left), =hero the character page alone (ZS_BENCH_HERO_REPEAT=N opens it N
+// times more, for a profiler); ZS_BENCH_TRACE_PAGES=1 traces the page frames instead.
 // The counting operator new below pairs with its own delete; GCC cannot see that.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include <dlfcn.h>
 #include <execinfo.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -45,6 +47,20 @@ static std::atomic<long> g_allocations{0};
 static std::atomic<bool> g_counting{false};
 static std::atomic<int> g_traced{0};
 static std::atomic<bool> g_inRunFrame{false}; // the trace shows in-run frames only
+static std::atomic<long> g_frameNumber{0};
+// One line per return address: module and offset, which `addr2line -f -C -i -e` resolves
+// (addresses of a position-independent program mean nothing after it exits).
+static void PrintTrace() {
+    void* frames[16];
+    const int got = ::backtrace(frames, 16);
+    std::fprintf(stderr, "--- allocation in frame %ld\n", g_frameNumber.load());
+    for (int i = 1; i < got; ++i) {
+        Dl_info info{};
+        if (::dladdr(frames[i], &info) && info.dli_fname)
+            std::fprintf(stderr, "%s+0x%lx\n", info.dli_fname,
+                         static_cast<unsigned long>(static_cast<char*>(frames[i]) - static_cast<char*>(info.dli_fbase) - 1));
+    }
+}
 void* operator new(std::size_t n) {
     if (g_counting.load(std::memory_order_relaxed)) {
         ++g_allocations;
@@ -53,10 +69,7 @@ void* operator new(std::size_t n) {
         if (trace && g_inRunFrame && g_traced < traceMax) {
             ++g_traced;
             g_counting = false;
-            void* frames[16];
-            const int got = ::backtrace(frames, 16);
-            std::fprintf(stderr, "--- allocation\n");
-            ::backtrace_symbols_fd(frames, got, 2);
+            PrintTrace();
             g_counting = true;
         }
     }
@@ -201,6 +214,7 @@ AllocCount Allocations(uint64_t seed) {
     for (int guard = 0; guard < 60 * 60 * 30 && RunReport::FinishedRuns() < until; ++guard) {
         const bool inRun = s.InRun();
         g_allocations = 0;
+        ++g_frameNumber;
         g_inRunFrame = std::getenv("ZS_BENCH_TRACE_PAGES") ? !inRun : inRun;
         g_counting = true;
         s.Frame();
@@ -265,6 +279,15 @@ void CharacterPage(uint64_t seed, double& openUs, double& slowestUs, double& men
         s.game->Frame();
         slowestUs = std::max(slowestUs, std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
     }
+    // ZS_BENCH_HERO_REPEAT=N opens the page N times more (for a profiler to see the opening).
+    if (const char* n = std::getenv("ZS_BENCH_HERO_REPEAT"))
+        for (int r = std::atoi(n); r > 0; --r) {
+            Modules::containHeroConstruct->SetActive(false);
+            Modules::containHeroConstruct->SetActive(true);
+            page->CallStart();
+            s.clock.Advance(kFrame);
+            s.game->Frame();
+        }
 }
 
 // Peak resident size of `minutes` of bot play in a child process.

@@ -66,6 +66,8 @@ Autoplay::Autoplay(zs::Engine& engine, Options options) : engine_(engine), optio
     lastZ_.reserve(128);
     nextZ_.reserve(128);
     scratch_.reserve(256);
+    wanted_.reserve(64);
+    sought_.reserve(96); // every name the bot looks for, each found once
 }
 
 void Autoplay::Queue(int framesAhead, Type type, zs::Vec2 p) {
@@ -129,13 +131,27 @@ void Autoplay::BackKey() {
 
 // ================================================================= bot: what the screen shows
 
+namespace {
+constexpr size_t kRootRoom = 64;
+} // namespace
+
 zs::GameObject* Autoplay::FindVisible(const char* name) {
     Sought* sought = nullptr;
     for (auto& s : sought_)
         if (std::strcmp(s.name, name) == 0) sought = &s;
-    if (!sought) sought = &sought_.emplace_back(Sought{name, {}});
+    if (!sought) {
+        sought = &sought_.emplace_back(Sought{name, {}});
+        if (!spareRoots_.empty()) { // room made on the loading frames
+            sought->roots = std::move(spareRoots_.back());
+            spareRoots_.pop_back();
+        }
+    }
     const auto& roots = engine_.roots();
-    if (sought->roots.size() < roots.size()) sought->roots.resize(roots.size());
+    if (sought->roots.size() < roots.size()) {
+        // Room for the roots a run adds and takes away (timer panels, effects), made once.
+        if (sought->roots.capacity() < roots.size()) sought->roots.reserve(roots.size() + kRootRoom);
+        sought->roots.resize(roots.size());
+    }
     for (size_t i = 0; i < roots.size(); ++i) {
         zs::GameObject* root = roots[i];
         if (!root->activeInHierarchy()) continue;
@@ -394,6 +410,9 @@ void Autoplay::WarmViews() {
     const TerrainController* track = TerrainController::Instance;
     if (!track || !track->poolTerrains || !track->poolTerrains->Done()) return;
     viewsWarm_ = true;
+    // Room for the names first looked for in a run (a dialog that shows only then).
+    spareRoots_.resize(sought_.capacity() - sought_.size());
+    for (auto& r : spareRoots_) r.reserve(engine_.roots().size() + kRootRoom);
     std::size_t blocks = 0;
     for (const ListUseTerrain& scene : track->poolTerrains->listUseTerrain) blocks += scene.listTerrain.size();
     blockViews_.reserve(blockViews_.size() + blocks);

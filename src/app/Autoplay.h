@@ -139,6 +139,7 @@ private:
     std::vector<zs::GameObject*> scratch_;
     std::vector<BlockView> blockViews_;
     std::vector<Sought> sought_;
+    std::vector<std::vector<RootHit>> spareRoots_;
     uint64_t lastActionFrame_ = 0;
     uint64_t lastMenuFrame_ = 0;
     uint64_t lastBoardFrame_ = 0;

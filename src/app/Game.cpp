@@ -32,6 +32,7 @@
 #include "runner/CameraController.h"
 #include "runner/CharacterData.h"
 #include "runner/ItemModels.h"
+#include "engine/physics/Physics.h"
 #include "runner/ItemScene.h"
 #include "track/TrackSave.h"
 #include "track/CreatePoolTerrains.h"
@@ -361,6 +362,8 @@ void Game::OpenMainScene() {
     // The missions page, toast, offer boxes, reward pop-up and the menu's buttons to them.
     BuildMissionsMenu(engine_, page.page->containUIMenu, page.page->containUIPlay);
     BuildMissionToast(page.page->containUIPlay);
+    WarmPowerUpCopies(engine_);
+    engine_.physics().ReserveRoom(256);
 }
 
 void Game::Frame() {

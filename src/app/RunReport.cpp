@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "core/state/Modules.h"
 #include "engine/Engine.h"
@@ -12,8 +13,16 @@
 
 namespace RunReport {
 namespace {
+constexpr size_t kPowerupRoom = 1024; // a long run takes hundreds
 struct State {
+    // Room for a session's runs made at its start: a run starting between pages takes a
+    // list made here instead of the heap (past these, the heap as before).
+    State() : spareLists(16) {
+        runs.reserve(64);
+        for (auto& l : spareLists) l.reserve(kPowerupRoom);
+    }
     std::vector<Run> runs;
+    std::vector<std::vector<TypeItems>> spareLists;
     int finished = 0;
     uint64_t trackBlock = 0; // the block whose depth was read last frame (0: none yet)
     float trackZ = 0.0f;
@@ -55,7 +64,13 @@ std::string EndingBlock() {
 void OnRunStart() {
     Run r;
     r.open = true;
-    r.powerups.reserve(64); // room made here, not when a power-up is taken
+    auto& spare = S().spareLists;
+    if (!spare.empty()) {
+        r.powerups = std::move(spare.back());
+        spare.pop_back();
+    } else {
+        r.powerups.reserve(kPowerupRoom); // room made here, not when a power-up is taken
+    }
     S().runs.push_back(std::move(r));
     S().trackBlock = 0;
 }
@@ -168,18 +183,22 @@ std::string ToJson(uint64_t seed, zs::Engine& engine, double wallSeconds) {
         o += "]}";
     }
     o += runs.empty() ? "],\n" : "\n  ],\n";
-    o += "  \"totals\": {\"totalCoin\": ";
-    Int(o, Modules::totalCoin);
-    o += ", \"totalKey\": ";
-    Int(o, Modules::totalKey);
-    o += ", \"totalSkis\": ";
-    Int(o, Modules::totalSkis);
-    o += ", \"totalHeadStart\": ";
-    Int(o, Modules::totalHeadStart);
-    o += ", \"totalScoreBooster\": ";
-    Int(o, Modules::totalScoreBooster);
-    o += ", \"totalScore\": ";
-    Int(o, Modules::totalScore);
+    const std::pair<const char*, int> totals[] = {
+        {"totalCoin", Modules::totalCoin},
+        {"totalKey", Modules::totalKey},
+        {"totalSkis", Modules::totalSkis},
+        {"totalHeadStart", Modules::totalHeadStart},
+        {"totalScoreBooster", Modules::totalScoreBooster},
+        {"totalScore", Modules::totalScore},
+    };
+    o += "  \"totals\": {";
+    for (const auto& [name, value] : totals) {
+        if (name != totals[0].first) o += ", ";
+        o += '"';
+        o += name;
+        o += "\": ";
+        Int(o, value);
+    }
     o += "},\n  \"wall_seconds\": ";
     Num(o, wallSeconds, 3);
     o += "\n}\n";

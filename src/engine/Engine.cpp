@@ -45,6 +45,10 @@ Engine::Engine(IClock* clock, uint64_t seed)
         clock_ = ownClock_.get();
     }
     lastClock_ = clock_->Seconds();
+    // The destroy queues swap with their flush lists: room for a run's worth in each.
+    constexpr size_t kDestroysAtOnce = 256;
+    for (auto* q : {&pendingDestroy_, &flushObjects_}) q->reserve(kDestroysAtOnce);
+    for (auto* q : {&pendingComponentDestroy_, &flushComponents_}) q->reserve(kDestroysAtOnce);
     previous_ = g_current;
     LiveEngines().push_back(this);
     g_current = this;
@@ -160,6 +164,40 @@ GameObject* Engine::Instantiate(const GameObject* original, GameObject* parent) 
     for (Component* c : added) Relist(c);
     --copyDepth_;
     return root;
+}
+
+namespace {
+// The room one copy of a tree takes, held until it is given back all at once.
+struct CopyRoom {
+    std::vector<void*> objects;
+    std::vector<ChildList> children;
+    std::vector<ComponentList> lists;
+    std::vector<std::unique_ptr<Component>> components;
+};
+} // namespace
+
+void Engine::WarmCopies(const GameObject* original, int copies) {
+    if (!original || copies <= 0) return;
+    std::vector<CopyRoom> rooms(static_cast<size_t>(copies));
+    decltype(objects_) table;
+    uint64_t fakeId = 0;
+    const auto take = [&](CopyRoom& room, const GameObject* o, const auto& self) -> void {
+        room.objects.push_back(Recycled::Take(sizeof(GameObject)));
+        table.emplace(++fakeId, nullptr);
+        ChildList kids; // grown as a copy's list grows, one child at a time
+        for (size_t i = 0; i < o->children_.size(); ++i) kids.push_back(nullptr);
+        room.children.push_back(std::move(kids));
+        ComponentList list;
+        for (const auto& c : o->components_) {
+            list.emplace_back();
+            if (auto copy = c->Clone()) room.components.push_back(std::move(copy));
+        }
+        room.lists.push_back(std::move(list));
+        for (const GameObject* ch : o->children_) self(room, ch, self);
+    };
+    for (CopyRoom& room : rooms) take(room, original, take);
+    for (CopyRoom& room : rooms)
+        for (void* p : room.objects) Recycled::Give(p, sizeof(GameObject));
 }
 
 void Engine::Destroy(GameObject* obj) {

@@ -55,6 +55,12 @@ public:
     GameObject* CreateObject(const std::string& name, GameObject* parent = nullptr);
     // Copies an object with all children and components; the copy is placed under `parent`.
     GameObject* Instantiate(const GameObject* original, GameObject* parent = nullptr);
+    // Leaves the room of `copies` copies of `original` waiting in the recycled lists
+    // (engine/Recycled.h): its objects, their child and component lists, the components and
+    // the table entries, taken at once and given back. Copies made later in a run (a
+    // power-up's model and timer panel) then take that room instead of the heap. Nothing is
+    // made in the scene: no object, id, registration or start.
+    void WarmCopies(const GameObject* original, int copies);
     void Destroy(GameObject* obj);
     void Destroy(Component* c);
     GameObject* FindById(uint64_t id) const;

@@ -19,8 +19,8 @@ const char* Tag(LogLevel l) {
 void SetLogLevel(LogLevel level) { g_level = level; }
 LogLevel GetLogLevel() { return g_level; }
 
-void LogLine(LogLevel level, const std::string& line) {
+void LogLine(LogLevel level, std::string_view line) {
     if (level < g_level) return;
-    std::fprintf(stderr, "zanthor %s: %s\n", Tag(level), line.c_str());
+    std::fprintf(stderr, "zanthor %s: %.*s\n", Tag(level), static_cast<int>(line.size()), line.data());
 }
 } // namespace zs

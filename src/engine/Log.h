@@ -10,7 +10,7 @@ enum class LogLevel { Debug = 0, Info = 1, Warn = 2, Error = 3, Silent = 4 };
 
 void SetLogLevel(LogLevel level);
 LogLevel GetLogLevel();
-void LogLine(LogLevel level, const std::string& line);
+void LogLine(LogLevel level, std::string_view line);
 
 template <typename... Args>
 std::string Format(const char* fmt, Args... args) {
@@ -26,15 +26,33 @@ std::string Format(const char* fmt, Args... args) {
         return s;
     }
 }
+
+// Formats into room on the stack (a line in the middle of a run takes no heap memory);
+// only a line longer than that room is built on the heap.
+template <typename... Args>
+void LogFormatted(LogLevel level, const char* fmt, Args... args) {
+    if (level < GetLogLevel()) return;
+    if constexpr (sizeof...(Args) == 0) {
+        LogLine(level, std::string_view(fmt));
+    } else {
+        static_assert(((!std::is_same_v<std::decay_t<Args>, std::string> &&
+                        !std::is_same_v<std::decay_t<Args>, std::string_view>) && ...),
+                      "printf-style logging: pass text as .c_str()");
+        char room[512];
+        const int n = std::snprintf(room, sizeof room, fmt, args...);
+        if (n < 0) return;
+        if (static_cast<size_t>(n) < sizeof room) LogLine(level, std::string_view(room, static_cast<size_t>(n)));
+        else LogLine(level, Format(fmt, args...));
+    }
+}
 } // namespace zs
 
 // The text is only built when the level is shown (a debug line costs nothing otherwise).
 #define ZS_LOG_DEBUG(...)                                                                     \
-    (::zs::GetLogLevel() <= ::zs::LogLevel::Debug ? ::zs::LogLine(::zs::LogLevel::Debug, ::zs::Format(__VA_ARGS__)) \
-                                                  : void())
-#define ZS_LOG_INFO(...) ::zs::LogLine(::zs::LogLevel::Info, ::zs::Format(__VA_ARGS__))
-#define ZS_LOG_WARN(...) ::zs::LogLine(::zs::LogLevel::Warn, ::zs::Format(__VA_ARGS__))
-#define ZS_LOG_ERROR(...) ::zs::LogLine(::zs::LogLevel::Error, ::zs::Format(__VA_ARGS__))
+    (::zs::GetLogLevel() <= ::zs::LogLevel::Debug ? ::zs::LogFormatted(::zs::LogLevel::Debug, __VA_ARGS__) : void())
+#define ZS_LOG_INFO(...) ::zs::LogFormatted(::zs::LogLevel::Info, __VA_ARGS__)
+#define ZS_LOG_WARN(...) ::zs::LogFormatted(::zs::LogLevel::Warn, __VA_ARGS__)
+#define ZS_LOG_ERROR(...) ::zs::LogFormatted(::zs::LogLevel::Error, __VA_ARGS__)
 // Programmer error: says what was misused, then aborts.
 #define ZS_ASSERT(cond, msg)                                                                  \
     do {                                                                                      \

@@ -3,17 +3,36 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "engine/Component.h"
 
 namespace zs {
 namespace {
-// Every name a call was ever scheduled under, kept for the process (a few dozen).
+// Every name a call was ever scheduled under, kept for the process (a few dozen), in
+// slots with room made at the first call: a name first scheduled in the middle of a run
+// takes no heap memory. Past the slots (or a very long name) it goes to the heap.
+struct Names {
+    static constexpr size_t kSlots = 192, kRoom = 40;
+    std::vector<std::string> slots = std::vector<std::string>(kSlots);
+    size_t used = 0;
+    std::set<std::string, std::less<>> more;
+    Names() {
+        for (auto& s : slots) s.reserve(kRoom);
+    }
+};
 const std::string* Intern(std::string_view name) {
-    static std::set<std::string, std::less<>>* names = new std::set<std::string, std::less<>>;
-    auto it = names->find(name);
-    if (it == names->end()) it = names->emplace(name).first;
-    return &*it;
+    static Names* names = new Names;
+    for (size_t i = 0; i < names->used; ++i)
+        if (names->slots[i] == name) return &names->slots[i];
+    if (auto it = names->more.find(name); it != names->more.end()) return &*it;
+    if (names->used < Names::kSlots && name.size() < Names::kRoom) {
+        std::string& slot = names->slots[names->used++];
+        slot.assign(name);
+        return &slot;
+    }
+    return &*names->more.emplace(name).first;
 }
 } // namespace
 

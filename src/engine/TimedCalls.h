@@ -14,6 +14,7 @@ class Component;
 
 class TimedCalls {
 public:
+    TimedCalls() { calls_.reserve(128); } // room for every call waiting at once, made at start
     // repeat < 0: once; repeat == 0: every frame; repeat > 0: every `repeat` seconds.
     void Add(Component* owner, std::string_view name, double due, float repeat, std::function<void()> fn);
     void Cancel(const Component* owner, std::string_view name);

@@ -82,7 +82,7 @@ void UiButton::Click() {
     if (!interactable) return;
     if (clicking_) { // a listener clicking its own button: run a copy of what is bound now
         std::vector<std::function<void()>> listeners;
-        if (!cleared_) listeners = running_;
+        if (!cleared_) listeners.assign(running_.begin(), running_.end());
         listeners.insert(listeners.end(), onClick_.begin(), onClick_.end());
         for (auto& fn : listeners)
             if (fn) fn();

@@ -82,8 +82,10 @@ public:
     std::unique_ptr<Component> Clone() const override; // listeners are not copied
 
 private:
-    std::vector<std::function<void()>> onClick_;
-    std::vector<std::function<void()>> running_; // the listeners of the click under way
+    // In recycled room: a button made again in the middle of a run (the run's buy buttons)
+    // binds its listener in the room a destroyed one left.
+    RecycledVector<std::function<void()>> onClick_;
+    RecycledVector<std::function<void()>> running_; // the listeners of the click under way
     bool clicking_ = false, cleared_ = false;
 };
 

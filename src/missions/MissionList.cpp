@@ -274,9 +274,17 @@ std::string Description(const KindTexts& t, int kind, int target, bool singleRun
 }
 
 std::string ToastText(const KindTexts& t, int kind, int target, int language) {
+    std::string s;
+    ToastTextInto(t, kind, target, language, s);
+    return s;
+}
+void ToastTextInto(const KindTexts& t, int kind, int target, int language, std::string& out) {
     language = Localization::SafeLanguageIndex(language);
-    if (language != kChinese && ValidKind(kind)) return Goal(kind, target, language);
-    return t.toastPrefix + std::to_string(target) + t.toastSuffix;
+    if (language != kChinese && ValidKind(kind)) {
+        out.assign(Goal(kind, target, language));
+        return;
+    }
+    out.assign(t.toastPrefix).append(std::to_string(target)).append(t.toastSuffix);
 }
 
 } // namespace missions

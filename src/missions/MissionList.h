@@ -117,5 +117,6 @@ struct KindTexts {
 };
 std::string Description(const KindTexts& texts, int kind, int target, bool singleRun, int language);
 std::string ToastText(const KindTexts& texts, int kind, int target, int language);
+void ToastTextInto(const KindTexts& texts, int kind, int target, int language, std::string& out); // in `out`'s own room
 
 } // namespace missions

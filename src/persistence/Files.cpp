@@ -12,13 +12,20 @@
 namespace zs::files {
 namespace {
 std::string Errno() { return std::strerror(errno); }
+
+// DirOf into `out`'s own room.
+void DirInto(const std::string& path, std::string& out) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) out.assign(".");
+    else if (slash == 0) out.assign("/");
+    else out.assign(path, 0, slash);
+}
 } // namespace
 
 std::string DirOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
+    std::string dir;
+    DirInto(path, dir);
+    return dir;
 }
 
 bool SyncDir(const std::string& dir) {
@@ -252,7 +259,9 @@ bool WriteFileAtomic(const std::string& path, const std::string& content, std::s
     }
     // The temporary name carries the process id so two processes on one directory never
     // write the same temporary file.
-    const std::string tmp = path + ".tmp." + std::to_string(::getpid());
+    // Both names are built in kept room: a save in the middle of a run builds no text.
+    thread_local std::string tmp, dir;
+    tmp.assign(path).append(".tmp.").append(std::to_string(::getpid()));
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         error = "cannot create " + tmp + ": " + Errno();
@@ -287,7 +296,8 @@ bool WriteFileAtomic(const std::string& path, const std::string& content, std::s
         return false;
     }
     // The rename is durable only once the directory entry is on disk.
-    if (!SyncDir(DirOf(path))) {
+    DirInto(path, dir);
+    if (!SyncDir(dir)) {
         error = "cannot sync the directory of " + path + ": " + Errno();
         return false;
     }

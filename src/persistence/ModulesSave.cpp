@@ -22,7 +22,12 @@
 namespace {
 zs::IKeyValueStore& Store() { return zs::Engine::Get().store(); }
 
-void Save(const char* key, const std::string& text) { SaveLoadData::SaveData(key, text, true); }
+// Room a save's key and text are written into: a save in the middle of a run builds no
+// strings on the heap (a key longer than the room, or a long list, grows it once).
+std::string g_keyRoom(64, '\0'), g_textRoom(256, '\0');
+const std::string& KeyText(const char* key) { return g_keyRoom.assign(key); }
+
+void Save(const char* key, const std::string& text) { SaveLoadData::SaveData(KeyText(key), text, true); }
 
 // The guarded value, or `def` when it is absent, edited or foreign.
 std::string Load(const char* key, const std::string& def) {
@@ -30,12 +35,16 @@ std::string Load(const char* key, const std::string& def) {
     return v.empty() ? def : v;
 }
 
-std::string Join(const std::vector<std::string>& list) {
-    std::string out;
+void JoinInto(const std::vector<std::string>& list, std::string& out) {
+    out.clear();
     for (size_t i = 0; i < list.size(); ++i) {
         if (i) out += ';';
         out += list[i];
     }
+}
+std::string Join(const std::vector<std::string>& list) {
+    std::string out;
+    JoinInto(list, out);
     return out;
 }
 
@@ -185,7 +194,21 @@ std::string TextOf(const FieldRef& ref) {
     return std::visit(text, ref);
 }
 
-void SaveRow(const SavedField& row) { SaveLoadData::SaveData(row.key, TextOf(row.field), row.guard == Guard::Guarded); }
+void TextInto(const FieldRef& ref, std::string& out) {
+    struct {
+        std::string& out;
+        void operator()(int* v) const { out.assign(std::to_string(*v)); }
+        void operator()(std::string* v) const { out.assign(*v); }
+        void operator()(std::vector<std::string>* v) const { JoinInto(*v, out); }
+        void operator()(Thousandth r) const { out.assign(Thousandths(*r.field)); }
+    } text{out};
+    std::visit(text, ref);
+}
+
+void SaveRow(const SavedField& row) {
+    TextInto(row.field, g_textRoom);
+    SaveLoadData::SaveData(KeyText(row.key), g_textRoom, row.guard == Guard::Guarded);
+}
 void SaveField(const void* field) { SaveRow(RowOf(field)); }
 
 // The saved text of a row, or its default when it is absent, edited or foreign.

@@ -86,15 +86,20 @@ struct KeyPositions {
 } // namespace
 
 std::string SaveLoadData::MaHoaVigenere(std::string_view banro, std::string_view khoa) {
-    KeyPositions p{khoa, banro.size()};
     std::string out;
+    MaHoaVigenereInto(banro, khoa, out);
+    return out;
+}
+
+void SaveLoadData::MaHoaVigenereInto(std::string_view banro, std::string_view khoa, std::string& out) {
+    KeyPositions p{khoa, banro.size()};
+    out.clear();
     out.reserve(banro.size());
     for (size_t i = 0; i < banro.size(); ++i) {
         const int j = IndexOf(banro[i]);
         const int shift = p.Next();
         out += j < 0 ? banro[i] : banKyTu[(j + shift) % kN];
     }
-    return out;
 }
 
 std::string SaveLoadData::GiaiMaVigenere(std::string_view banma, std::string_view khoa) {
@@ -118,9 +123,11 @@ void SaveLoadData::PutData(const std::string& varName, const std::string& data, 
     auto& store = Store();
     store.SetString(varName, data);
     if (MaHoa) {
-        static std::string copyKey; // kept room: a save in a run builds no key text
+        // Kept room: a save in a run builds no key or cipher text.
+        static std::string copyKey, copy;
         copyKey.assign(varName).append("mh");
-        store.SetString(copyKey, MaHoaVigenere(data, khoaBiMat));
+        MaHoaVigenereInto(data, khoaBiMat, copy);
+        store.SetString(copyKey, copy);
     }
 }
 

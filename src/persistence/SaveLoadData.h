@@ -27,6 +27,7 @@ struct SaveLoadData {
     static void DeleteAllVar(const std::string& varName = "");
 
     static std::string MaHoaVigenere(std::string_view banro, std::string_view khoa);
+    static void MaHoaVigenereInto(std::string_view banro, std::string_view khoa, std::string& out);
     static std::string GiaiMaVigenere(std::string_view banma, std::string_view khoa);
     // Key shift for each position of `chuoi` (see SaveLoadData.cpp).
     static std::vector<int> ViTriPhanTuKhoa(std::string_view chuoi, std::string_view khoa);

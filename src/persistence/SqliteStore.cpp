@@ -62,7 +62,31 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::str
         error = "cannot open the saved store " + path + ": " + error;
         return nullptr;
     }
+    store->MakeSpareRows();
     return store;
+}
+
+namespace {
+// Enough for every key a session adds (the saved fields, their guarded twins, the keys
+// made per hero, mission and offer), each with room for a long key and a number's text.
+constexpr size_t kSpareRows = 160, kKeyRoom = 48, kValueRoom = 32, kMarkedAtOnce = 64;
+} // namespace
+
+void SqliteStore::MakeSpareRows() {
+    spare_.reserve(kSpareRows);
+    std::map<std::string, std::string> made;
+    for (size_t i = 0; i < kSpareRows; ++i) {
+        auto row = made.extract(made.emplace(std::to_string(i), std::string()).first);
+        row.key().reserve(kKeyRoom);
+        row.mapped().reserve(kValueRoom);
+        spare_.push_back(std::move(row));
+    }
+    // The list of changed keys takes its nodes from recycled room: marking and clearing a
+    // few leaves them there for the saves to come.
+    std::vector<std::string> keys(kMarkedAtOnce);
+    for (size_t i = 0; i < keys.size(); ++i) keys[i] = std::to_string(i);
+    for (const auto& k : keys) dirty_.insert(&k);
+    dirty_.clear();
 }
 
 SqliteStore::OpenResult SqliteStore::TryOpen(std::string& error) {
@@ -177,15 +201,29 @@ std::string SqliteStore::GetString(const std::string& key, const std::string& de
 
 void SqliteStore::SetString(const std::string& key, const std::string& value) {
     auto it = values_.find(key);
-    if (it == values_.end()) it = values_.emplace(key, value).first;
-    else it->second = value;
+    if (it == values_.end()) {
+        if (spare_.empty()) {
+            it = values_.emplace(key, value).first;
+        } else {
+            auto row = std::move(spare_.back());
+            spare_.pop_back();
+            row.key().assign(key);
+            row.mapped().assign(value);
+            it = values_.insert(std::move(row)).position;
+        }
+    } else {
+        it->second = value;
+    }
     dirty_.insert(&it->first);
     if (!deleted_.empty()) deleted_.erase(key);
 }
 
 void SqliteStore::DeleteKey(const std::string& key) {
     if (auto d = dirty_.find(key); d != dirty_.end()) dirty_.erase(d); // before its entry goes
-    values_.erase(key);
+    if (auto row = values_.extract(key); row && spare_.size() < spare_.capacity()) {
+        row.mapped().clear();
+        spare_.push_back(std::move(row));
+    }
     if (!clearAll_) deleted_.insert(key);
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/KeyValueStore.h"
 #include "engine/Recycled.h"
@@ -36,6 +37,7 @@ public:
     // Where a damaged file was moved at open ("" when none was).
     const std::string& movedAside() const { return movedAside_; }
     size_t size() const { return values_.size(); }
+    size_t spareRows() const { return spare_.size(); }
     // Every stored value (the start-up check of the guarded values walks them).
     const std::map<std::string, std::string>& values() const { return values_; }
 
@@ -61,6 +63,11 @@ private:
     };
     std::set<const std::string*, ByText, zs::RecycledAllocator<const std::string*>> dirty_;
     std::set<std::string> deleted_; // keys to remove
+    // Rows made at open and waiting for a key: the first save of a key the file does not
+    // hold yet (in the middle of a run) takes one instead of the heap. A deleted row comes
+    // back here. Nothing of them is written: only keys that were set reach the file.
+    void MakeSpareRows();
+    std::vector<std::map<std::string, std::string>::node_type> spare_;
     bool clearAll_ = false;
 };
 } // namespace zs

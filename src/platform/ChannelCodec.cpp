@@ -1,6 +1,7 @@
 #include "platform/ChannelCodec.h"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -181,7 +182,33 @@ std::string EncodeEvent(const std::string& name, const std::string& detail) {
 }
 std::string EncodeArchive(const std::string& version, const std::string& data) { return version + "_" + data; }
 std::string EncodeDecimal(long long value) { return std::to_string(value); }
-std::string EncodePos(float x, float y) { return json{{"PosX", x}, {"PosY", y}}.dump(); }
+std::string EncodePos(float x, float y) {
+    std::string out;
+    EncodePosInto(x, y, out);
+    return out;
+}
+
+namespace {
+// A number as the JSON library writes it: the shortest text that reads back as the same
+// double ("0.5", "100.0", "1e-08"), "null" when not finite.
+void AppendNumber(std::string& out, double v) {
+    if (!std::isfinite(v)) {
+        out.append("null");
+        return;
+    }
+    char text[64];
+    const char* end = nlohmann::detail::to_chars(text, text + sizeof text, v);
+    out.append(text, static_cast<size_t>(end - text));
+}
+} // namespace
+
+void EncodePosInto(float x, float y, std::string& out) {
+    out.assign(R"({"PosX":)");
+    AppendNumber(out, x);
+    out.append(R"(,"PosY":)");
+    AppendNumber(out, y);
+    out.push_back('}');
+}
 
 const std::vector<IncomingRow>& IncomingTable() { return kIncoming; }
 Handling HandlingOf(int type) {

@@ -42,6 +42,8 @@ std::string EncodeEvent(const std::string& name, const std::string& detail = "")
 std::string EncodeArchive(const std::string& version, const std::string& data);
 std::string EncodeDecimal(long long value);
 std::string EncodePos(float x, float y);
+// The same text written into `out`'s own room (a page showing an ad builds no heap text).
+void EncodePosInto(float x, float y, std::string& out);
 
 // ---- incoming
 enum class Handling {

@@ -79,9 +79,9 @@ void ProvidePluginServices(Services& services) {
 PluginManager* PluginManager::Instance() { return g_plugin; }
 void PluginManager::SetInstance(PluginManager* plugin) { g_plugin = plugin; }
 
-void PluginManager::SetReachedPage(const std::string& /*mark*/) {}
+void PluginManager::SetReachedPage(std::string_view /*mark*/) {}
 
-void MarkReachedPage(const std::string& mark) {
+void MarkReachedPage(std::string_view mark) {
     if (auto* p = PluginManager::Instance()) p->SetReachedPage(mark);
 }
 
@@ -311,13 +311,29 @@ bool PluginManager::ShowUpdatePopUp(const std::string& currentVersion) {
 
 std::string PluginManager::ToastWording(const std::string& msg,
                                         const std::function<std::string(const std::string&)>& localize) {
-    auto loc = [&](const std::string& s) { return localize ? localize(s) : s; };
-    auto firstWord = [&] { return msg.substr(0, msg.find(' ')); };
+    std::string out;
+    ToastWording(msg, localize, out);
+    return out;
+}
+
+void PluginManager::ToastWording(const std::string& msg, const std::function<std::string(const std::string&)>& localize,
+                                 std::string& out) {
+    auto put = [&](const char* s) {
+        if (localize) out.append(localize(s));
+        else out.append(s);
+    };
+    auto firstWord = [&] { out.assign(msg, 0, msg.find(' ')).append(" "); };
     // Callers write the coin toast both ways; both take the localized gold wording.
-    if (Contains(msg, "Coins added Sucessfully") || Contains(msg, "Coins Added Successfully"))
-        return firstWord() + " " + loc("Gold Added Successfully");
-    if (Contains(msg, "Diamond Added Successfully")) return firstWord() + " " + loc("Diamond Added Successfully");
-    return loc(msg);
+    if (Contains(msg, "Coins added Sucessfully") || Contains(msg, "Coins Added Successfully")) {
+        firstWord();
+        return put("Gold Added Successfully");
+    }
+    if (Contains(msg, "Diamond Added Successfully")) {
+        firstWord();
+        return put("Diamond Added Successfully");
+    }
+    if (localize) out = localize(msg);
+    else out.assign(msg);
 }
 
 DateTime PluginManager::CurrentDateTime() const {
@@ -330,7 +346,8 @@ DateTime PluginManager::Now() {
 }
 
 void PluginManager::ShowToast(const std::string& text) {
-    const std::string shown = ToastWording(text, localize);
+    std::string& shown = toastShown_;
+    ToastWording(text, localize, shown);
     if (auto* t = ToastMgr::Instance())
         t->Show(shown);
     else

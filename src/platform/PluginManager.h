@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/state/Modules.h"
@@ -52,7 +53,7 @@ public:
 
     // Analytics: the player reached a page or pressed a button ("RevivePage_UseKey_Button").
     // Recorded nowhere: no analytics back end, nothing is sent.
-    virtual void SetReachedPage(const std::string& mark);
+    virtual void SetReachedPage(std::string_view mark);
 
     // --- rewarded videos by placement
     // Sets RewardPlacement and plays a video; when it is watched the placement's row grants
@@ -128,6 +129,9 @@ public:
     // its localized self.
     virtual void ShowToast(const std::string& text);
     static std::string ToastWording(const std::string& msg, const std::function<std::string(const std::string&)>& localize);
+    // The same wording written into `out` (its room is reused: no heap when no localizer is set).
+    static void ToastWording(const std::string& msg, const std::function<std::string(const std::string&)>& localize,
+                             std::string& out);
     std::function<std::string(const std::string&)> localize; // identity when unset
 
     // The in-game alert dialog (exit, rate and share ask through it). Without a dialog
@@ -158,10 +162,11 @@ private:
     const StoreCatalogue* catalogue_ = nullptr;
     double clock_ = 0.0;
     double intersDue_ = -1.0;
+    std::string toastShown_ = std::string(128, '\0'); // room each toast's wording is built in
 };
 
 // Marks an analytics page when the bridge exists (the common case of every button).
-void MarkReachedPage(const std::string& mark);
+void MarkReachedPage(std::string_view mark);
 
 // The games service (leaderboard score and achievements). Null until a handler exists.
 class GooglePlayGamesHandler {

@@ -15,6 +15,16 @@ SDKManager* g_sdk = nullptr;
 void Toast(const std::string& text) {
     if (auto& f = Services::Get().gameSide.notice) f(text);
 }
+
+// Runs the kept actions of a slot from a copy moved aside, so an action that shows the next
+// ad (replacing them) never destroys the function under way; they go back unless replaced.
+void RunAside(channel::StatusMap map, int status, AdStatusActions& kept, const unsigned& serial) {
+    const unsigned at = serial;
+    AdStatusActions running = std::move(kept);
+    kept = AdStatusActions{};
+    channel::RunStatus(map, status, running);
+    if (serial == at) kept = std::move(running);
+}
 } // namespace
 
 SDKManager* SDKManager::Instance() { return g_sdk; }
@@ -27,11 +37,14 @@ bool SDKManager::AdsRemoved() const {
 
 void SDKManager::ShowBanner(const std::string& msg, std::function<void()> onClicked, std::function<void()> onClosed) {
     if (!channel_ || AdsRemoved() || GameSetting::IsHuaweiTest()) return;
-    AdStatusActions actions;
-    actions.click = std::move(onClicked);
-    actions.close = std::move(onClosed);
-    channel_->OnBannerResult = [actions](const AdParams& p) {
-        channel::RunStatus(channel::StatusMap::Banner, p.adStatus, actions);
+    // The actions wait here; the channel's slot only points at them (it holds no copy, so
+    // showing an ad between pages builds no closure on the heap).
+    ++bannerSerial_;
+    bannerActions_ = AdStatusActions{};
+    bannerActions_.click = std::move(onClicked);
+    bannerActions_.close = std::move(onClosed);
+    channel_->OnBannerResult = [this](const AdParams& p) {
+        RunAside(channel::StatusMap::Banner, p.adStatus, bannerActions_, bannerSerial_);
     };
     channel_->Send(channel::OUT_HIDE_BANNER, "");
     channel_->Send(channel::OUT_HIDE_BIG_NATIVE, "");
@@ -44,7 +57,8 @@ void SDKManager::HidenBanner() {
 
 void SDKManager::ShowNativeLucency(float x, float y) {
     if (!channel_ || AdsRemoved()) return;
-    channel_->Send(channel::OUT_SHOW_NATIVE_LUCENCY, channel::EncodePos(x, y));
+    channel::EncodePosInto(x, y, posText_);
+    channel_->Send(channel::OUT_SHOW_NATIVE_LUCENCY, posText_);
 }
 
 void SDKManager::HidenNativeLucency() {
@@ -54,8 +68,10 @@ void SDKManager::HidenNativeLucency() {
 void SDKManager::ShowBigNative(AdStatusActions status) {
     if (!channel_ || AdsRemoved() || GameSetting::IsHuaweiTest()) return;
     if (!channel_->GetBigNativeFlag()) return;
-    channel_->OnNativeResult = [status](const AdParams& p) {
-        channel::RunStatus(channel::StatusMap::Video, p.adStatus, status);
+    ++nativeSerial_;
+    nativeActions_ = std::move(status);
+    channel_->OnNativeResult = [this](const AdParams& p) {
+        RunAside(channel::StatusMap::Video, p.adStatus, nativeActions_, nativeSerial_);
     };
     channel_->Send(channel::OUT_HIDE_BIG_NATIVE, "");
     channel_->Send(channel::OUT_HIDE_BANNER, "");
@@ -68,11 +84,19 @@ void SDKManager::HidenBigNative() {
 
 void SDKManager::ShowInters(std::function<void()> closeSuccess, AdStatusActions status) {
     if (!channel_ || AdsRemoved()) return;
-    channel_->OnIntersClose = [closeSuccess](const std::string& code) {
-        if (code == channel::INTERS_CLOSED && closeSuccess) closeSuccess();
+    ++intersSerial_;
+    intersClosed_ = std::move(closeSuccess);
+    intersActions_ = std::move(status);
+    channel_->OnIntersClose = [this](const std::string& code) {
+        if (code != channel::INTERS_CLOSED || !intersClosed_) return;
+        const unsigned at = intersSerial_;
+        std::function<void()> run = std::move(intersClosed_); // aside, as RunAside does
+        intersClosed_ = nullptr;
+        run();
+        if (intersSerial_ == at) intersClosed_ = std::move(run);
     };
-    channel_->OnIntersResult = [status](const AdParams& p) {
-        channel::RunStatus(channel::StatusMap::Inters, p.adStatus, status);
+    channel_->OnIntersResult = [this](const AdParams& p) {
+        RunAside(channel::StatusMap::Inters, p.adStatus, intersActions_, intersSerial_);
     };
     if (channel_->GetIntersFlag()) channel_->Send(channel::OUT_SHOW_INTERS, "");
 }

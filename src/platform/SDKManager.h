@@ -110,6 +110,11 @@ private:
     bool AdsRemoved() const;
 
     ChannelSdkInterface* channel_ = nullptr;
+    std::string posText_ = std::string(64, '\0'); // room a position message is written in
+    // What the channel's banner, large-native and interstitial slots run (set by each Show).
+    AdStatusActions bannerActions_, nativeActions_, intersActions_;
+    std::function<void()> intersClosed_;
+    unsigned bannerSerial_ = 0, nativeSerial_ = 0, intersSerial_ = 0; // bumped by each Show
     Video video_;
     unsigned nextVideoId_ = 0;
 };

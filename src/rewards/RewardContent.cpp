@@ -40,6 +40,18 @@ bool Head(const std::string& field, const char* word, int lo, int hi, int& n) {
     return ParseWhole(num, lo, hi, n);
 }
 
+// The numbered head of an entry line ("day 3" in 1..7): its number and the entry's name
+// for the messages; refused when malformed or when the number was given before.
+bool NumberedEntry(zs::DataReader& rep, const zs::DataLine& l, const std::string& word, int lo, int hi,
+                   std::set<int>& seen, int& n, std::string& entry) {
+    if (!Head(l.words[0], word.c_str(), lo, hi, n))
+        return rep.Error(l.number, l.words[0],
+                         "expected '" + word + " <" + std::to_string(lo) + ".." + std::to_string(hi) + ">'");
+    entry = word + " " + std::to_string(n);
+    if (!seen.insert(n).second) return rep.Error(l.number, entry, "given twice");
+    return true;
+}
+
 bool LoadWheel(const std::string& path, RewardContent& c, zs::DataErrors& faults) {
     zs::DataReader rep(faults);
     if (!Open(rep, path)) return false;
@@ -92,9 +104,8 @@ bool LoadDays(const std::string& path, RewardContent& c, zs::DataErrors& faults)
     for (const zs::DataLine& l : rep.lines()) {
         if (Comment(l)) continue;
         int d = 0;
-        if (!Head(l.words[0], "day", 1, 7, d)) return rep.Error(l.number, l.words[0], "expected 'day <1..7>'");
-        const std::string entry = "day " + std::to_string(d);
-        if (!seen.insert(d).second) return rep.Error(l.number, entry, "given twice");
+        std::string entry;
+        if (!NumberedEntry(rep, l, "day", 1, 7, seen, d, entry)) return false;
         if (l.words.size() != 6) return rep.Error(l.number, entry, "expected grant | doubled | icon | text | doubled text");
         BonusDay& b = c.days[static_cast<size_t>(d - 1)];
         b = BonusDay{};
@@ -126,9 +137,8 @@ bool LoadMilestones(const std::string& path, RewardContent& c, zs::DataErrors& f
     for (const zs::DataLine& l : rep.lines()) {
         if (Comment(l)) continue;
         int id = 0;
-        if (!Head(l.words[0], "milestone", 1, 99, id)) return rep.Error(l.number, l.words[0], "expected 'milestone <1..99>'");
-        const std::string entry = "milestone " + std::to_string(id);
-        if (!seen.insert(id).second) return rep.Error(l.number, entry, "given twice");
+        std::string entry;
+        if (!NumberedEntry(rep, l, "milestone", 1, 99, seen, id, entry)) return false;
         if (l.words.size() != 4) return rep.Error(l.number, entry, "expected max | grant | icon");
         Milestone m;
         m.id = id;

@@ -1,6 +1,7 @@
 // The hero's moves: lane changes, the rise, the apex hang and the fall, rolls, the bounce
 // back, the queue of one swipe, the three body modes and the ground and ceiling rays.
 // Moves are code-driven toward a target at a speed per second and never pass it.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -410,6 +411,7 @@ void HeroController::GetCollWhenBack() {
     static std::vector<zs::Collider*> found; // kept room: a bump costs no allocation
     found.clear();
     engine().physics().OverlapSphere(Position(), kCollectRadius, found, zs::Layers::Bit(zs::Layers::Barrier));
+    listCollCheck.reserve(std::max<size_t>(found.size(), 32)); // room once, not at each bump
     for (zs::Collider* c : found) {
         zs::GameObject* o = c->gameObject();
         if (!o || o->layer != zs::Layers::Barrier) continue;

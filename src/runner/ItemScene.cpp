@@ -16,6 +16,7 @@
 #include "runner/ItemModels.h"
 #include "runner/ItemSounds.h"
 #include "runner/MagnetController.h"
+#include "runner/PowerUps.h"
 #include "runner/WingsController.h"
 
 zs::GameObject* BuildItemTimerPanel(zs::GameObject* parent, bool right); // PanelShowUseItem.cpp
@@ -124,4 +125,15 @@ bool BuildItemScene(zs::Engine& e, const std::string& itemsFile) {
     for (zs::GameObject* root : std::vector<zs::GameObject*>(e.roots().begin(), e.roots().end())) root->GetComponentsInChildren(items, true);
     for (ItemInformation* it : items) it->BuildLook();
     return ok;
+}
+
+void WarmPowerUpCopies(zs::Engine& e) {
+    constexpr int kModelsAtOnce = 3, kPanelsAtOnce = 8;
+    for (int t = 0; t <= static_cast<int>(TypeItems::carrots); ++t)
+        if (const PowerUpRecord* rec = FindPowerUp(static_cast<TypeItems>(t)))
+            for (const PowerUpModel& m : rec->models)
+                if (m.item && *m.item) e.WarmCopies(*m.item, kModelsAtOnce);
+    if (Modules::itemSkis) e.WarmCopies(Modules::itemSkis, kModelsAtOnce);
+    e.WarmCopies(Modules::panelShowEatItemsLeft, kPanelsAtOnce);
+    e.WarmCopies(Modules::panelShowEatItemsRight, kPanelsAtOnce);
 }

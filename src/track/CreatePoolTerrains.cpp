@@ -42,6 +42,10 @@ void CreatePoolTerrains::MakeOne() {
     // Content is validated before the pool is built; a missing template here is a bug.
     ZS_ASSERT(tpl, "track scene names a block code with no template");
     zs::GameObject* copy = engine().Instantiate(tpl, gameObject());
+    // Room for what is hung on a block while it runs (the sky line's coins and items, an
+    // effect): the run never grows a block's list of children.
+    constexpr size_t kRoomForHungObjects = 32;
+    copy->ReserveChildren(copy->children().size() + kRoomForHungObjects);
     copy->name = code;
     auto* info = copy->GetComponent<TerrainInformation>();
     info->GetStart();

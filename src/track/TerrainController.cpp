@@ -16,27 +16,6 @@
 #include "localization/AllLanguages.h"
 
 namespace {
-std::vector<std::string> Split(const std::string& s, char sep) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        const size_t at = s.find(sep, start);
-        out.push_back(s.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) break;
-        start = at + 1;
-    }
-    return out;
-}
-
-std::string Join(const std::vector<std::string>& parts, size_t from, char sep) {
-    std::string out;
-    for (size_t i = from; i < parts.size(); ++i) {
-        if (i > from) out += sep;
-        out += parts[i];
-    }
-    return out;
-}
-
 bool Shown(const zs::GameObject* o) { return o && o->activeSelf(); }
 float Z(const TerrainInformation* t) { return t->gameObject()->localPosition.z; }
 } // namespace
@@ -121,10 +100,13 @@ void TerrainController::AddNewTerrain(bool handleSafe) {
         const std::vector<std::string>& R = B->listTerrainRan;
         int r = -1;
         if (!listCodeTerrain.empty()) {
-            const std::vector<std::string> parts = Split(listCodeTerrain, ';');
-            auto it = std::find(R.begin(), R.end(), parts[0]);
+            // The first code of the saved list is taken off its front, in place (the list
+            // keeps its room: resuming a run builds no texts).
+            const size_t at = listCodeTerrain.find(';');
+            const std::string_view first = std::string_view(listCodeTerrain).substr(0, at);
+            auto it = std::find_if(R.begin(), R.end(), [first](const std::string& c) { return c == first; });
             r = it == R.end() ? -1 : static_cast<int>(it - R.begin());
-            listCodeTerrain = Join(parts, 1, ';');
+            listCodeTerrain.erase(0, at == std::string::npos ? std::string::npos : at + 1);
         } else {
             const int d = engine().random.Range(0, 100);
             if (d < B->percentRan && !R.empty()) r = engine().random.Range(0, static_cast<int>(R.size()));
@@ -296,9 +278,11 @@ void TerrainController::ResetTerrain() {
 // --- resume point ------------------------------------------------------------------------
 
 void TerrainController::GetListCodeTerrainNow() {
-    std::vector<std::string> parts;
-    for (auto* t : listShowTerrain) parts.push_back(t->codeTerrain);
-    listCodeTerrain = Join(parts, 0, ';');
+    listCodeTerrain.clear(); // written into its own room
+    for (size_t i = 0; i < listShowTerrain.size(); ++i) {
+        if (i) listCodeTerrain += ';';
+        listCodeTerrain += listShowTerrain[i]->codeTerrain;
+    }
 }
 
 zs::Vec4 TerrainController::GetPointRunTerrain() {

@@ -79,6 +79,11 @@ struct Builder {
         c->isTrigger = trigger;
         return c;
     }
+    // A box seen and hit alike: its look and its collider have the same centre and size.
+    void Solid(GameObject* o, Vec3 center, Vec3 size, const std::string& role) {
+        Look(o, Shape::Box, center, size, role);
+        Box(o, center, size);
+    }
 };
 
 Color ItemColor(TypeItems t) {
@@ -142,10 +147,20 @@ GameObject* MakeGroundPiece(Builder& b, GameObject* parent, const std::string& k
             b.Box(o, Vec3(0, sh * 0.5f, -len * 0.5f + sl * (static_cast<float>(i) + 0.5f)), Vec3(4, sh, sl));
         }
     } else {
-        b.Look(o, Shape::Box, Vec3(0, h * 0.5f, 0), Vec3(4, h, len), "deck");
-        b.Box(o, Vec3(0, h * 0.5f, 0), Vec3(4, h, len));
+        b.Solid(o, Vec3(0, h * 0.5f, 0), Vec3(4, h, len), "deck");
     }
     return o;
+}
+
+// Three chevrons across the face of a bar, at height y and depth z, each of two strokes
+// leaning `tilt` degrees: which way they point says what to do without the colour.
+void Chevrons(Builder& b, GameObject* o, float y, float z, float tilt, float stroke, Color c) {
+    for (float x : {-1.2f, 0.0f, 1.2f})
+        for (float side : {-1.0f, 1.0f}) {
+            GameObject* mark = b.Obj(o, "Mark", Vec3(x + side * 0.18f, y, z));
+            mark->localEulerAngles.z = side * tilt;
+            b.Mark(mark, Vec3(0.12f, stroke, 0.04f), c);
+        }
 }
 
 GameObject* MakeBarrier(Builder& b, GameObject* parent, const TrackPiece& p, Vec3 pos) {
@@ -161,26 +176,14 @@ GameObject* MakeBarrier(Builder& b, GameObject* parent, const TrackPiece& p, Vec
     };
     if (p.kind == "low") {
         slot("Low", 0.8f);
-        b.Look(o, Shape::Box, Vec3(0, 0.6f, 0), Vec3(4, 1.2f, 0.8f), "low");
-        b.Box(o, Vec3(0, 0.6f, 0), Vec3(4, 1.2f, 0.8f));
+        b.Solid(o, Vec3(0, 0.6f, 0), Vec3(4, 1.2f, 0.8f), "low");
         // Colour-safe marks: dark upward chevrons, "jump it" without the colour.
-        for (float x : {-1.2f, 0.0f, 1.2f})
-            for (float side : {-1.0f, 1.0f}) {
-                GameObject* mark = b.Obj(o, "Mark", Vec3(x + side * 0.18f, 0.6f, -0.42f));
-                mark->localEulerAngles.z = side * 35.0f;
-                b.Mark(mark, Vec3(0.12f, 0.7f, 0.04f), Color::Hex(0x1a1a1a));
-            }
+        Chevrons(b, o, 0.6f, -0.42f, 35.0f, 0.7f, Color::Hex(0x1a1a1a));
     } else if (p.kind == "high") {
         slot("High", 0.6f);
-        b.Look(o, Shape::Box, Vec3(0, 2.7f, 0), Vec3(4, 1.6f, 0.6f), "high");
-        b.Box(o, Vec3(0, 2.7f, 0), Vec3(4, 1.6f, 0.6f));
+        b.Solid(o, Vec3(0, 2.7f, 0), Vec3(4, 1.6f, 0.6f), "high");
         // Colour-safe marks: light downward chevrons, "roll under it" without the colour.
-        for (float x : {-1.2f, 0.0f, 1.2f})
-            for (float side : {-1.0f, 1.0f}) {
-                GameObject* mark = b.Obj(o, "Mark", Vec3(x + side * 0.18f, 2.7f, -0.32f));
-                mark->localEulerAngles.z = -side * 35.0f;
-                b.Mark(mark, Vec3(0.12f, 0.9f, 0.04f), Color::Hex(0xf4f4f4));
-            }
+        Chevrons(b, o, 2.7f, -0.32f, -35.0f, 0.9f, Color::Hex(0xf4f4f4));
         for (float side : {-2.2f, 2.2f}) {
             GameObject* post = b.Obj(o, "Post", Vec3(side, 0, 0));
             b.Look(post, Shape::Cylinder, Vec3(0, 1.75f, 0), Vec3(0.3f, 3.5f, 0.3f), "high");
@@ -189,8 +192,7 @@ GameObject* MakeBarrier(Builder& b, GameObject* parent, const TrackPiece& p, Vec
         const float len = p.Num("len", 3);
         auto* bi = slot("Full", len);
         bi->typeFalling = TypeFalling::front;
-        b.Look(o, Shape::Box, Vec3(0, 3, 0), Vec3(4, 6, len), "full");
-        b.Box(o, Vec3(0, 3, 0), Vec3(4, 6, len));
+        b.Solid(o, Vec3(0, 3, 0), Vec3(4, 6, len), "full");
     } else if (p.kind == "train") {
         const float len = p.Num("len", 20);
         auto* bi = slot("Train", len);
@@ -198,8 +200,7 @@ GameObject* MakeBarrier(Builder& b, GameObject* parent, const TrackPiece& p, Vec
         bi->typeFalling = TypeFalling::front;
         bc->speedMove = p.Num("speed", 0);
         bc->farMoreHide = p.Num("far", 0);
-        b.Look(o, Shape::Box, Vec3(0, 2.5f, 0), Vec3(4, 5, len), "train");
-        b.Box(o, Vec3(0, 2.5f, 0), Vec3(4, 5, len));
+        b.Solid(o, Vec3(0, 2.5f, 0), Vec3(4, 5, len), "train");
         GameObject* roof = b.Obj(o, "Roof", Vec3(0.0f));
         b.Look(roof, Shape::Box, Vec3(0, 5.05f, 0), Vec3(3.6f, 0.1f, len - 0.4f), "trainRoof");
         if (bc->speedMove != 0.0f) {
@@ -212,8 +213,7 @@ GameObject* MakeBarrier(Builder& b, GameObject* parent, const TrackPiece& p, Vec
         const float len = p.Num("len", 4);
         auto* bi = slot("Slow", len);
         bi->typeBarrier = TypeBarrier::slowSpeed;
-        b.Look(o, Shape::Box, Vec3(0, 0.1f, 0), Vec3(4, 0.2f, len), "slow");
-        b.Box(o, Vec3(0, 0.1f, 0), Vec3(4, 0.2f, len));
+        b.Solid(o, Vec3(0, 0.1f, 0), Vec3(4, 0.2f, len), "slow");
     }
     return o;
 }
@@ -323,8 +323,7 @@ GameObject* BuildBlock(zs::Engine& engine, const TrackBlock& blk, const std::map
         auto floorPiece = [&](float a, float c) {
             if (c - a < 0.01f) return;
             GameObject* f = b.Obj(root, "Floor", Vec3(0, -0.5f, localZ((a + c) * 0.5f)), zs::Layers::Terrain);
-            b.Look(f, Shape::Box, Vec3(0.0f), Vec3(kTrackHalfWidth * 2, 1, c - a), "ground");
-            b.Box(f, Vec3(0.0f), Vec3(kTrackHalfWidth * 2, 1, c - a));
+            b.Solid(f, Vec3(0.0f), Vec3(kTrackHalfWidth * 2, 1, c - a), "ground");
             // Lane markings between the lanes.
             for (float side : {-0.5f, 0.5f}) {
                 GameObject* rail = b.Obj(f, "Rail", Vec3(side * kLaneSpacing, 0.51f, 0));
@@ -345,8 +344,7 @@ GameObject* BuildBlock(zs::Engine& engine, const TrackBlock& blk, const std::map
                 GameObject* s = b.Obj(displays, "BonusRoadDown",
                                       Vec3(lane * kLaneSpacing, -0.5f, localZ(seg * (static_cast<float>(i) + 0.5f))),
                                       zs::Layers::Terrain);
-                b.Look(s, Shape::Box, Vec3(0.0f), Vec3(4.8f, 1, seg - 0.3f), "segment");
-                b.Box(s, Vec3(0.0f), Vec3(4.8f, 1, seg - 0.3f));
+                b.Solid(s, Vec3(0.0f), Vec3(4.8f, 1, seg - 0.3f), "segment");
                 auto* trap = s->AddComponent<BonusRoadDown>();
                 trap->restLocal = s->localPosition;
                 trap->hasRest = true;

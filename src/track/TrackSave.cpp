@@ -38,13 +38,19 @@ float ParseThousandths(const std::string& text) {
     return static_cast<float>(negative ? -v : v) / 1000.0f;
 }
 
+namespace {
+// The keys are written into kept room: saving the resume point at a run's end builds no text.
+std::string g_key(48, '\0');
+const std::string& Key(const char* key) { return g_key.assign(key); }
+} // namespace
+
 void SaveResumePoint() {
     auto& a = Store();
-    a.save(kIndexType, std::to_string(Modules::indexTypeTerrain));
-    a.save(kIndexRun, std::to_string(Modules::indexRunTerrain));
-    a.save(kPointRun, FormatThousandths(Modules::pointRunTerrain));
-    a.save(kPointHero, FormatThousandths(Modules::pointHeroTerrain));
-    a.save(kCodeRun, Modules::listCodeTerrain);
+    a.save(Key(kIndexType), std::to_string(Modules::indexTypeTerrain));
+    a.save(Key(kIndexRun), std::to_string(Modules::indexRunTerrain));
+    a.save(Key(kPointRun), FormatThousandths(Modules::pointRunTerrain));
+    a.save(Key(kPointHero), FormatThousandths(Modules::pointHeroTerrain));
+    a.save(Key(kCodeRun), Modules::listCodeTerrain);
 }
 
 void LoadResumePoint() {

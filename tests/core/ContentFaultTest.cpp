@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "FileText.h"
+
 #include "app/Game.h"
 #include "core/state/Modules.h"
 #include "core/state/Settings.h"
@@ -15,12 +17,7 @@
 namespace fs = std::filesystem;
 
 namespace {
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test::ReadAll;
 
 struct ContentFaults : ::testing::Test {
     fs::path dir = fs::temp_directory_path() / ("zs_content_" + std::to_string(::getpid()));

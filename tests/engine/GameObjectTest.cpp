@@ -454,4 +454,21 @@ TEST(GameObject, SecondCopyOfATemplateReusesTheFirstsRoomAndStartsTheSame) {
     // Objects (7), their table entries (7), components (5), the lists of components (4)
     // and of children (4) all came out of the room the first copy left.
     EXPECT_GE(waiting - zs::Recycled::Waiting(), 27u);
+
+    // Room warmed for two copies leaves the scene as it was (no object, id or start) and
+    // holds both copies made after it; each still starts as a fresh one.
+    const size_t objects = e.roots().size();
+    const zs::Component* tplFirst = tpl->components().front().get();
+    const std::size_t before = zs::Recycled::Waiting();
+    e.WarmCopies(tpl, 2);
+    EXPECT_EQ(e.roots().size(), objects);
+    EXPECT_EQ(tpl->components().front().get(), tplFirst);
+    const std::size_t warmed = zs::Recycled::Waiting();
+    EXPECT_GT(warmed, before);
+    zs::GameObject* third = e.Instantiate(tpl);
+    zs::GameObject* fourth = e.Instantiate(tpl);
+    EXPECT_EQ(fourth->id(), third->id() + 7); // numbered on from the last copy: nothing was taken
+    EXPECT_EQ(Describe(third), expected);
+    EXPECT_EQ(Describe(fourth), expected);
+    EXPECT_GE(warmed - zs::Recycled::Waiting(), 2 * 27u);
 }

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
+#include "GameOnClock.h"
 #include "app/Game.h"
 #include "core/state/Modules.h"
-#include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Ui.h"
@@ -17,24 +17,14 @@ TEST(RunOnTrack, CoinsOfTheLaneAreCollectedAndADoubleTapRidesABoard) {
     const std::string dir = std::filesystem::temp_directory_path() / "zs_items_run";
     std::filesystem::remove_all(dir);
     Modules::ResetToDefaults();
-    zs::SimClock clock;
-    zs::Engine engine(&clock);
+    GameOnClock g(dir);
+    zs::Engine& engine = g.engine;
     engine.input().SetScreenSize(480, 800);
     engine.ui().SetScreenSize(480, 800);
-    AppOptions o;
-    o.dataDir = dir;
-    Game game(engine, o);
     std::string error;
-    ASSERT_TRUE(game.Start(error)) << error;
-    auto run = [&](float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
-            clock.Advance(1.0 / 60.0);
-            game.Frame();
-        }
-    };
-    for (int i = 0; i < 600 && !game.MainSceneOpen(); ++i) run(1.0f / 60.0f);
-    ASSERT_TRUE(game.MainSceneOpen());
-    run(0.5f); // the page has started: the menu is up
+    ASSERT_TRUE(g.game.Start(error)) << error;
+    ASSERT_TRUE(g.OpenMainScene());
+    g.Run(0.5f); // the page has started: the menu is up
     // under the daily bonus of a first start, which is taken first.
     ASSERT_NE(DailyBonusManager::Instance, nullptr);
     DailyBonusManager::Instance->OnClaimBtnClick();
@@ -47,9 +37,9 @@ TEST(RunOnTrack, CoinsOfTheLaneAreCollectedAndADoubleTapRidesABoard) {
     const zs::Vec2 p = engine.ui().ScreenCenter(playArea);
     engine.input().Push({zs::InputEvent::Type::PointerDown, 0, p.x, p.y});
     engine.input().Push({zs::InputEvent::Type::PointerUp, 0, p.x, p.y});
-    run(6.0f);
+    g.Run(6.0f);
     ASSERT_EQ(Modules::statusGame, StatusGame::play);
-    run(20.0f);
+    g.Run(20.0f);
     EXPECT_GT(Modules::coinPlayer, 0);
     // A double tap in the middle of the screen.
     Modules::totalSkis = 2;
@@ -57,7 +47,7 @@ TEST(RunOnTrack, CoinsOfTheLaneAreCollectedAndADoubleTapRidesABoard) {
     for (int k = 0; k < 2; ++k) {
         engine.input().Push({zs::InputEvent::Type::PointerDown, 0, 240, 500});
         engine.input().Push({zs::InputEvent::Type::PointerUp, 0, 240, 500});
-        run(2.0f / 60.0f);
+        g.Run(2.0f / 60.0f);
     }
     if (Modules::statusGame == StatusGame::play && !Modules::useRocket && !Modules::useCable && !Modules::useJumper) {
         EXPECT_TRUE(Modules::useSkis);
@@ -67,12 +57,12 @@ TEST(RunOnTrack, CoinsOfTheLaneAreCollectedAndADoubleTapRidesABoard) {
     if (Modules::statusGame == StatusGame::play) {
         auto* hero = Modules::mainCharacter->GetComponent<HeroController>();
         hero->RunFunctionItem(TypeItems::jetpack, 0, false);
-        run(3.0f);
+        g.Run(3.0f);
         EXPECT_TRUE(Modules::useRocket);
         EXPECT_NEAR(hero->Position().y, hero->jumpRocketHeight, 0.5f);
         EXPECT_EQ(Modules::statusGame, StatusGame::play);
     }
-    game.OnQuit();
+    g.game.OnQuit();
     Modules::ResetToDefaults();
     std::filesystem::remove_all(dir);
 }

@@ -8,15 +8,12 @@
 #include <sstream>
 #include <string>
 
+#include "FileText.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using test::ReadAll;
 
 // Runs the table generator on `dir`; returns its exit status and fills `messages`.
 int Generate(const fs::path& dir, std::string& messages) {

@@ -49,7 +49,7 @@ struct FakeSdk : SDKManager {
 
 struct FakePlugin : PluginManager {
     std::vector<std::string> marks;
-    void SetReachedPage(const std::string& mark) override { marks.push_back(mark); }
+    void SetReachedPage(std::string_view mark) override { marks.emplace_back(mark); }
     int Count(const std::string& mark) const {
         int n = 0;
         for (auto& m : marks) n += m == mark;

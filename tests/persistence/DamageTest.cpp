@@ -12,23 +12,12 @@
 #include <sstream>
 
 #include "Fixture.h"
+#include "FileText.h"
 #include "persistence/Files.h"
 #include "persistence/SaveHealth.h"
 #include "persistence/SqliteStore.h"
 
 namespace {
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void Spit(const fs::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
 bool IsRegular(const fs::path& p) { return fs::is_regular_file(fs::symlink_status(p)); }
 
 class DamageTest : public SaveTest {
@@ -69,9 +58,9 @@ TEST_F(DamageTest, AGameDataFileThatIsNotARecordIsKeptAsideAndPlayStartsFresh) {
     const Case cases[] = {
         {"a pipe (would hang a read)", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
         {"a link to /dev/zero (endless)", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
-        {"a file of 5 MiB", [](const fs::path& p) { Spit(p, "{\"x\":\"" + std::string(5u << 20, 'a') + "\"}"); }},
+        {"a file of 5 MiB", [](const fs::path& p) { test::WriteAll(p, "{\"x\":\"" + std::string(5u << 20, 'a') + "\"}"); }},
         {"a folder", [](const fs::path& p) { fs::create_directories(p / "inside"); }},
-        {"broken JSON", [](const fs::path& p) { Spit(p, "{\"userPlayCount\": 3,"); }},
+        {"broken JSON", [](const fs::path& p) { test::WriteAll(p, "{\"userPlayCount\": 3,"); }},
     };
     for (const Case& c : cases) {
         fs::remove_all(dir);
@@ -92,7 +81,7 @@ TEST_F(DamageTest, ALinkedRecordIsReadThroughAndItsTargetIsLeftAlone) {
     const fs::path elsewhere = dir / "elsewhere.json";
     GameData d;
     d.userPlayCount = 41;
-    Spit(elsewhere, d.ToJson());
+    test::WriteAll(elsewhere, d.ToJson());
     fs::create_symlink(elsewhere, dir / "GameData.dat");
     auto& h = GameDataHandler::Instance();
     h.SetDataDir(dir.string());
@@ -101,17 +90,17 @@ TEST_F(DamageTest, ALinkedRecordIsReadThroughAndItsTargetIsLeftAlone) {
     h.GameData.userPlayCount = 42;
     ASSERT_TRUE(h.Save());
     EXPECT_TRUE(IsRegular(dir / "GameData.dat"));
-    EXPECT_NE(Slurp(elsewhere).find("41"), std::string::npos);
+    EXPECT_NE(test::ReadAll(elsewhere).find("41"), std::string::npos);
 }
 
 TEST_F(DamageTest, FieldsOfALaterVersionSurviveARewrite) {
-    Spit(dir / "GameData.dat", R"({"userPlayCount": 5, "LaterField": {"kept": [1, 2]}, "AnotherOne": "x"})");
+    test::WriteAll(dir / "GameData.dat", R"({"userPlayCount": 5, "LaterField": {"kept": [1, 2]}, "AnotherOne": "x"})");
     auto& h = GameDataHandler::Instance();
     h.SetDataDir(dir.string());
     h.NoInternetLoadGameData();
     EXPECT_EQ(h.GameData.userPlayCount, 5);
     ASSERT_TRUE(h.Save());
-    const std::string text = Slurp(dir / "GameData.dat");
+    const std::string text = test::ReadAll(dir / "GameData.dat");
     EXPECT_NE(text.find("\"LaterField\""), std::string::npos) << text;
     EXPECT_NE(text.find("\"AnotherOne\": \"x\""), std::string::npos) << text;
 }
@@ -123,10 +112,10 @@ TEST_F(DamageTest, ADamagedInstallIdIsRestoredFromTheStoreAndNoProgressIsLost) {
     };
     const Case cases[] = {
         {"deleted", [](const fs::path& p, const std::string&) { fs::remove(p); }},
-        {"truncated", [](const fs::path& p, const std::string& id) { Spit(p, id.substr(0, 3)); }},
-        {"with a byte-order mark", [](const fs::path& p, const std::string& id) { Spit(p, "\xEF\xBB\xBF" + id + "\n"); }},
+        {"truncated", [](const fs::path& p, const std::string& id) { test::WriteAll(p, id.substr(0, 3)); }},
+        {"with a byte-order mark", [](const fs::path& p, const std::string& id) { test::WriteAll(p, "\xEF\xBB\xBF" + id + "\n"); }},
         {"replaced by another", [](const fs::path& p, const std::string&) {
-             Spit(p, "0badc0de-0000-4000-8000-000000000000\n");
+             test::WriteAll(p, "0badc0de-0000-4000-8000-000000000000\n");
          }},
         {"a link to /dev/zero", [](const fs::path& p, const std::string&) {
              fs::remove(p);
@@ -143,7 +132,7 @@ TEST_F(DamageTest, ADamagedInstallIdIsRestoredFromTheStoreAndNoProgressIsLost) {
         ASSERT_TRUE(Restart(error)) << c.name << ": " << error;
         EXPECT_EQ(Persistence::DeviceId(), id) << c.name;
         EXPECT_EQ(Modules::totalCoin, 5604) << c.name;
-        EXPECT_EQ(Slurp(dir / "install-id"), id + "\n") << c.name;
+        EXPECT_EQ(test::ReadAll(dir / "install-id"), id + "\n") << c.name;
         EXPECT_FALSE(fs::exists(dir / "prefs.db.bad")) << c.name;
     }
 }
@@ -153,7 +142,7 @@ TEST_F(DamageTest, AStoreWhoseGuardedValuesAllFailIsKeptAsideBeforeAnyWrite) {
     // A store from before it kept the identifier, and the identifier lost.
     engine->store().DeleteKey("InstallId");
     ASSERT_TRUE(engine->store().Flush());
-    const std::string before = Slurp(dir / "prefs.db");
+    const std::string before = test::ReadAll(dir / "prefs.db");
     fs::remove(dir / "install-id");
     std::string error;
     testing::internal::CaptureStderr();
@@ -247,8 +236,8 @@ TEST_F(DamageTest, AFailingDiskIsToldOnceAndEachSaveTriesAgain) {
 }
 
 TEST_F(DamageTest, WhatEarlierGamesLeftIsTidiedAtStart) {
-    Spit(dir / "GameData.dat.tmp.999999", "half a record");
-    Spit(dir / "prefs.db", ""); // a store cut to nothing
+    test::WriteAll(dir / "GameData.dat.tmp.999999", "half a record");
+    test::WriteAll(dir / "prefs.db", ""); // a store cut to nothing
     std::string error;
     testing::internal::CaptureStderr();
     ASSERT_TRUE(Restart(error)) << error;
@@ -275,7 +264,7 @@ TEST_F(DamageTest, AFirstStartCutShortAtAnyStepLeavesAFolderThatStartsClean) {
     };
     const auto emptyStore = [](const fs::path& d) {
         fs::remove(d / "prefs.db");
-        Spit(d / "prefs.db", "");
+        test::WriteAll(d / "prefs.db", "");
     };
     const Case cases[] = {
         {"the store made, nothing in it yet", 0, [&](const fs::path& d) {
@@ -289,7 +278,7 @@ TEST_F(DamageTest, AFirstStartCutShortAtAnyStepLeavesAFolderThatStartsClean) {
          }},
         {"the identifier's temporary file cut short", 0, [&](const fs::path& d) {
              fs::remove(d / "install-id");
-             Spit(d / "install-id.tmp.999998", "3f2a");
+             test::WriteAll(d / "install-id.tmp.999998", "3f2a");
              fs::remove(d / "GameData.dat");
              emptyStore(d);
          }},
@@ -302,7 +291,7 @@ TEST_F(DamageTest, AFirstStartCutShortAtAnyStepLeavesAFolderThatStartsClean) {
          }},
         {"the game record's temporary file cut short", 4100, [](const fs::path& d) {
              fs::remove(d / "GameData.dat");
-             Spit(d / "GameData.dat.tmp.999998", "{\"userPlayCount\": ");
+             test::WriteAll(d / "GameData.dat.tmp.999998", "{\"userPlayCount\": ");
          }},
     };
     for (const Case& c : cases) {
@@ -318,7 +307,7 @@ TEST_F(DamageTest, AFirstStartCutShortAtAnyStepLeavesAFolderThatStartsClean) {
         EXPECT_EQ(Modules::totalCoin, c.coins) << c.name;
         ASSERT_TRUE(Restart(error)) << c.name << ": " << error;
         EXPECT_EQ(Persistence::DeviceId(), id) << c.name << ": the identifier changed on the next start";
-        EXPECT_EQ(Slurp(dir / "install-id"), id + "\n") << c.name;
+        EXPECT_EQ(test::ReadAll(dir / "install-id"), id + "\n") << c.name;
         EXPECT_EQ(engine->store().GetString("InstallId"), id) << c.name;
         EXPECT_EQ(Modules::totalCoin, c.coins) << c.name;
         for (const auto& e : fs::directory_iterator(dir)) {

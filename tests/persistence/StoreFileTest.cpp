@@ -5,25 +5,15 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "Fixture.h"
+#include "FileText.h"
 #include "persistence/Files.h"
 #include "persistence/SqliteStore.h"
 
 namespace {
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void Spit(const fs::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
 // Runs `body` in a child process that reports "saved" through a pipe and then waits;
 // the parent kills it with SIGKILL as soon as the report arrives.
 void RunAndKillAfterSave(const std::function<void()>& body) {
@@ -84,6 +74,53 @@ TEST(SqliteStore, ValuesDeletesAndClearSurviveReopening) {
     fs::remove_all(dir);
 }
 
+// New keys take rows made at open; a deleted key's row goes back and serves another key.
+// Whatever the order, the file ends holding exactly the keys set and never a spare row.
+TEST(SqliteStore, RowsMadeAtOpenHoldOnlyWhatWasSet) {
+    const fs::path dir = ScratchDir("spare");
+    const std::string path = (dir / "prefs.db").string();
+    std::string error;
+    std::map<std::string, std::string> expected;
+    {
+        auto s = zs::SqliteStore::Open(path, error);
+        ASSERT_TRUE(s) << error;
+        const size_t spare = s->spareRows();
+        ASSERT_GT(spare, 0u);
+        const std::string longKey(100, 'k'), longValue(300, 'v');
+        struct Step {
+            const char* op; // "set" or "del"
+            std::string key, value;
+        } steps[] = {
+            {"set", "SaveCoin", "250"},       {"set", "SaveCoinmh", longValue}, {"del", "SaveCoinmh", ""},
+            {"set", "Fresh", "1"},            {"set", longKey, "2"},            {"set", "SaveCoin", "9"},
+            {"del", "NeverSet", ""},          {"set", "Empty", ""},             {"del", "Fresh", ""},
+            {"set", "Reused", "after a delete"},
+        };
+        for (const Step& st : steps) {
+            if (std::string(st.op) == "set") {
+                s->SetString(st.key, st.value);
+                expected[st.key] = st.value;
+            } else {
+                s->DeleteKey(st.key);
+                expected.erase(st.key);
+            }
+            EXPECT_EQ(s->values(), expected) << st.op << " " << st.key;
+        }
+        // More new keys than rows were made: the rest come from the heap, the same way.
+        for (size_t i = 0; i < spare + 5; ++i) {
+            const std::string k = "Key" + std::to_string(i);
+            s->SetString(k, std::to_string(i * 7));
+            expected[k] = std::to_string(i * 7);
+        }
+        EXPECT_EQ(s->spareRows(), 0u);
+        ASSERT_TRUE(s->Flush());
+    }
+    auto s = zs::SqliteStore::Open(path, error);
+    ASSERT_TRUE(s) << error;
+    EXPECT_EQ(s->values(), expected);
+    fs::remove_all(dir);
+}
+
 TEST(SqliteStore, DamagedFileIsKeptAsideAndAFreshStoreMade) {
     const fs::path dir = ScratchDir("damaged");
     const fs::path path = dir / "prefs.db";
@@ -95,7 +132,7 @@ TEST(SqliteStore, DamagedFileIsKeptAsideAndAFreshStoreMade) {
         for (int i = 0; i < 400; ++i) s->SetString("key" + std::to_string(i), std::string(100, 'v'));
         ASSERT_TRUE(s->Flush());
     }
-    const std::string good = Slurp(path);
+    const std::string good = test::ReadAll(path);
     ASSERT_GT(good.size(), 8192u);
     // The file is in write-ahead mode (header bytes 18 and 19 are 2).
     EXPECT_EQ(good[18], 2);
@@ -111,14 +148,14 @@ TEST(SqliteStore, DamagedFileIsKeptAsideAndAFreshStoreMade) {
     for (const auto& bad : damages) {
         fs::remove_all(dir);
         fs::create_directories(dir);
-        Spit(path, bad);
-        Spit(dir / "prefs.db.bad", "an older bad file");
+        test::WriteAll(path, bad);
+        test::WriteAll(dir / "prefs.db.bad", "an older bad file");
         auto s = zs::SqliteStore::Open(path.string(), error);
         ASSERT_TRUE(s) << error;
         EXPECT_EQ(s->size(), 0u);
         EXPECT_EQ(s->movedAside(), (dir / "prefs.db.bad.1").string());
-        EXPECT_TRUE(Slurp(dir / "prefs.db.bad.1") == bad) << "the damaged file was not kept whole";
-        EXPECT_EQ(Slurp(dir / "prefs.db.bad"), "an older bad file");
+        EXPECT_TRUE(test::ReadAll(dir / "prefs.db.bad.1") == bad) << "the damaged file was not kept whole";
+        EXPECT_EQ(test::ReadAll(dir / "prefs.db.bad"), "an older bad file");
         s->SetInt("k", 1);
         EXPECT_TRUE(s->Flush());
     }
@@ -243,18 +280,18 @@ TEST_F(SaveTest, TruncatedGameDataIsKeptAsideAndAFreshRecordWritten) {
     h.NoInternetLoadGameData();
     h.GameData.userPlayCount = 5;
     ASSERT_TRUE(h.Save());
-    const std::string whole = Slurp(dir / "GameData.dat");
+    const std::string whole = test::ReadAll(dir / "GameData.dat");
     const std::string cut = whole.substr(0, whole.size() / 2);
-    Spit(dir / "GameData.dat", cut);
+    test::WriteAll(dir / "GameData.dat", cut);
 
     h.Reset();
     h.SetDataDir(dir.string());
     h.NoInternetLoadGameData();
     EXPECT_EQ(h.GameData, GameData{});
-    EXPECT_EQ(Slurp(dir / "GameData.dat.bad"), cut);
+    EXPECT_EQ(test::ReadAll(dir / "GameData.dat.bad"), cut);
     GameData reread;
     std::vector<std::string> problems;
-    ASSERT_TRUE(GameData::FromJson(Slurp(dir / "GameData.dat"), reread, problems));
+    ASSERT_TRUE(GameData::FromJson(test::ReadAll(dir / "GameData.dat"), reread, problems));
     EXPECT_TRUE(problems.empty());
     fs::remove_all(dir);
 }
@@ -266,7 +303,7 @@ TEST_F(SaveTest, WrongLengthArraysAreRepairedOnLoad) {
     d.PreviousMissionData = {4, 5, 6, 7};
     d.MissionsRewards[0] = 250;
     d.userPlayCount = 8;
-    Spit(dir / "GameData.dat", d.ToJson());
+    test::WriteAll(dir / "GameData.dat", d.ToJson());
     auto& h = GameDataHandler::Instance();
     h.SetDataDir(dir.string());
     h.NoInternetLoadGameData();
@@ -277,7 +314,7 @@ TEST_F(SaveTest, WrongLengthArraysAreRepairedOnLoad) {
     // The repair is written back at once.
     GameData onDisk;
     std::vector<std::string> problems;
-    ASSERT_TRUE(GameData::FromJson(Slurp(dir / "GameData.dat"), onDisk, problems));
+    ASSERT_TRUE(GameData::FromJson(test::ReadAll(dir / "GameData.dat"), onDisk, problems));
     EXPECT_EQ(onDisk, h.GameData);
     fs::remove_all(dir);
 }
@@ -342,11 +379,11 @@ TEST(InstallId, MadeOnceAndKeptAndADamagedOneIsReplacedButKept) {
     const std::string other = Persistence::LoadOrCreateInstallId(ScratchDir("installid2").string(), error);
     EXPECT_NE(other, first);
 
-    Spit(dir / "install-id", "\n");
+    test::WriteAll(dir / "install-id", "\n");
     const std::string fresh = Persistence::LoadOrCreateInstallId(dir.string(), error);
     EXPECT_EQ(fresh.size(), 36u);
     EXPECT_NE(fresh, first);
-    EXPECT_EQ(Slurp(dir / "install-id.bad"), "\n");
+    EXPECT_EQ(test::ReadAll(dir / "install-id.bad"), "\n");
     fs::remove_all(dir);
     fs::remove_all(ScratchDir("installid2"));
 }

@@ -2,6 +2,8 @@
 // messages, the ad status maps, and a bridge that throws.
 #include <nlohmann/json.hpp>
 
+#include <limits>
+
 #include "PlatformFixture.h"
 
 using namespace channel;
@@ -37,6 +39,24 @@ TEST(ChannelCodec, OutgoingPayloads) {
     // Every type of the protocol is in the table once; an unknown one is not.
     EXPECT_EQ(OutgoingTable().size(), 32u);
     EXPECT_EQ(FindOutgoing(9), nullptr);
+}
+
+// The position message is written without the JSON library's objects: byte for byte the
+// library's text for every kind of number (whole, tiny, huge, negative zero, not finite).
+TEST(ChannelCodec, PositionTextIsTheLibrarysText) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const float cases[][2] = {
+        {0.5f, 0.25f},   {0.6f, 0.6f},     {0.0f, -0.0f},       {540.0f, 960.5f},     {1.0f / 3.0f, -2.0f / 3.0f},
+        {1e-8f, 1e20f},  {-123.456f, 7e-45f}, {3.4028235e38f, -1.17549435e-38f}, {nan, 1.0f}, {inf, -inf},
+        {100.0f, 1e16f}, {0.1f, 12345678.0f},
+    };
+    std::string kept(64, 'x');
+    for (const auto& c : cases) {
+        const std::string library = json{{"PosX", c[0]}, {"PosY", c[1]}}.dump();
+        EncodePosInto(c[0], c[1], kept);
+        EXPECT_EQ(kept, library) << c[0] << " " << c[1];
+        EXPECT_EQ(EncodePos(c[0], c[1]), library);
+    }
 }
 
 // Records every slot call as one line.

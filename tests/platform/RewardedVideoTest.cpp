@@ -252,6 +252,31 @@ TEST_F(PlatformTest, NoAdsProductStopsBannersNativesAndInterstitialsButNotVideos
     std::system((std::string("rm -rf ") + dir).c_str());
 }
 
+// The actions of a shown ad wait in the manager; one that shows the next ad of its kind
+// from inside its own run replaces them for the statuses after, never under its own feet.
+TEST_F(PlatformTest, AnAdActionMayShowTheNextAd) {
+    std::vector<std::string> ran;
+    AdStatusActions second;
+    second.close = [&] { ran.push_back("second"); };
+    AdStatusActions first;
+    first.close = [&] {
+        ran.push_back("first");
+        sdk.ShowInters([&] { ran.push_back("closed"); }, second);
+    };
+    sdk.ShowInters(nullptr, first);
+    for (int i = 0; i < 2; ++i) Receive(AdStatusText(AD_TYPE_INTERSTITIAL, 507));
+    Code(INTERS_CLOSED);
+    Code(INTERS_CLOSED);
+    AdStatusActions banner;
+    banner.click = [&] {
+        ran.push_back("banner");
+        sdk.ShowBanner("1", [&] { ran.push_back("banner again"); });
+    };
+    sdk.ShowBanner("0", banner.click);
+    for (int i = 0; i < 2; ++i) Receive(AdStatusText(AD_TYPE_BANNER, 506));
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "second", "closed", "closed", "banner", "banner again"}));
+}
+
 TEST_F(PlatformTest, InterstitialHooksCountWaitAndPace) {
     bridge.flags[FLAG_INTERS] = true;
     PluginManager hooks; // the real hooks (the fixture's stand-in records toasts only)
@@ -301,4 +326,24 @@ TEST(ToastQueue, ShowsOneAfterAnother) {
     EXPECT_EQ(shown, (std::vector<std::string>{"a", "b", "<hidden>"}));
     EXPECT_EQ(done, 1);
     EXPECT_EQ(toasts.Current(), nullptr);
+    // The queue is a ring that grows: many at once, and more while it wraps, keep their
+    // order; each callback runs once, after its toast.
+    shown.clear();
+    std::vector<std::string> expected, called;
+    for (int i = 0; i < 5; ++i) {
+        toasts.Show("w" + std::to_string(i));
+        expected.push_back("w" + std::to_string(i));
+    }
+    toasts.Tick(2.0);
+    toasts.Tick(2.0);
+    for (int i = 0; i < 30; ++i) {
+        const std::string t = "t" + std::to_string(i) + std::string(static_cast<size_t>(i) * 9, '.');
+        toasts.Show(t, [&called, t] { called.push_back(t); });
+        expected.push_back(t);
+    }
+    EXPECT_EQ(toasts.Queued(), 33u);
+    while (toasts.Current()) toasts.Tick(2.0);
+    expected.push_back("<hidden>");
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(called, std::vector<std::string>(expected.begin() + 5, expected.end() - 1));
 }

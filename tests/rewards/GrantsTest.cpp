@@ -10,36 +10,18 @@
 #include "core/pages/OfferPages.h"
 #include "core/state/Modules.h"
 #include "persistence/DateTimeText.h"
-#include "platform/PlatformFixture.h"
-#include "platform/Purchases.h"
-#include "platform/StoreCatalogue.h"
-#include "platform/TestStore.h"
-#include "rewards/BridgeManager_Quillmark.h"
+#include "platform/StoreFixture.h"
 #include "rewards/PromoCodes.h"
 
 namespace {
-class GrantsTest : public PlatformTest {
+class GrantsTest : public StoreFixture {
 protected:
-    StoreCatalogue catalogue;
-    std::unique_ptr<TestStore> store;
-    std::unique_ptr<Purchases> purchases;
-    BridgeManager_Quillmark bridge;
-    std::vector<StoreConfirmRequest> confirms;
     DateTime today{2026, 1, 5, 10, 0, 0};
     int heroEvents = 0;
 
     void SetUp() override {
-        PlatformTest::SetUp();
+        StoreFixture::SetUp();
         PromoCodes::ResetForTests();
-        std::string error;
-        ASSERT_TRUE(catalogue.Load(std::string(ZANTHOR_DATA_DIR) + "/store/catalogue.txt", error)) << error;
-        UseNoAd();
-        store = std::make_unique<TestStore>(catalogue);
-        store->confirmView = [this](StoreConfirmRequest r) { confirms.push_back(std::move(r)); };
-        store->reply = [this](const std::string& m) { receiver.recieveMessageFromAndroid(m); };
-        noAd.payHandler = [this](const std::string& json) { store->HandlePay(json); };
-        purchases = std::make_unique<Purchases>(catalogue, sdk);
-        purchases->grant = [this](int index) { bridge.RestorePurchases(index); };
         Purchases::SetInstance(purchases.get());
         BridgeManager_Quillmark::now = [this] { return today; };
         KestrelTools::EventManager::Instance().RegisterClientEventListener(
@@ -55,11 +37,6 @@ protected:
     bool Owns(const char* code) const {
         const auto& l = Modules::listHeroUnlock;
         return std::find(l.begin(), l.end(), code) != l.end();
-    }
-    void Answer(bool buy) {
-        ASSERT_FALSE(confirms.empty());
-        auto answer = confirms.back().answer;
-        answer(buy);
     }
 };
 
@@ -109,7 +86,7 @@ TEST_F(GrantsTest, EveryIndexGrantsItsRowAndNothingOutsideTheTable) {
         Modules::targetCampaniansCount = Modules::targetMagicStickCount = 1000;
         Data().lastBenfitGivenDate.clear();
         plugin.toasts.clear();
-        EXPECT_EQ(bridge.RestorePurchases(r.index), r.index >= 0 && r.index <= 27);
+        EXPECT_EQ(bridgeManager.RestorePurchases(r.index), r.index >= 0 && r.index <= 27);
         EXPECT_EQ(Modules::totalCoin, r.coins);
         EXPECT_EQ(Modules::totalKey, r.keys);
         EXPECT_EQ(Modules::totalSkis, r.boards);
@@ -132,7 +109,7 @@ TEST_F(GrantsTest, EveryIndexGrantsItsRowAndNothingOutsideTheTable) {
                            Shown{7, 7, "50 カンパニアン、50 魔法のステッキ、10000 コインを獲得！"}}) {
         Modules::indexLanguage = s.language;
         plugin.toasts.clear();
-        bridge.RestorePurchases(s.index);
+        bridgeManager.RestorePurchases(s.index);
         EXPECT_EQ(plugin.toasts.empty() ? std::string() : plugin.toasts.back(), s.toast) << s.language << " " << s.index;
     }
 }
@@ -158,7 +135,7 @@ TEST_F(GrantsTest, RestoreReappliesOnceOnlyProductsNeverCoins) {
     for (int index : {0, 10, 8})
         Data().PurchasedNonConsumableProducts.push_back(catalogue.Find(index)->productId);
     Modules::totalCoin = 0;
-    EXPECT_EQ(bridge.RestoreNonConsumables(catalogue), 2);
+    EXPECT_EQ(bridgeManager.RestoreNonConsumables(catalogue), 2);
     EXPECT_EQ(Modules::totalCoin, 0);
     EXPECT_TRUE(Owns("010"));
     EXPECT_TRUE(Data().NoadsPurchased);
@@ -167,8 +144,8 @@ TEST_F(GrantsTest, RestoreReappliesOnceOnlyProductsNeverCoins) {
 TEST_F(GrantsTest, UnlockAllAddsTheMissingTenKeepsOthersAndSaves) {
     Modules::listHeroUnlock = {"001", "012", "003"};
     heroEvents = 0;
-    bridge.RestorePurchases(10);
-    bridge.RestorePurchases(10);
+    bridgeManager.RestorePurchases(10);
+    bridgeManager.RestorePurchases(10);
     EXPECT_EQ(Modules::listHeroUnlock.size(), 11u);
     EXPECT_TRUE(Owns("012"));
     EXPECT_EQ(heroEvents, 2); // the character page counts what is new
@@ -178,23 +155,23 @@ TEST_F(GrantsTest, UnlockAllAddsTheMissingTenKeepsOthersAndSaves) {
 }
 
 TEST_F(GrantsTest, SubscriptionFollowsTheCalendar) {
-    bridge.RestorePurchases(26); // monthly, on the 5th
+    bridgeManager.RestorePurchases(26); // monthly, on the 5th
     EXPECT_EQ(plugin.toasts.size(), 1u);
     EXPECT_TRUE(Owns("011") && Owns("012") && Owns("013"));
     EXPECT_EQ(Data().SubScriptionExpiryDate, "2026-02-04T10:00:00");
 
     // A renewal the same day gives no second benefit, but always the characters.
     Modules::listHeroUnlock = {"001"};
-    bridge.RestorePurchases(26);
+    bridgeManager.RestorePurchases(26);
     EXPECT_EQ(plugin.toasts.size(), 1u);
     EXPECT_TRUE(Owns("012"));
     EXPECT_EQ(Data().SubScriptionExpiryDate, "2026-03-06T10:00:00");
 
     // The 5th of next month is another day.
     today = {2026, 2, 5, 9, 0, 0};
-    bridge.CheckSubscriptionAtStart();
+    bridgeManager.CheckSubscriptionAtStart();
     EXPECT_EQ(plugin.toasts.size(), 2u);
-    bridge.CheckSubscriptionAtStart();
+    bridgeManager.CheckSubscriptionAtStart();
     EXPECT_EQ(plugin.toasts.size(), 2u);
 
     // Past its expiry it ends at start, and a special character in use gives way to 001.
@@ -203,10 +180,10 @@ TEST_F(GrantsTest, SubscriptionFollowsTheCalendar) {
     };
     for (const Row& r : {Row{"2026-02-01T00:00:00"}, Row{"soon"}}) {
         SCOPED_TRACE(r.expiry);
-        bridge.RestorePurchases(25);
+        bridgeManager.RestorePurchases(25);
         Data().SubScriptionExpiryDate = r.expiry;
         Modules::codeHeroUse = "012";
-        bridge.CheckSubscriptionAtStart();
+        bridgeManager.CheckSubscriptionAtStart();
         EXPECT_FALSE(Data().IsSubscription50Purchased);
         EXPECT_FALSE(Owns("011") || Owns("012") || Owns("013"));
         EXPECT_EQ(Modules::codeHeroUse, "001");

@@ -10,10 +10,10 @@
 #include <map>
 #include <vector>
 
+#include "GameOnClock.h"
 #include "app/Game.h"
 #include "core/pages/PageMainGame.h"
 #include "core/state/Modules.h"
-#include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Ui.h"
@@ -30,22 +30,12 @@ TEST(RewardScreens, CalendarAtFirstStartThenTheWheelFromTheResults) {
     Modules::ResetToDefaults();
     Persistence::Reset();
     {
-        zs::SimClock clock;
-        zs::Engine engine(&clock);
-        AppOptions o;
-        o.dataDir = dir;
-        Game game(engine, o);
+        GameOnClock g(dir);
+        zs::Engine& engine = g.engine;
         std::string error;
-        ASSERT_TRUE(game.Start(error)) << error;
-        auto run = [&](float seconds) {
-            for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
-                clock.Advance(1.0 / 60.0);
-                game.Frame();
-            }
-        };
-        for (int i = 0; i < 600 && !game.MainSceneOpen(); ++i) run(1.0f / 60.0f);
-        ASSERT_TRUE(game.MainSceneOpen());
-        run(0.5f);
+        ASSERT_TRUE(g.game.Start(error)) << error;
+        ASSERT_TRUE(g.OpenMainScene());
+        g.Run(0.5f);
         ASSERT_NE(DailyBonusManager::Instance, nullptr);
         EXPECT_TRUE(DailyBonusManager::Instance->gameObject()->activeInHierarchy()) << "the calendar at a first start";
         EXPECT_EQ(DailyBonusManager::Instance->day, 1);
@@ -115,18 +105,11 @@ TEST(RewardScreens, FreeRewardsAndGiftPagesSpeakEveryLanguage) {
     Modules::ResetToDefaults();
     Persistence::Reset();
     {
-        zs::SimClock clock;
-        zs::Engine engine(&clock);
-        AppOptions o;
-        o.dataDir = dir;
-        Game game(engine, o);
+        GameOnClock g(dir);
+        zs::Engine& engine = g.engine;
         std::string error;
-        ASSERT_TRUE(game.Start(error)) << error;
-        for (int i = 0; i < 600 && !game.MainSceneOpen(); ++i) {
-            clock.Advance(1.0 / 60.0);
-            game.Frame();
-        }
-        ASSERT_TRUE(game.MainSceneOpen());
+        ASSERT_TRUE(g.game.Start(error)) << error;
+        ASSERT_TRUE(g.OpenMainScene());
         zs::GameObject* rewards = engine.FindRoot("CanvasRewards");
         ASSERT_NE(rewards, nullptr);
         std::vector<zs::GameObject*> pages = {rewards->FindDeep("FreeStuffPage"), rewards->FindDeep("BeginnersPackPage")};

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "TrackFixture.h"
+#include "FileText.h"
 #include "app/Game.h"
 #include "core/state/Settings.h"
 #include "engine/physics/Physics.h"
@@ -93,12 +94,7 @@ float Difficulty(const TrackBlock& b) {
     return d;
 }
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using test::ReadAll;
 } // namespace
 
 TEST(TrackContent, ShippedContentHoldsWhatTheGameNeeds) {

@@ -28,6 +28,7 @@ constexpr int kSortOrder = 40; // above the pages, under the platform's
 constexpr zs::Color kCard{0.98f, 0.95f, 0.86f, 1.0f};
 constexpr zs::Color kSilver{0.70f, 0.72f, 0.76f, 1.0f};
 constexpr int kPrizes[] = {100, 150, 200, 250, 300};
+const std::string kOffline = "Internet is not Available"; // made once, not at each card
 
 void Show(zs::GameObject* o, bool on) {
     if (o) o->SetActive(on);
@@ -142,7 +143,9 @@ void CouponHandler::OnEnable() {
     }
     if (couponText) {
         auto* w = WobbleroozHandler::Instance();
-        couponText->text = w && w->coupon ? w->coupon->coupon_code : "";
+        // Assigned into the text's own room (a card in the middle of a run takes no heap).
+        if (w && w->coupon) couponText->text.assign(w->coupon->coupon_code);
+        else couponText->text.clear();
     }
     MarkReachedPage("Scratch_Card_Page");
 }
@@ -204,7 +207,7 @@ void CouponHandler::StopScratchSound() {
 void CouponHandler::RevealPromoCode() {
     if (couponRevealed) return; // once a card
     prize = kPrizes[PromoCodes::random().Range(0, 5)];
-    if (couponText) couponText->text = std::to_string(prize);
+    if (couponText) couponText->text.assign(std::to_string(prize));
     Modules::totalCoin += prize;
     Modules::SaveCoin();
     StopScratchSound();
@@ -225,7 +228,7 @@ void CouponHandler::RevealPromoCode() {
     else if (Modules::promoCodeUnlockStatus != PromoCodeUnlockStatus::None) PromoCodes::ResetMetTargets();
     auto* plugin = PluginManager::Instance();
     if (!plugin || !plugin->IsOnline()) {
-        if (plugin) plugin->ShowToast("Internet is not Available");
+        if (plugin) plugin->ShowToast(kOffline);
     }
 }
 

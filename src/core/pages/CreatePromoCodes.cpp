@@ -22,8 +22,7 @@ zs::GameObject* CreatePromoCodes::Build(zs::Engine& e) {
     zs::GameObject* canvas = ui::Canvas(e, "CanvasPromoCodes", 36);
     zs::GameObject* root = ui::Stretch(canvas, "PromoCodesPage");
     root->SetActive(false);
-    ui::Panel(root, "Shade", {0, 0}, {kCoverW, kCoverH}, kShade, 0);
-    zs::GameObject* box = ui::Panel(root, "Box", {0, 0}, {440, 640}, kBox, 20);
+    zs::GameObject* box = ShadeAndBox(root, {0, 0}, {440, 640}, 20);
     ui::Text(box, "Title", "My promo codes", {0, 280}, {400, 50}, 34, kGold);
     ui::Text(box, "HeadCode", "Code", {-90, 230}, {200, 32}, 22, kGrey);
     ui::Text(box, "HeadDate", "Expires", {120, 230}, {160, 32}, 22, kGrey);

@@ -72,8 +72,7 @@ ExitPage* ExitPage::Build(zs::GameObject* canvas) {
     using namespace dialog;
     zs::GameObject* root = ui::Stretch(canvas, "ExitPage");
     auto* me = root->AddComponent<ExitPage>();
-    ui::Panel(root, "Shade", {0, 0}, {kCoverW, kCoverH}, kShade, 0);
-    zs::GameObject* box = ui::Panel(root, "Box", {0, 0}, {440, 520}, kBox, 24);
+    zs::GameObject* box = ShadeAndBox(root, {0, 0}, {440, 520});
     PageWords* words = WordsOf(root);
     words->Add(ui::Text(box, "Title", "", {0, 215}, {400, 50}, 30, kGold), AllLanguages::exitTitle);
     me->picture = ui::Image(box, "ExitPicture", "", {0, 50}, {kFrameW, kFrameH})->GetComponent<zs::UiImage>();

@@ -40,8 +40,7 @@ zs::GameObject* SimplePanel(zs::GameObject* parent, const std::string& name, con
                             const AllLanguages::Texts& buttonLabel, std::function<void()> close,
                             zs::UiText** bodyText = nullptr) {
     zs::GameObject* root = ui::Stretch(parent, name);
-    ui::Panel(root, "Shade", {0, 0}, {kCoverW, kCoverH}, kShade, 0);
-    zs::GameObject* box = ui::Panel(root, "Box", {0, 0}, {420, 460}, kBox, 24);
+    zs::GameObject* box = ShadeAndBox(root, {0, 0}, {420, 460});
     PageWords* words = WordsOf(root);
     words->Add(ui::Text(box, "Title", "", {0, 190}, {380, 50}, 30, kGold), title);
     zs::UiText* t = ui::TextOf(ui::Text(box, "Body", "", {0, 20}, {380, 260}, 22));

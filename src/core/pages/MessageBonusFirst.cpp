@@ -15,9 +15,7 @@ zs::GameObject* MessageBonusFirst::Build(zs::GameObject* parent) {
     auto* me = root->AddComponent<MessageBonusFirst>();
     me->languageSubscription.Subscribe([me] { me->UpdateLanguages(); });
     AddOpenClose(root, "HideMessage");
-    ui::Panel(root, "Shade", {0, 0}, {kCoverW, kCoverH}, kShade, 0);
-
-    zs::GameObject* box = ui::Panel(root, "Box", {0, 0}, {400, 500}, kBox, 24);
+    zs::GameObject* box = ShadeAndBox(root, {0, 0}, {400, 500});
     me->textTitle = ui::TextOf(ui::Text(box, "TextTitle", "", {0, 200}, {370, 56}, 34, kGold));
     me->textTitle->outline = true;
     ui::Image(box, "IconCoins", "coin", {-70, 115}, {70, 70});

@@ -42,8 +42,7 @@ MessageControls* MessageControls::Build(zs::GameObject* parent) {
     auto* me = root->AddComponent<MessageControls>();
     Instance = me;
     AddOpenClose(root, "HideMessage");
-    ui::Panel(root, "Shade", {0, 0}, {kCoverW, kCoverH}, kShade, 0);
-    zs::GameObject* box = ui::Panel(root, "Box", {0, 0}, {480, 640}, kBox, 24);
+    zs::GameObject* box = ShadeAndBox(root, {0, 0}, {480, 640});
     me->textTitle = ui::TextOf(ui::Text(box, "Title", "", {0, 280}, {380, 50}, 32, kGold));
     for (int i = 0; i < kMoves; ++i) {
         const auto m = static_cast<zs::Move>(i);

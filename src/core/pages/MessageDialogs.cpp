@@ -2,6 +2,7 @@
 
 #include "engine/Animation.h"
 #include "engine/GameObject.h"
+#include "util/UiFactory.h"
 
 namespace dialog {
 zs::Animator* AddOpenClose(zs::GameObject* root, const std::string& closedMethod) {
@@ -15,6 +16,11 @@ zs::Animator* AddOpenClose(zs::GameObject* root, const std::string& closedMethod
     a->AddTransition({"", "TriClose", "Close"});
     a->SetDefaultState("Idle");
     return a;
+}
+
+zs::GameObject* ShadeAndBox(zs::GameObject* root, zs::Vec2 at, zs::Vec2 size, float radius) {
+    ui::Panel(root, "Shade", {0, 0}, {kCoverW, kCoverH}, kShade, 0);
+    return ui::Panel(root, "Box", at, size, kBox, radius);
 }
 
 void Open(zs::GameObject* root) {

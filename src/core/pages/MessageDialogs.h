@@ -28,6 +28,8 @@ constexpr float kCoverW = 2400.0f, kCoverH = 2000.0f;
 // Adds the animator: "TriOpen" plays "Open" (then holds "Shown"); "TriClose" plays "Close",
 // whose end sends `closedMethod` to the object (the dialog hides itself there).
 zs::Animator* AddOpenClose(zs::GameObject* root, const std::string& closedMethod);
+// The shade over the whole screen and, on it, the dialog's box centred at `at`: the box.
+zs::GameObject* ShadeAndBox(zs::GameObject* root, zs::Vec2 at, zs::Vec2 size, float radius = 24);
 // Shows the dialog and fires "TriOpen".
 void Open(zs::GameObject* root);
 // Fires "TriClose" (the animator's end event hides it).

@@ -51,9 +51,7 @@ zs::GameObject* MessagePauseGame::Build(zs::GameObject* parent) {
     Instance = me;
     me->languageSubscription.Subscribe([me] { me->UpdateLanguages(); });
     AddOpenClose(root, "HideMessage");
-    ui::Panel(root, "Shade", {0, 0}, {kCoverW, kCoverH}, kShade, 0);
-
-    zs::GameObject* box = ui::Panel(root, "Box", {0, -20}, {400, 600}, kBox, 24);
+    zs::GameObject* box = ShadeAndBox(root, {0, -20}, {400, 600});
     ui::Image(box, "IconPause", "pause", {0, 215}, {64, 64});
 
     zs::GameObject* row = ui::Rect(box, "Collectables", {0, 110}, {380, 110});

@@ -78,8 +78,7 @@ MessageSetting* MessageSetting::Build(zs::GameObject* parent) {
     auto* me = root->AddComponent<MessageSetting>();
     Instance = me;
     AddOpenClose(root, "HideMessage");
-    ui::Panel(root, "Shade", {0, 0}, {kCoverW, kCoverH}, kShade, 0);
-    zs::GameObject* box = ui::Panel(root, "Box", {0, 0}, {440, 780}, kBox, 24);
+    zs::GameObject* box = ShadeAndBox(root, {0, 0}, {440, 780});
     me->textTitle = ui::TextOf(ui::Text(box, "Title", "", {0, 355}, {300, 50}, 32, kGold)); // clear of the close button
 
     // Rows 52 apart from the top: the text size above the slider, the desktop rows below it.

@@ -4,6 +4,7 @@
 #include "core/pages/PageMainGame.h"
 #include "core/pages/PageMissions.h"
 #include "core/pages/PageWords.h"
+#include "util/DataReader.h"
 #include "util/UiFactory.h"
 #include "engine/Animation.h"
 #include "engine/Engine.h"
@@ -11,6 +12,7 @@
 #include "engine/Ui.h"
 #include "localization/AllLanguages.h"
 #include "missions/MissionsSystem.h"
+#include "missions/OfferFetch.h"
 #include "platform/PluginManager.h"
 
 using missions::MissionsSystem;
@@ -21,15 +23,6 @@ const zs::Color kGold = zs::Color::Hex(0xffc83d);
 const char* const kRewardIcons[missions::kRewardKinds] = {"coin", "key", "hoverboard", "headStart", "scoreBooster"};
 
 size_t Lang() { return static_cast<size_t>(Localization::SafeLanguageIndex(Modules::indexLanguage)); }
-
-std::vector<std::string> Split(const std::string& s, char sep) {
-    std::vector<std::string> out(1);
-    for (char c : s) {
-        if (c == sep) out.emplace_back();
-        else out.back() += c;
-    }
-    return out;
-}
 
 void PlayButton() { Modules::PlayAudioClipFree(Modules::audioButton, false); }
 
@@ -95,24 +88,60 @@ void OfferBox::ButtonCloseClick() {
     else messageBox->SetActive(false);
 }
 
+void OfferBox::StartShowMessage(bool updateLanguages) {
+    if (updateLanguages) UpdateLanguage();
+    HandleFailLoad();
+    if (!AcceptedText().empty()) {
+        ShowContent();
+        SetValueContent(AcceptedText());
+        ShowCancel();
+        ResumeAccepted();
+        return;
+    }
+    FetchOffer();
+}
+
+void OfferBox::ShowFetched(missions::BoxState state, const std::string& offered) {
+    switch (state) {
+    case missions::BoxState::Empty: HandleFailLoad(); break;
+    case missions::BoxState::Offered:
+        ShowContent();
+        SetValueContent(offered);
+        ShowApply();
+        break;
+    case missions::BoxState::Accepted:
+        ShowContent();
+        SetValueContent(AcceptedText());
+        ShowCancel();
+        break;
+    }
+}
+
+void OfferBox::ButtonApplyCancelClick() {
+    PlayButton();
+    if (LabelIsCancel()) {
+        ShowApply();
+        CancelOffer();
+        HandleFailLoad();
+        FetchOffer();
+    } else if (EmptyShown()) {
+        ButtonCloseClick();
+    } else {
+        AcceptOffer();
+    }
+}
+
 // ================================================================= mission of the day
 
 void MissionsController::UpdateLanguage() {
     Texts("menuMissions", "menuTitleMissions", "menuNoteMissions", "menuNoMissions", !Modules::dataMissionsUse.empty());
 }
 
-void MissionsController::StartShowMessage(bool updateLanguages) {
-    if (updateLanguages) UpdateLanguage();
-    HandleFailLoad();
-    if (!Modules::dataMissionsUse.empty()) {
-        Modules::autoGetMissions = false;
-        ShowContent();
-        SetValueContent(Modules::dataMissionsUse);
-        ShowCancel();
-        Modules::ResetMissions();
-        return;
-    }
-    GetValueMissions();
+const std::string& MissionsController::AcceptedText() const { return Modules::dataMissionsUse; }
+
+void MissionsController::ResumeAccepted() {
+    Modules::autoGetMissions = false;
+    Modules::ResetMissions();
 }
 
 void MissionsController::GetValueMissions() {
@@ -121,26 +150,12 @@ void MissionsController::GetValueMissions() {
     zs::ObjectHandle self = gameObject();
     m->FetchMission([self](missions::BoxState state, const missions::MissionOffer&) {
         zs::GameObject* o = self.Get();
-        auto* box = o ? o->GetComponent<MissionsController>() : nullptr;
-        if (!box) return;
-        switch (state) {
-        case missions::BoxState::Empty: box->HandleFailLoad(); break;
-        case missions::BoxState::Offered:
-            box->ShowContent();
-            box->SetValueContent(Modules::dataMissionsNew);
-            box->ShowApply();
-            break;
-        case missions::BoxState::Accepted:
-            box->ShowContent();
-            box->SetValueContent(Modules::dataMissionsUse);
-            box->ShowCancel();
-            break;
-        }
+        if (auto* box = o ? o->GetComponent<MissionsController>() : nullptr) box->ShowFetched(state, Modules::dataMissionsNew);
     });
 }
 
 void MissionsController::SetValueContent(const std::string& text) {
-    const auto f = Split(text, ';');
+    const auto f = zs::SplitList(text, ';');
     if (f.size() != 6) return;
     const int item = Modules::IntParseFast(f[2]);
     const int reward = Modules::IntParseFast(f[4]);
@@ -156,19 +171,7 @@ void MissionsController::GetNewMissions() {
     missions::AcceptMission();
 }
 
-void MissionsController::ButtonApplyCancelClick() {
-    PlayButton();
-    if (LabelIsCancel()) {
-        ShowApply();
-        missions::CancelMission();
-        HandleFailLoad();
-        GetValueMissions();
-    } else if (EmptyShown()) {
-        ButtonCloseClick();
-    } else {
-        GetNewMissions();
-    }
-}
+void MissionsController::CancelOffer() { missions::CancelMission(); }
 
 void MissionsController::SaveAccepted() { Modules::SaveDataMissions(); }
 
@@ -179,18 +182,11 @@ void ChallengeController::UpdateLanguage() {
           !Modules::dataChallengeUse.empty());
 }
 
-void ChallengeController::StartShowMessage(bool updateLanguages) {
-    if (updateLanguages) UpdateLanguage();
-    HandleFailLoad();
-    if (!Modules::dataChallengeUse.empty()) {
-        Modules::autoGetChallenge = false;
-        ShowContent();
-        SetValueContent(Modules::dataChallengeUse);
-        ShowCancel();
-        Modules::ResetChallenge();
-        return;
-    }
-    GetValueChallenge();
+const std::string& ChallengeController::AcceptedText() const { return Modules::dataChallengeUse; }
+
+void ChallengeController::ResumeAccepted() {
+    Modules::autoGetChallenge = false;
+    Modules::ResetChallenge();
 }
 
 void ChallengeController::GetValueChallenge() {
@@ -199,26 +195,12 @@ void ChallengeController::GetValueChallenge() {
     zs::ObjectHandle self = gameObject();
     m->FetchChallenge([self](missions::BoxState state, const missions::ChallengeOffer&) {
         zs::GameObject* o = self.Get();
-        auto* box = o ? o->GetComponent<ChallengeController>() : nullptr;
-        if (!box) return;
-        switch (state) {
-        case missions::BoxState::Empty: box->HandleFailLoad(); break;
-        case missions::BoxState::Offered:
-            box->ShowContent();
-            box->SetValueContent(Modules::dataChallengeNew);
-            box->ShowApply();
-            break;
-        case missions::BoxState::Accepted:
-            box->ShowContent();
-            box->SetValueContent(Modules::dataChallengeUse);
-            box->ShowCancel();
-            break;
-        }
+        if (auto* box = o ? o->GetComponent<ChallengeController>() : nullptr) box->ShowFetched(state, Modules::dataChallengeNew);
     });
 }
 
 void ChallengeController::SetValueContent(const std::string& text) {
-    const auto f = Split(text, ';');
+    const auto f = zs::SplitList(text, ';');
     if (f.size() != 5) return;
     if (textValueText) textValueText->text = f[2];
     if (iconResult) {
@@ -235,19 +217,7 @@ void ChallengeController::GetNewChallenge() {
     if (MissionsSystem* m = MissionsSystem::Instance()) missions::AcceptChallenge(m->random());
 }
 
-void ChallengeController::ButtonApplyCancelClick() {
-    PlayButton();
-    if (LabelIsCancel()) {
-        ShowApply();
-        missions::CancelChallenge();
-        HandleFailLoad();
-        GetValueChallenge();
-    } else if (EmptyShown()) {
-        ButtonCloseClick();
-    } else {
-        GetNewChallenge();
-    }
-}
+void ChallengeController::CancelOffer() { missions::CancelChallenge(); }
 
 void ChallengeController::SaveAccepted() { Modules::SaveDataChallenge(); }
 

@@ -15,6 +15,10 @@ class UiText;
 class UiImage;
 } // namespace zs
 
+namespace missions {
+enum class BoxState;
+} // namespace missions
+
 // What both boxes share: the empty state, the offer and the apply / cancel button.
 class OfferBox : public zs::Component {
 public:
@@ -28,6 +32,13 @@ public:
     void HandleFailLoad();
     void ButtonCloseClick();
     bool EmptyShown() const;
+    // An accepted offer shows at once (and is no longer fetched by itself); else one is fetched.
+    void StartShowMessage(bool updateLanguages);
+    // Apply takes the offer; cancel drops the accepted one and fetches another; on the
+    // empty box the button closes it.
+    void ButtonApplyCancelClick();
+    virtual void UpdateLanguage() = 0;
+    virtual void SetValueContent(const std::string& text) = 0;
 
 protected:
     void ShowApply();
@@ -35,6 +46,14 @@ protected:
     void ShowContent();
     bool LabelIsCancel() const;
     void Texts(const char* title, const char* info, const char* note, const char* none, bool accepted);
+    // What a fetch found: nothing, an offer (`offered`) or the accepted one.
+    void ShowFetched(missions::BoxState state, const std::string& offered);
+    // The box's own record and its steps in the offers' rules.
+    virtual const std::string& AcceptedText() const = 0;
+    virtual void ResumeAccepted() = 0; // the accepted offer shown again: no fetch of its own
+    virtual void FetchOffer() = 0;
+    virtual void AcceptOffer() = 0;
+    virtual void CancelOffer() = 0;
     virtual void SaveAccepted() = 0;
 };
 
@@ -42,14 +61,17 @@ class MissionsController : public OfferBox {
 public:
     zs::UiImage *iconRequire = nullptr, *iconResult = nullptr;
     zs::UiText *numRequire = nullptr, *numResult = nullptr;
-    void StartShowMessage(bool updateLanguages);
-    void UpdateLanguage();
+    void UpdateLanguage() override;
     void GetValueMissions();
-    void SetValueContent(const std::string& text);
+    void SetValueContent(const std::string& text) override;
     void GetNewMissions();
-    void ButtonApplyCancelClick();
 
 private:
+    const std::string& AcceptedText() const override;
+    void ResumeAccepted() override;
+    void FetchOffer() override { GetValueMissions(); }
+    void AcceptOffer() override { GetNewMissions(); }
+    void CancelOffer() override;
     void SaveAccepted() override;
 };
 
@@ -62,16 +84,19 @@ public:
     void OnDestroy() override {
         if (instance_ == this) instance_ = nullptr;
     }
-    void StartShowMessage(bool updateLanguages);
     // Keeps the player's language: only the box's texts follow it.
-    void UpdateLanguage();
+    void UpdateLanguage() override;
     void GetValueChallenge();
-    void SetValueContent(const std::string& text);
+    void SetValueContent(const std::string& text) override;
     void GetNewChallenge();
-    void ButtonApplyCancelClick();
 
 private:
     inline static ChallengeController* instance_ = nullptr;
+    const std::string& AcceptedText() const override;
+    void ResumeAccepted() override;
+    void FetchOffer() override { GetValueChallenge(); }
+    void AcceptOffer() override { GetNewChallenge(); }
+    void CancelOffer() override;
     void SaveAccepted() override;
 };
 

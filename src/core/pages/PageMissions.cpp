@@ -194,9 +194,8 @@ void MissionCompleteToast::ShowMissionCompletedToast() {
 void MissionCompleteToast::SetMissionText(int kind) {
     MissionsSystem* m = MissionsSystem::Instance();
     if (!m || !mTextCurrentMission || kind < 0) return;
-    mTextCurrentMission->text =
-        missions::ToastText(m->Kind(kind), kind, m->list().record().MissionsTargets[static_cast<size_t>(kind)],
-                            Modules::indexLanguage);
+    missions::ToastTextInto(m->Kind(kind), kind, m->list().record().MissionsTargets[static_cast<size_t>(kind)],
+                            Modules::indexLanguage, mTextCurrentMission->text);
 }
 
 void MissionCompleteToast::CloseToast() { Slide(kHiddenY, zs::Ease::InBack, [this] { ResetToast(); }); }
@@ -282,6 +281,7 @@ MissionCompleteToast* BuildMissionToast(zs::GameObject* playUi) {
     ui::Image(t, "Check", "check", {-165, 0}, {44, 44});
     auto* toast = t->AddComponent<MissionCompleteToast>();
     toast->mTextCurrentMission = TextIn(t, "TextCurrentMission", {20, 0}, {330, 60}, 24);
+    toast->mTextCurrentMission->text.reserve(160); // a mission's toast is written into this room in a run
     toast->mTextCurrentMission->outline = true;
     t->SetActive(false);
     return toast;

@@ -39,7 +39,7 @@ void ShowPageRoot(zs::GameObject* root) {
 
 void HideBannerAds() {}
 void ShowRunBanner() {}
-void MarkReachedPage(const std::string&) {}
+void MarkReachedPage(std::string_view) {}
 void ChallengeStartShowMessage(bool updateLanguages) {
     if (ChallengeController* box = ChallengeController::Instance()) box->StartShowMessage(updateLanguages);
 }

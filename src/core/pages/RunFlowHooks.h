@@ -3,6 +3,7 @@
 // calls is not in the scene (no track in a page test, no ad service on the desktop).
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "engine/Ui.h"
 
@@ -18,7 +19,7 @@ void HandleGameOver();
 bool RunBanked(); // the current run was banked by HandleGameOver
 void HideBannerAds();
 void ShowRunBanner();
-void MarkReachedPage(const std::string& mark);
+void MarkReachedPage(std::string_view mark);
 void ChallengeStartShowMessage(bool show);
 void ResetTrackCameraFog();
 void TriggerPlayTransition(PageMainGame& page);

@@ -168,6 +168,20 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
     return (impl_->ignoreMask[a] >> b) & 1u;
 }
 
+void PhysicsWorld::ReserveRoom(size_t more) {
+    auto& im = *impl_;
+    const size_t n = im.slots.size() + more;
+    im.slots.reserve(n);
+    im.memos.reserve(n);
+    im.freeSlots.reserve(n);
+    im.order.reserve(n);
+    im.seen.reserve(n);
+    im.sortedMinZ.reserve(n);
+    im.sortedSlots.reserve(n);
+    im.longSlots.reserve(n);
+    for (auto* v : {&im.pairs, &im.prevPairs}) v->reserve(std::max(v->capacity(), more));
+}
+
 uint32_t PhysicsWorld::Impl::AllocSlot() {
     if (!freeSlots.empty()) {
         const uint32_t s = freeSlots.back();
