@@ -77,12 +77,12 @@ ExitPage* ExitPage::Build(zs::GameObject* canvas) {
     words->Add(ui::Text(box, "Title", "", {0, 215}, {400, 50}, 30, kGold), AllLanguages::exitTitle);
     me->picture = ui::Image(box, "ExitPicture", "", {0, 50}, {kFrameW, kFrameH})->GetComponent<zs::UiImage>();
     words->Add(ui::Text(box, "Note", "", {0, -100}, {400, 40}, 18), AllLanguages::exitNote);
-    me->installButton = ui::Button(box, "ExitPageInstall", "", {0, -155}, {220, 56}, kGreen,
+    me->installButton = ui::Button(box, "ExitPageInstall", " ", {0, -155}, {220, 56}, kGreen,
                                    [me] { me->ButtonInstallClick(); }, 24);
     words->Add(ui::TextOf(me->installButton), AllLanguages::exitInstall);
-    words->Add(ui::TextOf(ui::Button(box, "ExitPageCancel", "", {-105, -225}, {190, 56}, kBlue, [me] { me->ButtonCancelClick(); }, 24)),
+    words->Add(ui::TextOf(ui::Button(box, "ExitPageCancel", " ", {-105, -225}, {190, 56}, kBlue, [me] { me->ButtonCancelClick(); }, 24)),
                AllLanguages::menuCancel);
-    words->Add(ui::TextOf(ui::Button(box, "ExitPageExit", "", {105, -225}, {190, 56}, kOrange, [me] { me->ButtonExitClick(); }, 24)),
+    words->Add(ui::TextOf(ui::Button(box, "ExitPageExit", " ", {105, -225}, {190, 56}, kOrange, [me] { me->ButtonExitClick(); }, 24)),
                AllLanguages::exitExit);
     root->SetActive(false);
     return me;

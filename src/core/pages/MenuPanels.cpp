@@ -46,7 +46,7 @@ zs::GameObject* SimplePanel(zs::GameObject* parent, const std::string& name, con
     zs::UiText* t = ui::TextOf(ui::Text(box, "Body", "", {0, 20}, {380, 260}, 22));
     if (body) words->Add(t, *body);
     if (bodyText) *bodyText = t;
-    words->Add(ui::TextOf(ui::Button(box, buttonName, "", {0, -180}, {200, 60}, kGreen, std::move(close), 24)), buttonLabel);
+    words->Add(ui::TextOf(ui::Button(box, buttonName, " ", {0, -180}, {200, 60}, kGreen, std::move(close), 24)), buttonLabel);
     root->SetActive(false);
     return root;
 }

@@ -80,7 +80,7 @@ OfferPanel MakePanel(zs::GameObject* root, const std::string& name, const std::s
     ui::Text(p.root, "Title", title, {0, 160}, {400, 60}, 34, kGold);
     ui::Text(p.root, "Text", text, {0, 60}, {390, 120}, 24);
     if (product >= 0) p.price = ui::TextOf(ui::Text(p.root, "Price", "", {0, -40}, {300, 44}, 28));
-    WordsOf(p.root)->Add(ui::TextOf(ui::Button(p.root, buyName, "", {0, -120}, {220, 64}, kGreen, std::move(onBuy))),
+    WordsOf(p.root)->Add(ui::TextOf(ui::Button(p.root, buyName, " ", {0, -120}, {220, 64}, kGreen, std::move(onBuy))),
                          product >= 0 ? AllLanguages::storeBuy : AllLanguages::rewardWatch);
     ui::Button(p.root, "OfferClose", "X", {180, 180}, {50, 50}, kGrey, std::move(onClose), 26);
     p.root->SetActive(false);
@@ -600,10 +600,10 @@ OfferPages BuildOfferPages(zs::Engine& e) {
             });
             c->prices.push_back(ui::TextOf(ui::Text(b, "Price", "", {80, 0}, {140, 40}, 24, kGold)));
         }
-        WordsOf(root)->Add(ui::TextOf(ui::Button(box, "BuyKeysApply", "", {-100, -210}, {170, 64}, kGreen,
+        WordsOf(root)->Add(ui::TextOf(ui::Button(box, "BuyKeysApply", " ", {-100, -210}, {170, 64}, kGreen,
                                                  [root] { Comp<MessageBuyKeys>(root)->ApplyClick(); })),
                            AllLanguages::storeBuy);
-        WordsOf(root)->Add(ui::TextOf(ui::Button(box, "BuyKeysCancel", "", {100, -210}, {170, 64}, kGrey,
+        WordsOf(root)->Add(ui::TextOf(ui::Button(box, "BuyKeysCancel", " ", {100, -210}, {170, 64}, kGrey,
                                                  [root] { Comp<MessageBuyKeys>(root)->CancelClick(); })),
                            AllLanguages::menuCancel);
     }
