@@ -212,6 +212,15 @@ protected:
         const bool was = page->activeSelf();
         page->SetActive(true);
         Frames(20, false);
+        // A holder of several pop-ups shows one at a time.
+        std::vector<zs::GameObject*> children;
+        for (zs::GameObject* c : page->children()) children.push_back(c);
+        for (zs::GameObject* child : children)
+            if (!child->activeSelf() && child->children().size() > 1) {
+                child->SetActive(true);
+                Frames(6, false);
+                child->SetActive(false);
+            }
         page->SetActive(was);
     }
     void Look() {

@@ -2,6 +2,7 @@
 
 #include "core/pages/PageWords.h"
 #include "localization/Counting.h"
+#include "localization/TextReader.h"
 
 #include <cstdio>
 
@@ -77,8 +78,11 @@ OfferPanel MakePanel(zs::GameObject* root, const std::string& name, const std::s
     OfferPanel p;
     p.product = product;
     p.root = ui::Panel(root, name, {0, 20}, {420, 420}, kBox, 20);
-    ui::Text(p.root, "Title", title, {0, 160}, {400, 60}, 34, kGold);
-    ui::Text(p.root, "Text", text, {0, 60}, {390, 120}, 24);
+    // The offer's words are the resource texts' keys: shown in the game's language.
+    WordsOf(p.root)->Add(ui::TextOf(ui::Text(p.root, "Title", title, {0, 160}, {400, 60}, 34, kGold)),
+                         [title](int language) { return Localization::TextReader::Localized(title, language); });
+    WordsOf(p.root)->Add(ui::TextOf(ui::Text(p.root, "Text", text, {0, 60}, {390, 120}, 24)),
+                         [text](int language) { return Localization::TextReader::Localized(text, language); });
     if (product >= 0) p.price = ui::TextOf(ui::Text(p.root, "Price", "", {0, -40}, {300, 44}, 28));
     WordsOf(p.root)->Add(ui::TextOf(ui::Button(p.root, buyName, " ", {0, -120}, {220, 64}, kGreen, std::move(onBuy))),
                          product >= 0 ? AllLanguages::storeBuy : AllLanguages::rewardWatch);
