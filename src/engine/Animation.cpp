@@ -17,9 +17,9 @@ void FireEvents(GameObject* obj, const std::vector<ClipEvent>& events, float fro
 } // namespace
 
 void ClipPlayer::AddClip(const ClipDef& clip) {
-    for (auto& c : clips_)
-        if (c.name == clip.name) {
-            c = clip;
+    for (size_t i = 0; i < clips_.size(); ++i)
+        if (clips_[i].name == clip.name) {
+            clips_.Edit()[i] = clip;
             return;
         }
     clips_.push_back(clip);
@@ -39,15 +39,15 @@ bool ClipPlayer::Play(const std::string& name, float speed) {
     speed_ = speed;
     playing_ = true;
     ++serial_;
-    const std::vector<ClipEvent> events = c->events; // an event may change the clips
-    FireEvents(gameObject(), events, 0.0f, 0.0f, true);
+    const auto held = clips_.Hold(); // an event may change the clips: they then go to a new table
+    FireEvents(gameObject(), c->events, 0.0f, 0.0f, true);
     return true;
 }
 
 bool ClipPlayer::SetClipLoop(const std::string& name, bool loop) {
-    for (auto& c : clips_)
-        if (c.name == name) {
-            c.loop = loop;
+    for (size_t i = 0; i < clips_.size(); ++i)
+        if (clips_[i].name == name) {
+            if (clips_[i].loop != loop) clips_.Edit()[i].loop = loop; // a shared table stays as it is
             return true;
         }
     return false;
@@ -80,8 +80,10 @@ void ClipPlayer::Update(float gameDt) {
     const float dt = (useRealTime ? engine().time.unscaledDeltaTime : gameDt) * speed_;
     if (dt <= 0.0f) return;
     // Events run game code, which may play another clip, stop this one or add clips: work
-    // on a copy and end the pass as soon as the player was restarted or stopped.
-    const ClipDef c = *found;
+    // on the table as it is now (a change goes to a new one) and end the pass as soon as the
+    // player was restarted or stopped.
+    const auto held = clips_.Hold();
+    const ClipDef& c = *found;
     const uint64_t serial = serial_;
     auto still = [&] { return serial_ == serial; };
     const float before = time_;

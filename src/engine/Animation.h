@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/SharedList.h"
 
 namespace zs {
 struct ClipEvent {
@@ -42,13 +43,14 @@ public:
     void SetTime(float t) { time_ = t; }
     // Wrap mode of a clip: loop, or once (stops at its end); false when the clip is unknown.
     bool SetClipLoop(const std::string& name, bool loop);
-    const std::vector<ClipDef>& clips() const { return clips_; }
+    const SharedList<ClipDef>& clips() const { return clips_; }
     bool useRealTime = false;
 
     void Update(float dt) override;
 
 private:
-    std::vector<ClipDef> clips_;
+    // A copied player shares its table with the one it was copied from until either changes it.
+    SharedList<ClipDef> clips_;
     std::string current_;
     float time_ = 0.0f;
     float speed_ = 1.0f;
