@@ -1,5 +1,7 @@
 #include "app/Autoplay.h"
 
+#include "localization/TextReader.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -212,7 +214,8 @@ bool Autoplay::Menus() {
             if (exitTour_ == 1 && page[0] == 'A') {
                 zs::GameObject* text = shown->FindDeep("Text");
                 auto* t = text ? text->GetComponent<zs::UiText>() : nullptr;
-                if (t && t->text == "Do you want to exit?") answer = "AlertYes";
+                if (t && t->text == Localization::TextReader::Localized("Do you want to exit?", Modules::indexLanguage))
+                    answer = "AlertYes";
             }
             if (!Busy() && frame - lastMenuFrame_ > 30 && TapButton(answer)) {
                 lastMenuFrame_ = frame;

@@ -41,7 +41,7 @@ uniform mat4 uView, uProj;
 uniform vec3 uLightDir;   // direction the light travels
 uniform vec3 uLightColor; // colour times intensity
 uniform float uAmbient;
-out vec4 vColor;
+flat out vec4 vColor; // a face's corners share it: nothing to interpolate
 out float vDist;
 flat out int vMode;
 out vec2 vLocal;
@@ -67,7 +67,7 @@ void main() {
 )";
 
 const char* kMeshFs = R"(
-in vec4 vColor;
+flat in vec4 vColor;
 in float vDist;
 flat in int vMode;
 in vec2 vLocal;
@@ -130,7 +130,7 @@ layout(location = 2) in vec4 iColor;
 layout(location = 3) in vec4 iAxisShape;
 uniform mat4 uView, uProj;
 out vec2 vUv;
-out vec4 vColor;
+flat out vec4 vColor;
 flat out int vShape;
 void main() {
     vec3 c = (uView * vec4(iPosSize.xyz, 1.0)).xyz;
@@ -153,7 +153,7 @@ void main() {
 
 const char* kParticleFs = R"(
 in vec2 vUv;
-in vec4 vColor;
+flat in vec4 vColor;
 flat in int vShape;
 out vec4 oColor;
 void main() {
@@ -239,11 +239,15 @@ bool GlRenderer::Init(const std::string& contentDir) {
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(3 * sizeof(float)));
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         for (int a = 2; a <= 7; ++a) {
             glEnableVertexAttribArray(static_cast<GLuint>(a));
             glVertexAttribDivisor(static_cast<GLuint>(a), 1);
+            glVertexAttribPointer(static_cast<GLuint>(a), 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
+                                  reinterpret_cast<void*>(static_cast<size_t>(a - 2) * 4 * sizeof(float)));
         }
     }
+    baseInstance_ = HasBaseInstance();
 
     glGenVertexArrays(1, &skyVao_);
 
@@ -390,10 +394,15 @@ void GlRenderer::DrawMeshes(int pass) {
         if (g.empty()) continue;
         const GLsizei n = static_cast<GLsizei>(g.size() / kInstanceFloats);
         glBindVertexArray(meshes_[s].vao);
-        for (int a = 0; a < 6; ++a)
-            glVertexAttribPointer(static_cast<GLuint>(2 + a), 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
-                                  reinterpret_cast<void*>((f.offsets[pass][s] + static_cast<size_t>(a) * 4) * sizeof(float)));
-        glDrawArraysInstanced(GL_TRIANGLES, 0, meshes_[s].count, n);
+        if (baseInstance_) {
+            glDrawArraysInstancedBaseInstance(GL_TRIANGLES, 0, meshes_[s].count, n,
+                                              static_cast<GLuint>(f.offsets[pass][s] / kInstanceFloats));
+        } else {
+            for (int a = 0; a < 6; ++a)
+                glVertexAttribPointer(static_cast<GLuint>(2 + a), 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
+                                      reinterpret_cast<void*>((f.offsets[pass][s] + static_cast<size_t>(a) * 4) * sizeof(float)));
+            glDrawArraysInstanced(GL_TRIANGLES, 0, meshes_[s].count, n);
+        }
         ++stats_.drawCalls;
     }
     glDepthMask(GL_TRUE);

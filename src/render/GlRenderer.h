@@ -98,6 +98,7 @@ private:
     GLuint instanceVbo_ = 0, particleVao_ = 0, particleQuadVbo_ = 0, particleVbo_ = 0, skyVao_ = 0;
     int width_ = 540, height_ = 960;
     bool keepFrames_ = false;
+    bool baseInstance_ = false;
     bool checkedErrors_ = false;
     Image lastFrame_;
     FrameStats stats_;

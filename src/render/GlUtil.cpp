@@ -33,6 +33,10 @@ GLuint BuildProgram(const char* name, const char* vs, const char* fs) {
     glAttachShader(p, v);
     glAttachShader(p, f);
     glLinkProgram(p);
+    // Detached, the compiled stages are freed now: a shader deleted while still attached
+    // lives (with its compiler's tree) as long as the program.
+    glDetachShader(p, v);
+    glDetachShader(p, f);
     glDeleteShader(v);
     glDeleteShader(f);
     GLint ok = 0;
@@ -65,5 +69,7 @@ void MakeInstancedQuad(GLuint& vao, GLuint& quadVbo, GLuint& instanceVbo, int ve
     }
     glBindVertexArray(0);
 }
+
+bool HasBaseInstance() { return epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_base_instance"); }
 
 } // namespace zs::render

@@ -10,4 +10,7 @@ GLuint BuildProgram(const char* name, const char* vertexSrc, const char* fragmen
 // A unit quad (two triangles, attribute 0) drawn once per instance, with `vec4Attributes`
 // per-instance vec4 attributes (1, 2, ...) read from `instanceVbo` at `stride` bytes apart.
 void MakeInstancedQuad(GLuint& vao, GLuint& quadVbo, GLuint& instanceVbo, int vec4Attributes, size_t stride);
+// Whether a draw may start at an instance other than the first (GL 4.2, or the extension):
+// a vertex layout then points at its buffer once, not again before every draw.
+bool HasBaseInstance();
 } // namespace zs::render

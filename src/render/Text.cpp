@@ -519,12 +519,10 @@ std::vector<std::pair<size_t, size_t>> TextShaper::BreakLines(const std::u32stri
 // One line as pieces of one font and direction, each with its fill and its outline.
 TextShaper::DrawnLine TextShaper::DrawLine(const std::u32string& line, const std::vector<Color>& lineColors,
                                            const TextStyle& style, int size, int outline) const {
+    // The line's box comes from the faces it is drawn with: a Latin title under the Arabic
+    // chain is as tall as in English, not as tall as the (much taller) Arabic face, which
+    // made its picture shrink to fit its box. An empty line keeps the first face's height.
     DrawnLine L;
-    TTF_Font* first = Open(Chain(style)[0], size, 0);
-    if (first) {
-        L.ascent = TTF_FontAscent(first);
-        L.descent = -TTF_FontDescent(first);
-    }
     for (const TextRun& run : LayoutPlain(line, lineColors, style)) {
         TTF_Font* f = Open(run.font, size, 0);
         if (!f) continue;
@@ -553,6 +551,11 @@ TextShaper::DrawnLine TextShaper::DrawLine(const std::u32string& line, const std
         L.width += p.fill->w;
         L.pieces.push_back(p);
     }
+    if (L.pieces.empty())
+        if (TTF_Font* first = Open(Chain(style)[0], size, 0)) {
+            L.ascent = TTF_FontAscent(first);
+            L.descent = -TTF_FontDescent(first);
+        }
     return L;
 }
 

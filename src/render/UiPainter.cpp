@@ -21,14 +21,15 @@ layout(location = 4) in vec4 iP1;
 layout(location = 5) in vec4 iUv;
 layout(location = 6) in vec4 iClip;
 uniform vec2 uScreen;
-out vec2 vScreen;
-out vec4 vClip;
+// What is the same over the whole quad is passed flat: the software rasteriser then does
+// not interpolate it at every pixel.
+flat out vec4 vClip;
 out vec2 vLocal;
-out vec2 vHalf;
+flat out vec2 vHalf;
 out vec2 vUv;
-out vec4 vColor;
-out vec4 vP0;
-out vec4 vP1;
+flat out vec4 vColor;
+flat out vec4 vP0;
+flat out vec4 vP1;
 void main() {
     // Shapes get one pixel of margin so their anti-aliased edge is not cut.
     float margin = (int(iP0.y + 0.5) == 5) ? 0.0 : 1.0;
@@ -38,7 +39,6 @@ void main() {
     mat2 r = mat2(cos(a), sin(a), -sin(a), cos(a));
     vec2 pos = iRect.xy + halfSize + r * local;
     gl_Position = vec4(pos / uScreen * 2.0 - 1.0, 0.0, 1.0);
-    vScreen = pos;
     vClip = iClip;
     vLocal = local;
     vHalf = halfSize;
@@ -51,13 +51,12 @@ void main() {
 
 const char* kUiFs = R"(
 in vec2 vLocal;
-in vec2 vHalf;
+flat in vec2 vHalf;
 in vec2 vUv;
-in vec4 vColor;
-in vec4 vP0;
-in vec4 vP1;
-in vec2 vScreen;
-in vec4 vClip;
+flat in vec4 vColor;
+flat in vec4 vP0;
+flat in vec4 vP1;
+flat in vec4 vClip;
 uniform sampler2D uAtlas;
 out vec4 oColor;
 float RoundBox(vec2 p, vec2 b, float r) {
@@ -98,6 +97,7 @@ void main() {
 #if UI_SOLID
     oColor = vec4(vColor.rgb * vColor.a, vColor.a); // inside everywhere: the edge is off the screen
 #else
+    vec2 vScreen = gl_FragCoord.xy; // the pixel's centre, in the quads' own screen pixels
     if (vClip.z > vClip.x && (vScreen.x < vClip.x || vScreen.x > vClip.z || vScreen.y < vClip.y || vScreen.y > vClip.w))
         discard;
     int kind = int(vP0.y + 0.5);
@@ -165,9 +165,11 @@ bool SpansScreen(const UiQuad& q, int width, int height) {
            q.rect[1] + q.rect[3] >= static_cast<float>(height) + r;
 }
 
+int KindOf(const UiQuad& q) { return static_cast<int>(q.p0[1] + 0.5f); }
+
 int VariantOf(const UiQuad& q, int width, int height) {
     if (SpansScreen(q, width, height)) return kSolid;
-    const int kind = static_cast<int>(q.p0[1] + 0.5f), method = static_cast<int>(q.p0[2] + 0.5f);
+    const int kind = KindOf(q), method = static_cast<int>(q.p0[2] + 0.5f);
     if (method == 3) return kEverything;
     if (kind == static_cast<int>(UiKind::Texture)) return method == 0 ? kTexturesOnly : kEverything;
     if (kind == static_cast<int>(UiKind::Triangle) || kind == static_cast<int>(UiKind::Star) ||
@@ -195,9 +197,10 @@ UiQuad& UiBatch::Add(UiKind kind, Vec4 r, Color c, float radius, float rotation,
 
 UiPainter::~UiPainter() {
     for (const VariantProgram& v : programs_) glDeleteProgram(v.program);
-    glDeleteVertexArrays(1, &vao_);
-    GLuint b[] = {quadVbo_, instVbo_};
-    glDeleteBuffers(2, b);
+    GLuint vaos[] = {vao_, maskVao_};
+    glDeleteVertexArrays(2, vaos);
+    GLuint b[] = {quadVbo_, instVbo_, maskQuadVbo_, maskVbo_};
+    glDeleteBuffers(4, b);
     glDeleteTextures(1, &atlas_);
 }
 
@@ -213,7 +216,8 @@ bool UiPainter::Init(TextShaper* text) {
     }
     glUseProgram(0);
     MakeInstancedQuad(vao_, quadVbo_, instVbo_, 6, sizeof(UiQuad));
-    glGenBuffers(1, &maskVbo_);
+    MakeInstancedQuad(maskVao_, maskQuadVbo_, maskVbo_, 6, sizeof(UiQuad));
+    baseInstance_ = HasBaseInstance();
     glGenTextures(1, &atlas_);
     AllocateAtlas();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -223,9 +227,18 @@ bool UiPainter::Init(TextShaper* text) {
     return true;
 }
 
+// An empty atlas is cleared, not only forgotten: a text drawn scaled (shrunk to its box,
+// or an opening popup) filters in half a texel past its cell, and what an earlier round
+// left there showed as a row of dashes along its edge.
 void UiPainter::AllocateAtlas() {
     glBindTexture(GL_TEXTURE_2D, atlas_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlasSize_, atlasSize_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    constexpr int kRows = 64;
+    const std::vector<uint8_t> zeros(size_t(atlasSize_) * kRows * 4, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int y = 0; y < atlasSize_; y += kRows)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, atlasSize_, std::min(kRows, atlasSize_ - y), GL_RGBA, GL_UNSIGNED_BYTE,
+                        zeros.data());
 }
 
 const UiPainter::TextEntry* UiPainter::Text(const std::string& text, const TextStyle& s) {
@@ -484,8 +497,8 @@ bool UiPainter::Prepare(Engine& engine, int width, int height) {
             if (atlasSize_ >= kAtlasSize) break; // what still does not fit is left out of this frame
             atlasSize_ *= 2;
             ZS_LOG_INFO("ui: the text atlas grows to %dx%d", atlasSize_, atlasSize_);
-            AllocateAtlas();
         }
+        AllocateAtlas();
         cache_.clear();
         atlasX_ = atlasY_ = shelfH_ = 0;
         overflow_ = false;
@@ -538,6 +551,46 @@ static Vec4 Reach(const UiQuad& q) {
 }
 
 static bool Overlap(const Vec4& a, const Vec4& b) { return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w; }
+static bool Within(const Vec4& a, const Vec4& b) { return a.x >= b.x && a.y >= b.y && a.z <= b.z && a.w <= b.w; }
+
+// Where a quad's own pixels are all whole: a plain panel inside its corner radius and a
+// pixel more (its anti-aliased edge is outside that).
+static bool SolidPart(const UiQuad& q, Vec4& inner) {
+    if (KindOf(q) != static_cast<int>(UiKind::RoundRect) || q.p0[2] != 0.0f || q.p1[0] != 0.0f || q.clip[2] > q.clip[0])
+        return false;
+    const float inset = std::max(0.0f, std::min(q.p0[0], 0.5f * std::min(q.rect[2], q.rect[3]))) + 1.0f;
+    inner = Vec4(q.rect[0] + inset, q.rect[1] + inset, q.rect[0] + q.rect[2] - inset, q.rect[1] + q.rect[3] - inset);
+    return inner.z > inner.x && inner.w > inner.y;
+}
+
+void PlanQuads(const std::vector<UiQuad>& quads, size_t first, int width, int height, std::vector<UiQuad>& out) {
+    out.clear();
+    const Vec4 screen(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
+    // The solid parts of opaque quads, latest last, each with the index of its quad.
+    struct Cover {
+        Vec4 inner;
+        size_t at;
+    };
+    static thread_local std::vector<Cover> covers;
+    covers.clear();
+    for (size_t i = first; i < quads.size(); ++i)
+        if (Vec4 inner; quads[i].color[3] >= 1.0f && SolidPart(quads[i], inner) && inner.z - inner.x >= 8.0f &&
+                        inner.w - inner.y >= 8.0f)
+            covers.push_back({inner, i});
+    size_t nextCover = 0;
+    for (size_t i = first; i < quads.size(); ++i) {
+        const UiQuad& q = quads[i];
+        while (nextCover < covers.size() && covers[nextCover].at <= i) ++nextCover;
+        if (q.color[3] <= 0.0f) continue; // premultiplied: adds nothing and takes nothing away
+        const Vec4 reach = Reach(q);
+        if (!Overlap(reach, screen)) continue;
+        if (q.clip[2] > q.clip[0] && !Overlap(reach, Vec4(q.clip[0], q.clip[1], q.clip[2], q.clip[3]))) continue;
+        bool hidden = false; // whatever is drawn over it there, the later opaque quad replaces
+        for (size_t c = nextCover; c < covers.size() && !hidden; ++c) hidden = Within(reach, covers[c].inner);
+        if (hidden) continue;
+        out.push_back(q);
+    }
+}
 
 // A quad joins the latest group of its build when it overlaps none of the quads in the
 // groups after that one: quads that do not overlap can be drawn in either order, so the
@@ -576,17 +629,19 @@ size_t GroupQuads(const std::vector<UiQuad>& quads, size_t first, int width, int
 }
 
 void UiPainter::Group() {
-    groupCount_ = GroupQuads(batch_.quads, firstShown_, width_, height_, groups_, reach_);
+    if (planning_) PlanQuads(batch_.quads, firstShown_, width_, height_, planned_);
+    else planned_.assign(batch_.quads.begin() + static_cast<std::ptrdiff_t>(firstShown_), batch_.quads.end());
+    groupCount_ = GroupQuads(planned_, 0, width_, height_, groups_, reach_);
     sorted_.clear();
     for (size_t g = 0; g < groupCount_; ++g) {
         groups_[g].first = sorted_.size();
-        for (size_t i : groups_[g].quads) sorted_.push_back(batch_.quads[i]);
+        for (size_t i : groups_[g].quads) sorted_.push_back(planned_[i]);
     }
 }
 
 void UiPainter::DrawMask() {
     if (masks_.empty()) return;
-    glBindVertexArray(vao_);
+    glBindVertexArray(maskVao_);
     glBindBuffer(GL_ARRAY_BUFFER, maskVbo_);
     const size_t bytes = masks_.size() * sizeof(UiQuad);
     if (bytes > maskBytes_) {
@@ -594,9 +649,6 @@ void UiPainter::DrawMask() {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(maskBytes_), nullptr, GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), masks_.data());
-    for (int a = 1; a <= 6; ++a)
-        glVertexAttribPointer(static_cast<GLuint>(a), 4, GL_FLOAT, GL_FALSE, sizeof(UiQuad),
-                              reinterpret_cast<void*>(static_cast<size_t>(a - 1) * 4 * sizeof(float)));
     // The plain fill's build, its colour kept out and its depth pulled to the near plane.
     VariantProgram& v = programs_[kSolid];
     glUseProgram(v.program);
@@ -646,10 +698,15 @@ void UiPainter::Draw(FrameStats& stats) {
             v.width = width;
             v.height = height;
         }
-        for (int a = 1; a <= 6; ++a)
-            glVertexAttribPointer(static_cast<GLuint>(a), 4, GL_FLOAT, GL_FALSE, sizeof(UiQuad),
-                                  reinterpret_cast<void*>(group.first * sizeof(UiQuad) + static_cast<size_t>(a - 1) * 4 * sizeof(float)));
-        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(group.quads.size()));
+        const auto count = static_cast<GLsizei>(group.quads.size());
+        if (baseInstance_) {
+            glDrawArraysInstancedBaseInstance(GL_TRIANGLES, 0, 6, count, static_cast<GLuint>(group.first));
+        } else {
+            for (int a = 1; a <= 6; ++a)
+                glVertexAttribPointer(static_cast<GLuint>(a), 4, GL_FLOAT, GL_FALSE, sizeof(UiQuad),
+                                      reinterpret_cast<void*>(group.first * sizeof(UiQuad) + static_cast<size_t>(a - 1) * 4 * sizeof(float)));
+            glDrawArraysInstanced(GL_TRIANGLES, 0, 6, count);
+        }
         ++stats.drawCalls;
         ++stats.uiDrawCalls;
     }

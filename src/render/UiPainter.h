@@ -43,6 +43,12 @@ struct UiBatch {
     UiQuad& Add(UiKind kind, Vec4 rect, Color color, float radius = 0, float rotation = 0, float param = 0);
 };
 
+// The quads a frame really draws, from quads[first..], into `out` (emptied first): quads
+// that change no pixel (see-through, off the screen, clipped away) and quads wholly under
+// the solid part of a later opaque quad are left out. The picture stays the one drawing
+// every quad in order gives.
+void PlanQuads(const std::vector<UiQuad>& quads, size_t first, int width, int height, std::vector<UiQuad>& out);
+
 // Quads drawn with one build of the UI shader, in one call.
 struct UiGroup {
     int variant = 0;           // which build
@@ -87,6 +93,9 @@ public:
     // Lists every text the following frames draw (not turned or pressed ones) into `out`,
     // emptied at each frame; null stops it.
     void RecordTexts(std::vector<DrawnText>* out) { drawnTexts_ = out; }
+    // Off: every quad is drawn as laid out, none left out (to check that planning
+    // leaves the picture as it was).
+    void SetPlanning(bool on) { planning_ = on; }
 
 private:
     struct TextEntry {
@@ -129,12 +138,14 @@ private:
         int width = -1, height = -1; // what uScreen holds
     };
     void Group();
-    GLuint maskVbo_ = 0;
+    GLuint maskVao_ = 0, maskQuadVbo_ = 0, maskVbo_ = 0;
+    bool baseInstance_ = false;
     size_t maskBytes_ = 0;
     std::vector<UiQuad> masks_;
     std::vector<UiGroup> groups_; // kept between frames with their space
     size_t groupCount_ = 0;
     std::vector<Vec4> reach_;
+    std::vector<UiQuad> planned_;
     std::vector<UiQuad> sorted_;
     VariantProgram programs_[kUiVariants];
     GLuint vao_ = 0, quadVbo_ = 0, instVbo_ = 0, atlas_ = 0;
@@ -152,5 +163,6 @@ private:
     size_t firstShown_ = 0; // quads before it are under an opaque page
     std::vector<UiQuad> uploaded_; // what the instance buffer holds
     std::vector<DrawnText>* drawnTexts_ = nullptr;
+    bool planning_ = true;
 };
 } // namespace zs::render

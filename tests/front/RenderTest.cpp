@@ -233,6 +233,54 @@ TEST(Render, ScaledParentsScaleTheirTexts) {
     EXPECT_NEAR(half, full / 2, 4);
 }
 
+// When the text atlas fills up it starts afresh; what earlier frames left in it must not
+// show at the edge of a text drawn scaled (shrunk into a box too low for it), where the
+// filtering reaches half a texel past the text's own cell.
+TEST(Render, AFreshAtlasLeavesNoOldInkAlongScaledTexts) {
+    if (RanUnderXvfb()) return;
+    Gl gl;
+    ASSERT_TRUE(gl.ctx) << SDL_GetError();
+    Scene s;
+    ASSERT_TRUE(s.ok);
+    GameObject* canvasObj = s.engine.CreateObject("Canvas");
+    canvasObj->AddComponent<UiCanvas>()->referenceSize = Vec2(kW, kH);
+    GameObject* backdrop = s.engine.CreateObject("Backdrop", canvasObj);
+    backdrop->AddComponent<UiRect>()->stretch = true;
+    backdrop->AddComponent<UiImage>()->color = Color::Black();
+    auto label = [&](const std::string& text, float fontSize, Vec2 pos, Vec2 size) {
+        GameObject* o = s.engine.CreateObject("Label", canvasObj);
+        auto* r = o->AddComponent<UiRect>();
+        r->anchor = r->pivot = Vec2(0, 0);
+        r->anchoredPosition = pos;
+        r->size = size;
+        auto* t = o->AddComponent<UiText>();
+        t->text = text;
+        t->fontSize = fontSize;
+        return o;
+    };
+    // First the atlas's corner is filled with solid ink, then that text goes away.
+    GameObject* block = label("\u2588\u2588\u2588\u2588", 80, Vec2(0, 300), Vec2(kW, 150));
+    s.Draw();
+    block->SetActive(false);
+    // The same text in boxes of a few heights (each a different scale, so at least one has
+    // an edge falling between two pixels); below each box, inside the quad, nothing is drawn.
+    const float heights[] = {25, 26.5f, 27, 28.25f};
+    for (int i = 0; i < 4; ++i) label("Zanthor", 40, Vec2(20, 20 + 60.0f * i), Vec2(200, heights[i]));
+    // New texts every frame until the atlas has started afresh.
+    GameObject* filler = label("", 56, Vec2(0, 280), Vec2(kW, 80));
+    for (int frame = 0; frame < 16; ++frame) {
+        filler->GetComponent<UiText>()->text = "Filler " + std::to_string(frame);
+        const Image img = s.Draw();
+        int stray = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int boxY = 20 + 60 * i;
+            for (int y = boxY - static_cast<int>(heights[i] / 6) - 2; y < boxY; ++y)
+                for (int x = 20; x < 220; ++x) stray += Px(img, x, y)[0] > 40;
+        }
+        EXPECT_EQ(stray, 0) << "frame " << frame;
+    }
+}
+
 // The UI's quads are drawn grouped by shader build; a quad may only move ahead of quads it
 // does not touch, or the blend order (and the picture) would change.
 static void AddButton(UiBatch& b, float x) { // a rect with its label on it
@@ -294,4 +342,112 @@ TEST(Render, UiGroupsKeepTheOrderOfQuadsThatTouch) {
                 }
             }
     }
+}
+
+// What the UI leaves out before drawing: quads that change no pixel and quads wholly under
+// the solid part of a later opaque one. Everything else is drawn as laid out.
+TEST(Render, PlannedQuadsLeaveOutOnlyWhatChangesNoPixel) {
+    struct Case {
+        const char* name;
+        void (*fill)(UiBatch&);
+        std::vector<UiKind> drawn; // kinds of the planned quads, in order
+    };
+    const Case cases[] = {
+        {"a see-through quad and one off the screen",
+         [](UiBatch& b) {
+             b.Add(UiKind::RoundRect, Vec4(0, 0, 200, 300), Color(1, 1, 1, 0), 10);
+             b.Add(UiKind::Ellipse, Vec4(400, 10, 50, 50), Color(1, 0, 0, 1));
+             b.Add(UiKind::Texture, Vec4(10, -80, 50, 50), Color(1, 1, 1, 1));
+             b.Add(UiKind::Ring, Vec4(10, 10, 50, 50), Color(1, 0, 0, 1), 0, 0, 3);
+         },
+         {UiKind::Ring}},
+        {"under a later opaque panel, whatever lies between",
+         [](UiBatch& b) {
+             b.Add(UiKind::Star, Vec4(40, 40, 30, 30), Color(1, 1, 0, 1), 0, 0, 0.5f); // hidden
+             b.Add(UiKind::Texture, Vec4(80, 80, 40, 20), Color(1, 1, 1, 0.5f));      // hidden
+             b.Add(UiKind::Texture, Vec4(5, 5, 40, 20), Color(1, 1, 1, 1));            // reaches its rim: kept
+             b.Add(UiKind::RoundRect, Vec4(0, 0, 60, 60), Color(0, 0, 1, 0.5f), 4);   // likewise
+             b.Add(UiKind::Ellipse, Vec4(190, 30, 40, 40), Color(0, 1, 0, 1));        // under a round panel...
+             b.Add(UiKind::RoundRect, Vec4(160, 0, 100, 100), Color(1, 0, 0, 1), 50); // ...whose edge is soft
+             b.Add(UiKind::RoundRect, Vec4(0, 0, 150, 150), Color(1, 0, 0, 1), 10);   // the cover
+         },
+         {UiKind::Texture, UiKind::RoundRect, UiKind::Ellipse, UiKind::RoundRect, UiKind::RoundRect}},
+        {"panels over panels, turned, filled, clipped: all drawn, but one clipped away",
+         [](UiBatch& b) {
+             b.Add(UiKind::RoundRect, Vec4(-10, -10, 400, 600), Color(0, 0, 0, 0.55f));    // the page's dimming
+             b.Add(UiKind::RoundRect, Vec4(10.3f, 20.7f, 240.4f, 300.2f), Color(0.2f, 0.3f, 0.8f, 0.97f), 20);
+             b.Add(UiKind::RoundRect, Vec4(10, 10, 200, 200), Color(1, 1, 1, 0.9f), 8, 0.3f);
+             b.Add(UiKind::RoundRect, Vec4(10, 10, 200, 200), Color(1, 1, 1, 0.9f), 8).p0[2] = 1;
+             UiQuad& clipped = b.Add(UiKind::RoundRect, Vec4(10, 10, 200, 200), Color(1, 1, 1, 0.9f), 8);
+             clipped.clip[2] = clipped.clip[3] = 100;
+             UiQuad& gone = b.Add(UiKind::RoundRect, Vec4(10, 10, 200, 200), Color(1, 1, 1, 0.9f), 8);
+             gone.clip[0] = 250; // clipped away
+             gone.clip[2] = gone.clip[3] = 300;
+             b.Add(UiKind::RoundRect, Vec4(10, 10, 40, 40), Color(1, 1, 1, 0.9f), 8);      // small
+         },
+         {UiKind::RoundRect, UiKind::RoundRect, UiKind::RoundRect, UiKind::RoundRect, UiKind::RoundRect, UiKind::RoundRect}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiBatch b;
+        c.fill(b);
+        std::vector<UiQuad> out;
+        PlanQuads(b.quads, 0, 300, 400, out);
+        std::vector<UiKind> kinds;
+        for (const UiQuad& q : out) kinds.push_back(static_cast<UiKind>(static_cast<int>(q.p0[1] + 0.5f)));
+        EXPECT_EQ(kinds, c.drawn);
+    }
+}
+
+// The planned frame is the picture of every quad drawn in order: a page's dimming over a
+// menu, a nearly opaque popup on fractional pixels with opaque tiles, texts and panels
+// under them, a turned panel.
+TEST(Render, PlannedUiDrawsThePictureOfEveryQuad) {
+    if (RanUnderXvfb()) return;
+    Gl gl;
+    ASSERT_TRUE(gl.ctx) << SDL_GetError();
+    Scene s;
+    ASSERT_TRUE(s.ok);
+    GameObject* canvasObj = s.engine.CreateObject("Canvas");
+    canvasObj->AddComponent<UiCanvas>()->referenceSize = Vec2(kW, kH);
+    auto panel = [&](Vec2 pos, Vec2 size, Color c, float radius, GameObject* parent = nullptr) {
+        GameObject* o = s.engine.CreateObject("Panel", parent ? parent : canvasObj);
+        auto* r = o->AddComponent<UiRect>();
+        r->anchor = r->pivot = Vec2(0, 0);
+        r->anchoredPosition = pos;
+        r->size = size;
+        auto* img = o->AddComponent<UiImage>();
+        img->color = c;
+        img->cornerRadius = radius;
+        return o;
+    };
+    auto label = [&](GameObject* parent, const char* text) {
+        GameObject* o = s.engine.CreateObject("Label", parent);
+        o->AddComponent<UiRect>()->stretch = true;
+        auto* t = o->AddComponent<UiText>();
+        t->text = text;
+        t->fontSize = 18;
+    };
+    panel(Vec2(0, 0), Vec2(kW, kH), Color(1, 1, 1, 0), 40); // see-through over everything
+    for (int i = 0; i < 6; ++i) label(panel(Vec2(10 + 40 * i, 20 + 60 * i), Vec2(120, 50), Color::Hex(0x3070e0 + 0x2000 * i), 12), "Menu");
+    GameObject* dim = panel(Vec2(0, 0), Vec2(kW, kH), Color(0, 0, 0, 0.55f), 0);
+    dim->GetComponent<UiRect>()->stretch = true;
+    GameObject* popup = panel(Vec2(12.3f, 40.6f), Vec2(245.5f, 390.2f), Color(0.15f, 0.2f, 0.5f, 0.97f), 24);
+    panel(Vec2(30, 60), Vec2(60, 60), Color::Hex(0xffd000), 6, popup); // under the tile below, wholly
+    for (int i = 0; i < 3; ++i) label(panel(Vec2(20 + 75 * i, 50), Vec2(70, 80), Color::Hex(0x2d8cf0), 10, popup), "Day");
+    panel(Vec2(60, 200), Vec2(140, 100), Color(1, 0.5f, 0, 0.8f), 16, popup)->localEulerAngles.z = 20;
+    label(panel(Vec2(30, 320), Vec2(180, 60), Color(0.2f, 0.8f, 0.3f, 1), 20, popup), "Claim");
+    s.engine.Frame(1.0 / 60.0);
+
+    s.renderer.ui().SetPlanning(false);
+    const Image every = s.Draw();
+    s.renderer.ui().SetPlanning(true);
+    const Image planned = s.Draw();
+    int off = 0, worst = 0;
+    for (size_t i = 0; i < every.rgba.size(); ++i) {
+        const int d = std::abs(int(every.rgba[i]) - int(planned.rgba[i]));
+        off += d > 1;
+        worst = std::max(worst, d);
+    }
+    EXPECT_EQ(off, 0) << "largest difference " << worst;
 }

@@ -151,6 +151,42 @@ TEST(Text, OutlineGrowsTheBitmap) {
     EXPECT_GT(Ink(edged), Ink(plain));
 }
 
+// A line is as tall as the faces it is drawn with: a Latin title under the Arabic chain
+// (whose first face is far taller) keeps its English height, so it is not shrunk to fit its
+// box; Arabic lines keep room for their own marks. Nothing is cut at the picture's edges.
+TEST(Text, ALineIsAsTallAsTheFacesItIsDrawnWith) {
+    const auto style = [](int language) {
+        TextStyle st = Style(language);
+        st.pixelSize = 48;
+        st.outline = true;
+        return st;
+    };
+    const int latin = Shaper().Render("Zanthor Squad Run", style(0)).height;
+    const int arabic = Shaper().Render("انقر للعب", style(6)).height;
+    const struct {
+        int language;
+        const char* text;
+        int low, high; // the picture's height
+    } cases[] = {{0, "Zanthor Squad Run", latin, latin},
+                 {6, "Zanthor Squad Run", latin - 2, latin + 2},
+                 {6, "Run 123", latin - 2, latin + 2},
+                 {6, "انقر للعب", latin + 10, 1000},
+                 {6, "انقر Run", arabic, arabic},
+                 // the outline's margin (48 / 12 each side) is the picture's, not each line's
+                 {6, "انقر\nRun", arabic + latin - 8 - 2, arabic + latin - 8 + 2}};
+    for (const auto& c : cases) {
+        const TextBitmap b = Shaper().Render(c.text, style(c.language));
+        EXPECT_GE(b.height, c.low) << c.text;
+        EXPECT_LE(b.height, c.high) << c.text;
+        int edge = 0; // ink on the first or last row or column
+        for (int y = 0; y < b.height; ++y)
+            for (int x = 0; x < b.width; ++x)
+                if ((y == 0 || y == b.height - 1 || x == 0 || x == b.width - 1) && b.rgba[(size_t(y) * b.width + x) * 4 + 3])
+                    ++edge;
+        EXPECT_EQ(edge, 0) << c.text;
+    }
+}
+
 // One face per font file serves every size and outline: drawing at other sizes and with an
 // outline in between leaves no trace on the next drawing of a text.
 TEST(Text, ASharedFaceDrawsEachStyleAsAFreshOne) {

@@ -3,7 +3,7 @@
 #include <epoxy/gl.h>
 
 namespace zs::app {
-bool GlWindow::OpenOnce(const char* title, int width, int height, bool fullscreen, bool multisample) {
+bool GlWindow::OpenOnce(const char* title, int width, int height, bool fullscreen, bool multisample, bool hidden) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -13,6 +13,7 @@ bool GlWindow::OpenOnce(const char* title, int width, int height, bool fullscree
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? 4 : 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (hidden) flags |= SDL_WINDOW_HIDDEN;
     window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window_) return false;
     gl_ = SDL_GL_CreateContext(window_);
@@ -32,15 +33,20 @@ void GlWindow::Close() {
 }
 
 bool GlWindow::Open(const char* title, int width, int height, bool fullscreen) {
-    if (!OpenOnce(title, width, height, fullscreen, true) && !OpenOnce(title, width, height, fullscreen, false))
+    if (OpenOnce(title, width, height, fullscreen, false, true)) {
+        const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        rendererName_ = name ? name : "unknown";
+        if (rendererName_.find("llvmpipe") != std::string::npos || rendererName_.find("softpipe") != std::string::npos ||
+            rendererName_.find("swrast") != std::string::npos) {
+            SDL_ShowWindow(window_);
+            return true;
+        }
+        Close();
+    }
+    if (!OpenOnce(title, width, height, fullscreen, true, false) && !OpenOnce(title, width, height, fullscreen, false, false))
         return false;
     const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     rendererName_ = name ? name : "unknown";
-    if (rendererName_.find("llvmpipe") != std::string::npos || rendererName_.find("softpipe") != std::string::npos ||
-        rendererName_.find("swrast") != std::string::npos) {
-        Close();
-        if (!OpenOnce(title, width, height, fullscreen, false)) return false;
-    }
     return true;
 }
 

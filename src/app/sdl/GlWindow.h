@@ -1,6 +1,7 @@
 // An SDL2 window with an OpenGL 3.3 core context. Multisampling smooths the low-poly edges
-// on a GPU, but a software rasterizer pays for it several times over: there the window is
-// made again without it.
+// on a GPU, but a software rasterizer pays for it several times over: the window is first
+// made hidden and without it, and made again with it only when the driver is a GPU's (a
+// software driver is then set up once, which saves its start and its memory).
 #pragma once
 #include <SDL.h>
 
@@ -38,7 +39,7 @@ public:
     const std::string& rendererName() const { return rendererName_; }
 
 private:
-    bool OpenOnce(const char* title, int width, int height, bool fullscreen, bool multisample);
+    bool OpenOnce(const char* title, int width, int height, bool fullscreen, bool multisample, bool hidden);
     void Close();
 
     SDL_Window* window_ = nullptr;
