@@ -20,9 +20,21 @@ void ClipPlayer::AddClip(const ClipDef& clip) {
     for (size_t i = 0; i < clips_.size(); ++i)
         if (clips_[i].name == clip.name) {
             clips_.Edit()[i] = clip;
+            if (i < 64) loopSet_ &= ~(uint64_t{1} << i); // the new definition's mode holds
             return;
         }
     clips_.push_back(clip);
+}
+
+bool ClipPlayer::Loops(size_t index) const {
+    if (index < 64 && (loopSet_ >> index & 1u)) return (loopOn_ >> index & 1u) != 0;
+    return clips_[index].loop;
+}
+
+bool ClipPlayer::ClipLoops(const std::string& name) const {
+    for (size_t i = 0; i < clips_.size(); ++i)
+        if (clips_[i].name == name) return Loops(i);
+    return false;
 }
 
 const ClipDef* ClipPlayer::FindClip(const std::string& name) const {
@@ -47,7 +59,13 @@ bool ClipPlayer::Play(const std::string& name, float speed) {
 bool ClipPlayer::SetClipLoop(const std::string& name, bool loop) {
     for (size_t i = 0; i < clips_.size(); ++i)
         if (clips_[i].name == name) {
-            if (clips_[i].loop != loop) clips_.Edit()[i].loop = loop; // a shared table stays as it is
+            if (i < 64) {
+                const uint64_t bit = uint64_t{1} << i;
+                loopSet_ |= bit;
+                loopOn_ = loop ? (loopOn_ | bit) : (loopOn_ & ~bit);
+            } else if (clips_[i].loop != loop) {
+                clips_.Edit()[i].loop = loop; // a shared table stays as it is
+            }
             return true;
         }
     return false;
@@ -84,11 +102,12 @@ void ClipPlayer::Update(float gameDt) {
     // player was restarted or stopped.
     const auto held = clips_.Hold();
     const ClipDef& c = *found;
+    const bool loop = Loops(static_cast<size_t>(found - clips_.begin()));
     const uint64_t serial = serial_;
     auto still = [&] { return serial_ == serial; };
     const float before = time_;
     float after = before + dt;
-    if (c.loop && c.length > 0.0f) {
+    if (loop && c.length > 0.0f) {
         float from = before;
         while (after > c.length) {
             FireEvents(gameObject(), c.events, from, c.length, false);

@@ -120,16 +120,16 @@ TEST(ClipPlayer, CopiesShareTheirClipsUntilOneChangesThem) {
     EXPECT_TRUE(copy->SetClipLoop("run", false));
     copy->AddClip(ClipDef{"crash", 2.0f, false, {}});
     copy->AddClip(ClipDef{"wave", 0.5f, true, {}});
-    EXPECT_TRUE(f.clips->FindClip("run")->loop);
+    EXPECT_TRUE(f.clips->ClipLoops("run"));
     EXPECT_FLOAT_EQ(f.clips->ClipLength("crash"), 1.0f);
     EXPECT_FALSE(f.clips->HasClip("wave"));
-    EXPECT_FALSE(copy->FindClip("run")->loop);
+    EXPECT_FALSE(copy->ClipLoops("run"));
     EXPECT_FLOAT_EQ(copy->ClipLength("crash"), 2.0f);
     // The template changing after the copies were made leaves them as they were.
     f.clips->SetClipLoop("crash", true);
-    EXPECT_FALSE(other->FindClip("crash")->loop);
-    EXPECT_TRUE(other->FindClip("run")->loop);
-    EXPECT_FALSE(copy->FindClip("crash")->loop);
+    EXPECT_FALSE(other->ClipLoops("crash"));
+    EXPECT_TRUE(other->ClipLoops("run"));
+    EXPECT_FALSE(copy->ClipLoops("crash"));
 }
 
 namespace {
