@@ -30,6 +30,7 @@ void HeroController::Remap(const zs::ObjectMap& map) {
 }
 
 void HeroController::Awake() {
+    listCollCheck.reserve(32); // room before the first bump, not in its frame
     if (!aniHero) aniHero = gameObject()->GetComponent<zs::ClipPlayer>();
     // The standing collision shape is what a roll squashes and its end restores.
     if (myCollider) {
