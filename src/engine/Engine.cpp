@@ -87,9 +87,23 @@ Engine* Engine::TryGet() { return g_current; }
 void Engine::SetStore(std::unique_ptr<IKeyValueStore> s) { store_ = s ? std::move(s) : std::make_unique<MemoryStore>(); }
 void Engine::SetWeb(std::unique_ptr<IWebClient> w) { web_ = w ? std::move(w) : std::make_unique<NullWebClient>(); }
 
+std::string Engine::TakeName(const std::string& name) {
+    if (name.size() > std::string().capacity())
+        for (size_t i = spareNames_.size(); i-- > 0;)
+            if (spareNames_[i].capacity() >= name.size()) {
+                std::string room = std::move(spareNames_[i]);
+                spareNames_[i] = std::move(spareNames_.back());
+                spareNames_.pop_back();
+                room.assign(name);
+                return room;
+            }
+    return name;
+}
+
 GameObject* Engine::CreateObject(const std::string& name, GameObject* parent) {
+    if (spareNames_.capacity() < kSpareNames) spareNames_.reserve(kSpareNames);
     const uint64_t id = nextId_++;
-    auto obj = std::make_unique<GameObject>(*this, name, id);
+    auto obj = std::make_unique<GameObject>(*this, TakeName(name), id);
     GameObject* raw = obj.get();
     objects_.emplace(id, std::move(obj));
     raw->parent_ = parent;
@@ -183,6 +197,10 @@ void Engine::WarmCopies(const GameObject* original, int copies) {
     uint64_t fakeId = 0;
     const auto take = [&](CopyRoom& room, const GameObject* o, const auto& self) -> void {
         room.objects.push_back(Recycled::Take(sizeof(GameObject)));
+        if (o->name.size() > std::string().capacity() && spareNames_.size() < kSpareNames) {
+            spareNames_.emplace_back();
+            spareNames_.back().reserve(o->name.size());
+        }
         table.emplace(++fakeId, nullptr);
         ChildList kids; // grown as a copy's list grows, one child at a time
         for (size_t i = 0; i < o->children_.size(); ++i) kids.push_back(nullptr);
@@ -409,6 +427,8 @@ void Engine::DestroyNow(GameObject* obj) {
     }
     tweens_->Cancel(obj);
     obj->DetachFromParent();
+    if (obj->name.capacity() > std::string().capacity() && spareNames_.size() < kSpareNames)
+        spareNames_.push_back(std::move(obj->name));
     objects_.erase(obj->id_);
 }
 

@@ -147,6 +147,11 @@ private:
     SlotList runnable_[3];  // per step, those that run in it
     int walking_ = 0;       // RunComponents in progress
     std::vector<GameObject*> destroyStack_; // children being destroyed, reused
+    // Names too long for a string's own room, left by destroyed objects: a copy made later
+    // (a power-up's model) writes its name into one instead of taking fresh heap.
+    std::vector<std::string> spareNames_;
+    static constexpr size_t kSpareNames = 256;
+    std::string TakeName(const std::string& name);
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;
     std::vector<GameObject*> flushObjects_;      // the lists being flushed, kept for their room

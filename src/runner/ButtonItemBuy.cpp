@@ -11,8 +11,10 @@
 #include "runner/WingsController.h"
 
 void ButtonItemBuy::WarmRoom() {
-    constexpr std::size_t kButtons = 2; // head start and score booster
-    for (std::size_t states : {1, 2, 4}) zs::Recycled::Warm(states * sizeof(zs::AnimatorState), kButtons);
+    // Two buttons (head start and score booster), rebuilt while the old ones wait to be
+    // destroyed, and other lists of the same size drawing on the same blocks.
+    constexpr std::size_t kBlocks = 8;
+    for (std::size_t states : {1, 2, 4}) zs::Recycled::Warm(states * sizeof(zs::AnimatorState), kBlocks);
 }
 
 zs::GameObject* ButtonItemBuy::Create(zs::GameObject* parent, const std::string& codeItem, const std::string& icon,
