@@ -197,8 +197,13 @@ void Animator::Enter(const std::string& state) {
     current_ = state;
     time_ = 0.0f;
     if (const AnimatorState* s = Find(state)) {
-        const std::vector<ClipEvent> events = s->events; // an event may add states
-        FireEvents(gameObject(), events, 0.0f, 0.0f, true);
+        // Only the events at the state's start fire on entering; most states have none,
+        // and those need no copy (an event may add states, so the ones firing are copied).
+        const bool any = std::any_of(s->events.begin(), s->events.end(), [](const ClipEvent& e) { return e.time == 0.0f; });
+        if (any) {
+            const std::vector<ClipEvent> events = s->events;
+            FireEvents(gameObject(), events, 0.0f, 0.0f, true);
+        }
     }
 }
 
