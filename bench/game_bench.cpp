@@ -1,8 +1,8 @@
 // The whole game, headless, played by the bot on the shipped track. Each figure is measured
 // several times in this one process and printed as one line:
 //   figure: <name> <median> <unit> goal <goal> runs <each measurement>
-// Figures: simulated seconds per wall second of a bot session of several runs on a fresh
-// data folder; the cost of one frame in a busy run (median, 99th percentile); heap
+// Figures: simulated seconds per wall second (and per second of the process's processor
+// time) of a bot session of several runs on a fresh data folder; the cost of one frame in a busy run (median, 99th percentile); heap
 // allocations per frame through runs with power-ups, revives, the pages between runs and
 // the next run (the mean, and the worst single frame); start-up to the menu; peak memory of
 // a ten-minute session; the cost of a simulated minute and the memory in use after the
@@ -12,7 +12,8 @@
 // N (at least 12) counted allocations of in-run frames come from; ZS_BENCH_MINUTES=1 prints every minute of
 // the long session; ZS_BENCH_ONLY=allocations measures the allocations alone (with the trace,
 // a quick look at what is left), =hero the character page alone (ZS_BENCH_HERO_REPEAT=N opens it N
-// times more, for a profiler); ZS_BENCH_TRACE_PAGES=1 traces the page frames instead.
+// times more, for a profiler), =speed the headless speed alone (ZS_BENCH_REPS=N sessions);
+// ZS_BENCH_TRACE_PAGES=1 traces the page frames instead.
 // The counting operator new below pairs with its own delete; GCC cannot see that.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include <dlfcn.h>
@@ -26,6 +27,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -170,13 +172,22 @@ struct Session {
     }
 };
 
-// Simulated seconds per wall second of a bot session of several runs, start-up included.
-double SimPerWall(uint64_t seed) {
+// Simulated seconds per wall second of a bot session of several runs, start-up included;
+// `perCpu` the same per second of this process's processor time, which leaves out the
+// waits for the disk (each save is made durable) and for a busy machine's other work.
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+double SimPerWall(uint64_t seed, double* perCpu = nullptr) {
     const auto t0 = Clock::now();
+    const double cpu0 = ProcessCpuSeconds();
     Session s(seed);
     const int runs = kQuick ? 2 : 4;
     for (int guard = 0; guard < 60 * 60 * 60 && RunReport::FinishedRuns() < runs; ++guard) s.Frame();
     const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    if (perCpu) *perCpu = s.Simulated() / std::max(ProcessCpuSeconds() - cpu0, 1e-9);
     return s.Simulated() / wall;
 }
 
@@ -331,7 +342,7 @@ void LongSession(uint64_t seed, int minutes, double& firstMs, double& lastMs, do
 } // namespace
 
 int main() {
-    std::vector<double> ratio, median, p99, perFrame, worstRun, worstPage, startMs, startGame, peak, m1, mN, mb1,
+    std::vector<double> ratio, perCpu, median, p99, perFrame, worstRun, worstPage, startMs, startGame, peak, m1, mN, mb1,
         mbN;
     AllocCount last;
     if (const char* only = std::getenv("ZS_BENCH_ONLY"); only && std::string(only) == "hero") {
@@ -358,6 +369,19 @@ int main() {
         Figure("allocs_worst_run_frame", worstRun, "allocs", "0");
         Figure("allocs_worst_page_frame", worstPage, "allocs", "0");
     };
+    if (const char* only = std::getenv("ZS_BENCH_ONLY"); only && std::string(only) == "speed") {
+        // ZS_BENCH_REPS=N repeats it N times (a longer sample for a profiler).
+        const char* reps = std::getenv("ZS_BENCH_REPS");
+        const int n = reps ? std::max(1, std::atoi(reps)) : kReps;
+        for (int r = 0; r < n; ++r) {
+            double cpu = 0;
+            ratio.push_back(SimPerWall(static_cast<uint64_t>(3 + r % kReps), &cpu));
+            perCpu.push_back(cpu);
+        }
+        Figure("headless_sim_seconds_per_wall_s", ratio, "x", ">=2000");
+        Figure("headless_sim_seconds_per_cpu_s", perCpu, "x", "-");
+        return 0;
+    }
     if (const char* only = std::getenv("ZS_BENCH_ONLY"); only && std::string(only) == "allocations") {
         for (int r = 0; r < kReps; ++r) countAllocations(r);
         allocationFigures();
@@ -365,7 +389,9 @@ int main() {
     }
     for (int r = 0; r < kReps; ++r) {
         const auto seed = static_cast<uint64_t>(3 + r);
-        ratio.push_back(SimPerWall(seed));
+        double cpu = 0;
+        ratio.push_back(SimPerWall(seed, &cpu));
+        perCpu.push_back(cpu);
         double md = 0, p = 0;
         FrameTimes(7 + static_cast<uint64_t>(r), md, p);
         median.push_back(md);
@@ -377,6 +403,7 @@ int main() {
         startGame.push_back(game);
     }
     Figure("headless_sim_seconds_per_wall_s", ratio, "x", ">=2000");
+    Figure("headless_sim_seconds_per_cpu_s", perCpu, "x", "-");
     Figure("frame_busy_run_median_us", median, "us", "<=10");
     Figure("frame_busy_run_p99_us", p99, "us", "<=30");
     allocationFigures();

@@ -1,5 +1,7 @@
 #include "app/Autoplay.h"
 
+#include "localization/TextReader.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -130,37 +132,70 @@ void Autoplay::BackKey() {
 // ================================================================= bot: what the screen shows
 
 namespace {
-constexpr size_t kRootRoom = 64;
+constexpr size_t kRootRoom = 64; // room for the roots a run adds and takes away (timer panels, effects)
 } // namespace
 
-zs::GameObject* Autoplay::FindVisible(const char* name) {
-    Sought* sought = nullptr;
-    for (auto& s : sought_)
-        if (std::strcmp(s.name, name) == 0) sought = &s;
-    if (!sought) {
-        sought = &sought_.emplace_back(Sought{name, {}});
-        if (!spareRoots_.empty()) { // room made on the loading frames
-            sought->roots = std::move(spareRoots_.back());
-            spareRoots_.pop_back();
-        }
-    }
+void Autoplay::GatherCanvases() {
+    canvasesFresh_ = true;
+    canvases_.clear();
     const auto& roots = engine_.roots();
-    if (sought->roots.size() < roots.size()) {
-        // Room for the roots a run adds and takes away (timer panels, effects), made once.
-        if (sought->roots.capacity() < roots.size()) sought->roots.reserve(roots.size() + kRootRoom);
-        sought->roots.resize(roots.size());
+    if (rootKinds_.size() < roots.size()) {
+        if (rootKinds_.capacity() < roots.size()) rootKinds_.reserve(roots.size() + kRootRoom);
+        rootKinds_.resize(roots.size());
     }
+    if (canvases_.capacity() < roots.size()) canvases_.reserve(roots.size() + kRootRoom);
     for (size_t i = 0; i < roots.size(); ++i) {
         zs::GameObject* root = roots[i];
         if (!root->activeInHierarchy()) continue;
-        RootHit* at = &sought->roots[i]; // by place among the roots, checked by id
-        if (at->root != root->id() || at->version != root->treeVersion()) {
-            at->root = root->id();
-            at->version = root->treeVersion();
-            at->canvas = root->GetComponent<zs::UiCanvas>() != nullptr;
-            at->hit = at->canvas ? root->FindDeep(name) : nullptr;
+        RootKind& kind = rootKinds_[i]; // by place among the roots, checked by id
+        if (kind.root != root->id() || kind.version != root->treeVersion()) {
+            kind.root = root->id();
+            kind.version = root->treeVersion();
+            kind.canvas = root->GetComponent<zs::UiCanvas>() != nullptr;
         }
-        if (at->canvas && Shown(at->hit)) return at->hit;
+        if (kind.canvas) canvases_.push_back({root, i});
+    }
+}
+
+Autoplay::Sought& Autoplay::SoughtOf(const char* name) {
+    const size_t mask = kNameSlots - 1;
+    size_t slot = (reinterpret_cast<uintptr_t>(name) >> 3) * 0x9E3779B97F4A7C15ull >> 56 & mask;
+    for (size_t probe = 0; probe < kNameSlots; ++probe, slot = (slot + 1) & mask) {
+        const auto& entry = soughtByAddress_[slot];
+        if (entry.first == name) return sought_[entry.second];
+        if (!entry.first) break;
+    }
+    // Not met at this address: by its text, then remembered here (while the table has room).
+    uint32_t index = 0;
+    while (index < sought_.size() && std::strcmp(sought_[index].name, name) != 0) ++index;
+    if (index == sought_.size()) {
+        sought_.push_back(Sought{name, {}});
+        if (!spareRoots_.empty()) { // room made on the loading frames
+            sought_.back().roots = std::move(spareRoots_.back());
+            spareRoots_.pop_back();
+        }
+    }
+    if (!soughtByAddress_[slot].first && sought_.size() < kNameSlots / 2) soughtByAddress_[slot] = {name, index};
+    return sought_[index];
+}
+
+zs::GameObject* Autoplay::FindVisible(const char* name) {
+    Sought& sought = SoughtOf(name);
+    if (!canvasesFresh_) GatherCanvases();
+    const auto& roots = engine_.roots();
+    if (sought.roots.size() < roots.size()) {
+        if (sought.roots.capacity() < roots.size()) sought.roots.reserve(roots.size() + kRootRoom);
+        sought.roots.resize(roots.size());
+    }
+    for (const ShownCanvas& canvas : canvases_) {
+        zs::GameObject* root = canvas.root;
+        RootHit& at = sought.roots[canvas.place];
+        if (at.root != root->id() || at.version != root->treeVersion()) {
+            at.root = root->id();
+            at.version = root->treeVersion();
+            at.hit = root->FindDeep(name);
+        }
+        if (Shown(at.hit)) return at.hit;
     }
     return nullptr;
 }
@@ -212,7 +247,8 @@ bool Autoplay::Menus() {
             if (exitTour_ == 1 && page[0] == 'A') {
                 zs::GameObject* text = shown->FindDeep("Text");
                 auto* t = text ? text->GetComponent<zs::UiText>() : nullptr;
-                if (t && t->text == "Do you want to exit?") answer = "AlertYes";
+                if (t && t->text == Localization::TextReader::Localized("Do you want to exit?", Modules::indexLanguage))
+                    answer = "AlertYes";
             }
             if (!Busy() && frame - lastMenuFrame_ > 30 && TapButton(answer)) {
                 lastMenuFrame_ = frame;
@@ -367,11 +403,14 @@ bool Autoplay::Menus() {
 
 Autoplay::BlockView& Autoplay::ViewOf(zs::GameObject* block) {
     BlockView* view = nullptr;
-    for (auto& v : blockViews_)
-        if (v.id == block->id()) view = &v;
-    if (!view) {
+    const uint64_t id = block->id();
+    auto at = std::lower_bound(viewIndex_.begin(), viewIndex_.end(), std::make_pair(id, uint32_t{0}));
+    if (at != viewIndex_.end() && at->first == id) {
+        view = &blockViews_[at->second];
+    } else {
+        viewIndex_.insert(at, {id, static_cast<uint32_t>(blockViews_.size())});
         view = &blockViews_.emplace_back();
-        view->id = block->id();
+        view->id = id;
         view->version = block->treeVersion() + 1; // not yet gathered
     }
     if (view->version == block->treeVersion()) return *view;
@@ -381,6 +420,7 @@ Autoplay::BlockView& Autoplay::ViewOf(zs::GameObject* block) {
     std::vector<zs::GameObject*>& stack = scratch_;
     stack.clear();
     stack.push_back(block);
+    uint32_t measured = 0;
     while (!stack.empty()) {
         zs::GameObject* o = stack.back();
         stack.pop_back();
@@ -388,14 +428,16 @@ Autoplay::BlockView& Autoplay::ViewOf(zs::GameObject* block) {
         const auto* info = o->GetComponent<BarrierInformation>();
         const auto* item = info ? nullptr : o->GetComponent<ItemInformation>();
         if (!info && !item) continue;
-        Piece piece{o, info, item, static_cast<uint32_t>(view->colliders.size()), 0};
+        Piece piece{o, info, item, static_cast<uint32_t>(view->colliders.size()), 0, kNoMemo};
         for (const auto& c : o->components())
-            if (auto* col = dynamic_cast<const zs::Collider*>(c.get())) {
+            if (auto* col = zs::ComponentCast<const zs::Collider>(c.get())) {
                 view->colliders.push_back(col);
                 ++piece.colliderCount;
             }
+        if (info && piece.colliderCount > 0) piece.memo = measured++;
         view->pieces.push_back(piece);
     }
+    view->memos.resize(measured);
     return *view;
 }
 
@@ -413,12 +455,14 @@ void Autoplay::WarmViews() {
     std::size_t blocks = 0;
     for (const ListUseTerrain& scene : track->poolTerrains->listUseTerrain) blocks += scene.listTerrain.size();
     blockViews_.reserve(blockViews_.size() + blocks);
+    viewIndex_.reserve(blockViews_.size() + blocks);
     for (const ListUseTerrain& scene : track->poolTerrains->listUseTerrain)
         for (TerrainInformation* block : scene.listTerrain) {
             if (!block) continue;
             BlockView& view = ViewOf(block->gameObject());
             view.pieces.reserve(view.pieces.size() * 2 + 8);
             view.colliders.reserve(view.colliders.size() * 2 + 8);
+            view.memos.reserve(view.pieces.capacity());
         }
 }
 
@@ -431,7 +475,7 @@ void Autoplay::Look() {
     const float dt = engine_.time.deltaTime;
     for (const TerrainInformation* block : track->listShowTerrain) {
         // Every obstacle of the block that is showing: its own colliders give its extent.
-        const BlockView& view = ViewOf(block->gameObject());
+        BlockView& view = ViewOf(block->gameObject());
         for (const Piece& piece : view.pieces) {
             zs::GameObject* o = piece.object;
             if (!o->activeInHierarchy()) continue;
@@ -449,10 +493,12 @@ void Autoplay::Look() {
             if (!info || info->isWallLeft || info->isWallRight) continue;
             zs::Bounds b;
             bool any = false;
+            zs::phys::Affine world; // the piece's, read at its first measured collider
             for (uint32_t k = 0; k < piece.colliderCount; ++k) {
                 const zs::Collider* col = view.colliders[piece.firstCollider + k];
                 if (col->isTrigger || !col->enabled()) continue;
-                const zs::Bounds cb = col->bounds();
+                if (!any) world = view.memos[piece.memo].World(o);
+                const zs::Bounds cb = zs::phys::ColliderBounds(col, world);
                 if (!any) b = cb;
                 else {
                     b.min = glm::min(b.min, cb.min);
@@ -735,6 +781,7 @@ bool Autoplay::VisitMenus() {
 
 // The login page: both agreements ticked, then in as a guest.
 void Autoplay::Login() {
+    canvasesFresh_ = false;
     const uint64_t frame = engine_.time.frameCount;
     if (!FindVisible("LoginGuest") || Busy() || frame - lastMenuFrame_ < 20) return FlushDue();
     auto ticked = [this](const char* box) {
@@ -751,6 +798,7 @@ void Autoplay::Login() {
 }
 
 void Autoplay::Step() {
+    canvasesFresh_ = false;
     WarmViews();
     if (!Menus() && options_.steer) {
         // Boards owned show on the menu; ride one now and then.

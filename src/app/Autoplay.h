@@ -23,6 +23,7 @@
 #include "app/CommandLine.h"
 #include "engine/Input.h"
 #include "engine/Math.h"
+#include "engine/physics/Transforms.h"
 
 namespace zs {
 class Collider;
@@ -92,13 +93,16 @@ private:
         const BarrierInformation* barrier;
         const ItemInformation* item; // only when there is no barrier
         uint32_t firstCollider, colliderCount;
+        uint32_t memo; // its place in the view's memos (barriers the bot measures), or kNoMemo
     };
     struct BlockView {
         uint64_t id = 0;
         uint64_t version = 0;
         std::vector<Piece> pieces;
         std::vector<const zs::Collider*> colliders;
+        std::vector<zs::phys::LinearMemo> memos; // per measured piece: its transform sums kept
     };
+    static constexpr uint32_t kNoMemo = UINT32_MAX;
     BlockView& ViewOf(zs::GameObject* block);
     void WarmViews();
     bool viewsWarm_ = false;
@@ -108,13 +112,26 @@ private:
     struct RootHit {
         uint64_t root = 0;
         uint64_t version = 0;
-        bool canvas = false;
         zs::GameObject* hit = nullptr;
     };
     struct Sought {
         const char* name;
         std::vector<RootHit> roots;
     };
+    // Whether the root at each place is a canvas, kept the same way.
+    struct RootKind {
+        uint64_t root = 0;
+        uint64_t version = 0;
+        bool canvas = false;
+    };
+    // The roots that are shown canvases, in the roots' order, with their place: gathered
+    // once per look (the screen does not change while the bot looks at it).
+    struct ShownCanvas {
+        zs::GameObject* root;
+        size_t place;
+    };
+    void GatherCanvases();
+    Sought& SoughtOf(const char* name);
     zs::GameObject* FindVisible(const char* name);
     bool Hittable(zs::GameObject* obj, zs::Vec2& at) const;
     bool Menus();
@@ -139,6 +156,15 @@ private:
     std::vector<zs::GameObject*> scratch_;
     std::vector<BlockView> blockViews_;
     std::vector<Sought> sought_;
+    // The names asked for are literals: the same text usually comes at the same address, so
+    // a table by address finds its entry without comparing text (misses fall back to text).
+    static constexpr size_t kNameSlots = 256;
+    std::pair<const char*, uint32_t> soughtByAddress_[kNameSlots] = {};
+    std::vector<RootKind> rootKinds_;
+    std::vector<ShownCanvas> canvases_;
+    bool canvasesFresh_ = false;
+    // Block id → place in blockViews_, sorted by id.
+    std::vector<std::pair<uint64_t, uint32_t>> viewIndex_;
     std::vector<std::vector<RootHit>> spareRoots_;
     uint64_t lastActionFrame_ = 0;
     uint64_t lastMenuFrame_ = 0;

@@ -139,6 +139,8 @@ bool Game::Start(std::string& error) {
     // Whoever asks the settings for the data folder later gets the one in use.
     GameSettings::Get().dataDir = Persistence::DataDir();
     PromoCodes::NormalizeLists();
+    // The resource texts the toasts and questions are shown in (checked above).
+    if (!Localization::TextReader::Instance) engine_.CreateObject("TextReader")->AddComponent<Localization::TextReader>();
     // The track: content, block pool and generator (the pool fills over the first steps,
     // as a loading screen would show it).
     track_ = std::make_unique<TrackWorld>();

@@ -2,11 +2,14 @@
 // override the callbacks they need. Named operations (timed calls, clip events,
 // messages) reach a component through Call(name): no reflection, just a switch.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/Recycled.h"
@@ -102,6 +105,37 @@ public:
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
 };
+
+// dynamic_cast<T*>(c) for a component, remembered per most-derived type: for one type the
+// answer never changes (a T at a fixed offset from the component, or none), so a lookup by
+// type replaces walking the class tree, which compares type names on every miss. A T itself
+// needs no table; other types are remembered, a few per T and thread (the oldest goes when
+// more come).
+template <typename T>
+T* ComponentCast(Component* c) {
+    const std::type_info* type = &typeid(*c);
+    if constexpr (std::is_base_of_v<Component, std::remove_cv_t<T>>)
+        if (type == &typeid(T)) return static_cast<T*>(c);
+    constexpr size_t kTypes = 16;
+    struct Memo {
+        const std::type_info* type[kTypes];
+        std::ptrdiff_t offset[kTypes];
+        size_t next;
+    };
+    constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+    static thread_local Memo memo;
+    size_t i = 0;
+    while (i < kTypes && memo.type[i] != type) ++i;
+    if (i == kTypes) {
+        T* t = dynamic_cast<T*>(c);
+        i = memo.next;
+        memo.next = (memo.next + 1) % kTypes;
+        memo.type[i] = type;
+        memo.offset[i] = t ? static_cast<const char*>(static_cast<const void*>(t)) - reinterpret_cast<const char*>(c) : kNotA;
+    }
+    if (memo.offset[i] == kNotA) return nullptr;
+    return static_cast<T*>(static_cast<void*>(reinterpret_cast<char*>(c) + memo.offset[i]));
+}
 
 // An object's children and components live in recycled room (engine/Recycled.h).
 using ChildList = std::vector<GameObject*, RecycledAllocator<GameObject*>>;

@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Simd.h"
 
 namespace zs {
 GameObject::GameObject(Engine& engine, std::string n, uint64_t id) : name(std::move(n)), engine_(engine), id_(id) {}
@@ -121,25 +122,12 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
 
 namespace {
 // Bit patterns, so -0 and +0 differ and a NaN equals itself.
-uint32_t Bits(float f) {
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
-bool SameBits(const Vec3& v, const uint32_t* key) {
-    return ((Bits(v.x) ^ key[0]) | (Bits(v.y) ^ key[1]) | (Bits(v.z) ^ key[2])) == 0;
-}
-void KeepBits(const Vec3& v, uint32_t* key) {
-    key[0] = Bits(v.x);
-    key[1] = Bits(v.y);
-    key[2] = Bits(v.z);
-}
+bool SameBits(const Vec3& v, const uint32_t* key) { return std::memcmp(&v, key, sizeof v) == 0; }
+void KeepBits(const Vec3& v, uint32_t* key) { std::memcpy(key, &v, sizeof v); }
 } // namespace
 
-void GameObject::RefreshLocal() const {
-    const bool samePlace = cachedValid_ && SameBits(localPosition, cachedKey_) && SameBits(localScale, cachedKey_ + 6);
+void GameObject::RebuildLocal() const {
     const bool sameAngles = cachedValid_ && SameBits(localEulerAngles, cachedKey_ + 3);
-    if (samePlace && sameAngles) return;
     if (!sameAngles) cachedRotation_ = QuatFromEuler(localEulerAngles);
     Mat4 m = glm::translate(Mat4(1.0f), localPosition);
     m = m * glm::mat4_cast(cachedRotation_);
@@ -148,11 +136,6 @@ void GameObject::RefreshLocal() const {
     KeepBits(localEulerAngles, cachedKey_ + 3);
     KeepBits(localScale, cachedKey_ + 6);
     cachedValid_ = true;
-}
-
-const Mat4& GameObject::LocalMatrix() const {
-    RefreshLocal();
-    return cachedLocal_;
 }
 
 Mat4 GameObject::LocalToWorld() const {
@@ -167,12 +150,9 @@ Mat4 GameObject::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
 // (the same sums, in the same order, as the full matrix products).
 Vec3 GameObject::position() const {
     if (!parent_) return localPosition;
-    Vec4 v = LocalMatrix()[3];
-    for (const GameObject* p = parent_; p; p = p->parent_) {
-        const Mat4& a = p->LocalMatrix();
-        v = a[0] * v[0] + a[1] * v[1] + a[2] * v[2] + a[3] * v[3];
-    }
-    return Vec3(v);
+    simd::F4 v = simd::Load(LocalMatrix()[3]);
+    for (const GameObject* p = parent_; p; p = p->parent_) v = simd::Mul4(p->LocalMatrix(), v);
+    return simd::ToVec3(v);
 }
 
 void GameObject::SetPosition(const Vec3& world) {

@@ -3,6 +3,7 @@
 // parents hold plain pointers. Destroy is deferred to the end of the step.
 #pragma once
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -105,7 +106,10 @@ public:
     Vec3 localScale{1.0f};
 
     // Cached: rebuilt only when the local position, angles or scale have changed.
-    const Mat4& LocalMatrix() const;
+    const Mat4& LocalMatrix() const {
+        RefreshLocal();
+        return cachedLocal_;
+    }
     // QuatFromEuler(localEulerAngles), cached the same way.
     const Quat& LocalRotation() const {
         RefreshLocal();
@@ -135,7 +139,7 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <typename T>
@@ -150,7 +154,7 @@ public:
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         for (auto* ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
     }
     const ComponentList& components() const { return components_; }
@@ -165,7 +169,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         return out;
     }
     // Walks up the parents; null when none carries a T.
@@ -189,7 +193,15 @@ private:
 
     // The local matrix and rotation of the values in `cachedKey_` (position, angles,
     // scale, compared bit for bit), so unmoved objects skip the trigonometry.
-    void RefreshLocal() const;
+    void RefreshLocal() const {
+        if (!LocalHolds()) RebuildLocal();
+    }
+    bool LocalHolds() const {
+        return cachedValid_ && std::memcmp(&localPosition, cachedKey_, sizeof(Vec3)) == 0 &&
+               std::memcmp(&localEulerAngles, cachedKey_ + 3, sizeof(Vec3)) == 0 &&
+               std::memcmp(&localScale, cachedKey_ + 6, sizeof(Vec3)) == 0;
+    }
+    void RebuildLocal() const;
     mutable uint32_t cachedKey_[9] = {};
     mutable bool cachedValid_ = false;
     mutable Quat cachedRotation_{1, 0, 0, 0};

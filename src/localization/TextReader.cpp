@@ -43,6 +43,18 @@ std::string TextReader::ResourcePath(const std::string& resourceName) {
     return dir + "/" + resourceName + ".tsv";
 }
 
+std::string TextReader::TextIn(const std::string& key, int language) const {
+    if (language < 0 || language >= static_cast<int>(allLanguages.size())) return "";
+    const auto& dict = allLanguages[static_cast<size_t>(language)].keyValuePair;
+    const auto it = dict.find(key);
+    return it == dict.end() ? "" : it->second;
+}
+
+std::string TextReader::Localized(const std::string& message, int language) {
+    const std::string text = Instance ? Instance->TextIn(message, language) : "";
+    return text.empty() ? message : text;
+}
+
 bool TextReader::Load(const std::string& resourceName) {
     const std::string path = ResourcePath(resourceName);
     zs::DataErrors errors;

@@ -1,5 +1,8 @@
 #include "missions/MissionList.h"
 
+#include "localization/AllLanguages.h"
+#include "localization/Counting.h"
+
 #include <climits>
 
 #include "core/state/Modules.h"
@@ -249,18 +252,38 @@ bool MissionList::RewardPopUpClaimClick() {
     return true;
 }
 
-std::string Description(const KindTexts& t, int target, bool singleRun) {
+namespace {
+constexpr int kChinese = 9;
+// The mission in the language's own words, the target in its count form.
+std::string Goal(int kind, int target, int language) {
+    const size_t lang = static_cast<size_t>(language);
+    return Localization::CountText(AllLanguages::missionGoal[static_cast<size_t>(kind)][lang], language, target);
+}
+} // namespace
+
+std::string Description(const KindTexts& t, int kind, int target, bool singleRun, int language) {
+    language = Localization::SafeLanguageIndex(language);
+    if (language != kChinese && ValidKind(kind)) {
+        const std::string goal = Goal(kind, target, language);
+        return singleRun ? Localization::FillField(AllLanguages::missionOneRun[static_cast<size_t>(language)], "goal", goal)
+                         : goal;
+    }
     std::string s = t.descPrefix + std::to_string(target) + t.descSuffix;
     if (singleRun) s += " 在一次游戏中";
     return s;
 }
 
-std::string ToastText(const KindTexts& t, int target) {
+std::string ToastText(const KindTexts& t, int kind, int target, int language) {
     std::string s;
-    ToastTextInto(t, target, s);
+    ToastTextInto(t, kind, target, language, s);
     return s;
 }
-void ToastTextInto(const KindTexts& t, int target, std::string& out) {
+void ToastTextInto(const KindTexts& t, int kind, int target, int language, std::string& out) {
+    language = Localization::SafeLanguageIndex(language);
+    if (language != kChinese && ValidKind(kind)) {
+        out.assign(Goal(kind, target, language));
+        return;
+    }
     out.assign(t.toastPrefix).append(std::to_string(target)).append(t.toastSuffix);
 }
 

@@ -105,16 +105,18 @@ private:
     size_t queueHead_ = 0;
 };
 
-// Description and toast of a kind: prefix + target + suffix, and " 在一次游戏中" for a
-// single-run mission in the description.
+// Description and toast of a kind (its index) in a language: the table's words for the
+// kind with the target in its count form, "... in one run" for a single-run mission. The
+// Chinese game reads the kinds file's texts: prefix + target + suffix, and " 在一次游戏中"
+// for a single-run mission in the description.
 struct KindTexts {
     std::string name;     // the kind's name, for logs and data
     std::string icon;     // row icon
     std::string descPrefix, descSuffix;
     std::string toastPrefix, toastSuffix;
 };
-std::string Description(const KindTexts& texts, int target, bool singleRun);
-std::string ToastText(const KindTexts& texts, int target);
-void ToastTextInto(const KindTexts& texts, int target, std::string& out); // in `out`'s own room
+std::string Description(const KindTexts& texts, int kind, int target, bool singleRun, int language);
+std::string ToastText(const KindTexts& texts, int kind, int target, int language);
+void ToastTextInto(const KindTexts& texts, int kind, int target, int language, std::string& out); // in `out`'s own room
 
 } // namespace missions

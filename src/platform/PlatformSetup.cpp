@@ -5,6 +5,7 @@
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "localization/TextReader.h"
 
 namespace {
 // Ticks the platform parts on real time: a video freezes game time, and its time-out, the
@@ -61,8 +62,12 @@ bool PlatformSetup::Install(const PlatformOptions& options, zs::Engine* engine, 
             if (auto& f = Services::Get().platform.showAdPlaceholder) f(adType, shown);
         };
     }
-    plugin.alertView = [](AlertRequest r) {
+    // Toasts and questions are written in English and shown in the game's language (the
+    // resource texts are keyed by that wording, their columns in the table's order).
+    plugin.localize = [](const std::string& text) { return Localization::TextReader::Localized(text, Modules::indexLanguage); };
+    plugin.alertView = [this](AlertRequest r) {
         auto& s = Services::Get().platform;
+        for (std::string* t : {&r.title, &r.text, &r.yes, &r.no}) *t = plugin.localize(*t);
         if (!s.openAlert) {
             if (r.onNo) r.onNo();
             return;

@@ -8,6 +8,8 @@
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "localization/AllLanguages.h"
+#include "localization/Counting.h"
 #include "persistence/DateTimeText.h"
 #include "persistence/GameData.h"
 #include "platform/PluginManager.h"
@@ -18,8 +20,24 @@
 namespace {
 BridgeManager_Quillmark* g_bridge = nullptr;
 
-void Toast(const char* text) {
+void Toast(const std::string& text) {
     if (auto* p = PluginManager::Instance()) p->ShowToast(text);
+}
+// What a purchase gave, named in the game's language with each amount in its count form:
+// "10000 Coins, 50 Keys Added Successfully".
+enum Thing { kCoin, kKey, kBoard, kHeadStart, kHeart, kCrown, kCampanian, kMagicStick };
+void ToastGiven(std::initializer_list<std::pair<Thing, int>> given) {
+    const int language = Localization::SafeLanguageIndex(Modules::indexLanguage);
+    const size_t lang = static_cast<size_t>(language);
+    std::string list;
+    for (const auto& [thing, n] : given) {
+        const AllLanguages::Texts& forms = thing < kHeart ? AllLanguages::rewardItemCount[static_cast<size_t>(thing)]
+                                                          : AllLanguages::rewardTreasureCount[static_cast<size_t>(thing - kHeart)];
+        const std::string part = Localization::CountText(forms[lang], language, n);
+        list = list.empty() ? part
+                            : Localization::FillField(Localization::FillField(AllLanguages::rewardList[lang], "a", list), "b", part);
+    }
+    Toast(Localization::FillField(AllLanguages::rewardAdded[lang], "reward", list));
 }
 void Coins(int n) {
     Modules::totalCoin += n;
@@ -102,19 +120,19 @@ void BridgeManager_Quillmark::SetInstance(BridgeManager_Quillmark* bridge) { g_b
 
 bool BridgeManager_Quillmark::RestorePurchases(int index) {
     switch (index) {
-        case 0: Coins(10000); Toast("10000 Coins Added Successfully !"); return true;
-        case 1: Coins(30000); Toast("30000 Coins Added Successfully !"); return true;
-        case 2: Coins(100000); Toast("100000 Coins Added Successfully !"); return true;
-        case 3: Keys(50); Toast("50 Keys Added Successfully !"); return true;
-        case 4: Keys(300); Toast("300 Keys Added Successfully !"); return true;
-        case 5: Keys(500); Toast("500 Keys Added Successfully !"); return true;
+        case 0: Coins(10000); ToastGiven({{kCoin, 10000}}); return true;
+        case 1: Coins(30000); ToastGiven({{kCoin, 30000}}); return true;
+        case 2: Coins(100000); ToastGiven({{kCoin, 100000}}); return true;
+        case 3: Keys(50); ToastGiven({{kKey, 50}}); return true;
+        case 4: Keys(300); ToastGiven({{kKey, 300}}); return true;
+        case 5: Keys(500); ToastGiven({{kKey, 500}}); return true;
         case 6:
             Hearts(50); Crowns(50); Coins(10000); CollectablesChanged();
-            Toast("50 Hearts, 50 Crowns & 10000 Coins Added Successfully !");
+            ToastGiven({{kHeart, 50}, {kCrown, 50}, {kCoin, 10000}});
             return true;
         case 7:
             Campanians(50); MagicSticks(50); Coins(10000); CollectablesChanged();
-            Toast("50 Campanians, 50 MagicSticks & 10000 Coins Added Successfully !");
+            ToastGiven({{kCampanian, 50}, {kMagicStick, 50}, {kCoin, 10000}});
             return true;
         case 8: {
             auto& h = GameDataHandler::Instance();
@@ -126,11 +144,11 @@ bool BridgeManager_Quillmark::RestorePurchases(int index) {
         case 10: UnlockAll(); Toast("All Unicorns Unlocked Successfully !"); return true;
         case 11: Unlock2(); Toast("Unicorn Unlocked Successfully !"); return true;
         case 12: Unlock5(); Toast("Unicorn Unlocked Successfully !"); return true;
-        case 13: Hearts(50); CollectablesChanged(); Toast("50 Hearts Added Successfully !"); return true;
-        case 14: Crowns(50); CollectablesChanged(); Toast("50 Crowns Added Successfully !"); return true;
-        case 15: Campanians(50); CollectablesChanged(); Toast("50 Campanians Added Successfully !"); return true;
-        case 16: MagicSticks(50); CollectablesChanged(); Toast("50 MagicSticks Added Successfully !"); return true;
-        case 17: Keys(25); Toast("25 Keys Added Successfully !"); return true;
+        case 13: Hearts(50); CollectablesChanged(); ToastGiven({{kHeart, 50}}); return true;
+        case 14: Crowns(50); CollectablesChanged(); ToastGiven({{kCrown, 50}}); return true;
+        case 15: Campanians(50); CollectablesChanged(); ToastGiven({{kCampanian, 50}}); return true;
+        case 16: MagicSticks(50); CollectablesChanged(); ToastGiven({{kMagicStick, 50}}); return true;
+        case 17: Keys(25); ToastGiven({{kKey, 25}}); return true;
         case 18:
             Unlock5();
             if (Modules::menuOfferButton) Modules::menuOfferButton->SetActive(false);
@@ -138,16 +156,16 @@ bool BridgeManager_Quillmark::RestorePurchases(int index) {
             return true;
         case 19:
             Coins(10000); Keys(50); Boards(5); HeadStarts(5);
-            Toast("10000 coins, 50 Keys, 5 Hoveboards & 5 Wings Added Successfully !");
+            ToastGiven({{kCoin, 10000}, {kKey, 50}, {kBoard, 5}, {kHeadStart, 5}});
             return true;
-        case 20: Coins(250000); Toast("250000 Coins Added Successfully !"); return true;
-        case 21: Keys(150); Toast("150 Keys Added Successfully !"); return true;
+        case 20: Coins(250000); ToastGiven({{kCoin, 250000}}); return true;
+        case 21: Keys(150); ToastGiven({{kKey, 150}}); return true;
         case 22:
             Coins(10000); Boards(2); Keys(2);
-            Toast("10000 Coins, 2 Hoverboards, 2 Keys Added Successfully !");
+            ToastGiven({{kCoin, 10000}, {kBoard, 2}, {kKey, 2}});
             return true;
-        case 23: Coins(2500); Toast("2500 Coins Added Successfully !"); return true;
-        case 24: Coins(5000); Toast("5000 Coins Added Successfully !"); return true;
+        case 23: Coins(2500); ToastGiven({{kCoin, 2500}}); return true;
+        case 24: Coins(5000); ToastGiven({{kCoin, 5000}}); return true;
         case 25: SubscriptionBenefit(1); return true;
         case 26: SubscriptionBenefit(2); return true;
         case 27: SubscriptionBenefit(3); return true;

@@ -5,21 +5,16 @@
 #include "engine/Log.h"
 #include "engine/Ui.h"
 #include "persistence/GameData.h"
+#include "core/state/Modules.h"
 #include "rewards/RewardCommon.h"
+#include "rewards/RewardContent.h"
 
 namespace {
 void SetActive(zs::GameObject* o, bool on) {
     if (o) o->SetActive(on);
 }
-struct GiftKindRow {
-    Grant grant;
-    const char* toast;
-};
-const GiftKindRow kKinds[3] = {
-    {{0, 0, 1, 0}, "1 Hoverboard Added Successfully"},
-    {{100, 0, 0, 0}, "100 Coins Added Successfully"},
-    {{0, 0, 0, 1}, "1 Wing Added Successfully"},
-};
+// The gift kinds: 1 hoverboard, 100 coins, 1 head start; the toast names the gift.
+const Grant kKinds[3] = {{0, 0, 1, 0}, {100, 0, 0, 0}, {0, 0, 0, 1}};
 } // namespace
 
 int RandomGiftTimer::GiftKind() {
@@ -61,9 +56,9 @@ void RandomGiftTimer::Update(float) {
 void RandomGiftTimer::ButtonClaimClick() {
     auto& h = GameDataHandler::Instance();
     if (!randomGiftAvailable || !h.GameData.RandomGiftAvailable) return;
-    const GiftKindRow& row = kKinds[GiftKind()];
-    rewards::Give(row.grant);
-    rewards::Toast(row.toast);
+    const Grant& gift = kKinds[GiftKind()];
+    rewards::Give(gift);
+    rewards::Toast(GrantToast(gift, Modules::indexLanguage));
     h.GameData.RandomGiftAvailable = false;
     h.GameData.RandomGift = engine().random.Range(0, 3);
     // The claim is written with the counters: a restart cannot offer the same gift again.

@@ -85,7 +85,15 @@ void ShowGuideKeyHint(zs::GameObject* panel, int step, const zs::Input& in) {
     if (!ui) return;
     // The key or button that does the same, for the device the player used last.
     static const zs::Move kSteps[] = {zs::Move::Left, zs::Move::Right, zs::Move::Up, zs::Move::Down};
-    ui->text = step >= 0 && step < 4 ? "[ " + in.controls().Hint(kSteps[step], in.lastDevice()) + " ]" : "";
+    // The arrow keys show as arrows: their names would be English in every language.
+    std::string key = step >= 0 && step < 4 ? in.controls().Hint(kSteps[step], in.lastDevice()) : "";
+    if (in.lastDevice() == zs::Device::Keyboard) {
+        static const std::pair<const char*, const char*> kArrows[] = {
+            {"Up", "\u2191"}, {"Down", "\u2193"}, {"Left", "\u2190"}, {"Right", "\u2192"}};
+        for (const auto& [name, arrow] : kArrows)
+            if (key == name) key = arrow;
+    }
+    ui->text = key.empty() ? "" : "[ " + key + " ]";
 }
 
 void HeroController::RemoveGuide() {

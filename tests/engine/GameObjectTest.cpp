@@ -5,6 +5,8 @@
 #include <functional>
 #include <typeinfo>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/Animation.h"
@@ -319,6 +321,48 @@ TEST(GameObject, TreeVersionFollowsTheShapeOfTheSubtree) {
         c.change();
         EXPECT_EQ(block->treeVersion() != before, c.shapes);
     }
+}
+
+// Lookups by type remember each most-derived type's answer: asked in any order, for bases,
+// for the type itself and for unrelated ones, they give what dynamic_cast gives, also where
+// the component part of an object does not start at its address.
+namespace {
+struct Shape : Component {};
+struct Box : Shape {};
+struct Tagged {
+    virtual ~Tagged() = default;
+    int tag = 7;
+};
+struct Labelled : Tagged, Box {}; // its Component part sits after Tagged's
+struct Other : Component {};
+template <int N>
+struct Numbered : std::conditional_t<N % 2 == 0, Shape, Other> {};
+template <int... N>
+void AddNumbered(GameObject* o, std::vector<Component*>& parts, std::integer_sequence<int, N...>) {
+    (parts.push_back(o->AddComponent<Numbered<N>>()), ...);
+}
+} // namespace
+
+TEST(GameObject, LookupsByTypeAgreeWithDynamicCast) {
+    SimClock clock;
+    Engine e(&clock);
+    GameObject* o = e.CreateObject("o");
+    std::vector<Component*> parts = {o->AddComponent<Other>(), o->AddComponent<Shape>(), o->AddComponent<Labelled>(),
+                                     o->AddComponent<Box>()};
+    // More types than one lookup remembers: the oldest answers make room and come back.
+    AddNumbered(o, parts, std::make_integer_sequence<int, 20>());
+    for (int round = 0; round < 3; ++round) // later rounds answer from what earlier ones remembered
+        for (Component* c : parts) {
+            SCOPED_TRACE(typeid(*c).name());
+            EXPECT_EQ(ComponentCast<Shape>(c), dynamic_cast<Shape*>(c));
+            EXPECT_EQ(ComponentCast<Box>(c), dynamic_cast<Box*>(c));
+            EXPECT_EQ(ComponentCast<Tagged>(c), dynamic_cast<Tagged*>(c));
+            EXPECT_EQ(ComponentCast<const Labelled>(c), dynamic_cast<const Labelled*>(c));
+            EXPECT_EQ(ComponentCast<Other>(c), dynamic_cast<Other*>(c));
+        }
+    EXPECT_EQ(o->GetComponent<Box>(), dynamic_cast<Box*>(parts[2]));  // the first Box in order
+    EXPECT_EQ(o->GetComponent<Tagged>()->tag, 7);
+    EXPECT_EQ(o->GetComponents<Shape>().size(), 13u);
 }
 
 TEST(GameObject, EulerAnglesRoundTrip) {

@@ -38,15 +38,21 @@ const std::vector<std::string> kKeyOrder = {
     "rewardSpinVideo", "rewardSpinNext", "rewardYouWon", "menuColourSafe", "menuPausePad", "menuControls",
     "menuPressKey", "menuKeyTaken", "menuMoveBack", "menuSaved", "rewardItemCount", "rewardVideos",
     "rewardFreeTitle", "rewardPerVideo", "rewardWatch", "rewardTotal", "rewardGiftTitle", "rewardWatchVideo",
-    "rewardMilestones", "rewardClaimed", "rewardAdded", "rewardAddedDaily", "rewardList"};
+    "rewardMilestones", "rewardClaimed", "rewardAdded", "rewardAddedDaily", "rewardList",
+    "pageAchievements", "pageNoAchievements", "pageHome", "pageProfileBody", "pageFriendsTitle", "pageMoreGames",
+    "pageGotIt", "pageOpponentsTitle", "pageOpponentsNote", "pageOK", "pageFreeCoins", "pageFreeCoinsNote",
+    "pageSpecialOffer", "pageOfferNote", "pageShareNote", "pageGiftTitle", "pageGiftNote", "exitTitle", "exitNote",
+    "exitInstall", "exitExit", "cardHint", "cardCover", "menuReady", "rewardTreasureCount", "missionGoal", "missionOneRun",
+    "storeTestTitle", "storeTestNote", "storeNotCharged", "storeBuy", "adSkip", "adClose", "offerSurprise",
+    "offerSurpriseNote", "offerStore", "offerNotEnoughKeys", "heroSelect"};
 
 constexpr int CN = 9;
 } // namespace
 
 TEST(TextTable, HasEveryKeyInTableOrderWithATextPerLanguage) {
     ASSERT_EQ(AllLanguages::kLanguageCount, 11);
-    ASSERT_EQ(AllLanguages::keys.size(), 177u);
-    ASSERT_EQ(kKeyOrder.size(), 177u);
+    ASSERT_EQ(AllLanguages::keys.size(), 215u);
+    ASSERT_EQ(kKeyOrder.size(), 215u);
     int plain = 0;
     for (size_t k = 0; k < AllLanguages::keys.size(); ++k) {
         const TextKeyInfo& key = AllLanguages::keys[k];
@@ -60,13 +66,15 @@ TEST(TextTable, HasEveryKeyInTableOrderWithATextPerLanguage) {
                 EXPECT_EQ(text.empty(), mayBeEmpty) << key.name << " item " << item << " language " << lang;
             }
     }
-    EXPECT_EQ(plain, 170);
+    EXPECT_EQ(plain, 206);
     EXPECT_EQ(AllLanguages::heroInfoHero.size(), 7u);
     EXPECT_EQ(AllLanguages::heroInfoHoverboard.size(), 10u);
     EXPECT_EQ(AllLanguages::shopPackage.size(), 3u);
     EXPECT_EQ(AllLanguages::otherNameItemBonus.size(), 5u);
     EXPECT_EQ(AllLanguages::otherInfoItemBonus.size(), 5u);
     EXPECT_EQ(AllLanguages::rewardItemCount.size(), 5u);
+    EXPECT_EQ(AllLanguages::rewardTreasureCount.size(), 4u);
+    EXPECT_EQ(AllLanguages::missionGoal.size(), 18u);
     EXPECT_EQ(AllLanguages::shopTotal[CN], "");
 }
 

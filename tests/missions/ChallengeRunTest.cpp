@@ -140,6 +140,7 @@ struct InstantVideo : SDKManager {
 
 TEST_F(ChallengeRunTest, MissionsPageShowsTheSetAndPaysEachClaimOnce) {
     zs::GameObject* page = menu.missionsPage;
+    Modules::indexLanguage = 9; // the Chinese game reads the kinds file's texts
     page->SetActive(true); // draws the first set
     auto* controller = page->GetComponent<MissionsControllerUG>();
     std::vector<MissionData*> shown;
@@ -148,6 +149,14 @@ TEST_F(ChallengeRunTest, MissionsPageShowsTheSetAndPaysEachClaimOnce) {
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[0]->mCurrentMissions, 0);
     EXPECT_EQ(shown[0]->mTextDescription->text.rfind("收集 100 金币", 0), 0u) << shown[0]->mTextDescription->text;
+    // Every other language its own words, the target in its count form.
+    for (const auto& [language, text] : {std::pair{0, "Collect 100 coins"}, std::pair{1, "Собери 100 монет"},
+                                         std::pair{7, "コインを 100 枚集める"}}) {
+        Modules::indexLanguage = language;
+        shown[0]->SetTextDescription();
+        EXPECT_EQ(shown[0]->mTextDescription->text.rfind(text, 0), 0u) << shown[0]->mTextDescription->text;
+    }
+    Modules::indexLanguage = 9;
 
     // Progress made in a run shows when the page opens again.
     page->SetActive(false);
@@ -182,6 +191,7 @@ namespace {
 TEST_F(ChallengeRunTest, AnAchievedMissionSlidesItsToastInMidRunThenTheNext) {
     menu.missionsPage->SetActive(true); // the first set: Coins 100, Magnets 2, Companions 2
     menu.missionsPage->SetActive(false);
+    Modules::indexLanguage = 9; // the kinds file's own toast texts
     StartRun();
     MissionCompleteToast* toast = MissionCompleteToast::Instance();
     ASSERT_NE(toast, nullptr);
@@ -196,6 +206,9 @@ TEST_F(ChallengeRunTest, AnAchievedMissionSlidesItsToastInMidRunThenTheNext) {
     EXPECT_NEAR(y(), MissionCompleteToast::kShownY, 1.0f);
     Step(3.0f); // out after 2.5 s, then the queued one comes in
     EXPECT_EQ(toast->mTextCurrentMission->text, "收集 2 独角兽");
+    Modules::indexLanguage = 3; // in German: the language's words
+    toast->SetMissionText(static_cast<int>(Missions::Companions));
+    EXPECT_EQ(toast->mTextCurrentMission->text, "Sammle 2 Begleiter");
     Step(4.0f);
     EXPECT_FALSE(toast->gameObject()->activeSelf());
 }

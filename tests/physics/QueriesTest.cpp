@@ -1,6 +1,9 @@
 #include <algorithm>
+#include <cstring>
+#include <functional>
 
 #include "PhysicsScene.h"
+#include "engine/physics/Transforms.h"
 
 using namespace zs;
 using namespace zs::test;
@@ -145,3 +148,62 @@ TEST_F(QueriesTest, LayerNamesAndIgnoredPairs) {
     EXPECT_TRUE(h.rec->enters.empty());
 }
 } // namespace
+
+// Bounds read through kept transform sums give the bits of a fresh reading after every kind
+// of change up the chain, in any order: a slid block, a turned or scaled parent, a piece
+// moved to another parent or to the top, a chain deeper than what is kept.
+TEST(KeptTransforms, GiveTheBitsOfAFreshReadingAfterEveryChange) {
+    SimClock clock;
+    Engine engine(&clock);
+    GameObject* pool = engine.CreateObject("pool");
+    GameObject* block = engine.CreateObject("block", pool);
+    GameObject* group = engine.CreateObject("group", block);
+    GameObject* other = engine.CreateObject("other", pool);
+    GameObject* piece = engine.CreateObject("piece", group);
+    block->localPosition = {0, 0, 123.295f};
+    group->localPosition = {5, 0, -12};
+    piece->localPosition = {0.1f, 1, 4};
+    other->localPosition = {-5, 0.25f, 7.75f};
+    auto* box = piece->AddComponent<BoxCollider>();
+    box->center = {0, 0.5f, 0};
+    box->size = {2.5f, 1, 3};
+    GameObject* deep = piece;
+    for (int i = 0; i < 6; ++i) deep = engine.CreateObject("deep", deep);
+    deep->localPosition = {0.3f, -0.7f, 1.1f};
+    auto* ball = deep->AddComponent<SphereCollider>();
+    ball->radius = 0.6f;
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"nothing", [] {}},
+        {"the block slides", [&] { block->localPosition.z -= 0.37f; }},
+        {"the pool moves", [&] { pool->localPosition = {0.5f, -1, 2}; }},
+        {"the group turns", [&] { group->localEulerAngles.y = 90; }},
+        {"the block slides again", [&] { block->localPosition.z -= 0.41f; }},
+        {"the group turns back", [&] { group->localEulerAngles.y = 0; }},
+        {"the block is scaled", [&] { block->localScale = {1, 2, 1}; }},
+        {"a -0 angle", [&] { group->localEulerAngles.x = -0.0f; }},
+        {"the piece moves to another parent", [&] { piece->SetParent(other); }},
+        {"the piece moves to the top", [&] { piece->SetParent(nullptr); }},
+        {"and back under the block", [&] { piece->SetParent(group); }},
+        {"the piece turns", [&] { piece->localEulerAngles = {10, 20, 30}; }},
+    };
+    phys::LinearMemo boxMemo, ballMemo, groupMemo;
+    auto bits = [](const Bounds& b) {
+        return std::vector<float>{b.min.x, b.min.y, b.min.z, b.max.x, b.max.y, b.max.z};
+    };
+    auto sameBits = [](const std::vector<float>& a, const std::vector<float>& b) {
+        return std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        for (int twice = 0; twice < 2; ++twice) { // a reading, then one from what it kept
+            EXPECT_TRUE(sameBits(bits(phys::ColliderBounds(box, boxMemo.World(piece))), bits(box->bounds())));
+            EXPECT_TRUE(sameBits(bits(phys::ColliderBounds(ball, ballMemo.World(deep))), bits(ball->bounds())));
+            const phys::Affine kept = groupMemo.World(group), fresh = phys::WorldAffine(group);
+            EXPECT_EQ(std::memcmp(&kept, &fresh, sizeof kept), 0);
+        }
+    }
+}

@@ -21,7 +21,7 @@ TEST_F(StoreTest, ConfirmedPurchaseGrantsOnceSavedAndKept) {
     EXPECT_EQ(Modules::totalKey, 28);
     EXPECT_EQ(done, 1);
     EXPECT_EQ(granted, 1);
-    EXPECT_EQ(plugin.toasts.back(), "25 Keys Added Successfully !");
+    EXPECT_EQ(plugin.toasts.back(), "Đã nhận 25 chìa khóa!"); // in the game's language
     EXPECT_EQ(noAd.isLogin, true);
     Modules::totalKey = 0;
     Modules::LoadDataSave();

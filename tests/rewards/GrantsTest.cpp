@@ -46,37 +46,38 @@ TEST_F(GrantsTest, EveryIndexGrantsItsRowAndNothingOutsideTheTable) {
         const char* toast;
     };
     const Row rows[] = {
-        {0, 10000, 0, 0, 0, 0, 0, 0, 0, "10000 Coins Added Successfully !"},
-        {1, 30000, 0, 0, 0, 0, 0, 0, 0, "30000 Coins Added Successfully !"},
-        {2, 100000, 0, 0, 0, 0, 0, 0, 0, "100000 Coins Added Successfully !"},
-        {3, 0, 50, 0, 0, 0, 0, 0, 0, "50 Keys Added Successfully !"},
-        {4, 0, 300, 0, 0, 0, 0, 0, 0, "300 Keys Added Successfully !"},
-        {5, 0, 500, 0, 0, 0, 0, 0, 0, "500 Keys Added Successfully !"},
-        {6, 10000, 0, 0, 0, 50, 50, 0, 0, "50 Hearts, 50 Crowns & 10000 Coins Added Successfully !"},
-        {7, 10000, 0, 0, 0, 0, 0, 50, 50, "50 Campanians, 50 MagicSticks & 10000 Coins Added Successfully !"},
+        {0, 10000, 0, 0, 0, 0, 0, 0, 0, "10000 Coins Added Successfully"},
+        {1, 30000, 0, 0, 0, 0, 0, 0, 0, "30000 Coins Added Successfully"},
+        {2, 100000, 0, 0, 0, 0, 0, 0, 0, "100000 Coins Added Successfully"},
+        {3, 0, 50, 0, 0, 0, 0, 0, 0, "50 Keys Added Successfully"},
+        {4, 0, 300, 0, 0, 0, 0, 0, 0, "300 Keys Added Successfully"},
+        {5, 0, 500, 0, 0, 0, 0, 0, 0, "500 Keys Added Successfully"},
+        {6, 10000, 0, 0, 0, 50, 50, 0, 0, "50 Hearts, 50 Crowns, 10000 Coins Added Successfully"},
+        {7, 10000, 0, 0, 0, 0, 0, 50, 50, "50 Campanians, 50 Magic sticks, 10000 Coins Added Successfully"},
         {8, 0, 0, 0, 0, 0, 0, 0, 0, ""},
         {9, 0, 0, 0, 0, 0, 0, 0, 0, "All Unicorns Unlocked Successfully !"},
         {10, 0, 0, 0, 0, 0, 0, 0, 0, "All Unicorns Unlocked Successfully !"},
         {11, 0, 0, 0, 0, 0, 0, 0, 0, "Unicorn Unlocked Successfully !"},
         {12, 0, 0, 0, 0, 0, 0, 0, 0, "Unicorn Unlocked Successfully !"},
-        {13, 0, 0, 0, 0, 50, 0, 0, 0, "50 Hearts Added Successfully !"},
-        {14, 0, 0, 0, 0, 0, 50, 0, 0, "50 Crowns Added Successfully !"},
-        {15, 0, 0, 0, 0, 0, 0, 50, 0, "50 Campanians Added Successfully !"},
-        {16, 0, 0, 0, 0, 0, 0, 0, 50, "50 MagicSticks Added Successfully !"},
-        {17, 0, 25, 0, 0, 0, 0, 0, 0, "25 Keys Added Successfully !"},
+        {13, 0, 0, 0, 0, 50, 0, 0, 0, "50 Hearts Added Successfully"},
+        {14, 0, 0, 0, 0, 0, 50, 0, 0, "50 Crowns Added Successfully"},
+        {15, 0, 0, 0, 0, 0, 0, 50, 0, "50 Campanians Added Successfully"},
+        {16, 0, 0, 0, 0, 0, 0, 0, 50, "50 Magic sticks Added Successfully"},
+        {17, 0, 25, 0, 0, 0, 0, 0, 0, "25 Keys Added Successfully"},
         {18, 0, 0, 0, 0, 0, 0, 0, 0, "Unicorn Unlocked Successfully !"},
-        {19, 10000, 50, 5, 5, 0, 0, 0, 0, "10000 coins, 50 Keys, 5 Hoveboards & 5 Wings Added Successfully !"},
-        {20, 250000, 0, 0, 0, 0, 0, 0, 0, "250000 Coins Added Successfully !"},
-        {21, 0, 150, 0, 0, 0, 0, 0, 0, "150 Keys Added Successfully !"},
-        {22, 10000, 2, 2, 0, 0, 0, 0, 0, "10000 Coins, 2 Hoverboards, 2 Keys Added Successfully !"},
-        {23, 2500, 0, 0, 0, 0, 0, 0, 0, "2500 Coins Added Successfully !"},
-        {24, 5000, 0, 0, 0, 0, 0, 0, 0, "5000 Coins Added Successfully !"},
+        {19, 10000, 50, 5, 5, 0, 0, 0, 0, "10000 Coins, 50 Keys, 5 Hoverboards, 5 Head starts Added Successfully"},
+        {20, 250000, 0, 0, 0, 0, 0, 0, 0, "250000 Coins Added Successfully"},
+        {21, 0, 150, 0, 0, 0, 0, 0, 0, "150 Keys Added Successfully"},
+        {22, 10000, 2, 2, 0, 0, 0, 0, 0, "10000 Coins, 2 Hoverboards, 2 Keys Added Successfully"},
+        {23, 2500, 0, 0, 0, 0, 0, 0, 0, "2500 Coins Added Successfully"},
+        {24, 5000, 0, 0, 0, 0, 0, 0, 0, "5000 Coins Added Successfully"},
         {25, 0, 0, 0, 0, 0, 0, 0, 0, "Subcription Benifit Given Successfully"},
         {26, 0, 0, 0, 0, 0, 0, 0, 0, "Subcription Benifit Given Successfully"},
         {27, 0, 0, 0, 0, 0, 0, 0, 0, "Subcription Benfit Given Successfully"},
         {-1, 0, 0, 0, 0, 0, 0, 0, 0, ""},
         {28, 0, 0, 0, 0, 0, 0, 0, 0, ""},
     };
+    Modules::indexLanguage = 0; // the toasts name what was given in the game's language
     for (const Row& r : rows) {
         SCOPED_TRACE(r.index);
         Modules::totalCoin = Modules::totalKey = Modules::totalSkis = Modules::totalHeadStart = 0;
@@ -98,6 +99,19 @@ TEST_F(GrantsTest, EveryIndexGrantsItsRowAndNothingOutsideTheTable) {
     }
     EXPECT_TRUE(Data().NoadsPurchased);
     for (const char* code : {"002", "005", "010", "011", "013"}) EXPECT_TRUE(Owns(code)) << code;
+    // Other languages: each amount in its count form, the language's comma.
+    struct Shown {
+        int language, index;
+        const char* toast;
+    };
+    for (const Shown& s : {Shown{1, 6, "Получено: 50 сердец, 50 корон, 10000 монет"},
+                           Shown{1, 22, "Получено: 10000 монет, 2 ховерборда, 2 ключа"},
+                           Shown{7, 7, "50 カンパニアン、50 魔法のステッキ、10000 コインを獲得！"}}) {
+        Modules::indexLanguage = s.language;
+        plugin.toasts.clear();
+        bridgeManager.RestorePurchases(s.index);
+        EXPECT_EQ(plugin.toasts.empty() ? std::string() : plugin.toasts.back(), s.toast) << s.language << " " << s.index;
+    }
 }
 
 TEST_F(GrantsTest, ABuyControlGrantsOnlyOnTheStoresSuccessAndOnce) {

@@ -150,8 +150,8 @@ TEST(HeroLane, TutorialStepsAdvanceOnlyOnTheirOwnSwipe) {
         float arrow;
         zs::Device device; // used last: the hint names its key or button
         const char* hint;
-    } steps[] = {{[&] { s.hero->MoveLeft(true); }, 1, "Swipe right", 180, zs::Device::Keyboard, "[ Right ]"},
-                 {[&] { s.hero->MoveRight(true); }, 2, "Swipe up to jump", 270, zs::Device::Keyboard, "[ Up ]"},
+    } steps[] = {{[&] { s.hero->MoveLeft(true); }, 1, "Swipe right", 180, zs::Device::Keyboard, "[ \u2192 ]"},
+                 {[&] { s.hero->MoveRight(true); }, 2, "Swipe up to jump", 270, zs::Device::Keyboard, "[ \u2191 ]"},
                  {[&] { s.hero->MoveUp(true); }, 3, "Swipe down to roll", 90, zs::Device::Controller, "[ D-pad \u2193 ]"}};
     for (const auto& st : steps) {
         s.engine.input().SetLastDevice(st.device);

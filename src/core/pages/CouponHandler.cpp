@@ -1,5 +1,7 @@
 #include "core/pages/CouponHandler.h"
 
+#include "core/pages/PageWords.h"
+
 #include <string>
 
 #include "core/pages/MessageDialogs.h"
@@ -52,8 +54,9 @@ zs::GameObject* CouponHandler::Build(zs::Engine& e) {
     zs::GameObject* root = ui::Canvas(e, "PageScratchCard", kSortOrder);
     root->SetActive(false);
     ui::Panel(root, "Shade", {0, 0}, {kCoverW * 4, kCoverH * 12}, {0.05f, 0.06f, 0.12f, 0.92f}, 0);
-    ui::Text(root, "Title", "Scratch card", {0, 300}, {440, 60}, 40, kGold);
-    ui::Text(root, "Hint", "Rub the card to reveal your prize", {0, 250}, {440, 40}, 22);
+    PageWords* words = WordsOf(root);
+    words->Add(ui::Text(root, "Title", "", {0, 300}, {440, 60}, 40, kGold), AllLanguages::rewardScratchCard);
+    words->Add(ui::Text(root, "Hint", "", {0, 250}, {440, 40}, 22), AllLanguages::cardHint);
     zs::GameObject* card = ui::Panel(root, "Card", {0, 40}, {CouponHandler::kCoverW + 40, CouponHandler::kCoverH + 120}, kCard, 18);
     card->GetComponent<zs::UiImage>()->raycastTarget = false;
 
@@ -80,7 +83,7 @@ zs::GameObject* CouponHandler::Build(zs::Engine& e) {
             t->GetComponent<zs::UiImage>()->raycastTarget = false;
             page->tiles.push_back(t);
         }
-    ui::Text(cover, "CoverText", "SCRATCH HERE", {0, 0}, {300, 50}, 30, {0.35f, 0.36f, 0.40f, 1.0f});
+    words->Add(ui::Text(cover, "CoverText", "", {0, 0}, {300, 50}, 30, {0.35f, 0.36f, 0.40f, 1.0f}), AllLanguages::cardCover);
 
     // The mask container and its pool of stamps (small marks where the finger was).
     zs::GameObject* masks = ui::Rect(card, "ScratchCard", {0, -10}, {CouponHandler::kCoverW, CouponHandler::kCoverH});
@@ -96,6 +99,7 @@ zs::GameObject* CouponHandler::Build(zs::Engine& e) {
     page->claimBtn = ui::Button(root, "ClaimBtn", "Claim", {0, -220}, {240, 70}, kGreen, [] {
         if (auto* p = Find()) p->ClaimBtnClick();
     });
+    words->Add(ui::TextOf(page->claimBtn), AllLanguages::rewardClaim);
     page->maskImage = stampTemplate;
     page->scratchCard = masks;
     page->scratchCardCover = cover;

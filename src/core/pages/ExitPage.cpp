@@ -1,5 +1,7 @@
 #include "core/pages/ExitPage.h"
 
+#include "core/pages/PageWords.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -71,13 +73,17 @@ ExitPage* ExitPage::Build(zs::GameObject* canvas) {
     zs::GameObject* root = ui::Stretch(canvas, "ExitPage");
     auto* me = root->AddComponent<ExitPage>();
     zs::GameObject* box = ShadeAndBox(root, {0, 0}, {440, 520});
-    ui::Text(box, "Title", "See you soon!", {0, 215}, {400, 50}, 30, kGold);
+    PageWords* words = WordsOf(root);
+    words->Add(ui::Text(box, "Title", "", {0, 215}, {400, 50}, 30, kGold), AllLanguages::exitTitle);
     me->picture = ui::Image(box, "ExitPicture", "", {0, 50}, {kFrameW, kFrameH})->GetComponent<zs::UiImage>();
-    ui::Text(box, "Note", "Try our other game while you are away.", {0, -100}, {400, 40}, 18);
-    me->installButton = ui::Button(box, "ExitPageInstall", "Install", {0, -155}, {220, 56}, kGreen,
+    words->Add(ui::Text(box, "Note", "", {0, -100}, {400, 40}, 18), AllLanguages::exitNote);
+    me->installButton = ui::Button(box, "ExitPageInstall", " ", {0, -155}, {220, 56}, kGreen,
                                    [me] { me->ButtonInstallClick(); }, 24);
-    ui::Button(box, "ExitPageCancel", "Cancel", {-105, -225}, {190, 56}, kBlue, [me] { me->ButtonCancelClick(); }, 24);
-    ui::Button(box, "ExitPageExit", "Exit", {105, -225}, {190, 56}, kOrange, [me] { me->ButtonExitClick(); }, 24);
+    words->Add(ui::TextOf(me->installButton), AllLanguages::exitInstall);
+    words->Add(ui::TextOf(ui::Button(box, "ExitPageCancel", " ", {-105, -225}, {190, 56}, kBlue, [me] { me->ButtonCancelClick(); }, 24)),
+               AllLanguages::menuCancel);
+    words->Add(ui::TextOf(ui::Button(box, "ExitPageExit", " ", {105, -225}, {190, 56}, kOrange, [me] { me->ButtonExitClick(); }, 24)),
+               AllLanguages::exitExit);
     root->SetActive(false);
     return me;
 }

@@ -9,6 +9,9 @@
 #include "core/pages/MessageSetting.h"
 #include "core/pages/MessageTexts.h"
 #include "core/pages/PageMainGame.h"
+#include "core/pages/MenuRules.h"
+#include "core/pages/PageWords.h"
+#include "localization/Counting.h"
 #include "core/pages/StackManager.h"
 #include "core/state/Modules.h"
 #include "core/state/Services.h"
@@ -31,15 +34,19 @@ zs::GameObject* IconButton(zs::GameObject* parent, const std::string& name, cons
 }
 
 // A full-screen panel with a title, a body text and one button back.
-zs::GameObject* SimplePanel(zs::GameObject* parent, const std::string& name, const std::string& title,
-                            const std::string& body, const std::string& buttonName, const std::string& buttonLabel,
-                            std::function<void()> close, zs::UiText** bodyText = nullptr) {
+// Title, body (none: the page fills it) and button label come from the language table.
+zs::GameObject* SimplePanel(zs::GameObject* parent, const std::string& name, const AllLanguages::Texts& title,
+                            const AllLanguages::Texts* body, const std::string& buttonName,
+                            const AllLanguages::Texts& buttonLabel, std::function<void()> close,
+                            zs::UiText** bodyText = nullptr) {
     zs::GameObject* root = ui::Stretch(parent, name);
     zs::GameObject* box = ShadeAndBox(root, {0, 0}, {420, 460});
-    ui::Text(box, "Title", title, {0, 190}, {380, 50}, 30, kGold);
-    zs::UiText* t = ui::TextOf(ui::Text(box, "Body", body, {0, 20}, {380, 260}, 22));
+    PageWords* words = WordsOf(root);
+    words->Add(ui::Text(box, "Title", "", {0, 190}, {380, 50}, 30, kGold), title);
+    zs::UiText* t = ui::TextOf(ui::Text(box, "Body", "", {0, 20}, {380, 260}, 22));
+    if (body) words->Add(t, *body);
     if (bodyText) *bodyText = t;
-    ui::Button(box, buttonName, buttonLabel, {0, -180}, {200, 60}, kGreen, std::move(close), 24);
+    words->Add(ui::TextOf(ui::Button(box, buttonName, " ", {0, -180}, {200, 60}, kGreen, std::move(close), 24)), buttonLabel);
     root->SetActive(false);
     return root;
 }
@@ -51,7 +58,7 @@ public:
     void OnEnable() override {
         if (!text) return;
         const std::string saved = zs::Engine::Get().store().GetString("SaveAchievements", "");
-        text->text = saved.empty() ? std::string("No achievements yet.\nPlay a run!") : saved;
+        text->text = saved.empty() ? Tr(AllLanguages::pageNoAchievements) : saved;
     }
 };
 // The small labels under the menu's icon buttons, in the language in use: filled each time
@@ -126,8 +133,8 @@ void BuildMenuPanels(PageMainGame* page, zs::GameObject* menu, zs::GameObject* c
     }
 
     // Panels over the menu.
-    zs::GameObject* freeCoins = SimplePanel(canvas, "FreeCoinsPopup", "Free coins",
-                                            "Watch a video to get", "FreeCoinsWatch", "Watch",
+    zs::GameObject* freeCoins = SimplePanel(canvas, "FreeCoinsPopup", AllLanguages::pageFreeCoins,
+                                            &AllLanguages::pageFreeCoinsNote, "FreeCoinsWatch", AllLanguages::rewardWatch,
                                             [page] { page->FreeCoinsPopupWatchClick(); });
     page->mFreeCoinsPopup = freeCoins;
     page->mFreeCoinsPopupRewardText =
@@ -135,45 +142,49 @@ void BuildMenuPanels(PageMainGame* page, zs::GameObject* menu, zs::GameObject* c
     ui::Button(freeCoins->Find("Box"), "FreeCoinsClose", "X", {180, 200}, {52, 52}, kOrange,
                [page] { page->FreeCoinsPopupCloseClick(); });
 
-    page->menuOfferPopup = SimplePanel(canvas, "MenuOfferPopup", "Special offer",
-                                       "Unicorn 005, for 72 hours only!", "MenuOfferBuy", "Buy",
-                                       [page] { page->MenuOfferPopupBuyClick(); });
+    page->menuOfferPopup = SimplePanel(canvas, "MenuOfferPopup", AllLanguages::pageSpecialOffer, nullptr, "MenuOfferBuy",
+                                       AllLanguages::shopButtonBuy, [page] { page->MenuOfferPopupBuyClick(); });
+    WordsOf(page->menuOfferPopup)->Add(ui::TextOf(page->menuOfferPopup->Find("Box")->Find("Body")), [](int language) {
+        return Localization::CountText(AllLanguages::pageOfferNote[static_cast<size_t>(language)], language, menu::kOfferHours);
+    });
     page->menuOfferPopupCostText =
         ui::TextOf(ui::Text(page->menuOfferPopup->Find("Box"), "Cost", "", {0, -110}, {300, 44}, 28, kGold));
     ui::Button(page->menuOfferPopup->Find("Box"), "MenuOfferClose", "X", {180, 200}, {52, 52}, kOrange,
                [page] { page->MenuOfferPopupCloseClick(); });
 
-    page->containProfileItem = SimplePanel(canvas, "ContainProfileItem", "Profile", "", "ProfileHome", "Home",
+    page->containProfileItem = SimplePanel(canvas, "ContainProfileItem", AllLanguages::menuIconLabel[3], nullptr, "ProfileHome",
+                                           AllLanguages::pageHome,
                                            [page] { page->OnProfilePageHomeBtnClick(); });
     zs::UiText* profileText = ui::TextOf(page->containProfileItem->Find("Box")->Find("Body"));
     struct ProfileText : zs::Component {
         zs::UiText* t = nullptr;
         void OnEnable() override {
-            if (t)
-                t->text = "Best score: " + std::to_string(static_cast<long long>(Modules::totalScore)) +
-                          "\nCoins: " + std::to_string(Modules::totalCoin) + "\nKeys: " + std::to_string(Modules::totalKey) +
-                          "\nHoverboards: " + std::to_string(Modules::totalSkis);
+            if (!t) return;
+            std::string text = Tr(AllLanguages::pageProfileBody);
+            text = Localization::FillField(text, "score", std::to_string(static_cast<long long>(Modules::totalScore)));
+            text = Localization::FillField(text, "coins", std::to_string(Modules::totalCoin));
+            text = Localization::FillField(text, "keys", std::to_string(Modules::totalKey));
+            t->text = Localization::FillField(text, "boards", std::to_string(Modules::totalSkis));
         }
     };
     page->containProfileItem->AddComponent<ProfileText>()->t = profileText;
 
-    page->containWobblroz = SimplePanel(canvas, "ContainWobblroz", "Our friends",
-                                        "More games from our studio are coming soon.", "WobblrozGotIt", "Got it",
+    page->containWobblroz = SimplePanel(canvas, "ContainWobblroz", AllLanguages::pageFriendsTitle,
+                                        &AllLanguages::pageMoreGames, "WobblrozGotIt", AllLanguages::pageGotIt,
                                         [page] { page->Wobblroz_GotIt_Click(); });
-    page->findOpponentsBox = SimplePanel(canvas, "FindOpponentsBox", "Find opponents",
-                                         "Opponents come from the leaderboard of your country or your friends.\n"
-                                         "Pick the source in the settings.",
-                                         "FindOpponentsClose", "OK", [] { StackManager::Get().Back(); });
-    page->shareFBBox = SimplePanel(canvas, "ShareFBBox", "Share", "Share the game with your friends!", "ShareClose",
-                                   "OK", [] { StackManager::Get().Back(); });
+    page->findOpponentsBox = SimplePanel(canvas, "FindOpponentsBox", AllLanguages::pageOpponentsTitle,
+                                         &AllLanguages::pageOpponentsNote, "FindOpponentsClose", AllLanguages::pageOK,
+                                         [] { StackManager::Get().Back(); });
+    page->shareFBBox = SimplePanel(canvas, "ShareFBBox", AllLanguages::menuButtonShare, &AllLanguages::pageShareNote,
+                                   "ShareClose", AllLanguages::pageOK, [] { StackManager::Get().Back(); });
     zs::UiText* achText = nullptr;
-    page->containAchievements = SimplePanel(canvas, "ContainAchievements", "Achievements", "", "AchievementsHome",
-                                            "Home", [page] { page->CloseMenuPanel(page->containAchievements, "Achievements"); },
+    page->containAchievements = SimplePanel(canvas, "ContainAchievements", AllLanguages::pageAchievements, nullptr,
+                                            "AchievementsHome", AllLanguages::pageHome, [page] { page->CloseMenuPanel(page->containAchievements, "Achievements"); },
                                             &achText);
     page->containAchievements->AddComponent<AchievementsList>()->text = achText;
 
-    page->freePromoCodePage = SimplePanel(canvas, "FreePromoCodePage", "A gift for you",
-                                          "Claim a free scratch card!", "FreePromoCodeClaim", "Claim",
+    page->freePromoCodePage = SimplePanel(canvas, "FreePromoCodePage", AllLanguages::pageGiftTitle,
+                                          &AllLanguages::pageGiftNote, "FreePromoCodeClaim", AllLanguages::rewardClaim,
                                           [page] { page->ButtonFreePromoCodeClaimBtn(); });
 
     page->mKeyAnimImage = ui::Image(menu, "KeyAnim", "key", {0, 0}, {120, 120});

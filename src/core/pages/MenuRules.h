@@ -12,6 +12,7 @@ int FreeCoinsReward(int watched, int pick, int low = 250, int high = 500);
 // The character offer shows for 72 hours from its start, hides on the fourth day, and comes
 // back on the fifth with a new start.
 inline constexpr int64_t kDay = 86400;
+inline constexpr int kOfferHours = 72; // how long the character offer lasts
 // Whole days since `start` (`elapsed` seconds; never negative here).
 inline int WholeDays(int64_t elapsed) { return static_cast<int>(elapsed / kDay); }
 // "h : m : s" left of the 72 hours after `elapsed` seconds (numbers without leading zeros).

@@ -3,6 +3,7 @@
 #include "core/state/Modules.h"
 #include "core/pages/PageMainGame.h"
 #include "core/pages/PageMissions.h"
+#include "core/pages/PageWords.h"
 #include "util/DataReader.h"
 #include "util/UiFactory.h"
 #include "engine/Animation.h"
@@ -313,8 +314,9 @@ MissionsMenu BuildMissionsMenu(zs::Engine& e, zs::GameObject* menu, zs::GameObje
     for (const char* icon : kRewardIcons) popup->allRewardIcons.push_back(ui::Image(pop, icon, icon, {0, 30}, {100, 100}));
     popup->rewardText = TextIn(pop, "RewardText", {0, -55}, {300, 50}, 36, kGold);
     popup->rewardText->outline = true;
-    ui::Button(pop, "ButtonChallengeClaim", "OK", {0, -115}, {180, 56}, zs::Color::Hex(0x35c46a),
-               [popup] { popup->ClaimClick(); });
+    WordsOf(pop)->Add(ui::TextOf(ui::Button(pop, "ButtonChallengeClaim", " ", {0, -115}, {180, 56}, zs::Color::Hex(0x35c46a),
+                                            [popup] { popup->ClaimClick(); })),
+                      AllLanguages::pageOK);
     pop->SetActive(false);
     Modules::dailyChallengePopup = pop;
     out.popup = popup;

@@ -1,5 +1,9 @@
 #include "core/pages/OfferPages.h"
 
+#include "core/pages/PageWords.h"
+#include "localization/Counting.h"
+#include "localization/TextReader.h"
+
 #include <cstdio>
 
 #include "core/pages/MessageDialogs.h"
@@ -74,10 +78,14 @@ OfferPanel MakePanel(zs::GameObject* root, const std::string& name, const std::s
     OfferPanel p;
     p.product = product;
     p.root = ui::Panel(root, name, {0, 20}, {420, 420}, kBox, 20);
-    ui::Text(p.root, "Title", title, {0, 160}, {400, 60}, 34, kGold);
-    ui::Text(p.root, "Text", text, {0, 60}, {390, 120}, 24);
+    // The offer's words are the resource texts' keys: shown in the game's language.
+    WordsOf(p.root)->Add(ui::TextOf(ui::Text(p.root, "Title", title, {0, 160}, {400, 60}, 34, kGold)),
+                         [title](int language) { return Localization::TextReader::Localized(title, language); });
+    WordsOf(p.root)->Add(ui::TextOf(ui::Text(p.root, "Text", text, {0, 60}, {390, 120}, 24)),
+                         [text](int language) { return Localization::TextReader::Localized(text, language); });
     if (product >= 0) p.price = ui::TextOf(ui::Text(p.root, "Price", "", {0, -40}, {300, 44}, 28));
-    ui::Button(p.root, buyName, product >= 0 ? "Buy" : "Watch", {0, -120}, {220, 64}, kGreen, std::move(onBuy));
+    WordsOf(p.root)->Add(ui::TextOf(ui::Button(p.root, buyName, " ", {0, -120}, {220, 64}, kGreen, std::move(onBuy))),
+                         product >= 0 ? AllLanguages::storeBuy : AllLanguages::rewardWatch);
     ui::Button(p.root, "OfferClose", "X", {180, 180}, {50, 50}, kGrey, std::move(onClose), 26);
     p.root->SetActive(false);
     return p;
@@ -260,7 +268,7 @@ bool ShopPageOfferPopUps::Call(std::string_view method) {
 
 void SuprprisePopups::OnEnable() {
     claimed = false;
-    if (rewardText) rewardText->text = "特意为您准备";
+    if (rewardText) rewardText->text = Tr(AllLanguages::offerSurpriseNote);
     Show(claimBtn, true);
     Show(giftIcon, true);
     Show(glow, false);
@@ -294,9 +302,19 @@ void SuprprisePopups::ClaimClick() {
         pop.ease = zs::Ease::OutBack;
         zs::Engine::Get().tweens().Scale(icon, zs::Vec3(1.0f), 0.35f, pop);
     }
-    if (rewardText) rewardText->text = r.text;
+    // What was won, named in the game's language (the key comes without a toast).
+    static const AllLanguages::Texts* const kWon[6] = {&AllLanguages::rewardItemCount[0], &AllLanguages::rewardTreasureCount[2],
+                                                       &AllLanguages::rewardTreasureCount[0], &AllLanguages::rewardTreasureCount[1],
+                                                       &AllLanguages::rewardTreasureCount[3], &AllLanguages::rewardItemCount[1]};
+    const int language = Localization::SafeLanguageIndex(Modules::indexLanguage);
+    const size_t lang = static_cast<size_t>(language);
+    const std::string won = lastReward >= 0 && lastReward < 6
+                                ? Localization::CountText((*kWon[lastReward])[lang], language, lastReward == 0 ? 100 : 1)
+                                : std::string(r.text);
+    if (rewardText) rewardText->text = won;
     if (r.toast[0])
-        if (auto* p = PluginManager::Instance()) p->ShowToast(r.toast);
+        if (auto* p = PluginManager::Instance())
+            p->ShowToast(Localization::FillField(AllLanguages::rewardAdded[lang], "reward", won));
     Invoke("Punch", 0.5f);
     Invoke("ClosePage", 3.0f);
     MarkReachedPage("Surprise_Gift_Claim_Button");
@@ -513,7 +531,7 @@ OfferPages BuildOfferPages(zs::Engine& e) {
         zs::GameObject* root = p.surprise;
         auto* s = root->AddComponent<SuprprisePopups>();
         zs::GameObject* box = ui::Panel(root, "Box", {0, 20}, {420, 460}, kBox, 20);
-        ui::Text(box, "Title", "Surprise gift", {0, 180}, {400, 60}, 36, kGold);
+        WordsOf(root)->Add(ui::Text(box, "Title", "", {0, 180}, {400, 60}, 36, kGold), AllLanguages::offerSurprise);
         s->glow = ui::Panel(box, "Glow", {0, 40}, {200, 200}, {1.0f, 0.9f, 0.4f, 0.35f}, 100);
         s->glow->GetComponent<zs::UiImage>()->raycastTarget = false;
         s->giftIcon = ui::Image(box, "GiftIcon", "gift", {0, 40}, {130, 130});
@@ -526,6 +544,7 @@ OfferPages BuildOfferPages(zs::Engine& e) {
         s->rewardText = ui::TextOf(ui::Text(box, "RewardText", "", {0, -90}, {380, 50}, 30));
         s->claimBtn = ui::Button(box, "SurpriseClaim", "Claim", {0, -170}, {220, 64}, kGreen,
                                  [root] { Comp<SuprprisePopups>(root)->ClaimClick(); });
+        WordsOf(root)->Add(ui::TextOf(s->claimBtn), AllLanguages::rewardClaim);
     }
 
     // Shop collectables.
@@ -552,7 +571,7 @@ OfferPages BuildOfferPages(zs::Engine& e) {
         zs::GameObject* root = p.store;
         auto* c = root->AddComponent<ShopPageBuyProducts>();
         zs::GameObject* box = ui::Panel(root, "Box", {0, 0}, {460, 720}, kBox, 20);
-        ui::Text(box, "Title", "Store", {0, 320}, {400, 50}, 36, kGold);
+        WordsOf(root)->Add(ui::Text(box, "Title", "", {0, 320}, {400, 50}, 36, kGold), AllLanguages::offerStore);
         static const char* const kNames[12] = {"10000 coins", "30000 coins", "100000 coins", "50 keys",
                                                "150 keys", "300 keys", "250000 coins", "500 keys",
                                                "Unicorn pack", "Beginner's gift", "2500 coins", "5000 coins"};
@@ -574,18 +593,23 @@ OfferPages BuildOfferPages(zs::Engine& e) {
         zs::GameObject* root = p.buyKeys;
         auto* c = root->AddComponent<MessageBuyKeys>();
         zs::GameObject* box = ui::Panel(root, "Box", {0, 0}, {440, 560}, kBox, 20);
-        ui::Text(box, "Title", "Not enough keys", {0, 230}, {400, 50}, 34, kGold);
+        WordsOf(root)->Add(ui::Text(box, "Title", "", {0, 230}, {400, 50}, 34, kGold), AllLanguages::offerNotEnoughKeys);
         static const char* const kPacks[3] = {"50 keys", "300 keys", "500 keys"};
         for (int i = 0; i < 3; ++i) {
             zs::GameObject* b = ui::Button(box, "KeyPack" + std::to_string(i + 1), "", {0, 130 - 100.0f * i}, {320, 80},
                                            kBlue, [root, i] { Comp<MessageBuyKeys>(root)->KeyPackClick(i + 1); });
-            ui::Text(b, "Name", kPacks[i], {-60, 0}, {160, 40}, 24);
+            const int keys = std::stoi(kPacks[i]);
+            WordsOf(root)->Add(ui::TextOf(ui::Text(b, "Name", "", {-60, 0}, {160, 40}, 24)), [keys](int language) {
+                return Localization::CountText(AllLanguages::rewardItemCount[1][static_cast<size_t>(language)], language, keys);
+            });
             c->prices.push_back(ui::TextOf(ui::Text(b, "Price", "", {80, 0}, {140, 40}, 24, kGold)));
         }
-        ui::Button(box, "BuyKeysApply", "Apply", {-100, -210}, {170, 64}, kGreen,
-                   [root] { Comp<MessageBuyKeys>(root)->ApplyClick(); });
-        ui::Button(box, "BuyKeysCancel", "Cancel", {100, -210}, {170, 64}, kGrey,
-                   [root] { Comp<MessageBuyKeys>(root)->CancelClick(); });
+        WordsOf(root)->Add(ui::TextOf(ui::Button(box, "BuyKeysApply", " ", {-100, -210}, {170, 64}, kGreen,
+                                                 [root] { Comp<MessageBuyKeys>(root)->ApplyClick(); })),
+                           AllLanguages::storeBuy);
+        WordsOf(root)->Add(ui::TextOf(ui::Button(box, "BuyKeysCancel", " ", {100, -210}, {170, 64}, kGrey,
+                                                 [root] { Comp<MessageBuyKeys>(root)->CancelClick(); })),
+                           AllLanguages::menuCancel);
     }
 
     // Subscription.

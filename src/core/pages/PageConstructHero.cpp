@@ -1,5 +1,7 @@
 #include "core/pages/PageConstructHero.h"
 
+#include "core/pages/PageWords.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -34,10 +36,6 @@ const char* const kHeroNames[13] = {"粉红苏菲", "撒贝尔", "橘子", "巴�
                                     "伊拉", "米亚", "微笑", "金色阳光", "阳光彩虹", "银色月光"};
 const char* const kBoardNames[10] = {"鹰翼", "火箭骑士", "粉红色的兔子", "消防吉他", "红色扎兹尔",
                                      "星际滚球", "宇宙冲浪板", "太空方盒", "旋转吸管", "火焰刀"};
-const char* const kBuy = "购买";
-const char* const kAvailable = "可用";
-const char* const kSelect = "选择";
-const char* const kSelected = "已选择";
 
 const zs::Color kPanel = zs::Color::Hex(0x2b2350, 0.92f);
 // Thumbnail frames are see-through: the models are drawn before the interface.
@@ -188,7 +186,7 @@ zs::GameObject* PageConstructHero::Build(zs::Engine& engine) {
         ui::Image(cost, "IconCoin", "coin", {-70, 0}, {30, 30});
         zs::UiText* value = Label(cost, "TextValue", "", {15, 0}, {150, 44}, 26);
         zs::GameObject* unlocked = ui::Rect(buy, "UnlockedStrip", {0, 0}, {220, 50});
-        Label(unlocked, "TextUnlocked", kAvailable, {0, 0}, {200, 44}, 24);
+        WordsOf(unlocked)->Add(Label(unlocked, "TextUnlocked", "", {0, 0}, {200, 44}, 24), AllLanguages::heroUnlocked);
         zs::UiText* status = Label(panel, "TextStatus", "", {0, -152}, {300, 28}, 20);
         zs::GameObject* tick = ui::Image(panel, "Tick", "check", {95, -112}, {40, 40}, kGreen);
         if (boards) {
@@ -436,7 +434,9 @@ int PageConstructHero::HeroPrice(const std::string& code) const {
 void PageConstructHero::ShowSelected(bool boards, bool selected) {
     SetActive(boards ? costStripSkis : costStripHero, false);
     SetActive(boards ? unlockedStripSkis : unlockedStripHero, true);
-    if (zs::UiText* s = boards ? textStatusSkis : textStatusHero) s->text = selected ? kSelected : kSelect;
+    // The status in the game's language (the table's Chinese is the page's own words).
+    if (zs::UiText* s = boards ? textStatusSkis : textStatusHero)
+        s->text = Tr(selected ? AllLanguages::heroSelected : AllLanguages::heroSelect);
     if (auto* b = ui::ButtonOf(boards ? buttonBuySkis : buttonBuyHero)) b->interactable = !selected;
     if (zs::GameObject* t = boards ? tickSkis : tickHero) t->localScale = zs::Vec3(selected ? 1.0f : 0.0f);
 }
@@ -461,7 +461,7 @@ void PageConstructHero::LoadHeroChoose() {
         if (textValueHero) textValueHero->text = std::to_string(std::max(0, HeroPrice(code)));
         SetActive(costStripHero, true);
         SetActive(unlockedStripHero, false);
-        if (textStatusHero) textStatusHero->text = kBuy;
+        if (textStatusHero) textStatusHero->text = Tr(AllLanguages::shopButtonBuy);
         if (auto* b = ui::ButtonOf(buttonBuyHero)) b->interactable = true;
         if (tickHero) tickHero->localScale = zs::Vec3(0.0f);
         if (code == Modules::codeHeroUse || owned) {
@@ -518,7 +518,7 @@ void PageConstructHero::LoadSkisChoose() {
     if (textValueSkis) textValueSkis->text = info ? std::to_string(info->price) : "0";
     SetActive(costStripSkis, true);
     SetActive(unlockedStripSkis, false);
-    if (textStatusSkis) textStatusSkis->text = kBuy;
+    if (textStatusSkis) textStatusSkis->text = Tr(AllLanguages::shopButtonBuy);
     if (auto* b = ui::ButtonOf(buttonBuySkis)) b->interactable = true;
     if (tickSkis) tickSkis->localScale = zs::Vec3(0.0f);
     if (codeSkisChoose == Modules::codeSkisUse || meta::OwnsSkis(codeSkisChoose))

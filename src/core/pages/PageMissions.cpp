@@ -42,7 +42,8 @@ void MissionData::SetTextDescription() {
     if (mTextTargetCollected) mTextTargetCollected->text = std::to_string(progress);
     if (mTextTarget) mTextTarget->text = " / " + std::to_string(g.MissionsTargets[k]);
     if (mTextDescription)
-        mTextDescription->text = missions::Description(m->Kind(mCurrentMissions), g.MissionsTargets[k], g.MissionsType[k] == 1);
+        mTextDescription->text = missions::Description(m->Kind(mCurrentMissions), mCurrentMissions, g.MissionsTargets[k],
+                                                     g.MissionsType[k] == 1, Modules::indexLanguage);
     if (icon) icon->icon = m->Kind(mCurrentMissions).icon;
 }
 
@@ -193,8 +194,8 @@ void MissionCompleteToast::ShowMissionCompletedToast() {
 void MissionCompleteToast::SetMissionText(int kind) {
     MissionsSystem* m = MissionsSystem::Instance();
     if (!m || !mTextCurrentMission || kind < 0) return;
-    missions::ToastTextInto(m->Kind(kind), m->list().record().MissionsTargets[static_cast<size_t>(kind)],
-                            mTextCurrentMission->text);
+    missions::ToastTextInto(m->Kind(kind), kind, m->list().record().MissionsTargets[static_cast<size_t>(kind)],
+                            Modules::indexLanguage, mTextCurrentMission->text);
 }
 
 void MissionCompleteToast::CloseToast() { Slide(kHiddenY, zs::Ease::InBack, [this] { ResetToast(); }); }

@@ -1,4 +1,6 @@
 #include "core/pages/PageShopItems.h"
+
+#include "core/pages/PageWords.h"
 #include "core/pages/OfferPages.h"
 
 #include <algorithm>
@@ -193,7 +195,7 @@ zs::GameObject* PageShopItems::Build(zs::Engine& engine) {
         Modules::PlayAudioClipFree(Modules::audioButton, false);
         if (zs::GameObject* page = CurrentOfferPages().store) page->SetActive(true);
     }, 24);
-    (void)store;
+    WordsOf(store)->Add(ui::TextOf(store), AllLanguages::offerStore);
 
     // Tabs.
     zs::GameObject* tabs = ui::Rect(root, "Tabs", {0, -130}, {480, 60}, {0.5f, 1.0f});

@@ -1,6 +1,11 @@
 #include "core/pages/PlatformPages.h"
 
+#include "core/pages/PageWords.h"
 #include "core/pages/StackManager.h"
+#include "core/state/Modules.h"
+#include "localization/AllLanguages.h"
+#include "localization/Counting.h"
+#include "localization/TextReader.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -75,14 +80,39 @@ void SampleAdPage::Finish(bool watched) {
 
 // ---- test store confirmation
 
+namespace {
+// A catalogue name in the game's language: "300 Keys" in the count form of the language,
+// the others as the resource texts give them.
+std::string ProductName(const std::string& name, int language) {
+    const size_t lang = static_cast<size_t>(language);
+    const size_t space = name.find(' ');
+    if (space != std::string::npos && space > 0 && name.find_first_not_of("0123456789") == space) {
+        const std::string what = name.substr(space + 1);
+        const AllLanguages::Texts* forms = what == "Coins"          ? &AllLanguages::rewardItemCount[0]
+                                           : what == "Keys"         ? &AllLanguages::rewardItemCount[1]
+                                           : what == "Hearts"       ? &AllLanguages::rewardTreasureCount[0]
+                                           : what == "Crowns"       ? &AllLanguages::rewardTreasureCount[1]
+                                           : what == "Campanians"   ? &AllLanguages::rewardTreasureCount[2]
+                                           : what == "Magic Sticks" ? &AllLanguages::rewardTreasureCount[3]
+                                                                    : nullptr;
+        if (forms && space <= 9) return Localization::CountText((*forms)[lang], language, std::stoll(name.substr(0, space)));
+    }
+    return Localization::TextReader::Localized(name, language);
+}
+} // namespace
+
 void StoreConfirmPage::Open(StoreConfirmRequest request) {
     request_ = std::move(request);
     ZS_LOG_INFO("store confirmation: %s (frame %llu)", request_.productName.c_str(),
                 static_cast<unsigned long long>(zs::Engine::Get().time.frameCount));
-    if (title) title->text = request_.title;
-    if (note) note->text = request_.note;
-    if (product) product->text = request_.productName;
-    if (price) price->text = request_.priceLabel + " (test: not charged)";
+    // The test store writes in English; the page speaks the game's language.
+    const size_t lang = static_cast<size_t>(Localization::SafeLanguageIndex(Modules::indexLanguage));
+    if (title) title->text = AllLanguages::storeTestTitle[lang];
+    if (note) note->text = AllLanguages::storeTestNote[lang];
+    if (product) product->text = ProductName(request_.productName, static_cast<int>(lang));
+    if (price) price->text = Localization::FillField(AllLanguages::storeNotCharged[lang], "price", request_.priceLabel);
+    if (buyText) buyText->text = AllLanguages::storeBuy[lang];
+    if (cancelText) cancelText->text = AllLanguages::menuCancel[lang];
     gameObject()->SetActive(true);
     StackManager::Get().Push("StoreConfirm", gameObject(), [this] { Answer(false); }); // back cancels
 }
@@ -160,6 +190,8 @@ PlatformPages BuildPlatformPages(zs::Engine& e) {
         page->bar->cornerRadius = 12;
         page->skip = ui::Button(root, "SampleAdSkip", "Skip", {150, 330}, {140, 60}, kGrey, [page] { page->SkipClick(); });
         page->close = ui::Button(root, "SampleAdClose", "Close", {0, -180}, {220, 70}, kGreen, [page] { page->CloseClick(); });
+        WordsOf(root)->Add(ui::TextOf(page->skip), AllLanguages::adSkip);
+        WordsOf(root)->Add(ui::TextOf(page->close), AllLanguages::adClose);
         root->SetActive(false);
         pages.sampleAd = page;
     }
@@ -174,8 +206,9 @@ PlatformPages BuildPlatformPages(zs::Engine& e) {
         page->note = ui::TextOf(ui::Text(box, "Note", "", {0, 90}, {370, 40}, 20));
         page->product = ui::TextOf(ui::Text(box, "Product", "", {0, 30}, {360, 50}, 30));
         page->price = ui::TextOf(ui::Text(box, "Price", "", {0, -20}, {360, 40}, 24));
-        ui::Button(box, "StoreConfirmBuy", "Buy", {-90, -120}, {160, 70}, kGreen, [page] { page->Answer(true); });
-        ui::Button(box, "StoreConfirmCancel", "Cancel", {90, -120}, {160, 70}, kGrey, [page] { page->Answer(false); });
+        page->buyText = ui::TextOf(ui::Button(box, "StoreConfirmBuy", "Buy", {-90, -120}, {160, 70}, kGreen, [page] { page->Answer(true); }));
+        page->cancelText =
+            ui::TextOf(ui::Button(box, "StoreConfirmCancel", "Cancel", {90, -120}, {160, 70}, kGrey, [page] { page->Answer(false); }));
         root->SetActive(false);
         pages.storeConfirm = page;
     }

@@ -42,6 +42,7 @@ public:
     void Open(StoreConfirmRequest request);
     void Answer(bool buy);
     zs::UiText *title = nullptr, *note = nullptr, *product = nullptr, *price = nullptr;
+    zs::UiText *buyText = nullptr, *cancelText = nullptr;
 
 private:
     StoreConfirmRequest request_;

@@ -1,5 +1,7 @@
 #include "core/pages/RewardPages.h"
 
+#include "core/pages/PageWords.h"
+
 #include <array>
 #include <functional>
 #include <cmath>
@@ -75,26 +77,6 @@ zs::GameObject* Wedge(zs::GameObject* wheel, const std::string& name, int k, flo
 }
 
 // ---------------------------------------------------------------- spin wheel
-// A page's words from the language table, set each time the page shows: fixed texts, and
-// texts made from the language (an amount in its count form).
-class PageWords : public zs::Component {
-public:
-    std::vector<std::pair<zs::UiText*, const AllLanguages::Texts*>> words;
-    std::vector<std::pair<zs::UiText*, std::function<std::string(int)>>> made;
-    void Add(zs::UiText* t, const AllLanguages::Texts& key) {
-        if (t) words.emplace_back(t, &key);
-    }
-    void Add(zs::UiText* t, std::function<std::string(int language)> make) {
-        if (t) made.emplace_back(t, std::move(make));
-    }
-    void OnEnable() override {
-        const int language = Localization::SafeLanguageIndex(Modules::indexLanguage);
-        const size_t lang = static_cast<size_t>(language);
-        for (auto& [t, key] : words) t->text = (*key)[lang];
-        for (auto& [t, make] : made) t->text = make(language);
-    }
-};
-
 zs::GameObject* BuildSpinPage(zs::Engine& e, zs::GameObject* canvas) {
     zs::GameObject* page = Page(canvas, "SpinWheelPage");
     auto* h = page->AddComponent<DailySpinHandler>();

@@ -1,5 +1,7 @@
 #include "core/pages/StartupFlow.h"
 
+#include "core/pages/PageWords.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -144,7 +146,8 @@ LoadController* LoadController::Build(zs::Engine& e) {
     me->imgProgress = bar->GetComponent<zs::UiImage>();
     me->imgProgress->fillAmount = 0.0f;
     me->imgProgress->fill = zs::FillMethod::Horizontal;
-    me->effectPanel = ui::Text(canvas, "EffectPanel", "Ready!", {0, -180}, {300, 50}, 32, dialog::kGold);
+    me->effectPanel = ui::Text(canvas, "EffectPanel", "", {0, -180}, {300, 50}, 32, dialog::kGold);
+    WordsOf(me->effectPanel)->Add(me->effectPanel, AllLanguages::menuReady);
     dialog::AddOpenClose(me->effectPanel, "");
     me->effectPanel->SetActive(false);
     canvas->SetActive(false);

@@ -33,28 +33,52 @@ const char* LayerToName(int layer) {
 } // namespace Layers
 
 namespace phys {
+using simd::F4;
 Affine LocalAffine(const GameObject* o) {
     Affine a;
     const Vec3& e = o->localEulerAngles;
     const Vec3& s = o->localScale;
     // Most track pieces are not rotated: skip the trigonometry for them.
     if (e.x == 0.0f && e.y == 0.0f && e.z == 0.0f) {
-        a.m = glm::mat3(s.x, 0, 0, 0, s.y, 0, 0, 0, s.z);
+        a.c0 = F4{s.x, 0, 0, 0};
+        a.c1 = F4{0, s.y, 0, 0};
+        a.c2 = F4{0, 0, s.z, 0};
     } else {
         const glm::mat3 r = glm::mat3_cast(o->LocalRotation());
-        a.m = glm::mat3(r[0] * s.x, r[1] * s.y, r[2] * s.z);
+        a.c0 = simd::Load(r[0]) * s.x;
+        a.c1 = simd::Load(r[1]) * s.y;
+        a.c2 = simd::Load(r[2]) * s.z;
     }
-    a.t = o->localPosition;
+    a.t = simd::Load(o->localPosition);
     return a;
+}
+
+namespace {
+// The parent's transform applied after the child's: p.m * a.t + p.t and p.m * a.m.
+void Compose(const Affine& p, Affine& a) {
+    a.t = simd::Mul3(p.c0, p.c1, p.c2, a.t) + p.t;
+    a.c0 = simd::Mul3(p.c0, p.c1, p.c2, a.c0);
+    a.c1 = simd::Mul3(p.c0, p.c1, p.c2, a.c1);
+    a.c2 = simd::Mul3(p.c0, p.c1, p.c2, a.c2);
+}
+// glm::abs of each lane (x >= 0 ? x : -x: a -0 stays -0).
+float Abs(float x) { return x >= 0.0f ? x : -x; }
+F4 Abs(F4 v) { return F4{Abs(v[0]), Abs(v[1]), Abs(v[2]), Abs(v[3])}; }
+} // namespace
+
+F4 BoxHalfExtents(const Affine& a, const Vec3& size) {
+    const F4 h = Abs(simd::Load(size)) * 0.5f;
+    return Abs(a.c0) * h[0] + Abs(a.c1) * h[1] + Abs(a.c2) * h[2];
+}
+
+float SphereRadius(const Affine& a, float radius) {
+    const glm::mat3 m = a.m();
+    return std::abs(radius) * std::max({glm::length(m[0]), glm::length(m[1]), glm::length(m[2])});
 }
 
 Affine WorldAffine(const GameObject* o) {
     Affine a = LocalAffine(o);
-    for (const GameObject* p = o->parent(); p; p = p->parent()) {
-        const Affine pa = LocalAffine(p);
-        a.t = pa.m * a.t + pa.t;
-        a.m = pa.m * a.m;
-    }
+    for (const GameObject* p = o->parent(); p; p = p->parent()) Compose(LocalAffine(p), a);
     return a;
 }
 
@@ -62,9 +86,7 @@ Affine WorldAffine(const GameObject* o, ParentCache& cache) {
     const GameObject* p = o->parent();
     Affine a = LocalAffine(o);
     if (!p) return a;
-    const Affine& w = ParentWorld(p, cache);
-    a.t = w.m * a.t + w.t;
-    a.m = w.m * a.m;
+    Compose(ParentWorld(p, cache), a);
     return a;
 }
 
@@ -73,22 +95,84 @@ const Affine& ParentWorld(const GameObject* p, ParentCache& cache) {
     if (entry.parent != p || entry.pass != cache.pass) {
         entry.parent = p;
         entry.pass = cache.pass;
-        entry.world = WorldAffine(p);
+        entry.world = entry.memo.World(p); // the memo checks which objects it holds
     }
     return entry.world;
 }
 
+namespace {
+bool SameLinear(const float* key, const GameObject* q) {
+    return std::memcmp(key, &q->localEulerAngles, sizeof(Vec3)) == 0 &&
+           std::memcmp(key + 3, &q->localScale, sizeof(Vec3)) == 0;
+}
+} // namespace
+
+Affine LinearMemo::World(const GameObject* o) {
+    Affine a;
+    if (depth_ > 0) {
+        int level = 0;
+        const GameObject* q = o;
+        while (q && level < depth_ && levels_[level].object == q && SameLinear(levels_[level].key, q)) {
+            q = q->parent();
+            ++level;
+        }
+        if (!q && level == depth_) {
+            // Every object as kept: the kept linear parts, the translation carried afresh.
+            a.c0 = m0;
+            a.c1 = m1;
+            a.c2 = m2;
+            a.t = simd::Load(o->localPosition);
+            level = 1;
+            for (q = o->parent(); q; q = q->parent(), ++level) {
+                const Level& at = levels_[level];
+                a.t = simd::Mul3(at.c0, at.c1, at.c2, a.t) + simd::Load(q->localPosition);
+            }
+            return a;
+        }
+    }
+    int level = 0;
+    for (const GameObject* q = o; q; q = q->parent(), ++level) {
+        const Affine l = LocalAffine(q);
+        if (level == 0) a = l;
+        else Compose(l, a);
+        if (level < kLevels) {
+            Level& at = levels_[level];
+            at.object = q;
+            std::memcpy(at.key, &q->localEulerAngles, sizeof(Vec3));
+            std::memcpy(at.key + 3, &q->localScale, sizeof(Vec3));
+            at.c0 = l.c0;
+            at.c1 = l.c1;
+            at.c2 = l.c2;
+        }
+    }
+    depth_ = level <= kLevels ? level : 0;
+    m0 = a.c0;
+    m1 = a.c1;
+    m2 = a.c2;
+    return a;
+}
+
+Bounds ColliderBounds(const Collider* c, const Affine& world) {
+    Collider* any = const_cast<Collider*>(c);
+    if (const auto* box = ComponentCast<const BoxCollider>(any)) return BoxBounds(world, box->center, box->size);
+    if (const auto* sphere = ComponentCast<const SphereCollider>(any)) {
+        Vec3 at;
+        float r;
+        SphereWorld(world, sphere->center, sphere->radius, at, r);
+        return {at - Vec3(r), at + Vec3(r)};
+    }
+    return c->bounds();
+}
+
 Bounds BoxBounds(const Affine& a, const Vec3& center, const Vec3& size) {
-    const Vec3 c = a.Apply(center);
-    const Vec3 h = glm::abs(size) * 0.5f;
-    const Vec3 e = glm::abs(a.m[0]) * h.x + glm::abs(a.m[1]) * h.y + glm::abs(a.m[2]) * h.z;
-    return {c - e, c + e};
+    const F4 c = a.Apply(simd::Load(center));
+    const F4 e = BoxHalfExtents(a, size);
+    return {simd::ToVec3(c - e), simd::ToVec3(c + e)};
 }
 
 void SphereWorld(const Affine& a, const Vec3& center, float radius, Vec3& outCenter, float& outRadius) {
-    outCenter = a.Apply(center);
-    const float s = std::max({glm::length(a.m[0]), glm::length(a.m[1]), glm::length(a.m[2])});
-    outRadius = std::abs(radius) * s;
+    outCenter = simd::ToVec3(a.Apply(simd::Load(center)));
+    outRadius = SphereRadius(a, radius);
 }
 } // namespace phys
 
@@ -200,17 +284,8 @@ Rigidbody* PhysicsWorld::Impl::FindBody(const GameObject* o) const {
     return nullptr;
 }
 
-namespace {
-// Writes the bits of `n` floats into `key`; true when they were there already.
-bool Keep(uint32_t* key, const float* v, int n, bool valid) {
-    const size_t bytes = static_cast<size_t>(n) * sizeof(float);
-    if (valid && std::memcmp(key, v, bytes) == 0) return true; // unchanged: nothing written
-    std::memcpy(key, v, bytes);
-    return false;
-}
-} // namespace
-
 void PhysicsWorld::Impl::ReadShape(phys::Slot& s, phys::ParentCache& cache) {
+    using simd::F4;
     Collider* c = s.collider;
     const GameObject* o = c->gameObject();
     s.layer = (o->layer >= 0 && o->layer < 32) ? o->layer : 0;
@@ -223,39 +298,47 @@ void PhysicsWorld::Impl::ReadShape(phys::Slot& s, phys::ParentCache& cache) {
         // size kept from the last reading.
         const phys::Affine& w = phys::ParentWorld(p, cache);
         phys::ShapeMemo& memo = memos[static_cast<size_t>(&s - slots.data())];
-        float local[9] = {o->localPosition.x,    o->localPosition.y,    o->localPosition.z,
-                          o->localEulerAngles.x, o->localEulerAngles.y, o->localEulerAngles.z,
-                          o->localScale.x,       o->localScale.y,       o->localScale.z};
         const Vec3& center = s.asSphere ? s.asSphere->center : s.asBox->center;
         const Vec3 extent = s.asBox ? s.asBox->size : Vec3(s.asSphere->radius);
-        const float size[6] = {center.x, center.y, center.z, extent.x, extent.y, extent.z};
-        bool same = Keep(memo.local, local, 9, memo.valid);
-        same = Keep(memo.parentM, &w.m[0][0], 9, memo.valid) && same;
-        same = Keep(memo.size, size, 6, memo.valid) && same;
+        auto held = [](const uint32_t* key, const void* v, size_t bytes) { return std::memcmp(key, v, bytes) == 0; };
+        const bool same = memo.valid && held(memo.local, &o->localPosition, sizeof(Vec3)) &&
+                          held(memo.local + 3, &o->localEulerAngles, sizeof(Vec3)) &&
+                          held(memo.local + 6, &o->localScale, sizeof(Vec3)) &&
+                          std::memcmp(memo.parentM, &w.c0, sizeof(F4)) == 0 &&
+                          std::memcmp(memo.parentM + 1, &w.c1, sizeof(F4)) == 0 &&
+                          std::memcmp(memo.parentM + 2, &w.c2, sizeof(F4)) == 0 && held(memo.size, &center, sizeof(Vec3)) &&
+                          held(memo.size + 3, &extent, sizeof(Vec3));
         if (!same) {
+            std::memcpy(memo.local, &o->localPosition, sizeof(Vec3));
+            std::memcpy(memo.local + 3, &o->localEulerAngles, sizeof(Vec3));
+            std::memcpy(memo.local + 6, &o->localScale, sizeof(Vec3));
+            memo.parentM[0] = w.c0;
+            memo.parentM[1] = w.c1;
+            memo.parentM[2] = w.c2;
+            std::memcpy(memo.size, &center, sizeof(Vec3));
+            std::memcpy(memo.size + 3, &extent, sizeof(Vec3));
             const phys::Affine l = phys::LocalAffine(o);
-            memo.m = w.m * l.m;
-            memo.u = w.m * l.t;
-            memo.g = memo.m * center;
-            if (s.asBox) {
-                const Vec3 h = glm::abs(s.asBox->size) * 0.5f;
-                memo.e = glm::abs(memo.m[0]) * h.x + glm::abs(memo.m[1]) * h.y + glm::abs(memo.m[2]) * h.z;
-            } else {
-                const float sc = std::max({glm::length(memo.m[0]), glm::length(memo.m[1]), glm::length(memo.m[2])});
-                memo.r = std::abs(s.asSphere->radius) * sc;
-            }
+            phys::Affine m = l; // the collider's world linear part (its translation unused)
+            m.c0 = simd::Mul3(w.c0, w.c1, w.c2, l.c0);
+            m.c1 = simd::Mul3(w.c0, w.c1, w.c2, l.c1);
+            m.c2 = simd::Mul3(w.c0, w.c1, w.c2, l.c2);
+            memo.u = simd::Mul3(w.c0, w.c1, w.c2, l.t);
+            memo.g = simd::Mul3(m.c0, m.c1, m.c2, simd::Load(center));
+            if (s.asBox) memo.e = phys::BoxHalfExtents(m, s.asBox->size);
+            else memo.r = phys::SphereRadius(m, s.asSphere->radius);
             memo.valid = true;
         }
-        const Vec3 t = memo.u + w.t;
-        const Vec3 cw = memo.g + t;
+        const F4 t = memo.u + w.t;
+        const F4 cw = memo.g + t;
+        const Vec3 at = simd::ToVec3(cw);
         if (s.asSphere) {
             s.shape.sphere = true;
-            s.shape.c = cw;
+            s.shape.c = at;
             s.shape.r = memo.r;
-            s.shape.box = {cw - Vec3(memo.r), cw + Vec3(memo.r)};
+            s.shape.box = {at - Vec3(memo.r), at + Vec3(memo.r)};
         } else {
             s.shape.sphere = false;
-            s.shape.box = {cw - memo.e, cw + memo.e};
+            s.shape.box = {simd::ToVec3(cw - memo.e), simd::ToVec3(cw + memo.e)};
         }
         return;
     }

@@ -6,19 +6,12 @@
 #include <vector>
 
 #include "engine/physics/Physics.h"
+#include "engine/physics/Transforms.h"
 
 namespace zs {
 namespace phys {
 constexpr uint32_t kNone = UINT32_MAX;
 
-// World transform of an object as a 3x3 linear part and a translation.
-struct Affine {
-    glm::mat3 m{1.0f};
-    Vec3 t{0.0f};
-    Vec3 Apply(const Vec3& p) const { return m * p + t; }
-};
-Affine LocalAffine(const GameObject* o);
-Affine WorldAffine(const GameObject* o);
 // The same, remembering the parents met in one pass over the colliders (by a few bits of
 // their address; a clash only means composing again), so each parent's transform is
 // composed about once per step.
@@ -28,6 +21,7 @@ struct ParentCache {
         const GameObject* parent = nullptr;
         uint64_t pass = 0;
         Affine world;
+        LinearMemo memo; // kept from pass to pass: only the translation is carried again
     };
     uint64_t pass = 1; // entries of other passes are stale
     Entry entries[kEntries];
@@ -35,8 +29,6 @@ struct ParentCache {
 Affine WorldAffine(const GameObject* o, ParentCache& cache);
 // The world transform of `p` as WorldAffine(p) gives it, once per pass.
 const Affine& ParentWorld(const GameObject* p, ParentCache& cache);
-Bounds BoxBounds(const Affine& a, const Vec3& center, const Vec3& size);
-void SphereWorld(const Affine& a, const Vec3& center, float radius, Vec3& outCenter, float& outRadius);
 
 // The shape of one collider as the step sees it.
 struct Shape {
@@ -65,12 +57,11 @@ struct Slot {
 struct ShapeMemo {
     bool valid = false;
     uint32_t local[9];     // the object's local position, angles, scale
-    uint32_t parentM[9];   // the parent's world linear part
+    simd::F4 parentM[3];   // the parent's world linear part
     uint32_t size[6];      // centre, and size (box) or radius (sphere)
-    glm::mat3 m{1.0f};     // the collider's world linear part
-    Vec3 u{0.0f};          // parent linear part times the local position
-    Vec3 g{0.0f};          // world linear part times the centre
-    Vec3 e{0.0f};          // box half extents in the world
+    simd::F4 u{};          // parent linear part times the local position
+    simd::F4 g{};          // world linear part times the centre
+    simd::F4 e{};          // box half extents in the world
     float r = 0.0f;        // sphere radius in the world
 };
 
