@@ -363,6 +363,13 @@ void Game::OpenMainScene() {
     BuildMissionsMenu(engine_, page.page->containUIMenu, page.page->containUIPlay);
     BuildMissionToast(page.page->containUIPlay);
     WarmPowerUpCopies(engine_);
+    // Hero copies: the character page shows every hero at once beside its stage copy, and the
+    // run's end pages make a new copy while the last is still going. Room for that many of
+    // the largest waits in the recycled lists, so those pages (and the power-ups sharing the
+    // same lists) take no fresh heap.
+    const int heroCopies = static_cast<int>(Modules::listHeroUse.size()) + 2;
+    for (zs::GameObject* model : Modules::listHeroUse)
+        if (model) engine_.WarmCopies(model, heroCopies);
     engine_.physics().ReserveRoom(256);
 }
 

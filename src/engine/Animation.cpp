@@ -17,12 +17,24 @@ void FireEvents(GameObject* obj, const std::vector<ClipEvent>& events, float fro
 } // namespace
 
 void ClipPlayer::AddClip(const ClipDef& clip) {
-    for (auto& c : clips_)
-        if (c.name == clip.name) {
-            c = clip;
+    for (size_t i = 0; i < clips_.size(); ++i)
+        if (clips_[i].name == clip.name) {
+            clips_.Edit()[i] = clip;
+            if (i < 64) loopSet_ &= ~(uint64_t{1} << i); // the new definition's mode holds
             return;
         }
     clips_.push_back(clip);
+}
+
+bool ClipPlayer::Loops(size_t index) const {
+    if (index < 64 && (loopSet_ >> index & 1u)) return (loopOn_ >> index & 1u) != 0;
+    return clips_[index].loop;
+}
+
+bool ClipPlayer::ClipLoops(const std::string& name) const {
+    for (size_t i = 0; i < clips_.size(); ++i)
+        if (clips_[i].name == name) return Loops(i);
+    return false;
 }
 
 const ClipDef* ClipPlayer::FindClip(const std::string& name) const {
@@ -39,15 +51,21 @@ bool ClipPlayer::Play(const std::string& name, float speed) {
     speed_ = speed;
     playing_ = true;
     ++serial_;
-    const std::vector<ClipEvent> events = c->events; // an event may change the clips
-    FireEvents(gameObject(), events, 0.0f, 0.0f, true);
+    const auto held = clips_.Hold(); // an event may change the clips: they then go to a new table
+    FireEvents(gameObject(), c->events, 0.0f, 0.0f, true);
     return true;
 }
 
 bool ClipPlayer::SetClipLoop(const std::string& name, bool loop) {
-    for (auto& c : clips_)
-        if (c.name == name) {
-            c.loop = loop;
+    for (size_t i = 0; i < clips_.size(); ++i)
+        if (clips_[i].name == name) {
+            if (i < 64) {
+                const uint64_t bit = uint64_t{1} << i;
+                loopSet_ |= bit;
+                loopOn_ = loop ? (loopOn_ | bit) : (loopOn_ & ~bit);
+            } else if (clips_[i].loop != loop) {
+                clips_.Edit()[i].loop = loop; // a shared table stays as it is
+            }
             return true;
         }
     return false;
@@ -80,13 +98,16 @@ void ClipPlayer::Update(float gameDt) {
     const float dt = (useRealTime ? engine().time.unscaledDeltaTime : gameDt) * speed_;
     if (dt <= 0.0f) return;
     // Events run game code, which may play another clip, stop this one or add clips: work
-    // on a copy and end the pass as soon as the player was restarted or stopped.
-    const ClipDef c = *found;
+    // on the table as it is now (a change goes to a new one) and end the pass as soon as the
+    // player was restarted or stopped.
+    const auto held = clips_.Hold();
+    const ClipDef& c = *found;
+    const bool loop = Loops(static_cast<size_t>(found - clips_.begin()));
     const uint64_t serial = serial_;
     auto still = [&] { return serial_ == serial; };
     const float before = time_;
     float after = before + dt;
-    if (c.loop && c.length > 0.0f) {
+    if (loop && c.length > 0.0f) {
         float from = before;
         while (after > c.length) {
             FireEvents(gameObject(), c.events, from, c.length, false);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/SharedList.h"
 
 namespace zs {
 struct ClipEvent {
@@ -41,14 +42,21 @@ public:
     void SetSpeed(float s) { speed_ = s; }
     void SetTime(float t) { time_ = t; }
     // Wrap mode of a clip: loop, or once (stops at its end); false when the clip is unknown.
+    // The mode is this player's own: a table shared with copies stays as it is.
     bool SetClipLoop(const std::string& name, bool loop);
-    const std::vector<ClipDef>& clips() const { return clips_; }
+    bool ClipLoops(const std::string& name) const; // the mode in force (false when unknown)
+    const SharedList<ClipDef>& clips() const { return clips_; }
     bool useRealTime = false;
 
     void Update(float dt) override;
 
 private:
-    std::vector<ClipDef> clips_;
+    // A copied player shares its table with the one it was copied from until either changes it.
+    SharedList<ClipDef> clips_;
+    // Wrap modes set on this player for the first 64 clips, over the table's: a bit of
+    // loopSet_ marks a clip whose mode is the bit of loopOn_.
+    uint64_t loopSet_ = 0, loopOn_ = 0;
+    bool Loops(size_t index) const;
     std::string current_;
     float time_ = 0.0f;
     float speed_ = 1.0f;

@@ -2,6 +2,8 @@
 
 #include "localization/AllLanguages.h"
 
+#include <charconv>
+
 namespace Localization {
 namespace {
 enum class Rule { None, OneOther, ZeroOneOther, Slavic, Arabic };
@@ -44,18 +46,41 @@ int CountForm(int language, long long n) {
 }
 
 std::string CountText(std::string_view forms, int language, long long n) {
+    std::string out;
+    CountTextInto(forms, language, n, out);
+    return out;
+}
+
+void CountTextInto(std::string_view forms, int language, long long n, std::string& out) {
     int want = CountForm(language, n);
     size_t start = 0;
     for (size_t bar; want > 0 && (bar = forms.find('|', start)) != std::string_view::npos; --want) start = bar + 1;
     const size_t end = forms.find('|', start);
     const std::string_view form = forms.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    return FillField(form, "n", std::to_string(n));
+    char digits[24];
+    const auto [past, ec] = std::to_chars(digits, digits + sizeof digits, n);
+    FillFieldInto(form, "n", std::string_view(digits, ec == std::errc() ? static_cast<size_t>(past - digits) : 0), out);
 }
 
 std::string FillField(std::string_view text, std::string_view field, std::string_view value) {
-    const std::string mark = "{" + std::string(field) + "}";
-    std::string out(text);
-    if (const size_t at = out.find(mark); at != std::string::npos) out.replace(at, mark.size(), value);
+    std::string out;
+    FillFieldInto(text, field, value, out);
     return out;
+}
+
+void FillFieldInto(std::string_view text, std::string_view field, std::string_view value, std::string& out) {
+    // The first "{field}" of the text; none leaves the text as it is.
+    size_t at = std::string_view::npos;
+    for (size_t from = 0; (from = text.find('{', from)) != std::string_view::npos; ++from)
+        if (text.substr(from + 1, field.size()) == field && from + 1 + field.size() < text.size() &&
+            text[from + 1 + field.size()] == '}') {
+            at = from;
+            break;
+        }
+    if (at == std::string_view::npos) {
+        out.assign(text);
+        return;
+    }
+    out.assign(text.substr(0, at)).append(value).append(text.substr(at + field.size() + 2));
 }
 } // namespace Localization

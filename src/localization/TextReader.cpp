@@ -43,15 +43,19 @@ std::string TextReader::ResourcePath(const std::string& resourceName) {
     return dir + "/" + resourceName + ".tsv";
 }
 
-std::string TextReader::TextIn(const std::string& key, int language) const {
-    if (language < 0 || language >= static_cast<int>(allLanguages.size())) return "";
+const std::string& TextReader::TextIn(const std::string& key, int language) const {
+    static const std::string kNone;
+    if (language < 0 || language >= static_cast<int>(allLanguages.size())) return kNone;
     const auto& dict = allLanguages[static_cast<size_t>(language)].keyValuePair;
     const auto it = dict.find(key);
-    return it == dict.end() ? "" : it->second;
+    return it == dict.end() ? kNone : it->second;
 }
 
-std::string TextReader::Localized(const std::string& message, int language) {
-    const std::string text = Instance ? Instance->TextIn(message, language) : "";
+std::string TextReader::Localized(const std::string& message, int language) { return LocalizedRef(message, language); }
+
+const std::string& TextReader::LocalizedRef(const std::string& message, int language) {
+    if (!Instance) return message;
+    const std::string& text = Instance->TextIn(message, language);
     return text.empty() ? message : text;
 }
 

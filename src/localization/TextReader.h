@@ -40,10 +40,13 @@ public:
     void LoadText(std::string_view text, std::string_view source);
     static std::string ResourcePath(const std::string& resourceName);
     // The text of `key` in language column `language`; "" when the key or column is absent.
-    std::string TextIn(const std::string& key, int language) const;
+    const std::string& TextIn(const std::string& key, int language) const;
     // A message keyed by its own wording (toasts, questions) in the game's language: its
     // text in column `language` of the one reader, else the message as it stands.
     static std::string Localized(const std::string& message, int language);
+    // The same without a copy: the table's text, or `message` itself (so it lives as long
+    // as the message does).
+    static const std::string& LocalizedRef(const std::string& message, int language);
     // Reads the resource only to check it: a missing file, no header, a row without a key or
     // with fewer texts than languages are faults.
     static bool Check(const std::string& resourceName, zs::DataErrors& errors);

@@ -281,7 +281,8 @@ std::string ToastText(const KindTexts& t, int kind, int target, int language) {
 void ToastTextInto(const KindTexts& t, int kind, int target, int language, std::string& out) {
     language = Localization::SafeLanguageIndex(language);
     if (language != kChinese && ValidKind(kind)) {
-        out.assign(Goal(kind, target, language));
+        Localization::CountTextInto(AllLanguages::missionGoal[static_cast<size_t>(kind)][static_cast<size_t>(language)],
+                                    language, target, out);
         return;
     }
     out.assign(t.toastPrefix).append(std::to_string(target)).append(t.toastSuffix);

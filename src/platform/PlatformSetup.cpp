@@ -64,10 +64,16 @@ bool PlatformSetup::Install(const PlatformOptions& options, zs::Engine* engine, 
     }
     // Toasts and questions are written in English and shown in the game's language (the
     // resource texts are keyed by that wording, their columns in the table's order).
-    plugin.localize = [](const std::string& text) { return Localization::TextReader::Localized(text, Modules::indexLanguage); };
+    plugin.localize = [](const std::string& text, std::string& out) {
+        out.append(Localization::TextReader::LocalizedRef(text, Modules::indexLanguage));
+    };
     plugin.alertView = [this](AlertRequest r) {
         auto& s = Services::Get().platform;
-        for (std::string* t : {&r.title, &r.text, &r.yes, &r.no}) *t = plugin.localize(*t);
+        for (std::string* t : {&r.title, &r.text, &r.yes, &r.no}) {
+            std::string shown;
+            plugin.localize(*t, shown);
+            *t = std::move(shown);
+        }
         if (!s.openAlert) {
             if (r.onNo) r.onNo();
             return;

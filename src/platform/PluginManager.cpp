@@ -309,31 +309,34 @@ bool PluginManager::ShowUpdatePopUp(const std::string& currentVersion) {
 
 // ---- toasts and alerts
 
-std::string PluginManager::ToastWording(const std::string& msg,
-                                        const std::function<std::string(const std::string&)>& localize) {
+std::string PluginManager::ToastWording(const std::string& msg, const Localizer& localize) {
     std::string out;
     ToastWording(msg, localize, out);
     return out;
 }
 
-void PluginManager::ToastWording(const std::string& msg, const std::function<std::string(const std::string&)>& localize,
-                                 std::string& out) {
-    auto put = [&](const char* s) {
-        if (localize) out.append(localize(s));
+void PluginManager::ToastWording(const std::string& msg, const Localizer& localize, std::string& out) {
+    if (&msg == &out) { // written over while read: word a copy
+        const std::string copy = msg;
+        return ToastWording(copy, localize, out);
+    }
+    static const std::string kGold = "Gold Added Successfully", kDiamond = "Diamond Added Successfully";
+    auto put = [&](const std::string& s) {
+        if (localize) localize(s, out);
         else out.append(s);
     };
     auto firstWord = [&] { out.assign(msg, 0, msg.find(' ')).append(" "); };
     // Callers write the coin toast both ways; both take the localized gold wording.
     if (Contains(msg, "Coins added Sucessfully") || Contains(msg, "Coins Added Successfully")) {
         firstWord();
-        return put("Gold Added Successfully");
+        return put(kGold);
     }
     if (Contains(msg, "Diamond Added Successfully")) {
         firstWord();
-        return put("Diamond Added Successfully");
+        return put(kDiamond);
     }
-    if (localize) out = localize(msg);
-    else out.assign(msg);
+    out.clear();
+    put(msg);
 }
 
 DateTime PluginManager::CurrentDateTime() const {

@@ -128,11 +128,13 @@ public:
     // "Gold Added Successfully", "... Diamond Added Successfully" likewise, any other text
     // its localized self.
     virtual void ShowToast(const std::string& text);
-    static std::string ToastWording(const std::string& msg, const std::function<std::string(const std::string&)>& localize);
-    // The same wording written into `out` (its room is reused: no heap when no localizer is set).
-    static void ToastWording(const std::string& msg, const std::function<std::string(const std::string&)>& localize,
-                             std::string& out);
-    std::function<std::string(const std::string&)> localize; // identity when unset
+    // A localizer appends the shown wording of `text` to `out` (a toast in a run reuses
+    // the room of the text it is written into).
+    using Localizer = std::function<void(const std::string& text, std::string& out)>;
+    static std::string ToastWording(const std::string& msg, const Localizer& localize);
+    // The same wording written into `out` (its room is reused).
+    static void ToastWording(const std::string& msg, const Localizer& localize, std::string& out);
+    Localizer localize; // identity when unset
 
     // The in-game alert dialog (exit, rate and share ask through it). Without a dialog
     // the answer is "No".

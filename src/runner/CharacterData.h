@@ -8,6 +8,7 @@
 
 #include "engine/Animation.h"
 #include "engine/Recycled.h"
+#include "engine/SharedList.h"
 namespace zs {
 class DataErrors;
 }
@@ -36,8 +37,8 @@ struct HeroTuning {
 };
 
 // Names of the clips a clip field may use; a field with several members picks one at random.
-// In recycled room: a character copied for a page takes the lists a destroyed copy left.
-using ClipList = zs::RecycledVector<std::string>;
+// Shared by copies: a character copied for a page points at the roster's lists.
+using ClipList = zs::SharedList<std::string>;
 
 struct HeroClipSet {
     ClipList aniRunNormal, aniRunMagnet, aniRunSkis, aniRunSkisMagnet, aniRunRocket, aniRunRocketMagnet, aniRunCable,

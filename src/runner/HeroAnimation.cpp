@@ -23,11 +23,7 @@ void HeroController::CallAniNew(const std::string& clip, TypeAniRun typeAni, boo
     float speed = numSpeedAni * speedMore + speedAdd;
     if (maxSpeed != -1.0f && speed > maxSpeed) speed = maxSpeed;
     // The wrap mode is the clip state's own and stays as last set, as the player keeps it.
-    if (def->loop != loopAni) {
-        zs::ClipDef wrapped = *def;
-        wrapped.loop = loopAni;
-        aniHero->AddClip(wrapped);
-    }
+    aniHero->SetClipLoop(clip, loopAni);
     aniHero->Play(clip, speed);
 }
 

@@ -30,6 +30,7 @@ void HeroController::Remap(const zs::ObjectMap& map) {
 }
 
 void HeroController::Awake() {
+    listCollCheck.reserve(32); // room before the first bump, not in its frame
     if (!aniHero) aniHero = gameObject()->GetComponent<zs::ClipPlayer>();
     // The standing collision shape is what a roll squashes and its end restores.
     if (myCollider) {
@@ -61,13 +62,12 @@ float HeroController::CallAniMenu(const std::string& clip, float speedAni, bool 
     if (!aniHero) return 0.0f;
     const zs::ClipDef* def = aniHero->FindClip(clip);
     if (!def || speedAni <= 0.0f) return 0.0f;
-    zs::ClipDef wrapped = *def;
-    wrapped.loop = loopAni;
-    aniHero->AddClip(wrapped);
+    const float length = def->length;
+    aniHero->SetClipLoop(clip, loopAni);
     // A clip already playing keeps its time; only its speed and wrap mode change.
     if (aniHero->IsPlaying(clip)) aniHero->SetSpeed(speedAni);
     else aniHero->Play(clip, speedAni);
-    return wrapped.length / speedAni;
+    return length / speedAni;
 }
 
 void HeroController::SetGuide(int step, float arrowAngle) {

@@ -117,7 +117,7 @@ void HeroController::SetAniAddBalloon() {
     // The rise clip of the character (its first normal jump clip when it has none). A
     // missing clip must not hold the flight: the check below then sees the rise as ended.
     if (aniHero) aniHero->Stop();
-    CallAniNew(aniMoveUp.empty() ? aniJumpNormal : ClipList{aniMoveUp.front()}, TypeAniRun::balloonUp, false, 1.0f,
+    CallAniNew(aniMoveUp.empty() ? PickClip(aniJumpNormal) : aniMoveUp.front(), TypeAniRun::balloonUp, false, 1.0f,
                0.0f, -1.0f);
     mesAniRunNow = TypeAniRun::balloonUp;
 }

@@ -108,6 +108,30 @@ TEST(ClipPlayer, AnEventThatRestartsTheClipStartsItOver) {
     EXPECT_EQ(f.Count("Restart"), 2);
 }
 
+// A copied player shares its clip table: a change to any one of them (wrap mode, a clip
+// redefined or added) is that player's own, whichever of them makes it first.
+TEST(ClipPlayer, CopiesShareTheirClipsUntilOneChangesThem) {
+    Fixture f;
+    GameObject* copyObj = f.e.Instantiate(f.obj);
+    GameObject* otherObj = f.e.Instantiate(f.obj);
+    auto* copy = copyObj->GetComponent<ClipPlayer>();
+    auto* other = otherObj->GetComponent<ClipPlayer>();
+    ASSERT_TRUE(copy && other && copy != f.clips);
+    EXPECT_TRUE(copy->SetClipLoop("run", false));
+    copy->AddClip(ClipDef{"crash", 2.0f, false, {}});
+    copy->AddClip(ClipDef{"wave", 0.5f, true, {}});
+    EXPECT_TRUE(f.clips->ClipLoops("run"));
+    EXPECT_FLOAT_EQ(f.clips->ClipLength("crash"), 1.0f);
+    EXPECT_FALSE(f.clips->HasClip("wave"));
+    EXPECT_FALSE(copy->ClipLoops("run"));
+    EXPECT_FLOAT_EQ(copy->ClipLength("crash"), 2.0f);
+    // The template changing after the copies were made leaves them as they were.
+    f.clips->SetClipLoop("crash", true);
+    EXPECT_FALSE(other->ClipLoops("crash"));
+    EXPECT_TRUE(other->ClipLoops("run"));
+    EXPECT_FALSE(copy->ClipLoops("crash"));
+}
+
 namespace {
 Animator* MakePanel(Engine& e, GameObject*& obj) {
     obj = e.CreateObject("panel");

@@ -214,7 +214,7 @@ TEST_F(PlatformTest, PlacementHooksSetThePlacementAndShowAVideo) {
 }
 
 TEST(ToastWording, BothCoinWordingsAndDiamonds) {
-    auto loc = [](const std::string& s) { return "<" + s + ">"; };
+    auto loc = [](const std::string& s, std::string& out) { out.append("<").append(s).append(">"); };
     struct Row {
         const char *in, *out;
     };

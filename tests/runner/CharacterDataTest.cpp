@@ -78,6 +78,14 @@ TEST(CharacterData, EventsAndSharedClipsAreRead) {
     EXPECT_FLOAT_EQ(d.FindClip("gallop")->events[0].time, 0.25f);
     EXPECT_EQ(d.clipDefs.size(), 1u);
     EXPECT_EQ(d.clips.aniRunMagnet, ClipList{"gallop"});
+    // A copy (a hero copied for a page) shares the lists; adding to one leaves the other.
+    CharacterData copy = d;
+    copy.clips.aniRunMagnet.push_back("trot");
+    d.clips.aniRunNormal.push_back("canter");
+    EXPECT_EQ(d.clips.aniRunMagnet, ClipList{"gallop"});
+    EXPECT_EQ(copy.clips.aniRunMagnet, (ClipList{"gallop", "trot"}));
+    EXPECT_EQ(copy.clips.aniRunNormal, ClipList{"gallop"});
+    EXPECT_EQ(d.clips.aniRunNormal, (ClipList{"gallop", "canter"}));
 }
 
 TEST(CharacterData, MissingFileOrForeignCodeFallsBackToTheDefaults) {
