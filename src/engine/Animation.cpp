@@ -127,8 +127,14 @@ void ClipPlayer::Update(float gameDt) {
     }
 }
 
-void Animator::AddState(const AnimatorState& s) { states_.push_back(s); }
-void Animator::AddTransition(const AnimatorTransition& t) { transitions_.push_back(t); }
+void Animator::AddState(const AnimatorState& s) {
+    states_.push_back(s);
+    ReserveRoom();
+}
+void Animator::AddTransition(const AnimatorTransition& t) {
+    transitions_.push_back(t);
+    ReserveRoom();
+}
 void Animator::SetDefaultState(const std::string& name) {
     default_ = name;
     if (current_.empty()) Enter(name);
@@ -151,6 +157,7 @@ float Animator::normalizedTime() const {
 }
 
 void Animator::OnEnable() {
+    ReserveRoom();
     // Re-entering the default state on activation, as a freshly shown panel does; a
     // trigger set while it was off then takes it on from there.
     if (!default_.empty()) Enter(default_);
@@ -169,6 +176,21 @@ const AnimatorState* Animator::Find(const std::string& name) const {
     for (auto& s : states_)
         if (s.name == name) return &s;
     return nullptr;
+}
+
+// The kept texts get room for the longest state name as states are added (at load for the
+// scene's own) and again when a copy is switched on, so a first trigger in a run builds no
+// text.
+void Animator::ReserveRoom() {
+    size_t longest = 0, events = 0;
+    for (const AnimatorState& s : states_) {
+        longest = std::max({longest, s.name.size(), s.next.size()});
+        events = std::max(events, s.events.size());
+    }
+    for (const AnimatorTransition& t : transitions_) longest = std::max(longest, t.to.size());
+    for (std::string* t : {&current_, &enterName_, &stepState_.name, &stepState_.next})
+        if (t->capacity() < longest) t->reserve(longest);
+    if (stepState_.events.capacity() < events) stepState_.events.reserve(events);
 }
 
 void Animator::Enter(const std::string& state) {

@@ -103,6 +103,7 @@ private:
     void Enter(const std::string& state);
     const AnimatorState* Find(const std::string& name) const;
     void ApplyTriggers();
+    void ReserveRoom();
     // Recycled room: a copied panel's animator takes the room a destroyed one left.
     RecycledVector<AnimatorState> states_;
     RecycledVector<AnimatorTransition> transitions_;
