@@ -29,6 +29,7 @@
 #include "localization/TextReader.h"
 #include "persistence/Persistence.h"
 #include "persistence/SaveHealth.h"
+#include "runner/ButtonItemBuy.h"
 #include "runner/CameraController.h"
 #include "runner/CharacterData.h"
 #include "runner/ItemModels.h"
@@ -363,6 +364,7 @@ void Game::OpenMainScene() {
     BuildMissionsMenu(engine_, page.page->containUIMenu, page.page->containUIPlay);
     BuildMissionToast(page.page->containUIPlay);
     WarmPowerUpCopies(engine_);
+    ButtonItemBuy::WarmRoom();
     // Hero copies: the character page shows every hero at once beside its stage copy, and the
     // run's end pages make a new copy while the last is still going. Room for that many of
     // the largest waits in the recycled lists, so those pages (and the power-ups sharing the

@@ -51,6 +51,21 @@ void Recycled::Give(void* p, std::size_t size) noexcept {
     ++l.waiting;
 }
 
+void Recycled::Warm(std::size_t size, std::size_t count) {
+    const std::size_t c = ClassOf(size);
+    if (c > kClasses || c == 0) return;
+    Lists& l = Pool();
+    std::lock_guard<std::mutex> g(l.lock);
+    std::size_t have = 0;
+    for (FreeBlock* b = l.head[c]; b && have < count; b = b->next) ++have;
+    for (; have < count; ++have) {
+        auto* b = static_cast<FreeBlock*>(::operator new(c * kStep));
+        b->next = l.head[c];
+        l.head[c] = b;
+        ++l.waiting;
+    }
+}
+
 std::size_t Recycled::Waiting() {
     Lists& l = Pool();
     std::lock_guard<std::mutex> g(l.lock);

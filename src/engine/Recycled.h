@@ -11,6 +11,9 @@ namespace zs {
 struct Recycled {
     static void* Take(std::size_t size);
     static void Give(void* p, std::size_t size) noexcept;
+    // At least `count` blocks of `size` waiting, taken from the heap now (at load) rather
+    // than in the frame that first needs them.
+    static void Warm(std::size_t size, std::size_t count);
     // Blocks waiting for reuse, of every size (for tests and the bench).
     static std::size_t Waiting();
 };

@@ -3,11 +3,17 @@
 #include "core/state/Modules.h"
 #include "util/UiFactory.h"
 #include "engine/Animation.h"
+#include "engine/Recycled.h"
 #include "engine/GameObject.h"
 #include "engine/Ui.h"
 #include "runner/HeroController.h"
 #include "runner/HeroSkis.h"
 #include "runner/WingsController.h"
+
+void ButtonItemBuy::WarmRoom() {
+    constexpr std::size_t kButtons = 2; // head start and score booster
+    for (std::size_t states : {1, 2, 4}) zs::Recycled::Warm(states * sizeof(zs::AnimatorState), kButtons);
+}
 
 zs::GameObject* ButtonItemBuy::Create(zs::GameObject* parent, const std::string& codeItem, const std::string& icon,
                                       int count, float y) {

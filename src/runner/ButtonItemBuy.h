@@ -20,6 +20,9 @@ public:
     void CallWingsFlyAni();
 
     // A button under `parent` at local (0, y), showing `icon` and `count`.
+    // Room for the buttons' animator states as their lists grow (1, 2, then 4 states),
+    // so buttons rebuilt in a run (a mystery box's head start) take no fresh heap.
+    static void WarmRoom();
     static zs::GameObject* Create(zs::GameObject* parent, const std::string& codeItem, const std::string& icon,
                                   int count, float y);
 };
