@@ -112,9 +112,12 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
             if (components_[i]->enabled_) engine_.OnComponentActive(components_[i].get(), active);
     };
     // Self first when turning on, children first when turning off (as callbacks expect).
-    if (changed && now) notify(true);
+    // A subtree whose parent state did not change has nothing to change either: a switched
+    // off pool's thousands of idle pieces are not walked when its root is hidden.
+    if (!changed) return;
+    if (now) notify(true);
     for (size_t i = 0; i < children_.size(); ++i) children_[i]->UpdateActiveInHierarchy(now);
-    if (changed && !now) notify(false);
+    if (!now) notify(false);
 }
 
 namespace {

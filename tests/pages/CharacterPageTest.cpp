@@ -15,6 +15,8 @@
 #include "meta/ShopContent.h"
 #include "meta/ShopRules.h"
 #include "persistence/SaveLoadData.h"
+#include "engine/Animation.h"
+#include "runner/HeroController.h"
 #include "util/EventManager.h"
 
 namespace {
@@ -233,3 +235,40 @@ TEST_F(CharacterPage, UpgradeBoughtOnTheShopPageChargesItsShownPrice) {
     EXPECT_EQ(Modules::levelUpgradeMagnet, 1);
 }
 } // namespace
+
+// The stage keeps the copies it has shown and shows them again: each time the one shown is
+// the chosen character, alone on the stage, its menu clip from the start as a new copy's.
+TEST_F(CharacterPage, ShownCharacterIsTheChosenOneFreshlyPosedAcrossReopens) {
+    struct Step {
+        const char* action; // "show CODE", "close", "open", "boards"
+        const char* shown;  // expected character on the stage, "" for none
+    };
+    const Step steps[] = {{"show 003", "003"}, {"show 001", "001"}, {"show 003", "003"}, {"close", ""},
+                          {"open", "001"},     {"show 003", "003"}, {"boards", ""},     {"show 001", "001"}};
+    for (const Step& s : steps) {
+        const std::string a = s.action;
+        if (a.rfind("show ", 0) == 0) Show(a.substr(5));
+        else if (a == "close") Modules::containHeroConstruct->SetActive(false);
+        else if (a == "open") {
+            Modules::containHeroConstruct->SetActive(true);
+            page->CallStart();
+        } else if (a == "boards") page->ButtonBuySkisClick(false);
+        SCOPED_TRACE(a);
+        int shownCount = 0;
+        for (zs::GameObject* c : page->stage->children())
+            if (c->activeInHierarchy() && c->GetComponent<HeroController>()) ++shownCount;
+        if (*s.shown == '\0') {
+            EXPECT_EQ(shownCount, 0);
+        } else {
+            ASSERT_NE(page->heroChooseShow, nullptr);
+            EXPECT_EQ(shownCount, 1);
+            auto* hero = page->heroChooseShow->GetComponent<HeroController>();
+            ASSERT_TRUE(hero && hero->aniHero && !hero->aniIdleMenu.empty());
+            EXPECT_EQ(hero->idHero, s.shown);
+            EXPECT_TRUE(hero->aniHero->IsPlaying(hero->aniIdleMenu.front()));
+            EXPECT_EQ(hero->aniHero->time(), 0.0f);
+            EXPECT_EQ(page->heroChooseShow->localScale, zs::Vec3(0.9f));
+        }
+        Run(0.7); // the clip moves on, so a copy shown again unreset would show it
+    }
+}

@@ -441,8 +441,25 @@ void PageConstructHero::ShowSelected(bool boards, bool selected) {
     if (zs::GameObject* t = boards ? tickSkis : tickHero) t->localScale = zs::Vec3(selected ? 1.0f : 0.0f);
 }
 
+zs::GameObject* PageConstructHero::StageCopy(zs::GameObject* model) {
+    for (ShownCopy& c : shownCopies_)
+        if (c.source == model->id()) {
+            // Shown as a fresh copy would be: its menu clip from the start (the pose follows the
+            // clip's time); the caller sets where it stands.
+            c.copy->SetActive(true);
+            if (auto* hero = c.copy->GetComponent<HeroController>(); hero && hero->aniHero) {
+                hero->aniHero->Stop();
+                if (!hero->aniIdleMenu.empty()) hero->CallAniMenu(hero->aniIdleMenu.front(), 1.0f, true);
+            }
+            return c.copy;
+        }
+    zs::GameObject* copy = DisplayCopy(engine(), model, stage);
+    shownCopies_.push_back({model->id(), copy});
+    return copy;
+}
+
 void PageConstructHero::LoadHeroChoose() {
-    if (heroChooseShow) engine().Destroy(heroChooseShow);
+    SetActive(heroChooseShow, false); // kept for the next time it is chosen
     heroChooseShow = nullptr;
     if (stageModel_) engine().Destroy(stageModel_);
     stageModel_ = nullptr;
@@ -450,7 +467,7 @@ void PageConstructHero::LoadHeroChoose() {
     zs::GameObject* model = HeroModel(code);
     const bool owned = meta::OwnsHero(code);
     if (model) {
-        heroChooseShow = DisplayCopy(engine(), model, stage);
+        heroChooseShow = StageCopy(model);
         heroChooseShow->layer = zs::Layers::Hero;
         heroChooseShow->localPosition = StagePoint(kShowFeet, kShowDepth);
         heroChooseShow->localScale = zs::Vec3(kShowScale);
@@ -502,7 +519,7 @@ void PageConstructHero::LoadHeroChoose() {
 }
 
 void PageConstructHero::LoadSkisChoose() {
-    if (heroChooseShow) engine().Destroy(heroChooseShow);
+    SetActive(heroChooseShow, false); // kept for the next time it is chosen
     heroChooseShow = nullptr;
     if (stageModel_) engine().Destroy(stageModel_);
     stageModel_ = nullptr;

@@ -3,6 +3,7 @@
 // (coins, the 48-hour wait and get-now of "002", the video of "005", the video goals of
 // "011"…"013"). The run reads only Modules::codeHeroUse and codeSkisUse.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -130,5 +131,12 @@ private:
     zs::GameObject* canvasRoot_ = nullptr;
     zs::GameObject* stageModel_ = nullptr; // big board model on the boards tab
     std::vector<zs::GameObject*> hidden_; // roots hidden while the page shows
+    // Stage copies made once per roster model (by its id) and shown again, reset as fresh.
+    struct ShownCopy {
+        uint64_t source = 0;
+        zs::GameObject* copy = nullptr;
+    };
+    std::vector<ShownCopy> shownCopies_;
+    zs::GameObject* StageCopy(zs::GameObject* model);
     std::vector<std::string> knownOwned_; // owned characters already counted
 };
