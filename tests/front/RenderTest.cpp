@@ -98,6 +98,16 @@ bool Near(const uint8_t* p, unsigned rgb, int tol = 12) {
            std::abs(p[2] - int(rgb & 255)) <= tol;
 }
 
+// A canvas of the test picture's size over a black backdrop.
+GameObject* BlackCanvas(Scene& s) {
+    GameObject* canvasObj = s.engine.CreateObject("Canvas");
+    canvasObj->AddComponent<UiCanvas>()->referenceSize = Vec2(kW, kH);
+    GameObject* backdrop = s.engine.CreateObject("Backdrop", canvasObj);
+    backdrop->AddComponent<UiRect>()->stretch = true;
+    backdrop->AddComponent<UiImage>()->color = Color::Black();
+    return canvasObj;
+}
+
 Camera* FindCamera(GameObject* o) {
     if (auto* c = o->GetComponent<Camera>()) return c;
     for (auto* ch : o->children())
@@ -205,11 +215,7 @@ TEST(Render, ScaledParentsScaleTheirTexts) {
     ASSERT_TRUE(gl.ctx) << SDL_GetError();
     Scene s;
     ASSERT_TRUE(s.ok);
-    GameObject* canvasObj = s.engine.CreateObject("Canvas");
-    canvasObj->AddComponent<UiCanvas>()->referenceSize = Vec2(kW, kH);
-    GameObject* backdrop = s.engine.CreateObject("Backdrop", canvasObj);
-    backdrop->AddComponent<UiRect>()->stretch = true;
-    backdrop->AddComponent<UiImage>()->color = Color::Black();
+    GameObject* canvasObj = BlackCanvas(s);
     GameObject* popup = s.engine.CreateObject("Popup", canvasObj);
     auto* pr = popup->AddComponent<UiRect>();
     pr->size = Vec2(240, 200);
@@ -242,11 +248,7 @@ TEST(Render, AFreshAtlasLeavesNoOldInkAlongScaledTexts) {
     ASSERT_TRUE(gl.ctx) << SDL_GetError();
     Scene s;
     ASSERT_TRUE(s.ok);
-    GameObject* canvasObj = s.engine.CreateObject("Canvas");
-    canvasObj->AddComponent<UiCanvas>()->referenceSize = Vec2(kW, kH);
-    GameObject* backdrop = s.engine.CreateObject("Backdrop", canvasObj);
-    backdrop->AddComponent<UiRect>()->stretch = true;
-    backdrop->AddComponent<UiImage>()->color = Color::Black();
+    GameObject* canvasObj = BlackCanvas(s);
     auto label = [&](const std::string& text, float fontSize, Vec2 pos, Vec2 size) {
         GameObject* o = s.engine.CreateObject("Label", canvasObj);
         auto* r = o->AddComponent<UiRect>();
