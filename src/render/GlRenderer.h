@@ -24,6 +24,8 @@ struct FrameStats {
     int particles = 0;
     int uiQuads = 0;
     int uiDrawCalls = 0; // of drawCalls: runs of UI quads drawn with one build of its shader
+    int uiLayerRedraws = 0; // 1 when the interface's kept layer was drawn again in part
+    int uiLayered = 0;      // 1 when the interface was laid over from its layer
 };
 
 class GlRenderer final : public IRenderer {

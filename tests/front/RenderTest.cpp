@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <unistd.h>
 
@@ -346,6 +347,41 @@ TEST(Render, UiGroupsKeepTheOrderOfQuadsThatTouch) {
     }
 }
 
+// Where two frames' quads may draw other pixels: the reach (a pixel of margin, or a turned
+// quad's circle) of every quad between their common start and common end, old and new.
+TEST(Render, ChangedRegionCoversEveryQuadThatDiffers) {
+    auto quads = [](std::initializer_list<Vec4> rects) {
+        UiBatch b;
+        for (const Vec4& r : rects) b.Add(UiKind::RoundRect, r, Color(1, 1, 1, 1));
+        return b.quads;
+    };
+    const Vec4 a(0, 0, 10, 10), b(100, 100, 10, 10), c(200, 0, 20, 20), d(50, 300, 10, 10);
+    struct Case {
+        const char* name;
+        std::vector<UiQuad> before, now;
+        bool changed;
+        Vec4 region; // x0, y0, x1, y1
+    };
+    std::vector<UiQuad> turned = quads({a, b, c});
+    turned[1].p1[0] = 0.5f;
+    const Case cases[] = {
+        {"the same", quads({a, b, c}), quads({a, b, c}), false, {}},
+        {"one moved, in the middle", quads({a, b, c}), quads({a, d, c}), true, {49, 99, 111, 311}},
+        {"one put in", quads({a, c}), quads({a, b, c}), true, {99, 99, 111, 111}},
+        {"the last taken away", quads({a, b, c}), quads({a, b}), true, {199, -1, 221, 21}},
+        {"from nothing", {}, quads({a}), true, {-1, -1, 11, 11}},
+        {"turned: the circle round it", quads({a, b, c}), turned, true,
+         {105 - 6 * std::sqrt(2.0f), 105 - 6 * std::sqrt(2.0f), 105 + 6 * std::sqrt(2.0f), 105 + 6 * std::sqrt(2.0f)}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Vec4 region;
+        ASSERT_EQ(ChangedRegion(k.before, k.now, region), k.changed);
+        if (!k.changed) continue;
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(region[i], k.region[i], 1e-3f) << "edge " << i;
+    }
+}
+
 // What the UI leaves out before drawing: quads that change no pixel and quads wholly under
 // the solid part of a later opaque one. Everything else is drawn as laid out.
 TEST(Render, PlannedQuadsLeaveOutOnlyWhatChangesNoPixel) {
@@ -441,6 +477,7 @@ TEST(Render, PlannedUiDrawsThePictureOfEveryQuad) {
     label(panel(Vec2(30, 320), Vec2(180, 60), Color(0.2f, 0.8f, 0.3f, 1), 20, popup), "Claim");
     s.engine.Frame(1.0 / 60.0);
 
+    s.renderer.ui().SetLayer(UiPainter::LayerUse::Never); // straight onto the frame, both ways
     s.renderer.ui().SetPlanning(false);
     const Image every = s.Draw();
     s.renderer.ui().SetPlanning(true);
@@ -452,4 +489,95 @@ TEST(Render, PlannedUiDrawsThePictureOfEveryQuad) {
         worst = std::max(worst, d);
     }
     EXPECT_EQ(off, 0) << "largest difference " << worst;
+}
+
+// Largest difference of two frames in any channel, and how many channels differ by more
+// than a level.
+static std::pair<int, int> Difference(const Image& a, const Image& b) {
+    int off = 0, worst = 0;
+    for (size_t i = 0; i < a.rgba.size(); ++i) {
+        const int d = std::abs(int(a.rgba[i]) - int(b.rgba[i]));
+        off += d > 1;
+        worst = std::max(worst, d);
+    }
+    return {off, worst};
+}
+
+// The interface kept in a layer between frames, drawn again only where quads changed, is
+// the picture of drawing every quad straight onto the frame (and the same layer as one
+// drawn afresh): over a 3D scene, through a still frame, a moved tile, a new text, a
+// hidden panel, a whole-screen fade and a turn.
+TEST(Render, TheKeptInterfaceLayerDrawsWhatEveryFrameDraws) {
+    if (RanUnderXvfb()) return;
+    Gl gl;
+    ASSERT_TRUE(gl.ctx) << SDL_GetError();
+    Scene s;
+    ASSERT_TRUE(s.ok);
+    GameObject* root = BuildDemoScene(s.engine);
+    if (GameObject* demoUi = root->FindDeep("DemoCanvas")) demoUi->SetActive(false);
+    GameObject* canvasObj = s.engine.CreateObject("Canvas");
+    canvasObj->AddComponent<UiCanvas>()->referenceSize = Vec2(kW, kH);
+    auto panel = [&](Vec2 pos, Vec2 size, Color c, float radius, GameObject* parent = nullptr) {
+        GameObject* o = s.engine.CreateObject("Panel", parent ? parent : canvasObj);
+        auto* r = o->AddComponent<UiRect>();
+        r->anchor = r->pivot = Vec2(0, 0);
+        r->anchoredPosition = pos;
+        r->size = size;
+        auto* img = o->AddComponent<UiImage>();
+        img->color = c;
+        img->cornerRadius = radius;
+        return o;
+    };
+    auto label = [&](GameObject* parent, const char* text) {
+        GameObject* o = s.engine.CreateObject("Label", parent);
+        o->AddComponent<UiRect>()->stretch = true;
+        auto* t = o->AddComponent<UiText>();
+        t->text = text;
+        t->fontSize = 18;
+        return t;
+    };
+    for (int i = 0; i < 4; ++i) label(panel(Vec2(10 + 50 * i, 20 + 90 * i), Vec2(120, 50), Color(0.2f, 0.45f, 0.9f, 0.8f), 12), "Menu");
+    GameObject* dim = panel(Vec2(0, 0), Vec2(kW, kH), Color(0, 0, 0, 0.55f), 0);
+    dim->GetComponent<UiRect>()->stretch = true;
+    GameObject* popup = panel(Vec2(30.3f, 120.6f), Vec2(200.5f, 250.2f), Color(0.15f, 0.2f, 0.5f, 0.9f), 24);
+    GameObject* tile = panel(Vec2(20, 30), Vec2(70, 80), Color::Hex(0x2d8cf0), 10, popup);
+    UiText* day = label(tile, "Day");
+    GameObject* badge = panel(Vec2(120, 40), Vec2(50, 50), Color(1, 0.8f, 0.1f, 0.7f), 25, popup);
+    label(panel(Vec2(20, 170), Vec2(160, 50), Color(0.2f, 0.8f, 0.3f, 1), 20, popup), "Claim");
+    s.engine.Frame(1.0 / 60.0);
+    s.renderer.ui().SetLayer(UiPainter::LayerUse::Always);
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool redrawn; // whether the layer is drawn again in part
+    };
+    const Step steps[] = {
+        {"the first frame", [] {}, true},
+        {"a still frame", [] {}, false},
+        {"a moved tile", [&] { tile->GetComponent<UiRect>()->anchoredPosition = Vec2(25.5f, 33); }, true},
+        {"a new text", [&] { day->text = "Day 2"; }, true},
+        {"a hidden panel", [&] { badge->SetActive(false); }, true},
+        {"the page fading", [&] { dim->GetComponent<UiImage>()->color.a = 0.3f; }, true},
+        {"the popup turned", [&] { popup->localEulerAngles.z = 8; }, true},
+        {"still again", [] {}, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        s.engine.Frame(1.0 / 60.0);
+        const Image kept = s.Draw();
+        EXPECT_EQ(s.renderer.stats().uiLayerRedraws, step.redrawn ? 1 : 0);
+        s.renderer.ui().SetLayer(UiPainter::LayerUse::Never);
+        const Image straight = s.Draw();
+        s.renderer.ui().SetLayer(UiPainter::LayerUse::Always);
+        // Drawn again from nothing, the layer is the one kept from frame to frame.
+        const Image fresh = s.Draw();
+        // Where the world shows through two see-through layers or more, the layer rounds
+        // their sum once more than blending them one by one: a level, at a few pixels two.
+        const auto [off, worst] = Difference(kept, straight);
+        EXPECT_LE(worst, 2);
+        EXPECT_LE(off, 20) << "of " << kept.rgba.size() << " channels";
+        EXPECT_EQ(Difference(kept, fresh).second, 0);
+    }
 }
