@@ -28,6 +28,8 @@ struct FrameStats {
     int uiLayered = 0;      // 1 when the interface was laid over from its layer
 };
 
+constexpr int kMeshGroups = 2 * kShapeCount;
+
 class GlRenderer final : public IRenderer {
 public:
     GlRenderer();
@@ -59,9 +61,10 @@ private:
     // What a frame draws, gathered from the active objects into buffers kept between frames.
     struct Frame {
         std::vector<std::pair<GameObject*, Mat4>> objects;
-        std::vector<float> groups[2][kShapeCount]; // instances per shape: opaque, see-through
+        // Instances per shape, opaque and see-through; opaque mirrored ones from kShapeCount on.
+        std::vector<float> groups[2][kMeshGroups];
         std::vector<float> all;                    // the groups back to back, as uploaded
-        size_t offsets[2][kShapeCount] = {};
+        size_t offsets[2][kMeshGroups] = {};
         std::vector<ParticleInstance> particles;
         const Camera* cam = nullptr;
         const Light* light = nullptr;

@@ -166,6 +166,47 @@ TEST(Render, BendMovesTheFarTrackAndFogHidesIt) {
     EXPECT_NE(Px(clear, kW / 2, 20)[1], 0); // the ground near the camera shows again
 }
 
+// Opaque closed shapes are drawn with the faces turned away from the camera culled: each
+// shows its lit front, as it is and mirrored by a negative scale (the same picture, the
+// shapes being symmetric), never its unlit back.
+TEST(Render, ShapesShowTheirFrontsAsTheyAreAndMirrored) {
+    if (RanUnderXvfb()) return;
+    Gl gl;
+    ASSERT_TRUE(gl.ctx) << SDL_GetError();
+    Scene s;
+    ASSERT_TRUE(s.ok);
+    GameObject* cam = s.engine.CreateObject("Camera");
+    cam->localPosition = Vec3(0, 0, -9);
+    cam->AddComponent<Camera>()->fog = false;
+    auto* light = cam->AddComponent<Light>();
+    light->direction = Vec3(0, 0, 1); // from the camera onto the fronts
+    light->ambient = 0.2f;
+    const Shape shapes[] = {Shape::Box, Shape::Ramp, Shape::Cylinder, Shape::Sphere, Shape::Cone};
+    std::vector<MeshRenderer*> meshes;
+    for (int i = 0; i < 5; ++i) {
+        GameObject* o = s.engine.CreateObject("Shape");
+        o->localPosition = Vec3(-2.4f + 1.2f * i, 0, 0);
+        auto* m = o->AddComponent<MeshRenderer>();
+        m->shape = shapes[i];
+        m->color = Color::White();
+        meshes.push_back(m);
+    }
+    s.engine.Frame(1.0 / 60.0);
+    const Image plain = s.Draw();
+    for (MeshRenderer* m : meshes) m->size.x = -1.0f;
+    const Image mirrored = s.Draw();
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const int x = kW / 2 + static_cast<int>((-2.4f + 1.2f * i) / 9.0f / std::tan(glm::radians(30.0f)) * kH / 2);
+        const int y = kH / 2 - 5; // a little low: the ramp's slope faces the camera there
+        EXPECT_GT(Px(plain, x, y)[0], 150);
+        EXPECT_GT(Px(mirrored, x, y)[0], 150);
+    }
+    int off = 0;
+    for (size_t i = 0; i < plain.rgba.size(); ++i) off += std::abs(int(plain.rgba[i]) - int(mirrored.rgba[i])) > 2;
+    EXPECT_EQ(off, 0);
+}
+
 TEST(Render, FlagsAndPanelsDrawWhereTheCanvasSays) {
     if (RanUnderXvfb()) return;
     Gl gl;
