@@ -359,7 +359,23 @@ void GlRenderer::Collect(Engine& engine) {
 
     f.all.clear();
     stats_.instances = 0; // of the scene, drawn or hidden under a page
-    for (int pass = 0; pass < 2; ++pass)
+    // Opaque shapes nearest first: what lies behind them then fails the depth test before
+    // it is shaded.
+    for (int s = 0; s < kMeshGroups; ++s) {
+        const auto& g = f.groups[0][s];
+        const size_t n = g.size() / kInstanceFloats;
+        f.order.clear();
+        for (size_t i = 0; i < n; ++i) {
+            const float* m = &g[i * kInstanceFloats];
+            const Vec3 centre = Vec3(f.view * glm::vec4(m[12], m[13], m[14], 1.0f));
+            f.order.emplace_back(-centre.z, static_cast<uint32_t>(i));
+        }
+        std::stable_sort(f.order.begin(), f.order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        f.offsets[0][s] = f.all.size();
+        for (const auto& [d, i] : f.order) f.all.insert(f.all.end(), g.begin() + i * kInstanceFloats, g.begin() + (i + 1) * kInstanceFloats);
+        stats_.instances += static_cast<int>(n);
+    }
+    for (int pass = 1; pass < 2; ++pass)
         for (int s = 0; s < kMeshGroups; ++s) {
             f.offsets[pass][s] = f.all.size();
             f.all.insert(f.all.end(), f.groups[pass][s].begin(), f.groups[pass][s].end());

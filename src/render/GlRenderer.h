@@ -64,6 +64,7 @@ private:
         // Instances per shape, opaque and see-through; opaque mirrored ones from kShapeCount on.
         std::vector<float> groups[2][kMeshGroups];
         std::vector<float> all;                    // the groups back to back, as uploaded
+        std::vector<std::pair<float, uint32_t>> order; // an opaque group's instances by distance
         size_t offsets[2][kMeshGroups] = {};
         std::vector<ParticleInstance> particles;
         const Camera* cam = nullptr;
