@@ -721,6 +721,7 @@ bool UiPainter::MakeLayer() {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, layerTex_, 0);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, atlas_); // what the quads draw from
     if (!complete) {
         ZS_LOG_WARN("ui: no layer to keep the interface in (framebuffer incomplete); drawn afresh every frame");
         layerUse_ = LayerUse::Never;
@@ -825,12 +826,11 @@ void UiPainter::Draw(FrameStats& stats) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
-    const bool layered = layerUse_ != LayerUse::Never && MakeLayer();
     glBindTexture(GL_TEXTURE_2D, atlas_);
     const bool still = lastPlanned_.size() == planned_.size() &&
                        std::memcmp(lastPlanned_.data(), planned_.data(), planned_.size() * sizeof(UiQuad)) == 0;
     if (!still) lastPlanned_ = planned_;
-    if (!layered) {
+    if (layerUse_ == LayerUse::Never) {
         DrawQuads(planned_, stats);
         return;
     }
@@ -845,7 +845,9 @@ void UiPainter::Draw(FrameStats& stats) {
     double straight = 0.0;
     for (const UiQuad& q : planned_) straight += Area(q, screen);
     Vec4 region = screen;
-    const bool changed = layerAtlas_ != atlasGeneration_ || ChangedRegion(layerQuads_, planned_, region);
+    // No layer yet, or one of another size: made when first worth it, drawn whole.
+    const bool fits = layerFbo_ && layerW_ == width_ && layerH_ == height_;
+    const bool changed = !fits || layerAtlas_ != atlasGeneration_ || ChangedRegion(layerQuads_, planned_, region);
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     double redraw = 0.0;
     if (changed) {
@@ -865,7 +867,7 @@ void UiPainter::Draw(FrameStats& stats) {
     constexpr double kLayerPixel = 1.5; // laying one pixel of the layer over, in quad pixels
     const double over = kLayerPixel * CompositeArea(changed ? nextComposite_ : composite_);
     const bool worth = over < straight;
-    if (layerUse_ != LayerUse::Always && !(worth && (!changed || still || redraw + over < straight))) {
+    if ((layerUse_ != LayerUse::Always && !(worth && (!changed || still || redraw + over < straight))) || !MakeLayer()) {
         DrawQuads(planned_, stats);
         return;
     }

@@ -547,7 +547,7 @@ static std::pair<int, int> Difference(const Image& a, const Image& b) {
 // The interface kept in a layer between frames, drawn again only where quads changed, is
 // the picture of drawing every quad straight onto the frame (and the same layer as one
 // drawn afresh): over a 3D scene, through a still frame, a moved tile, a new text, a
-// hidden panel, a whole-screen fade and a turn.
+// hidden panel, a whole-screen fade, a turn and a new screen size.
 TEST(Render, TheKeptInterfaceLayerDrawsWhatEveryFrameDraws) {
     if (RanUnderXvfb()) return;
     Gl gl;
@@ -602,6 +602,12 @@ TEST(Render, TheKeptInterfaceLayerDrawsWhatEveryFrameDraws) {
         {"the page fading", [&] { dim->GetComponent<UiImage>()->color.a = 0.3f; }, true},
         {"the popup turned", [&] { popup->localEulerAngles.z = 8; }, true},
         {"still again", [] {}, false},
+        {"a smaller screen",
+         [&] {
+             s.renderer.SetViewport(kW - 30, kH - 40);
+             s.engine.ui().SetScreenSize(kW - 30, kH - 40);
+         },
+         true},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
