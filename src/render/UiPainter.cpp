@@ -632,24 +632,58 @@ size_t GroupQuads(const std::vector<UiQuad>& quads, size_t first, int width, int
     return count;
 }
 
-bool ChangedRegion(const std::vector<UiQuad>& before, const std::vector<UiQuad>& now, Vec4& region) {
+bool ChangedRegions(const std::vector<UiQuad>& before, const std::vector<UiQuad>& now, std::vector<Vec4>& regions) {
+    regions.clear();
     const auto same = [](const UiQuad& a, const UiQuad& b) { return std::memcmp(&a, &b, sizeof(UiQuad)) == 0; };
-    size_t head = 0;
-    const size_t shorter = std::min(before.size(), now.size());
-    while (head < shorter && same(before[head], now[head])) ++head;
-    size_t tail = 0;
-    while (tail < shorter - head && same(before[before.size() - 1 - tail], now[now.size() - 1 - tail])) ++tail;
-    bool any = false;
-    const auto add = [&](const std::vector<UiQuad>& list) {
-        for (size_t i = head; i + tail < list.size(); ++i) {
-            const Vec4 r = Reach(list[i]);
-            region = any ? Vec4(std::min(region.x, r.x), std::min(region.y, r.y), std::max(region.z, r.z), std::max(region.w, r.w)) : r;
-            any = true;
-        }
+    const auto join = [](const Vec4& a, const Vec4& b) {
+        return Vec4(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.z, b.z), std::max(a.w, b.w));
     };
-    add(before);
-    add(now);
-    return any;
+    const auto area = [](const Vec4& a) { return static_cast<double>(a.z - a.x) * (a.w - a.y); };
+    const auto add = [&](const UiQuad& q) { // merged with every region it overlaps
+        Vec4 r = Reach(q);
+        for (size_t i = 0; i < regions.size();)
+            if (r.x <= regions[i].z && regions[i].x <= r.z && r.y <= regions[i].w && regions[i].y <= r.w) {
+                r = join(r, regions[i]);
+                regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(i));
+                i = 0;
+            } else {
+                ++i;
+            }
+        regions.push_back(r);
+    };
+    if (before.size() == now.size()) {
+        // Quads that stay the same cover the same pixels in the same order; a pixel that
+        // none of the changed ones reaches, old or new, comes out as it was.
+        for (size_t i = 0; i < now.size(); ++i)
+            if (!same(before[i], now[i])) {
+                add(before[i]);
+                add(now[i]);
+            }
+    } else {
+        size_t head = 0;
+        const size_t shorter = std::min(before.size(), now.size());
+        while (head < shorter && same(before[head], now[head])) ++head;
+        size_t tail = 0;
+        while (tail < shorter - head && same(before[before.size() - 1 - tail], now[now.size() - 1 - tail])) ++tail;
+        for (size_t i = head; i + tail < before.size(); ++i) add(before[i]);
+        for (size_t i = head; i + tail < now.size(); ++i) add(now[i]);
+    }
+    // A few regions at most: the two whose union adds least go together.
+    constexpr size_t kMost = 6;
+    while (regions.size() > kMost) {
+        size_t bi = 0, bj = 1;
+        double best = 1e30;
+        for (size_t i = 0; i < regions.size(); ++i)
+            for (size_t j = i + 1; j < regions.size(); ++j)
+                if (const double grow = area(join(regions[i], regions[j])) - area(regions[i]) - area(regions[j]); grow < best) {
+                    best = grow;
+                    bi = i;
+                    bj = j;
+                }
+        regions[bi] = join(regions[bi], regions[bj]);
+        regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(bj));
+    }
+    return !regions.empty();
 }
 
 void UiPainter::Plan() {
@@ -844,24 +878,31 @@ void UiPainter::Draw(FrameStats& stats) {
     const Vec4 screen(0.0f, 0.0f, static_cast<float>(width_), static_cast<float>(height_));
     double straight = 0.0;
     for (const UiQuad& q : planned_) straight += Area(q, screen);
-    Vec4 region = screen;
     // No layer yet, or one of another size: made when first worth it, drawn whole.
     const bool fits = layerFbo_ && layerW_ == width_ && layerH_ == height_;
-    const bool changed = !fits || layerAtlas_ != atlasGeneration_ || ChangedRegion(layerQuads_, planned_, region);
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool changed = true;
+    if (fits && layerAtlas_ == atlasGeneration_) {
+        changed = ChangedRegions(layerQuads_, planned_, regions_);
+    } else {
+        regions_.assign(1, screen);
+    }
     double redraw = 0.0;
+    size_t redraws = 0;
     if (changed) {
-        x0 = std::clamp(static_cast<int>(std::floor(region.x)), 0, width_);
-        y0 = std::clamp(static_cast<int>(std::floor(region.y)), 0, height_);
-        x1 = std::clamp(static_cast<int>(std::ceil(region.z)), 0, width_);
-        y1 = std::clamp(static_cast<int>(std::ceil(region.w)), 0, height_);
-        const Vec4 scissor(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1), static_cast<float>(y1));
-        redraw_.clear();
-        for (const UiQuad& q : planned_)
-            if (Area(q, scissor) > 0.0) {
-                redraw_.push_back(q);
-                redraw += Area(q, scissor);
-            }
+        for (Vec4& r : regions_) { // whole pixels, on the screen
+            r = Vec4(std::clamp(std::floor(r.x), 0.0f, screen.z), std::clamp(std::floor(r.y), 0.0f, screen.w),
+                     std::clamp(std::ceil(r.z), 0.0f, screen.z), std::clamp(std::ceil(r.w), 0.0f, screen.w));
+            if (r.z <= r.x || r.w <= r.y) continue;
+            if (redraws_.size() <= redraws) redraws_.emplace_back();
+            std::vector<UiQuad>& list = redraws_[redraws];
+            list.clear();
+            for (const UiQuad& q : planned_)
+                if (const double a = Area(q, r); a > 0.0) {
+                    list.push_back(q);
+                    redraw += a;
+                }
+            regions_[redraws++] = r;
+        }
         PlanComposite(planned_, nextComposite_);
     }
     constexpr double kLayerPixel = 1.5; // laying one pixel of the layer over, in quad pixels
@@ -872,13 +913,18 @@ void UiPainter::Draw(FrameStats& stats) {
         return;
     }
     if (changed) {
-        if (x1 > x0 && y1 > y0) {
+        if (redraws > 0) {
             glBindFramebuffer(GL_FRAMEBUFFER, layerFbo_);
             glEnable(GL_SCISSOR_TEST);
-            glScissor(x0, y0, x1 - x0, y1 - y0);
             glClearColor(0, 0, 0, 0);
-            glClear(GL_COLOR_BUFFER_BIT);
-            DrawQuads(redraw_, stats);
+            // Each region cleared and drawn again from every quad that reaches it: where two
+            // overlap, the second gives the same pixels again.
+            for (size_t i = 0; i < redraws; ++i) {
+                const Vec4& r = regions_[i];
+                glScissor(static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.z - r.x), static_cast<int>(r.w - r.y));
+                glClear(GL_COLOR_BUFFER_BIT);
+                DrawQuads(redraws_[i], stats);
+            }
             glDisable(GL_SCISSOR_TEST);
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
         }

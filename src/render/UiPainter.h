@@ -49,10 +49,11 @@ struct UiBatch {
 // every quad in order gives.
 void PlanQuads(const std::vector<UiQuad>& quads, size_t first, int width, int height, std::vector<UiQuad>& out);
 
-// Where drawing `now` may give other pixels than drawing `before` (both planned frames):
-// the reach of every quad between the two lists' common start and common end. False when
-// the lists are the same.
-bool ChangedRegion(const std::vector<UiQuad>& before, const std::vector<UiQuad>& now, Vec4& region);
+// Where drawing `now` may give other pixels than drawing `before` (both planned frames),
+// into `regions` (x0, y0, x1, y1; emptied first, a few at most): the reach, old and new,
+// of every quad that differs when the lists are as long, else of every quad between their
+// common start and common end, overlapping ones joined. False when the lists are the same.
+bool ChangedRegions(const std::vector<UiQuad>& before, const std::vector<UiQuad>& now, std::vector<Vec4>& regions);
 
 // Quads drawn with one build of the UI shader, in one call.
 struct UiGroup {
@@ -190,7 +191,9 @@ private:
     GLuint layerFbo_ = 0, layerTex_ = 0;
     int layerW_ = 0, layerH_ = 0;
     unsigned atlasGeneration_ = 0, layerAtlas_ = ~0u;
-    std::vector<UiQuad> layerQuads_, redraw_, composite_, nextComposite_;
+    std::vector<UiQuad> layerQuads_, composite_, nextComposite_;
+    std::vector<Vec4> regions_;                  // drawn again this frame
+    std::vector<std::vector<UiQuad>> redraws_;   // the quads that reach each
     std::vector<UiQuad> lastPlanned_; // the frame before's, to see when the interface holds still
     std::vector<uint8_t> tiles_;
     GLuint compositeVao_ = 0, compositeQuadVbo_ = 0, compositeVbo_ = 0;

@@ -389,37 +389,58 @@ TEST(Render, UiGroupsKeepTheOrderOfQuadsThatTouch) {
 }
 
 // Where two frames' quads may draw other pixels: the reach (a pixel of margin, or a turned
-// quad's circle) of every quad between their common start and common end, old and new.
-TEST(Render, ChangedRegionCoversEveryQuadThatDiffers) {
+// quad's circle), old and new, of each quad that differs (lists as long) or of every quad
+// between their common start and common end; overlapping reaches make one region.
+TEST(Render, ChangedRegionsCoverEveryQuadThatDiffers) {
     auto quads = [](std::initializer_list<Vec4> rects) {
         UiBatch b;
         for (const Vec4& r : rects) b.Add(UiKind::RoundRect, r, Color(1, 1, 1, 1));
         return b.quads;
     };
     const Vec4 a(0, 0, 10, 10), b(100, 100, 10, 10), c(200, 0, 20, 20), d(50, 300, 10, 10);
+    const Vec4 ra(-1, -1, 11, 11), rb(99, 99, 111, 111), rc(199, -1, 221, 21), rd(49, 299, 61, 311);
+    std::vector<UiQuad> turned = quads({a, b, c});
+    turned[1].p1[0] = 0.5f;
+    const float k = 6 * std::sqrt(2.0f);
     struct Case {
         const char* name;
         std::vector<UiQuad> before, now;
-        bool changed;
-        Vec4 region; // x0, y0, x1, y1
+        std::vector<Vec4> regions; // x0, y0, x1, y1, in any order
     };
-    std::vector<UiQuad> turned = quads({a, b, c});
-    turned[1].p1[0] = 0.5f;
     const Case cases[] = {
-        {"the same", quads({a, b, c}), quads({a, b, c}), false, {}},
-        {"one moved, in the middle", quads({a, b, c}), quads({a, d, c}), true, {49, 99, 111, 311}},
-        {"one put in", quads({a, c}), quads({a, b, c}), true, {99, 99, 111, 111}},
-        {"the last taken away", quads({a, b, c}), quads({a, b}), true, {199, -1, 221, 21}},
-        {"from nothing", {}, quads({a}), true, {-1, -1, 11, 11}},
-        {"turned: the circle round it", quads({a, b, c}), turned, true,
-         {105 - 6 * std::sqrt(2.0f), 105 - 6 * std::sqrt(2.0f), 105 + 6 * std::sqrt(2.0f), 105 + 6 * std::sqrt(2.0f)}},
+        {"the same", quads({a, b, c}), quads({a, b, c}), {}},
+        {"one moved, in the middle: where it was and where it is", quads({a, b, c}), quads({a, d, c}), {rb, rd}},
+        {"one put in", quads({a, c}), quads({a, b, c}), {rb}},
+        {"the last taken away", quads({a, b, c}), quads({a, b}), {rc}},
+        {"from nothing", {}, quads({a}), {ra}},
+        {"the first and the last changed, not the one between", quads({a, b, c}), quads({d, b, a}), {ra, rd, rc}},
+        {"one grown over its old place", quads({b, a, c}), quads({b, Vec4(0, 0, 30, 10), c}), {Vec4(-1, -1, 31, 11)}},
+        {"turned: the circle round it", quads({a, b, c}), turned, {Vec4(105 - k, 105 - k, 105 + k, 105 + k)}},
     };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.name);
-        Vec4 region;
-        ASSERT_EQ(ChangedRegion(k.before, k.now, region), k.changed);
-        if (!k.changed) continue;
-        for (int i = 0; i < 4; ++i) EXPECT_NEAR(region[i], k.region[i], 1e-3f) << "edge " << i;
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.name);
+        std::vector<Vec4> regions;
+        EXPECT_EQ(ChangedRegions(t.before, t.now, regions), !t.regions.empty());
+        ASSERT_EQ(regions.size(), t.regions.size());
+        for (const Vec4& want : t.regions) {
+            bool found = false;
+            for (const Vec4& r : regions) found = found || glm::all(glm::lessThan(glm::abs(r - want), Vec4(1e-3f)));
+            EXPECT_TRUE(found) << want.x << " " << want.y << " " << want.z << " " << want.w;
+        }
+    }
+    // Many scattered changes make a few regions that still cover every one.
+    std::vector<UiQuad> many, moved;
+    for (int i = 0; i < 20; ++i) many.push_back(quads({Vec4(30.0f * i, 15.0f * (i % 4), 8, 8)})[0]);
+    moved = many;
+    for (UiQuad& q : moved) q.color[0] = 0.5f;
+    std::vector<Vec4> regions;
+    ASSERT_TRUE(ChangedRegions(many, moved, regions));
+    EXPECT_LE(regions.size(), 6u);
+    for (const UiQuad& q : many) {
+        bool covered = false;
+        for (const Vec4& r : regions)
+            covered = covered || (r.x <= q.rect[0] - 1 && r.y <= q.rect[1] - 1 && r.z >= q.rect[0] + q.rect[2] + 1 && r.w >= q.rect[1] + q.rect[3] + 1);
+        EXPECT_TRUE(covered) << q.rect[0];
     }
 }
 
@@ -546,8 +567,8 @@ static std::pair<int, int> Difference(const Image& a, const Image& b) {
 
 // The interface kept in a layer between frames, drawn again only where quads changed, is
 // the picture of drawing every quad straight onto the frame (and the same layer as one
-// drawn afresh): over a 3D scene, through a still frame, a moved tile, a new text, a
-// hidden panel, a whole-screen fade, a turn and a new screen size.
+// drawn afresh): over a 3D scene, through a still frame, a moved tile, a new text, two
+// texts apart, a hidden panel, a whole-screen fade, a turn and a new screen size.
 TEST(Render, TheKeptInterfaceLayerDrawsWhatEveryFrameDraws) {
     if (RanUnderXvfb()) return;
     Gl gl;
@@ -577,7 +598,9 @@ TEST(Render, TheKeptInterfaceLayerDrawsWhatEveryFrameDraws) {
         t->fontSize = 18;
         return t;
     };
-    for (int i = 0; i < 4; ++i) label(panel(Vec2(10 + 50 * i, 20 + 90 * i), Vec2(120, 50), Color(0.2f, 0.45f, 0.9f, 0.8f), 12), "Menu");
+    std::vector<UiText*> menu;
+    for (int i = 0; i < 4; ++i)
+        menu.push_back(label(panel(Vec2(10 + 50 * i, 20 + 90 * i), Vec2(120, 50), Color(0.2f, 0.45f, 0.9f, 0.8f), 12), "Menu"));
     GameObject* dim = panel(Vec2(0, 0), Vec2(kW, kH), Color(0, 0, 0, 0.55f), 0);
     dim->GetComponent<UiRect>()->stretch = true;
     GameObject* popup = panel(Vec2(30.3f, 120.6f), Vec2(200.5f, 250.2f), Color(0.15f, 0.2f, 0.5f, 0.9f), 24);
@@ -598,6 +621,10 @@ TEST(Render, TheKeptInterfaceLayerDrawsWhatEveryFrameDraws) {
         {"a still frame", [] {}, false},
         {"a moved tile", [&] { tile->GetComponent<UiRect>()->anchoredPosition = Vec2(25.5f, 33); }, true},
         {"a new text", [&] { day->text = "Day 2"; }, true},
+        {"two texts apart", [&] {
+             menu[0]->text = "Play";
+             menu[3]->text = "Shop";
+         }, true},
         {"a hidden panel", [&] { badge->SetActive(false); }, true},
         {"the page fading", [&] { dim->GetComponent<UiImage>()->color.a = 0.3f; }, true},
         {"the popup turned", [&] { popup->localEulerAngles.z = 8; }, true},
