@@ -342,9 +342,9 @@ void GlRenderer::Collect(Engine& engine) {
                 const Mat4 m = world * glm::translate(Mat4(1.0f), mr->offset) * glm::mat4_cast(QuatFromEuler(mr->euler)) *
                                glm::scale(Mat4(1.0f), mr->size);
                 const bool clear = mr->color.a < 0.999f || mr->shape == Shape::BlobShadow;
-                // Mirrored by its scale and the view together (the view flips z, so a shape
-                // as it is counts as mirrored), a shape shows its outer faces clockwise on the
-                // screen: opaque ones go in a group of their own, culled the other way.
+                // Whether the shape's outer faces show clockwise on the screen: the view's z
+                // flip mirrors every shape once, a negative scale once more. Opaque shapes are
+                // grouped by it, each group culled its own way.
                 const bool turned = !clear && glm::determinant(glm::mat3(m)) * viewSign < 0.0f;
                 auto& g = f.groups[clear ? 1 : 0][static_cast<int>(mr->shape) + (turned ? kShapeCount : 0)];
                 const float* mp = &m[0][0];
@@ -461,7 +461,7 @@ void GlRenderer::DrawParticles() {
 void GlRenderer::Render(Engine& engine) {
     stats_ = {};
     glViewport(0, 0, width_, height_);
-    glDisable(GL_CULL_FACE); // negative scales mirror shapes; two-sided is simplest
+    glDisable(GL_CULL_FACE); // set per group of shapes, see DrawMeshes
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);

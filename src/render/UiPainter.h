@@ -1,6 +1,7 @@
 // Draws the engine's UI model (canvases of rects, images, texts, buttons, sliders, toggles)
 // in one instanced pass of signed-distance quads; texts come from a string cache in one
-// atlas texture, icons are composed of the same quads.
+// atlas texture, icons are composed of the same quads. A large interface that holds still
+// is kept in a layer of its own and only laid over the frame, redrawn where it changes.
 #pragma once
 #include <epoxy/gl.h>
 
