@@ -427,9 +427,10 @@ void Modules::SaveDateTimeText(const std::string& key, const DateTime& value) {
 }
 
 bool Modules::LoadDateTimeText(const std::string& key, DateTime& out) {
-    auto& store = Store();
-    if (!store.HasKey(key)) return false;
-    return zs::datetime::Parse(store.GetString(key), out);
+    // Read into room kept from the last read: the menu reads its timers each time it opens.
+    static std::string text;
+    if (!Store().GetStringInto(key, text)) return false;
+    return zs::datetime::Parse(text, out);
 }
 
 // ---------------------------------------------------------------- the start-up load

@@ -26,7 +26,7 @@ int DailyBonusManager::NextDay(int stored, bool present) {
 }
 
 bool DailyBonusManager::CheckDailyBonus() {
-    const char* key = Modules::DailyBonusCurrentTime;
+    static const std::string key = Modules::DailyBonusCurrentTime; // made once: asked each time home opens
     if (Store().HasKey(key)) {
         DateTime last;
         const DateTime now = rewards::Now();
