@@ -344,8 +344,8 @@ void LongSession(uint64_t seed, int minutes, double& firstMs, double& lastMs, do
 } // namespace
 
 int main() {
-    std::vector<double> ratio, perCpu, median, p99, perFrame, worstRun, worstPage, pageTotal, startMs, startGame, peak, m1, mN, mb1,
-        mbN;
+    std::vector<double> ratio, perCpu, median, p99, perFrame, worstRun, worstPage, pageTotal, startMs, startGame, peak,
+        m1, mN, mb1, mbN;
     AllocCount last;
     if (const char* only = std::getenv("ZS_BENCH_ONLY"); only && std::string(only) == "hero") {
         std::vector<double> open, slowest, menu;

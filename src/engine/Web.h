@@ -57,7 +57,9 @@ public:
 class NullWebClient final : public IWebClient {
 public:
     std::shared_ptr<WebRequest> Get(const std::string& url) override { return Fail(nullptr, url); }
-    std::shared_ptr<WebRequest> PostForm(const std::string& url, const FormFields&) override { return Fail(nullptr, url); }
+    std::shared_ptr<WebRequest> PostForm(const std::string& url, const FormFields&) override {
+        return Fail(nullptr, url);
+    }
     std::shared_ptr<WebRequest> PostFormReusing(std::shared_ptr<WebRequest> kept, const std::string& url,
                                                 const FormFields&) override {
         return Fail(std::move(kept), url);

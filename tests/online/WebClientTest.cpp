@@ -179,8 +179,11 @@ TEST_F(WebClientTest, AKeptRequestPostedAgainEndsAsAFreshOne) {
         const char* text;
         long status;
     };
-    const Case cases[] = {{"long", true, nullptr, 200}, {"short", true, "ok", 200}, {"missing", false, "", 404},
-                          {"short", true, "ok", 200},  {"bad", false, "", 0}};
+    const Case cases[] = {{"long", true, nullptr, 200},
+                          {"short", true, "ok", 200},
+                          {"missing", false, "", 404},
+                          {"short", true, "ok", 200},
+                          {"bad", false, "", 0}};
     std::shared_ptr<WebRequest> kept;
     WebRequest* first = nullptr;
     for (const Case& c : cases) {

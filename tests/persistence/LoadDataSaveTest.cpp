@@ -220,8 +220,9 @@ TEST_F(SaveTest, DateTimeTextsAreIsoAndForeignFormsReadAsAbsent) {
     const struct {
         const char* key;
         bool read;
-    } reads[] = {{"Long", false}, {Modules::UnicornTimer, true}, {"Short", false}, {"Absent", false},
-                 {Modules::UnicornTimer, true}, {"Long", false}, {"Short", false}};
+    } reads[] = {{"Long", false},   {Modules::UnicornTimer, true}, {"Short", false},
+                 {"Absent", false}, {Modules::UnicornTimer, true}, {"Long", false},
+                 {"Short", false}};
     for (const auto& r : reads) {
         out = DateTime{};
         EXPECT_EQ(Modules::LoadDateTimeText(r.key, out), r.read) << r.key;

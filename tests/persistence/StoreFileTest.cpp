@@ -82,7 +82,8 @@ TEST(SqliteStore, ReadsIntoKeptRoomLeaveOnlyTheStoredText) {
     auto sqlite = zs::SqliteStore::Open((dir / "prefs.db").string(), error);
     ASSERT_TRUE(sqlite) << error;
     zs::MemoryStore memory;
-    for (zs::IKeyValueStore* s : {static_cast<zs::IKeyValueStore*>(sqlite.get()), static_cast<zs::IKeyValueStore*>(&memory)}) {
+    for (zs::IKeyValueStore* s :
+         {static_cast<zs::IKeyValueStore*>(sqlite.get()), static_cast<zs::IKeyValueStore*>(&memory)}) {
         s->SetString("Long", std::string(100, 'x'));
         s->SetString("Short", "ab");
         s->SetString("Empty", "");
@@ -92,7 +93,7 @@ TEST(SqliteStore, ReadsIntoKeptRoomLeaveOnlyTheStoredText) {
             bool present;
             std::string text;
         } reads[] = {{"Long", true, std::string(100, 'x')}, {"Short", true, "ab"}, {"Absent", false, ""},
-                     {"Long", true, std::string(100, 'x')}, {"Empty", true, ""}, {"Short", true, "ab"}};
+                     {"Long", true, std::string(100, 'x')}, {"Empty", true, ""},   {"Short", true, "ab"}};
         for (const auto& r : reads) {
             EXPECT_EQ(s->GetStringInto(r.key, out), r.present) << r.key;
             EXPECT_EQ(out, r.text) << r.key;
