@@ -224,7 +224,12 @@ void LoadRow(const SavedField& row) {
         const std::string& text;
         void operator()(int* v) const { *v = Modules::IntParseFast(text); }
         void operator()(std::string* v) const { *v = text; }
-        void operator()(std::vector<std::string>* v) const { *v = Split(text); }
+        void operator()(std::vector<std::string>* v) const {
+            *v = Split(text);
+            // Owned things grow by one a purchase or a grant (the page that shows it must
+            // not be the one that grows the list): room for a few more now.
+            v->reserve(v->size() + 8);
+        }
         void operator()(Thousandth r) const { *r.field = FromThousandths(text); }
     } load{text};
     std::visit(load, row.field);
