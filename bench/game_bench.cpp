@@ -13,7 +13,8 @@
 // the long session; ZS_BENCH_ONLY=allocations measures the allocations alone (with the trace,
 // a quick look at what is left), =hero the character page alone (ZS_BENCH_HERO_REPEAT=N opens it N
 // times more, for a profiler), =speed the headless speed alone (ZS_BENCH_REPS=N sessions);
-// ZS_BENCH_TRACE_PAGES=1 traces the page frames instead.
+// ZS_BENCH_TRACE_PAGES=1 traces the page frames instead; ZS_BENCH_FIRST_PAGES=1 counts from
+// the first menu frame (first openings of pages included).
 // The counting operator new below pairs with its own delete; GCC cannot see that.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include <dlfcn.h>
@@ -219,7 +220,12 @@ struct AllocCount {
 };
 AllocCount Allocations(uint64_t seed) {
     Session s(seed, true);
-    while (!(RunReport::FinishedRuns() >= 1 && s.InRun())) s.Frame();
+    // ZS_BENCH_FIRST_PAGES=1 counts from the first menu frame instead: the first opening of
+    // every page the bot visits, the tutorial run's included (a look, not a figure).
+    if (std::getenv("ZS_BENCH_FIRST_PAGES"))
+        while (!s.game->MainSceneOpen()) s.Frame();
+    else
+        while (!(RunReport::FinishedRuns() >= 1 && s.InRun())) s.Frame();
     long runFrames = 0, runAllocs = 0, worstRun = 0, worstPage = 0, pageAllocs = 0;
     const int until = RunReport::FinishedRuns() + (kQuick ? 1 : 2);
     for (int guard = 0; guard < 60 * 60 * 30 && RunReport::FinishedRuns() < until; ++guard) {

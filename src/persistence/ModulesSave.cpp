@@ -427,7 +427,9 @@ bool Modules::LoadOldDateTime(const std::string& prefix, DateTime& out) {
 }
 
 void Modules::SaveDateTimeText(const std::string& key, const DateTime& value) {
-    Store().SetString(key, zs::datetime::Format(value));
+    static std::string text; // kept room: the menu saves its timers as it opens
+    zs::datetime::FormatInto(value, text);
+    Store().SetString(key, text);
     Store().Flush();
 }
 
