@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <memory>
 
 #include "PhysicsScene.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Transforms.h"
 
 using namespace zs;
@@ -204,6 +206,14 @@ TEST(KeptTransforms, GiveTheBitsOfAFreshReadingAfterEveryChange) {
             EXPECT_TRUE(sameBits(bits(phys::ColliderBounds(ball, ballMemo.World(deep))), bits(ball->bounds())));
             const phys::Affine kept = groupMemo.World(group), fresh = phys::WorldAffine(group);
             EXPECT_EQ(std::memcmp(&kept, &fresh, sizeof kept), 0);
+            // The physics world's own reading, which keeps what it can from step to step,
+            // against one made afresh the way it composes (the parent's world first).
+            engine.physics().SyncTransforms();
+            auto cache = std::make_unique<phys::ParentCache>();
+            EXPECT_TRUE(sameBits(bits(engine.physics().ReadBounds(box)),
+                                 bits(phys::ColliderBounds(box, phys::WorldAffine(piece, *cache)))));
+            EXPECT_TRUE(sameBits(bits(engine.physics().ReadBounds(ball)),
+                                 bits(phys::ColliderBounds(ball, phys::WorldAffine(deep, *cache)))));
         }
     }
 }

@@ -90,14 +90,18 @@ Affine WorldAffine(const GameObject* o, ParentCache& cache) {
     return a;
 }
 
-const Affine& ParentWorld(const GameObject* p, ParentCache& cache) {
+const Affine& ParentWorld(const GameObject* p, ParentCache& cache) { return ParentEntry(p, cache).world; }
+
+const ParentCache::Entry& ParentEntry(const GameObject* p, ParentCache& cache) {
     auto& entry = cache.entries[(reinterpret_cast<uintptr_t>(p) >> 4) % ParentCache::kEntries];
     if (entry.parent != p || entry.pass != cache.pass) {
         entry.parent = p;
         entry.pass = cache.pass;
-        entry.world = entry.memo.World(p); // the memo checks which objects it holds
+        bool kept = false;
+        entry.world = entry.memo.World(p, &kept); // the memo checks which objects it holds
+        if (!kept) entry.linear = ++cache.linearParts;
     }
-    return entry.world;
+    return entry;
 }
 
 namespace {
@@ -107,7 +111,7 @@ bool SameLinear(const float* key, const GameObject* q) {
 }
 } // namespace
 
-Affine LinearMemo::World(const GameObject* o) {
+Affine LinearMemo::World(const GameObject* o, bool* kept) {
     Affine a;
     if (depth_ > 0) {
         int level = 0;
@@ -127,6 +131,7 @@ Affine LinearMemo::World(const GameObject* o) {
                 const Level& at = levels_[level];
                 a.t = simd::Mul3(at.c0, at.c1, at.c2, a.t) + simd::Load(q->localPosition);
             }
+            if (kept) *kept = true;
             return a;
         }
     }
@@ -146,6 +151,7 @@ Affine LinearMemo::World(const GameObject* o) {
         }
     }
     depth_ = level <= kLevels ? level : 0;
+    if (kept) *kept = false;
     m0 = a.c0;
     m1 = a.c1;
     m2 = a.c2;
@@ -235,6 +241,13 @@ PhysicsWorld::~PhysicsWorld() = default;
 size_t PhysicsWorld::colliderCount() const { return impl_->liveColliders; }
 size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
 
+Bounds PhysicsWorld::ReadBounds(const Collider* c) const {
+    const auto& slots = impl_->slots;
+    if (c && c->physicsIndex < slots.size() && slots[c->physicsIndex].collider == c)
+        return slots[c->physicsIndex].shape.box;
+    return c ? c->bounds() : Bounds{};
+}
+
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (a < 0 || a > 31 || b < 0 || b > 31) return;
     auto& m = impl_->ignoreMask;
@@ -296,7 +309,8 @@ void PhysicsWorld::Impl::ReadShape(phys::Slot& s, phys::ParentCache& cache) {
         // The same sums as WorldAffine(o, cache) and BoxBounds / SphereWorld, with the
         // parts that only change with the local values, the parent's linear part or the
         // size kept from the last reading.
-        const phys::Affine& w = phys::ParentWorld(p, cache);
+        const phys::ParentCache::Entry& parent = phys::ParentEntry(p, cache);
+        const phys::Affine& w = parent.world;
         phys::ShapeMemo& memo = memos[static_cast<size_t>(&s - slots.data())];
         const Vec3& center = s.asSphere ? s.asSphere->center : s.asBox->center;
         const Vec3 extent = s.asBox ? s.asBox->size : Vec3(s.asSphere->radius);
@@ -304,17 +318,13 @@ void PhysicsWorld::Impl::ReadShape(phys::Slot& s, phys::ParentCache& cache) {
         const bool same = memo.valid && held(memo.local, &o->localPosition, sizeof(Vec3)) &&
                           held(memo.local + 3, &o->localEulerAngles, sizeof(Vec3)) &&
                           held(memo.local + 6, &o->localScale, sizeof(Vec3)) &&
-                          std::memcmp(memo.parentM, &w.c0, sizeof(F4)) == 0 &&
-                          std::memcmp(memo.parentM + 1, &w.c1, sizeof(F4)) == 0 &&
-                          std::memcmp(memo.parentM + 2, &w.c2, sizeof(F4)) == 0 && held(memo.size, &center, sizeof(Vec3)) &&
+                          memo.parentLinear == parent.linear && held(memo.size, &center, sizeof(Vec3)) &&
                           held(memo.size + 3, &extent, sizeof(Vec3));
         if (!same) {
             std::memcpy(memo.local, &o->localPosition, sizeof(Vec3));
             std::memcpy(memo.local + 3, &o->localEulerAngles, sizeof(Vec3));
             std::memcpy(memo.local + 6, &o->localScale, sizeof(Vec3));
-            memo.parentM[0] = w.c0;
-            memo.parentM[1] = w.c1;
-            memo.parentM[2] = w.c2;
+            memo.parentLinear = parent.linear;
             std::memcpy(memo.size, &center, sizeof(Vec3));
             std::memcpy(memo.size + 3, &extent, sizeof(Vec3));
             const phys::Affine l = phys::LocalAffine(o);

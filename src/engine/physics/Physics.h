@@ -197,6 +197,9 @@ public:
     void Forget(Collider* c);
     void Forget(Rigidbody* b);
     size_t colliderCount() const;
+    // The world bounds of `c` as the last step or sync read them (its own bounds() while it
+    // is not registered).
+    Bounds ReadBounds(const Collider* c) const;
     // Room for `more` colliders beyond those registered now in every list a collider
     // reaches: what a run adds (a power-up's, a copied panel's) then takes no heap.
     void ReserveRoom(size_t more);
