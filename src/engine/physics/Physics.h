@@ -116,7 +116,7 @@ public:
 // Kinematic: moved by code only; pushes nothing, is pushed by nothing, still reports contacts.
 enum class BodyMode { Dynamic, DynamicNoGravity, Kinematic };
 
-class Rigidbody : public Cloneable<Rigidbody> {
+class Rigidbody final : public Cloneable<Rigidbody> {
 public:
     Vec3 velocity{0.0f};
     bool useGravity = true;
