@@ -61,9 +61,9 @@ void Compose(const Affine& p, Affine& a) {
     a.c1 = simd::Mul3(p.c0, p.c1, p.c2, a.c1);
     a.c2 = simd::Mul3(p.c0, p.c1, p.c2, a.c2);
 }
-// glm::abs of each lane (x >= 0 ? x : -x: a -0 stays -0).
-float Abs(float x) { return x >= 0.0f ? x : -x; }
-F4 Abs(F4 v) { return F4{Abs(v[0]), Abs(v[1]), Abs(v[2]), Abs(v[3])}; }
+// glm::abs of each lane (x >= 0 ? x : -x: a -0 stays -0, a NaN turns its sign), the four
+// lanes chosen at once.
+F4 Abs(F4 v) { return v >= 0.0f ? v : -v; }
 } // namespace
 
 F4 BoxHalfExtents(const Affine& a, const Vec3& size) {

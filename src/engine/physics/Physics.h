@@ -92,7 +92,7 @@ public:
     uint32_t physicsIndex = UINT32_MAX; // owned by the physics world
 };
 
-class BoxCollider : public Cloneable<BoxCollider, Collider> {
+class BoxCollider final : public Cloneable<BoxCollider, Collider> {
 public:
     Vec3 center{0.0f};
     Vec3 size{1.0f};
@@ -100,7 +100,7 @@ public:
     bool ContainsPoint(const Vec3& p) const override;
 };
 
-class SphereCollider : public Cloneable<SphereCollider, Collider> {
+class SphereCollider final : public Cloneable<SphereCollider, Collider> {
 public:
     Vec3 center{0.0f};
     float radius = 0.5f;
