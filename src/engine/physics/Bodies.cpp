@@ -98,8 +98,13 @@ const ParentCache::Entry& ParentEntry(const GameObject* p, ParentCache& cache) {
         entry.parent = p;
         entry.pass = cache.pass;
         bool kept = false;
+        const Affine before = entry.world;
         entry.world = entry.memo.World(p, &kept); // the memo checks which objects it holds
-        if (!kept) entry.linear = ++cache.linearParts;
+        // The number names the bits: composed afresh to the same linear part, it stays.
+        if (!kept && (std::memcmp(&before.c0, &entry.world.c0, sizeof(simd::F4)) != 0 ||
+                      std::memcmp(&before.c1, &entry.world.c1, sizeof(simd::F4)) != 0 ||
+                      std::memcmp(&before.c2, &entry.world.c2, sizeof(simd::F4)) != 0))
+            entry.linear = ++cache.linearParts;
     }
     return entry;
 }

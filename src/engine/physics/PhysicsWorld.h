@@ -22,8 +22,8 @@ struct ParentCache {
         uint64_t pass = 0;
         Affine world;
         LinearMemo memo; // kept from pass to pass: only the translation is carried again
-        // Names world's linear part: a new number each time the memo composes it afresh, so
-        // an equal number means the same bits (of this parent: another one makes it anew).
+        // Names world's linear part: a new number each time it is composed to other bits, so
+        // an equal number means the same bits (0: the identity, as the entry starts).
         uint64_t linear = 0;
     };
     uint64_t pass = 1; // entries of other passes are stale
