@@ -93,7 +93,14 @@ Affine WorldAffine(const GameObject* o, ParentCache& cache) {
 const Affine& ParentWorld(const GameObject* p, ParentCache& cache) { return ParentEntry(p, cache).world; }
 
 const ParentCache::Entry& ParentEntry(const GameObject* p, ParentCache& cache) {
-    auto& entry = cache.entries[(reinterpret_cast<uintptr_t>(p) >> 4) % ParentCache::kEntries];
+    // Two places a parent may take, so two parents that share one keep their sums both.
+    const size_t at = (reinterpret_cast<uintptr_t>(p) >> 4) % ParentCache::kEntries;
+    ParentCache::Entry* pick = &cache.entries[at];
+    if (pick->parent != p) {
+        ParentCache::Entry* other = &cache.entries[at ^ 1];
+        if (other->parent == p || pick->pass == cache.pass) pick = other;
+    }
+    ParentCache::Entry& entry = *pick;
     if (entry.parent != p || entry.pass != cache.pass) {
         entry.parent = p;
         entry.pass = cache.pass;
