@@ -197,9 +197,21 @@ private:
         if (!LocalHolds()) RebuildLocal();
     }
     bool LocalHolds() const {
-        return cachedValid_ && std::memcmp(&localPosition, cachedKey_, sizeof(Vec3)) == 0 &&
-               std::memcmp(&localEulerAngles, cachedKey_ + 3, sizeof(Vec3)) == 0 &&
-               std::memcmp(&localScale, cachedKey_ + 6, sizeof(Vec3)) == 0;
+        // The three vectors lie end to end (members of 12 bytes and 4-byte alignment, declared
+        // one after the other), as the key does: 36 bytes compared as two halves of 16 and a
+        // last 4, with no branch between them.
+        static_assert(sizeof(Vec3) == 12 && alignof(Vec3) == 4);
+        using Half = unsigned long long __attribute__((vector_size(16)));
+        const char* v = reinterpret_cast<const char*>(&localPosition);
+        Half a, b, k, l;
+        std::memcpy(&a, v, 16);
+        std::memcpy(&b, v + 16, 16);
+        std::memcpy(&k, cachedKey_, 16);
+        std::memcpy(&l, cachedKey_ + 4, 16);
+        uint32_t c;
+        std::memcpy(&c, v + 32, 4);
+        const Half d = (a ^ k) | (b ^ l);
+        return cachedValid_ && ((d[0] | d[1] | (c ^ cachedKey_[8])) == 0);
     }
     void RebuildLocal() const;
     mutable uint32_t cachedKey_[9] = {};
