@@ -327,10 +327,7 @@ void PhysicsWorld::Impl::ReadShape(phys::Slot& s, phys::ParentCache& cache) {
         const Vec3& center = s.asSphere ? s.asSphere->center : s.asBox->center;
         const Vec3 extent = s.asBox ? s.asBox->size : Vec3(s.asSphere->radius);
         auto held = [](const uint32_t* key, const void* v, size_t bytes) { return std::memcmp(key, v, bytes) == 0; };
-        const bool same = memo.valid && held(memo.local, &o->localPosition, sizeof(Vec3)) &&
-                          held(memo.local + 3, &o->localEulerAngles, sizeof(Vec3)) &&
-                          held(memo.local + 6, &o->localScale, sizeof(Vec3)) &&
-                          memo.parentLinear == parent.linear && held(memo.size, &center, sizeof(Vec3)) &&
+        const bool same = memo.valid && o->LocalIs(memo.local) && memo.parentLinear == parent.linear && held(memo.size, &center, sizeof(Vec3)) &&
                           held(memo.size + 3, &extent, sizeof(Vec3));
         if (!same) {
             std::memcpy(memo.local, &o->localPosition, sizeof(Vec3));
