@@ -117,9 +117,18 @@ const ParentCache::Entry& ParentEntry(const GameObject* p, ParentCache& cache) {
 }
 
 namespace {
+// The angles and the scale lie end to end (GameObject::LocalIs): 16 bytes and 8, no branch.
 bool SameLinear(const float* key, const GameObject* q) {
-    return std::memcmp(key, &q->localEulerAngles, sizeof(Vec3)) == 0 &&
-           std::memcmp(key + 3, &q->localScale, sizeof(Vec3)) == 0;
+    using Half = unsigned long long __attribute__((vector_size(16)));
+    const char* v = reinterpret_cast<const char*>(&q->localEulerAngles);
+    Half a, k;
+    uint64_t b, l;
+    std::memcpy(&a, v, 16);
+    std::memcpy(&k, key, 16);
+    std::memcpy(&b, v + 16, 8);
+    std::memcpy(&l, key + 4, 8);
+    const Half d = a ^ k;
+    return (d[0] | d[1] | (b ^ l)) == 0;
 }
 } // namespace
 
