@@ -190,6 +190,10 @@ TEST(KeptTransforms, GiveTheBitsOfAFreshReadingAfterEveryChange) {
         {"the piece moves to the top", [&] { piece->SetParent(nullptr); }},
         {"and back under the block", [&] { piece->SetParent(group); }},
         {"the piece turns", [&] { piece->localEulerAngles = {10, 20, 30}; }},
+        {"the box grows", [&] { box->size.z = 5; }},
+        {"the box's centre moves", [&] { box->center.x = -0.25f; }},
+        {"the ball's radius", [&] { ball->radius = 0.9f; }},
+        {"the ball's centre moves", [&] { ball->center.y = 0.125f; }},
     };
     phys::LinearMemo boxMemo, ballMemo, groupMemo;
     auto bits = [](const Bounds& b) {

@@ -117,19 +117,8 @@ const ParentCache::Entry& ParentEntry(const GameObject* p, ParentCache& cache) {
 }
 
 namespace {
-// The angles and the scale lie end to end (GameObject::LocalIs): 16 bytes and 8, no branch.
-bool SameLinear(const float* key, const GameObject* q) {
-    using Half = unsigned long long __attribute__((vector_size(16)));
-    const char* v = reinterpret_cast<const char*>(&q->localEulerAngles);
-    Half a, k;
-    uint64_t b, l;
-    std::memcpy(&a, v, 16);
-    std::memcpy(&k, key, 16);
-    std::memcpy(&b, v + 16, 8);
-    std::memcpy(&l, key + 4, 8);
-    const Half d = a ^ k;
-    return (d[0] | d[1] | (b ^ l)) == 0;
-}
+// The angles and the scale lie end to end (GameObject::LocalIs).
+bool SameLinear(const float* key, const GameObject* q) { return simd::Same24(key, &q->localEulerAngles); }
 } // namespace
 
 Affine LinearMemo::World(const GameObject* o, bool* kept) {
@@ -335,16 +324,17 @@ void PhysicsWorld::Impl::ReadShape(phys::Slot& s, phys::ParentCache& cache) {
         phys::ShapeMemo& memo = memos[static_cast<size_t>(&s - slots.data())];
         const Vec3& center = s.asSphere ? s.asSphere->center : s.asBox->center;
         const Vec3 extent = s.asBox ? s.asBox->size : Vec3(s.asSphere->radius);
-        auto held = [](const uint32_t* key, const void* v, size_t bytes) { return std::memcmp(key, v, bytes) == 0; };
-        const bool same = memo.valid && o->LocalIs(memo.local) && memo.parentLinear == parent.linear && held(memo.size, &center, sizeof(Vec3)) &&
-                          held(memo.size + 3, &extent, sizeof(Vec3));
+        uint32_t sizes[6]; // centre, and size or radius, as the memo keeps them
+        std::memcpy(sizes, &center, sizeof(Vec3));
+        std::memcpy(sizes + 3, &extent, sizeof(Vec3));
+        const bool same =
+            memo.valid && o->LocalIs(memo.local) && memo.parentLinear == parent.linear && simd::Same24(memo.size, sizes);
         if (!same) {
             std::memcpy(memo.local, &o->localPosition, sizeof(Vec3));
             std::memcpy(memo.local + 3, &o->localEulerAngles, sizeof(Vec3));
             std::memcpy(memo.local + 6, &o->localScale, sizeof(Vec3));
             memo.parentLinear = parent.linear;
-            std::memcpy(memo.size, &center, sizeof(Vec3));
-            std::memcpy(memo.size + 3, &extent, sizeof(Vec3));
+            std::memcpy(memo.size, sizes, sizeof sizes);
             const phys::Affine l = phys::LocalAffine(o);
             phys::Affine m = l; // the collider's world linear part (its translation unused)
             m.c0 = simd::Mul3(w.c0, w.c1, w.c2, l.c0);
