@@ -199,6 +199,16 @@ std::string SqliteStore::GetString(const std::string& key, const std::string& de
     return it == values_.end() ? def : it->second;
 }
 
+bool SqliteStore::GetStringInto(const std::string& key, std::string& out) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        out.clear();
+        return false;
+    }
+    out.assign(it->second);
+    return true;
+}
+
 void SqliteStore::SetString(const std::string& key, const std::string& value) {
     auto it = values_.find(key);
     if (it == values_.end()) {

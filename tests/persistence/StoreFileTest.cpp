@@ -74,6 +74,35 @@ TEST(SqliteStore, ValuesDeletesAndClearSurviveReopening) {
     fs::remove_all(dir);
 }
 
+// A read into the caller's string, in both stores: each read leaves exactly the stored text
+// (no tail of a longer one before), an absent key an empty string and false.
+TEST(SqliteStore, ReadsIntoKeptRoomLeaveOnlyTheStoredText) {
+    const fs::path dir = ScratchDir("into");
+    std::string error;
+    auto sqlite = zs::SqliteStore::Open((dir / "prefs.db").string(), error);
+    ASSERT_TRUE(sqlite) << error;
+    zs::MemoryStore memory;
+    for (zs::IKeyValueStore* s :
+         {static_cast<zs::IKeyValueStore*>(sqlite.get()), static_cast<zs::IKeyValueStore*>(&memory)}) {
+        s->SetString("Long", std::string(100, 'x'));
+        s->SetString("Short", "ab");
+        s->SetString("Empty", "");
+        std::string out;
+        const struct {
+            const char* key;
+            bool present;
+            std::string text;
+        } reads[] = {{"Long", true, std::string(100, 'x')}, {"Short", true, "ab"}, {"Absent", false, ""},
+                     {"Long", true, std::string(100, 'x')}, {"Empty", true, ""},   {"Short", true, "ab"}};
+        for (const auto& r : reads) {
+            EXPECT_EQ(s->GetStringInto(r.key, out), r.present) << r.key;
+            EXPECT_EQ(out, r.text) << r.key;
+            EXPECT_EQ(out, s->GetString(r.key)) << r.key;
+        }
+    }
+    fs::remove_all(dir);
+}
+
 // New keys take rows made at open; a deleted key's row goes back and serves another key.
 // Whatever the order, the file ends holding exactly the keys set and never a spare row.
 TEST(SqliteStore, RowsMadeAtOpenHoldOnlyWhatWasSet) {
