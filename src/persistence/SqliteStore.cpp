@@ -222,6 +222,9 @@ void SqliteStore::SetString(const std::string& key, const std::string& value) {
             it = values_.insert(std::move(row)).position;
         }
     } else {
+        // The same text again changes nothing: the key stays as it was (pending or on disk),
+        // and a flush with nothing else to write syncs nothing.
+        if (it->second == value) return;
         it->second = value;
     }
     dirty_.insert(&it->first);
