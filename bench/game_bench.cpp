@@ -4,7 +4,7 @@
 // Figures: simulated seconds per wall second (and per second of the process's processor
 // time) of a bot session of several runs on a fresh data folder; the cost of one frame in a busy run (median, 99th percentile); heap
 // allocations per frame through runs with power-ups, revives, the pages between runs and
-// the next run (the mean, and the worst single frame); start-up to the menu; peak memory of
+// the next run (the mean, the worst single frame, and all the page frames together); start-up to the menu; peak memory of
 // a ten-minute session; the cost of a simulated minute and the memory in use after the
 // first minute and after the thirtieth of one long session; the character page's opening and
 // its slowest frame while its strip builds, beside a menu frame.
@@ -13,7 +13,8 @@
 // the long session; ZS_BENCH_ONLY=allocations measures the allocations alone (with the trace,
 // a quick look at what is left), =hero the character page alone (ZS_BENCH_HERO_REPEAT=N opens it N
 // times more, for a profiler), =speed the headless speed alone (ZS_BENCH_REPS=N sessions);
-// ZS_BENCH_TRACE_PAGES=1 traces the page frames instead.
+// ZS_BENCH_TRACE_PAGES=1 traces the page frames instead; ZS_BENCH_FIRST_PAGES=1 counts from
+// the first menu frame (first openings of pages included).
 // The counting operator new below pairs with its own delete; GCC cannot see that.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include <dlfcn.h>
@@ -215,12 +216,17 @@ void FrameTimes(uint64_t seed, double& median, double& p99) {
 // new install, where everything is made once) through the pages between runs and the
 // runs after, the bot paying keys to revive.
 struct AllocCount {
-    double perRunFrame = 0, worstRunFrame = 0, worstPageFrame = 0, revives = 0, powerups = 0;
+    double perRunFrame = 0, worstRunFrame = 0, worstPageFrame = 0, pageTotal = 0, revives = 0, powerups = 0;
 };
 AllocCount Allocations(uint64_t seed) {
     Session s(seed, true);
-    while (!(RunReport::FinishedRuns() >= 1 && s.InRun())) s.Frame();
-    long runFrames = 0, runAllocs = 0, worstRun = 0, worstPage = 0;
+    // ZS_BENCH_FIRST_PAGES=1 counts from the first menu frame instead: the first opening of
+    // every page the bot visits, the tutorial run's included (a look, not a figure).
+    if (std::getenv("ZS_BENCH_FIRST_PAGES"))
+        while (!s.game->MainSceneOpen()) s.Frame();
+    else
+        while (!(RunReport::FinishedRuns() >= 1 && s.InRun())) s.Frame();
+    long runFrames = 0, runAllocs = 0, worstRun = 0, worstPage = 0, pageAllocs = 0;
     const int until = RunReport::FinishedRuns() + (kQuick ? 1 : 2);
     for (int guard = 0; guard < 60 * 60 * 30 && RunReport::FinishedRuns() < until; ++guard) {
         const bool inRun = s.InRun();
@@ -237,12 +243,14 @@ AllocCount Allocations(uint64_t seed) {
             worstRun = std::max(worstRun, n);
         } else {
             worstPage = std::max(worstPage, n);
+            pageAllocs += n;
         }
     }
     AllocCount c;
     c.perRunFrame = runFrames ? static_cast<double>(runAllocs) / static_cast<double>(runFrames) : 0;
     c.worstRunFrame = static_cast<double>(worstRun);
     c.worstPageFrame = static_cast<double>(worstPage);
+    c.pageTotal = static_cast<double>(pageAllocs);
     for (size_t i = 1; i < RunReport::Runs().size(); ++i) {
         c.revives += RunReport::Runs()[i].revives;
         c.powerups += static_cast<double>(RunReport::Runs()[i].powerups.size());
@@ -342,8 +350,8 @@ void LongSession(uint64_t seed, int minutes, double& firstMs, double& lastMs, do
 } // namespace
 
 int main() {
-    std::vector<double> ratio, perCpu, median, p99, perFrame, worstRun, worstPage, startMs, startGame, peak, m1, mN, mb1,
-        mbN;
+    std::vector<double> ratio, perCpu, median, p99, perFrame, worstRun, worstPage, pageTotal, startMs, startGame, peak,
+        m1, mN, mb1, mbN;
     AllocCount last;
     if (const char* only = std::getenv("ZS_BENCH_ONLY"); only && std::string(only) == "hero") {
         std::vector<double> open, slowest, menu;
@@ -363,11 +371,13 @@ int main() {
         perFrame.push_back(last.perRunFrame);
         worstRun.push_back(last.worstRunFrame);
         worstPage.push_back(last.worstPageFrame);
+        pageTotal.push_back(last.pageTotal);
     };
     const auto allocationFigures = [&] {
         Figure("allocs_per_run_frame_mean", perFrame, "allocs", "0");
         Figure("allocs_worst_run_frame", worstRun, "allocs", "0");
         Figure("allocs_worst_page_frame", worstPage, "allocs", "0");
+        Figure("allocs_all_page_frames", pageTotal, "allocs", "-");
     };
     if (const char* only = std::getenv("ZS_BENCH_ONLY"); only && std::string(only) == "speed") {
         // ZS_BENCH_REPS=N repeats it N times (a longer sample for a profiler).

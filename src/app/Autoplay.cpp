@@ -155,6 +155,16 @@ void Autoplay::GatherCanvases() {
         }
         if (kind.canvas) canvases_.push_back({root, i});
     }
+    // The same canvases as last time, unchanged, hold the same finds.
+    bool same = canvasKeys_.size() == canvases_.size();
+    for (size_t k = 0; same && k < canvases_.size(); ++k)
+        same = canvasKeys_[k] == CanvasKey{canvases_[k].root->id(), canvases_[k].root->treeVersion(), canvases_[k].place};
+    if (!same) {
+        ++canvasesEpoch_;
+        if (canvasKeys_.capacity() < canvases_.capacity()) canvasKeys_.reserve(canvases_.capacity());
+        canvasKeys_.clear();
+        for (const ShownCanvas& c : canvases_) canvasKeys_.push_back({c.root->id(), c.root->treeVersion(), c.place});
+    }
 }
 
 Autoplay::Sought& Autoplay::SoughtOf(const char* name) {
@@ -182,11 +192,22 @@ Autoplay::Sought& Autoplay::SoughtOf(const char* name) {
 zs::GameObject* Autoplay::FindVisible(const char* name) {
     Sought& sought = SoughtOf(name);
     if (!canvasesFresh_) GatherCanvases();
+    if (sought.epoch == canvasesEpoch_) {
+        // The first of the kept finds that shows, as the walk below would give it.
+        for (uint8_t k = 0; k < sought.finds; ++k)
+            if (Shown(sought.found[k])) return sought.found[k];
+        return nullptr;
+    }
     const auto& roots = engine_.roots();
     if (sought.roots.size() < roots.size()) {
         if (sought.roots.capacity() < roots.size()) sought.roots.reserve(roots.size() + kRootRoom);
         sought.roots.resize(roots.size());
     }
+    // Every canvas is looked at (not only up to the first shown find), so the finds kept
+    // are all there are.
+    zs::GameObject* first = nullptr;
+    bool kept = true;
+    sought.finds = 0;
     for (const ShownCanvas& canvas : canvases_) {
         zs::GameObject* root = canvas.root;
         RootHit& at = sought.roots[canvas.place];
@@ -195,9 +216,13 @@ zs::GameObject* Autoplay::FindVisible(const char* name) {
             at.version = root->treeVersion();
             at.hit = root->FindDeep(name);
         }
-        if (Shown(at.hit)) return at.hit;
+        if (!at.hit) continue;
+        if (sought.finds < Sought::kFindRoom) sought.found[sought.finds++] = at.hit;
+        else kept = false; // too many to keep: looked for in full each time
+        if (!first && Shown(at.hit)) first = at.hit;
     }
-    return nullptr;
+    sought.epoch = kept ? canvasesEpoch_ : 0;
+    return first;
 }
 
 bool Autoplay::Hittable(zs::GameObject* obj, zs::Vec2& at) const {

@@ -50,6 +50,12 @@ public:
     // After a frame: looks at the screen and queues the input of the next frames.
     void Login(); // the login page, before the main page exists
     void Step();
+    // The first shown object of this name under a shown canvas, in the roots' order, as the
+    // bot finds it on the screen as it is now.
+    zs::GameObject* Seen(const char* name) {
+        canvasesFresh_ = false;
+        return FindVisible(name);
+    }
 
     // What the bot saw of one obstacle ahead (world units, the hero at z = 0).
     enum class Kind { Jump, Roll, Block, Slow, Ramp };
@@ -117,6 +123,12 @@ private:
     struct Sought {
         const char* name;
         std::vector<RootHit> roots;
+        // What the shown canvases held of it when they were last as they are now (the same
+        // roots at the same places with the same versions): its finds, in the canvases' order.
+        static constexpr size_t kFindRoom = 6;
+        uint64_t epoch = 0; // canvasesEpoch_ of the finds; 0: none kept
+        uint8_t finds = 0;
+        zs::GameObject* found[kFindRoom] = {};
     };
     // Whether the root at each place is a canvas, kept the same way.
     struct RootKind {
@@ -163,6 +175,15 @@ private:
     std::vector<RootKind> rootKinds_;
     std::vector<ShownCanvas> canvases_;
     bool canvasesFresh_ = false;
+    // Moves on whenever the shown canvases differ from the last gathering (a root shown or
+    // hidden, or one whose tree changed); kept finds of other epochs are looked for again.
+    struct CanvasKey {
+        uint64_t root, version;
+        size_t place;
+        bool operator==(const CanvasKey&) const = default;
+    };
+    std::vector<CanvasKey> canvasKeys_;
+    uint64_t canvasesEpoch_ = 1;
     // Block id → place in blockViews_, sorted by id.
     std::vector<std::pair<uint64_t, uint32_t>> viewIndex_;
     std::vector<std::vector<RootHit>> spareRoots_;

@@ -79,7 +79,7 @@ void ConnectOnline(const OnlineParts& parts) {
     };
     // The ad pacing reads its delays from the configuration record.
     if (PluginManager* plugin = PluginManager::Instance())
-        plugin->remoteNumber = [](const std::string& key, double fallback) -> double {
+        plugin->remoteNumber = [](std::string_view key, double fallback) -> double {
             auto* h = zs::online::ServerDataHandler::Instance;
             if (!h) return fallback;
             const zs::online::AdsDelayRecord& d = h->BaseData.AdsDelay;

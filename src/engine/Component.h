@@ -110,12 +110,14 @@ public:
 // answer never changes (a T at a fixed offset from the component, or none), so a lookup by
 // type replaces walking the class tree, which compares type names on every miss. A T itself
 // needs no table; other types are remembered, a few per T and thread (the oldest goes when
-// more come).
+// more come). A final T is a component of that very type or none: one comparison.
 template <typename T>
 T* ComponentCast(Component* c) {
     const std::type_info* type = &typeid(*c);
-    if constexpr (std::is_base_of_v<Component, std::remove_cv_t<T>>)
+    if constexpr (std::is_base_of_v<Component, std::remove_cv_t<T>>) {
         if (type == &typeid(T)) return static_cast<T*>(c);
+        if constexpr (std::is_final_v<std::remove_cv_t<T>>) return nullptr;
+    }
     constexpr size_t kTypes = 16;
     struct Memo {
         const std::type_info* type[kTypes];

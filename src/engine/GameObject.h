@@ -127,6 +127,24 @@ public:
     Vec3 InverseTransformPoint(const Vec3& world) const;
     Vec3 TransformDirection(const Vec3& local) const;
     Vec3 forward() const { return TransformDirection(Vec3(0, 0, 1)); }
+    // Whether the local position, angles and scale are, bit for bit, the nine words of
+    // `key` (in that order). The three vectors lie end to end (members of 12 bytes and
+    // 4-byte alignment declared one after the other): two halves of 16 bytes and a last
+    // word, with no branch between them.
+    bool LocalIs(const uint32_t* key) const {
+        static_assert(sizeof(Vec3) == 12 && alignof(Vec3) == 4);
+        using Half = unsigned long long __attribute__((vector_size(16)));
+        const char* v = reinterpret_cast<const char*>(&localPosition);
+        Half a, b, k, l;
+        std::memcpy(&a, v, 16);
+        std::memcpy(&b, v + 16, 16);
+        std::memcpy(&k, key, 16);
+        std::memcpy(&l, key + 4, 16);
+        uint32_t c;
+        std::memcpy(&c, v + 32, 4);
+        const Half d = (a ^ k) | (b ^ l);
+        return (d[0] | d[1] | (c ^ key[8])) == 0;
+    }
 
     // --- components
     template <typename T, typename... Args>
@@ -196,11 +214,7 @@ private:
     void RefreshLocal() const {
         if (!LocalHolds()) RebuildLocal();
     }
-    bool LocalHolds() const {
-        return cachedValid_ && std::memcmp(&localPosition, cachedKey_, sizeof(Vec3)) == 0 &&
-               std::memcmp(&localEulerAngles, cachedKey_ + 3, sizeof(Vec3)) == 0 &&
-               std::memcmp(&localScale, cachedKey_ + 6, sizeof(Vec3)) == 0;
-    }
+    bool LocalHolds() const { return cachedValid_ && LocalIs(cachedKey_); }
     void RebuildLocal() const;
     mutable uint32_t cachedKey_[9] = {};
     mutable bool cachedValid_ = false;

@@ -31,6 +31,11 @@ struct InputEvent {
 
 class Input {
 public:
+    // Room for a frame's worth of events made at start, not in the frame of the first tap.
+    Input() {
+        queue_.reserve(32);
+        frame_.reserve(32);
+    }
     void Push(const InputEvent& e) { queue_.push_back(e); }
     // Called by the Engine at the start of a frame: applies the queued events to the state.
     void BeginFrame(uint64_t frame);

@@ -15,6 +15,14 @@ public:
     virtual bool HasKey(const std::string& key) const = 0;
     virtual int GetInt(const std::string& key, int def = 0) const = 0;
     virtual std::string GetString(const std::string& key, const std::string& def = "") const = 0;
+    // The stored text of `key` copied into `out`, reusing its room (a reader that comes
+    // back every visit keeps one string); false with `out` emptied when the key is absent.
+    virtual bool GetStringInto(const std::string& key, std::string& out) const {
+        out.clear();
+        if (!HasKey(key)) return false;
+        out = GetString(key);
+        return true;
+    }
     virtual void SetInt(const std::string& key, int value) = 0;
     virtual void SetString(const std::string& key, const std::string& value) = 0;
     virtual void DeleteKey(const std::string& key) = 0;
@@ -30,6 +38,15 @@ public:
     std::string GetString(const std::string& key, const std::string& def = "") const override {
         auto it = values_.find(key);
         return it == values_.end() ? def : it->second;
+    }
+    bool GetStringInto(const std::string& key, std::string& out) const override {
+        auto it = values_.find(key);
+        if (it == values_.end()) {
+            out.clear();
+            return false;
+        }
+        out.assign(it->second);
+        return true;
     }
     void SetInt(const std::string& key, int value) override { values_[key] = std::to_string(value); }
     void SetString(const std::string& key, const std::string& value) override { values_[key] = value; }

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+#include "engine/Recycled.h"
+
 namespace zs {
 struct WebRequest;
 
@@ -20,6 +22,12 @@ struct Routine {
         std::function<bool()> condition;
         std::shared_ptr<WebRequest> request;
         uint64_t routine = 0;         // awaited routine id
+
+        // Frames come and go with every wait a page or a fetch starts: their memory is
+        // handed from one to the next of its size, so a routine costs the heap nothing once
+        // one of its size has run.
+        static void* operator new(std::size_t size) { return Recycled::Take(size); }
+        static void operator delete(void* p, std::size_t size) noexcept { Recycled::Give(p, size); }
 
         Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
         std::suspend_always initial_suspend() noexcept { return {}; }

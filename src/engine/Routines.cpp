@@ -48,15 +48,15 @@ bool RoutineScheduler::MarkIfActive(uint64_t id, const Component* owner) {
 void RoutineScheduler::Stop(uint64_t id) {
     if (id == 0) return;
     const bool running = MarkIfActive(id, nullptr);
-    std::vector<Routine::Handle> doomed;
+    Routine::Handle doomed = nullptr; // ids are never reused: one entry at most
     for (auto* list : {&live_, &pending_})
         for (auto& e : *list)
             if (e.id == id && e.h) {
-                if (!running) doomed.push_back(e.h);
+                if (!running) doomed = e.h;
                 e.h = nullptr;
             }
     // Destroyed after the walk: a frame's destructors may start or stop routines.
-    for (auto h : doomed) h.destroy();
+    if (doomed) doomed.destroy();
 }
 
 void RoutineScheduler::StopAll(const Component* owner) {

@@ -24,4 +24,17 @@ inline F4 Mul3(F4 c0, F4 c1, F4 c2, F4 v) { return c0 * v[0] + c1 * v[1] + c2 * 
 inline F4 Mul4(const Mat4& a, F4 v) {
     return Load(a[0]) * v[0] + Load(a[1]) * v[1] + Load(a[2]) * v[2] + Load(a[3]) * v[3];
 }
+
+// Whether the 24 bytes at a and b are the same bits: a 16-byte half and a last 8, no branch.
+inline bool Same24(const void* a, const void* b) {
+    using Half = unsigned long long __attribute__((vector_size(16)));
+    Half x, y;
+    unsigned long long u, w;
+    std::memcpy(&x, a, 16);
+    std::memcpy(&y, b, 16);
+    std::memcpy(&u, static_cast<const char*>(a) + 16, 8);
+    std::memcpy(&w, static_cast<const char*>(b) + 16, 8);
+    const Half d = x ^ y;
+    return (d[0] | d[1] | (u ^ w)) == 0;
+}
 } // namespace zs::simd

@@ -38,7 +38,11 @@ enum Axis : unsigned { AxisX = 1, AxisY = 2, AxisZ = 4, AxisAll = 7 };
 
 class Tweens {
 public:
-    explicit Tweens(Engine* engine = nullptr) : engine_(engine) {}
+    // Room for the tweens of a busy page made at start, not in the frame of a first tap.
+    explicit Tweens(Engine* engine = nullptr) : engine_(engine) {
+        tweens_.reserve(64);
+        added_.reserve(16);
+    }
     TweenId MoveLocal(GameObject* obj, Vec3 to, float seconds, TweenOptions o = {}, unsigned axes = AxisAll);
     TweenId MoveLocalX(GameObject* obj, float x, float seconds, TweenOptions o = {});
     TweenId MoveLocalY(GameObject* obj, float y, float seconds, TweenOptions o = {});

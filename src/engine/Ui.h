@@ -17,7 +17,7 @@ struct InputEvent;
 
 // Root of a UI tree. Reference resolution of the layouts; the canvas is scaled to the
 // screen keeping its aspect (matched on width or height, whichever is tighter).
-class UiCanvas : public Cloneable<UiCanvas> {
+class UiCanvas final : public Cloneable<UiCanvas> {
 public:
     Vec2 referenceSize{480, 800};
     int sortOrder = 0; // higher draws on top and gets the pointer first
@@ -40,7 +40,7 @@ public:
 enum class FontSlot { A, B };
 enum class TextAlign { Left, Center, Right };
 
-class UiText : public Cloneable<UiText> {
+class UiText final : public Cloneable<UiText> {
 public:
     std::string text;
     Color color = Color::White();
@@ -67,7 +67,7 @@ public:
     bool raycastTarget = false; // blocks pointer events to what is below
 };
 
-class UiButton : public Cloneable<UiButton> {
+class UiButton final : public Cloneable<UiButton> {
 public:
     bool interactable = true;
     bool pressed = false; // drawn pressed while held

@@ -77,7 +77,11 @@ zs::GameObject* MissionsSystem::ItemModel(int index) const {
 }
 
 void MissionsSystem::FetchMission(std::function<void(BoxState, const MissionOffer&)> done) {
-    missionFetch_->Fetch(Modules::linkGetMissions, "MissionsVorn", [this, done](const zs::WebRequest& r) {
+    missionDone_ = std::move(done);
+    missionFetch_->Fetch(Modules::linkGetMissions, "MissionsVorn", [this](const zs::WebRequest& r) {
+        // Taken out first: `done` may ask again, which sets the next one.
+        auto done = std::move(missionDone_);
+        missionDone_ = nullptr;
         MissionOffer offer;
         // A mission accepted meanwhile (another box, a start with a saved one) stays.
         const BoxState state = Modules::dataMissionsUse.empty()
@@ -88,7 +92,10 @@ void MissionsSystem::FetchMission(std::function<void(BoxState, const MissionOffe
 }
 
 void MissionsSystem::FetchChallenge(std::function<void(BoxState, const ChallengeOffer&)> done) {
-    challengeFetch_->Fetch(Modules::linkGetChallenge, "ChallengeVorn", [this, done](const zs::WebRequest& r) {
+    challengeDone_ = std::move(done);
+    challengeFetch_->Fetch(Modules::linkGetChallenge, "ChallengeVorn", [this](const zs::WebRequest& r) {
+        auto done = std::move(challengeDone_);
+        challengeDone_ = nullptr;
         ChallengeOffer offer;
         const BoxState state = Modules::dataChallengeUse.empty()
                                    ? ApplyChallengeReply(r, *this, content_.limits, random_, offer)

@@ -52,7 +52,8 @@ public:
     zs::GameObject* ItemModel(int index) const;
     const KindTexts& Kind(int kind) const { return content_.kinds[static_cast<size_t>(kind)]; }
 
-    // Fetches with the box's reply check; `done` receives the box's new state.
+    // Fetches with the box's reply check; `done` receives the box's new state. A second ask
+    // while one is under way replaces the waiting `done`, as OfferFetch does.
     void FetchMission(std::function<void(BoxState, const MissionOffer&)> done);
     void FetchChallenge(std::function<void(BoxState, const ChallengeOffer&)> done);
 
@@ -67,6 +68,9 @@ private:
     std::map<std::string, zs::GameObject*> letterModels_;
     OfferFetch* missionFetch_ = nullptr;
     OfferFetch* challengeFetch_ = nullptr;
+    // Held here, so the fetch's own callback needs only `this` (no copy of it each time).
+    std::function<void(BoxState, const MissionOffer&)> missionDone_;
+    std::function<void(BoxState, const ChallengeOffer&)> challengeDone_;
 };
 
 } // namespace missions

@@ -11,7 +11,11 @@ bool OfferFetch::Fetch(const std::string& url, const std::string& table,
     done_ = std::move(done);
     if (inFlight_) return false;
     checks_ = 0;
-    inFlight_ = engine().web().PostForm(url, {{"table", table}});
+    fields_.resize(1);
+    fields_[0].first.assign("table");
+    fields_[0].second.assign(table);
+    kept_ = engine().web().PostFormReusing(std::move(kept_), url, fields_);
+    inFlight_ = kept_;
     StartRoutine(Wait(inFlight_));
     return true;
 }

@@ -30,6 +30,10 @@ public:
 private:
     zs::Routine Wait(std::shared_ptr<zs::WebRequest> request);
     std::shared_ptr<zs::WebRequest> inFlight_;
+    // The request and form of the last post, refilled by the next (the box asks each time
+    // the menu opens).
+    std::shared_ptr<zs::WebRequest> kept_;
+    zs::FormFields fields_;
     std::function<void(const zs::WebRequest&)> done_;
     int checks_ = 0;
 };

@@ -7,11 +7,6 @@ namespace zs::online {
 namespace {
 std::string OrNull(const std::string& s) { return s.empty() ? std::string("Null") : s; }
 
-std::string Rounded(double v) {
-    if (!std::isfinite(v)) return "0";
-    return std::to_string(std::llround(v));
-}
-
 // A decimal score: digits with an optional sign and fraction, nothing else.
 bool ParseScore(std::string_view s, double& out) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\r' || s.front() == '\t')) s.remove_prefix(1);
@@ -40,15 +35,34 @@ LeaderboardLinks LeaderboardLinks::Under(const std::string& base) {
 }
 
 FormFields PostScoreFields(const ScorePost& p) {
-    return {{"table", kLeaderboardTable},
-            {"idUser", p.idUser},
-            {"name", p.name},
-            {"avatar", OrNull(p.avatar)},
-            {"score", Rounded(p.score)},
-            {"country", OrNull(p.country)},
-            {"win", std::to_string(p.win)},
-            {"lose", std::to_string(p.lose)},
-            {"fail", std::to_string(p.fail)}};
+    FormFields f;
+    FillPostScoreFields(p, f);
+    return f;
+}
+
+void FillPostScoreFields(const ScorePost& p, FormFields& out) {
+    out.resize(9);
+    size_t i = 0;
+    auto put = [&](const char* name, std::string_view value) {
+        out[i].first.assign(name);
+        out[i].second.assign(value);
+        ++i;
+    };
+    auto orNull = [](const std::string& s) { return s.empty() ? std::string_view("Null") : std::string_view(s); };
+    char buf[24];
+    auto number = [&](long long v) {
+        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+        return std::string_view(buf, ec == std::errc() ? static_cast<size_t>(end - buf) : 0);
+    };
+    put("table", kLeaderboardTable);
+    put("idUser", p.idUser);
+    put("name", p.name);
+    put("avatar", orNull(p.avatar));
+    put("score", std::isfinite(p.score) ? number(std::llround(p.score)) : std::string_view("0"));
+    put("country", orNull(p.country));
+    put("win", number(p.win));
+    put("lose", number(p.lose));
+    put("fail", number(p.fail));
 }
 
 FormFields CountryRankingFields(const std::string& country) {

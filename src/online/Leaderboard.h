@@ -27,6 +27,9 @@ inline constexpr int kRankingLimit = 30;
 
 // Fields in the order the server reads them; an empty avatar or country goes as "Null".
 FormFields PostScoreFields(const ScorePost& p);
+// The same fields written over `out`, reusing its room (the results page posts after every
+// run and keeps one list).
+void FillPostScoreFields(const ScorePost& p, FormFields& out);
 FormFields CountryRankingFields(const std::string& country);
 FormFields RankingFields(); // world and multiplayer
 // Only the exact reply "Done" accepts a post ("Done\n" does not).

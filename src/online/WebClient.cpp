@@ -18,9 +18,14 @@ void GlobalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-std::shared_ptr<WebRequest> Failed(const std::string& url, std::string why) {
-    auto r = std::make_shared<WebRequest>();
-    r->url = url;
+std::shared_ptr<WebRequest> Fresh(std::shared_ptr<WebRequest> kept, const std::string& url) {
+    std::shared_ptr<WebRequest> r = Refillable(kept) ? std::move(kept) : std::make_shared<WebRequest>();
+    r->Restart(url);
+    return r;
+}
+
+std::shared_ptr<WebRequest> Failed(std::shared_ptr<WebRequest> kept, const std::string& url, std::string why) {
+    std::shared_ptr<WebRequest> r = Fresh(std::move(kept), url);
     r->done = true;
     r->error = std::move(why);
     return r;
@@ -208,21 +213,25 @@ CurlWebClient::CurlWebClient(WebLimits limits) : limits_(limits) {
 CurlWebClient::~CurlWebClient() { worker_.reset(); }
 
 std::shared_ptr<WebRequest> CurlWebClient::Get(const std::string& url) {
-    return Start(url, {}, false, limits_.maxTextBytes);
+    return Start(nullptr, url, {}, false, limits_.maxTextBytes);
 }
 std::shared_ptr<WebRequest> CurlWebClient::GetPicture(const std::string& url) {
-    return Start(url, {}, false, limits_.maxPictureBytes);
+    return Start(nullptr, url, {}, false, limits_.maxPictureBytes);
 }
 std::shared_ptr<WebRequest> CurlWebClient::PostForm(const std::string& url, const FormFields& fields) {
-    return Start(url, EncodeForm(fields), true, limits_.maxTextBytes);
+    return Start(nullptr, url, EncodeForm(fields), true, limits_.maxTextBytes);
+}
+std::shared_ptr<WebRequest> CurlWebClient::PostFormReusing(std::shared_ptr<WebRequest> kept, const std::string& url,
+                                                           const FormFields& fields) {
+    return Start(std::move(kept), url, EncodeForm(fields), true, limits_.maxTextBytes);
 }
 
-std::shared_ptr<WebRequest> CurlWebClient::Start(const std::string& url, std::string body, bool post, size_t cap) {
-    if (!IsWebAddress(url)) return Failed(url, "not an http(s) address");
+std::shared_ptr<WebRequest> CurlWebClient::Start(std::shared_ptr<WebRequest> kept, const std::string& url,
+                                                 std::string body, bool post, size_t cap) {
+    if (!IsWebAddress(url)) return Failed(std::move(kept), url, "not an http(s) address");
     const size_t room = static_cast<size_t>(limits_.maxTransfers) + limits_.maxQueued;
-    if (inflight_.size() >= room) return Failed(url, "too many requests waiting");
-    auto r = std::make_shared<WebRequest>();
-    r->url = url;
+    if (inflight_.size() >= room) return Failed(std::move(kept), url, "too many requests waiting");
+    std::shared_ptr<WebRequest> r = Fresh(std::move(kept), url);
     Job job{nextId_++, url, std::move(body), post, cap, std::chrono::steady_clock::now()};
     inflight_.emplace(job.id, r);
     worker_->Push(std::move(job));

@@ -33,6 +33,8 @@ public:
 
     std::shared_ptr<WebRequest> Get(const std::string& url) override;
     std::shared_ptr<WebRequest> PostForm(const std::string& url, const FormFields& fields) override;
+    std::shared_ptr<WebRequest> PostFormReusing(std::shared_ptr<WebRequest> kept, const std::string& url,
+                                                const FormFields& fields) override;
     std::shared_ptr<WebRequest> GetPicture(const std::string& url) override;
     void Poll() override;
 
@@ -43,7 +45,8 @@ public:
     struct Worker; // the thread's side
 
 private:
-    std::shared_ptr<WebRequest> Start(const std::string& url, std::string body, bool post, size_t cap);
+    std::shared_ptr<WebRequest> Start(std::shared_ptr<WebRequest> kept, const std::string& url, std::string body,
+                                      bool post, size_t cap);
 
     WebLimits limits_;
     std::unique_ptr<Worker> worker_;

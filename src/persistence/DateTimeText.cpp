@@ -1,5 +1,6 @@
 #include "persistence/DateTimeText.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -39,10 +40,16 @@ bool IsValid(const DateTime& t) {
 }
 
 std::string Format(const DateTime& t) {
+    std::string text;
+    FormatInto(t, text);
+    return text;
+}
+
+void FormatInto(const DateTime& t, std::string& out) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
-                  t.second);
-    return buf;
+    const int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                                t.minute, t.second);
+    out.assign(buf, n > 0 ? std::min(static_cast<size_t>(n), sizeof buf - 1) : 0);
 }
 
 bool Parse(const std::string& text, DateTime& out) {

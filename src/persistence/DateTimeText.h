@@ -17,6 +17,8 @@ DateTime AddSeconds(const DateTime& t, int64_t seconds);
 // A real calendar date with a time of day in range.
 bool IsValid(const DateTime& t);
 std::string Format(const DateTime& t);
+// The same text written over `out`, reusing its room.
+void FormatInto(const DateTime& t, std::string& out);
 // True and `out` set for "YYYY-MM-DDTHH:MM:SS" (a space for the "T" is taken too).
 bool Parse(const std::string& text, DateTime& out);
 } // namespace zs::datetime

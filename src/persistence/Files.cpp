@@ -304,6 +304,19 @@ bool WriteFileAtomic(const std::string& path, const std::string& content, std::s
     return true;
 }
 
+FileStamp StampOf(const std::string& path) {
+    FileStamp stamp;
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) != 0) return stamp;
+    stamp.exists = true;
+    stamp.device = static_cast<unsigned long long>(st.st_dev);
+    stamp.inode = static_cast<unsigned long long>(st.st_ino);
+    stamp.size = static_cast<unsigned long long>(st.st_size);
+    stamp.changedSec = static_cast<long long>(st.st_ctim.tv_sec);
+    stamp.changedNsec = static_cast<long long>(st.st_ctim.tv_nsec);
+    return stamp;
+}
+
 std::string MoveAside(const std::string& path, std::string& error) {
     std::string target = path + ".bad";
     for (int n = 1; Exists(target); ++n) target = path + ".bad." + std::to_string(n);

@@ -30,6 +30,15 @@ bool ReadFile(const std::string& path, std::string& out, std::string& error);
 bool IsLink(const std::string& path);
 // Replaces `path` with `content` so that a crash leaves the old or the new file, whole.
 bool WriteFileAtomic(const std::string& path, const std::string& content, std::string& error);
+// Which file stands at a path (device, inode, size, change time), not following a link:
+// equal stamps taken before and after mean the same file is still there, untouched.
+struct FileStamp {
+    bool exists = false;
+    unsigned long long device = 0, inode = 0, size = 0;
+    long long changedSec = 0, changedNsec = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+FileStamp StampOf(const std::string& path);
 // Writes an output the player named (a report, a picture): a regular file or a new path
 // is replaced atomically; a character device or a pipe (/dev/stdout, /dev/null, a FIFO)
 // is written straight, never replaced; anything else (a folder, a socket) is refused.

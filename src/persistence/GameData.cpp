@@ -244,6 +244,9 @@ void GameDataHandler::Reset() {
     loaded_ = false;
     writeBlocked_ = false;
     linkNoted_ = false;
+    written_.clear();
+    writtenPath_.clear();
+    writtenStamp_ = {};
 }
 
 void GameDataHandler::NoInternetLoadGameData() {
@@ -330,14 +333,36 @@ void GameDataHandler::CheckInItSave() {
     SetLocalData(path_, GameData);
 }
 
+namespace {
+// Whether the file holds exactly `text` (read into kept room: a few kilobytes from the cache).
+bool FileHolds(const std::string& path, const std::string& text) {
+    static std::string held;
+    std::string error;
+    return zs::files::ReadRegularFile(path, zs::files::kMaxSaveFileBytes, held, error) == zs::files::ReadResult::Ok &&
+           held == text;
+}
+} // namespace
+
 bool GameDataHandler::SetLocalData(const std::string& path, const ::GameData& record) {
     if (!loaded_) return false;
     if (writeBlocked_ || path.empty()) return false;
     std::string error;
     static std::string text; // kept room: saving after a run builds the text without the heap
     record.ToJson(text);
+    if (text == written_ && path == writtenPath_ && writtenStamp_.exists && zs::files::StampOf(path) == writtenStamp_ &&
+        FileHolds(path, text)) {
+        SaveHealth::Report(true, path, "");
+        return true;
+    }
     const bool ok = zs::files::WriteFileAtomic(path, text, error);
     SaveHealth::Report(ok, path, error);
+    if (ok) {
+        written_ = text;
+        writtenPath_ = path;
+        writtenStamp_ = zs::files::StampOf(path);
+    } else {
+        writtenStamp_ = {}; // what is on the disk now is not known
+    }
     return ok;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "persistence/Files.h"
+
 struct GameData {
     static constexpr int kMissionSlots = 18;   // one per mission kind
     static constexpr int kPreviousMissions = 3;
@@ -94,4 +96,9 @@ private:
     bool loaded_ = false;
     bool writeBlocked_ = false; // the file on disk could not be read: never replace it
     bool linkNoted_ = false;    // the file is a link: said once that saving replaces it
+    // The text last written and synced, where, and the file it made: the same record again
+    // onto that same untouched file is already on the disk, so it is not written anew.
+    std::string written_;
+    std::string writtenPath_;
+    zs::files::FileStamp writtenStamp_;
 };

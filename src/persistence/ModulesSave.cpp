@@ -224,7 +224,12 @@ void LoadRow(const SavedField& row) {
         const std::string& text;
         void operator()(int* v) const { *v = Modules::IntParseFast(text); }
         void operator()(std::string* v) const { *v = text; }
-        void operator()(std::vector<std::string>* v) const { *v = Split(text); }
+        void operator()(std::vector<std::string>* v) const {
+            *v = Split(text);
+            // Owned things grow by one a purchase or a grant (the page that shows it must
+            // not be the one that grows the list): room for a few more now.
+            v->reserve(v->size() + 8);
+        }
         void operator()(Thousandth r) const { *r.field = FromThousandths(text); }
     } load{text};
     std::visit(load, row.field);
@@ -422,14 +427,17 @@ bool Modules::LoadOldDateTime(const std::string& prefix, DateTime& out) {
 }
 
 void Modules::SaveDateTimeText(const std::string& key, const DateTime& value) {
-    Store().SetString(key, zs::datetime::Format(value));
+    static std::string text; // kept room: the menu saves its timers as it opens
+    zs::datetime::FormatInto(value, text);
+    Store().SetString(key, text);
     Store().Flush();
 }
 
 bool Modules::LoadDateTimeText(const std::string& key, DateTime& out) {
-    auto& store = Store();
-    if (!store.HasKey(key)) return false;
-    return zs::datetime::Parse(store.GetString(key), out);
+    // Read into room kept from the last read: the menu reads its timers each time it opens.
+    static std::string text;
+    if (!Store().GetStringInto(key, text)) return false;
+    return zs::datetime::Parse(text, out);
 }
 
 // ---------------------------------------------------------------- the start-up load

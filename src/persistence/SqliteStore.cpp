@@ -133,6 +133,12 @@ SqliteStore::OpenResult SqliteStore::TryOpen(std::string& error) {
     // cut; the game flushes only when a value changes, so the extra sync costs little.
     rc = Exec(db_, "PRAGMA synchronous=FULL");
     if (rc != SQLITE_OK) return fail(rc);
+    // A short journal: after each checkpoint the next flushes write over the journal's
+    // existing pages, and a sync of pages already in the file costs the disk about half
+    // what one that grows it does (the file's size need not be written too). Every
+    // commit is still synced before Flush() returns.
+    rc = Exec(db_, "PRAGMA wal_autocheckpoint=16");
+    if (rc != SQLITE_OK) return fail(rc);
     rc = Exec(db_, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL)");
     if (rc != SQLITE_OK) return fail(rc);
     // SQLite syncs the pages it writes and the journal's entry, never the new database's
@@ -199,6 +205,16 @@ std::string SqliteStore::GetString(const std::string& key, const std::string& de
     return it == values_.end() ? def : it->second;
 }
 
+bool SqliteStore::GetStringInto(const std::string& key, std::string& out) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        out.clear();
+        return false;
+    }
+    out.assign(it->second);
+    return true;
+}
+
 void SqliteStore::SetString(const std::string& key, const std::string& value) {
     auto it = values_.find(key);
     if (it == values_.end()) {
@@ -212,6 +228,9 @@ void SqliteStore::SetString(const std::string& key, const std::string& value) {
             it = values_.insert(std::move(row)).position;
         }
     } else {
+        // The same text again changes nothing: the key stays as it was (pending or on disk),
+        // and a flush with nothing else to write syncs nothing.
+        if (it->second == value) return;
         it->second = value;
     }
     dirty_.insert(&it->first);

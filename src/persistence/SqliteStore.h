@@ -27,6 +27,7 @@ public:
     bool HasKey(const std::string& key) const override { return values_.count(key) != 0; }
     int GetInt(const std::string& key, int def = 0) const override;
     std::string GetString(const std::string& key, const std::string& def = "") const override;
+    bool GetStringInto(const std::string& key, std::string& out) const override;
     void SetInt(const std::string& key, int value) override { SetString(key, std::to_string(value)); }
     void SetString(const std::string& key, const std::string& value) override;
     void DeleteKey(const std::string& key) override;

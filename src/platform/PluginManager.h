@@ -82,7 +82,7 @@ public:
     inline static int LevelFailCount = 0;
     double lastShown = -1e9;  // real seconds of the last interstitial asked for
     // Remote configuration numbers ("AdsDelay_LevelFailedDelay" ...); default when absent.
-    std::function<double(const std::string& key, double fallback)> remoteNumber;
+    std::function<double(std::string_view key, double fallback)> remoteNumber;
 
     // Writes the store price label of product `index` into `text` (the catalogue's label).
     virtual void SetProductText(int index, zs::UiText* text, ProductTextKind kind);

@@ -329,6 +329,7 @@ void GlRenderer::Collect(Engine& engine) {
     f.farClip = cam ? cam->farClip : 400.0f;
     f.proj = glm::perspective(glm::radians(cam ? cam->fieldOfView : 60.0f), aspect, f.nearClip, f.farClip);
     f.bend = cam ? cam->bend : WorldBend{};
+    const float viewSign = glm::determinant(glm::mat3(f.view)) < 0.0f ? -1.0f : 1.0f;
 
     for (auto& pass : f.groups)
         for (auto& g : pass) g.clear();
@@ -341,7 +342,11 @@ void GlRenderer::Collect(Engine& engine) {
                 const Mat4 m = world * glm::translate(Mat4(1.0f), mr->offset) * glm::mat4_cast(QuatFromEuler(mr->euler)) *
                                glm::scale(Mat4(1.0f), mr->size);
                 const bool clear = mr->color.a < 0.999f || mr->shape == Shape::BlobShadow;
-                auto& g = f.groups[clear ? 1 : 0][static_cast<int>(mr->shape)];
+                // Whether the shape's outer faces show clockwise on the screen: the view's z
+                // flip mirrors every shape once, a negative scale once more. Opaque shapes are
+                // grouped by it, each group culled its own way.
+                const bool turned = !clear && glm::determinant(glm::mat3(m)) * viewSign < 0.0f;
+                auto& g = f.groups[clear ? 1 : 0][static_cast<int>(mr->shape) + (turned ? kShapeCount : 0)];
                 const float* mp = &m[0][0];
                 g.insert(g.end(), mp, mp + 16);
                 const float mode = mr->shape == Shape::BlobShadow ? 2.0f : (mr->unlit ? 1.0f : 0.0f);
@@ -354,8 +359,24 @@ void GlRenderer::Collect(Engine& engine) {
 
     f.all.clear();
     stats_.instances = 0; // of the scene, drawn or hidden under a page
-    for (int pass = 0; pass < 2; ++pass)
-        for (int s = 0; s < kShapeCount; ++s) {
+    // Opaque shapes nearest first: what lies behind them then fails the depth test before
+    // it is shaded.
+    for (int s = 0; s < kMeshGroups; ++s) {
+        const auto& g = f.groups[0][s];
+        const size_t n = g.size() / kInstanceFloats;
+        f.order.clear();
+        for (size_t i = 0; i < n; ++i) {
+            const float* m = &g[i * kInstanceFloats];
+            const Vec3 centre = Vec3(f.view * glm::vec4(m[12], m[13], m[14], 1.0f));
+            f.order.emplace_back(-centre.z, static_cast<uint32_t>(i));
+        }
+        std::stable_sort(f.order.begin(), f.order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        f.offsets[0][s] = f.all.size();
+        for (const auto& [d, i] : f.order) f.all.insert(f.all.end(), g.begin() + i * kInstanceFloats, g.begin() + (i + 1) * kInstanceFloats);
+        stats_.instances += static_cast<int>(n);
+    }
+    for (int pass = 1; pass < 2; ++pass)
+        for (int s = 0; s < kMeshGroups; ++s) {
             f.offsets[pass][s] = f.all.size();
             f.all.insert(f.all.end(), f.groups[pass][s].begin(), f.groups[pass][s].end());
             stats_.instances += static_cast<int>(f.groups[pass][s].size() / kInstanceFloats);
@@ -387,24 +408,38 @@ void GlRenderer::DrawMeshes(int pass) {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
     }
-    // Shadows lie on the ground: draw them first among the see-through shapes.
-    const int order[kShapeCount] = {6, 0, 1, 2, 3, 4, 5};
-    for (int s : order) {
-        const auto& g = f.groups[pass][s];
+    // Shadows lie on the ground: draw them first among the see-through shapes; the opaque
+    // shapes come in two groups each, by the winding they show on the screen.
+    const int order[kMeshGroups] = {6, 0, 1, 2, 3, 4, 5, 13, 7, 8, 9, 10, 11, 12};
+    for (int group : order) {
+        const auto& g = f.groups[pass][group];
         if (g.empty()) continue;
+        const int s = group % kShapeCount;
+        // The closed shapes' faces turned away from the camera lie behind their own front
+        // faces when opaque: culled, the rasteriser never fills them. See-through shapes
+        // keep them (seen through the front), flat ones have no back.
+        const bool closed = s != static_cast<int>(Shape::Quad) && s != static_cast<int>(Shape::BlobShadow);
+        if (pass == 0 && closed) {
+            glEnable(GL_CULL_FACE);
+            glFrontFace(group < kShapeCount ? GL_CCW : GL_CW);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
         const GLsizei n = static_cast<GLsizei>(g.size() / kInstanceFloats);
         glBindVertexArray(meshes_[s].vao);
         if (baseInstance_) {
             glDrawArraysInstancedBaseInstance(GL_TRIANGLES, 0, meshes_[s].count, n,
-                                              static_cast<GLuint>(f.offsets[pass][s] / kInstanceFloats));
+                                              static_cast<GLuint>(f.offsets[pass][group] / kInstanceFloats));
         } else {
             for (int a = 0; a < 6; ++a)
                 glVertexAttribPointer(static_cast<GLuint>(2 + a), 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
-                                      reinterpret_cast<void*>((f.offsets[pass][s] + static_cast<size_t>(a) * 4) * sizeof(float)));
+                                      reinterpret_cast<void*>((f.offsets[pass][group] + static_cast<size_t>(a) * 4) * sizeof(float)));
             glDrawArraysInstanced(GL_TRIANGLES, 0, meshes_[s].count, n);
         }
         ++stats_.drawCalls;
     }
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     glDepthMask(GL_TRUE);
 }
 
@@ -426,7 +461,7 @@ void GlRenderer::DrawParticles() {
 void GlRenderer::Render(Engine& engine) {
     stats_ = {};
     glViewport(0, 0, width_, height_);
-    glDisable(GL_CULL_FACE); // negative scales mirror shapes; two-sided is simplest
+    glDisable(GL_CULL_FACE); // set per group of shapes, see DrawMeshes
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);

@@ -24,7 +24,11 @@ struct FrameStats {
     int particles = 0;
     int uiQuads = 0;
     int uiDrawCalls = 0; // of drawCalls: runs of UI quads drawn with one build of its shader
+    int uiLayerRedraws = 0; // 1 when the interface's kept layer was drawn again in part
+    int uiLayered = 0;      // 1 when the interface was laid over from its layer
 };
+
+constexpr int kMeshGroups = 2 * kShapeCount;
 
 class GlRenderer final : public IRenderer {
 public:
@@ -57,9 +61,11 @@ private:
     // What a frame draws, gathered from the active objects into buffers kept between frames.
     struct Frame {
         std::vector<std::pair<GameObject*, Mat4>> objects;
-        std::vector<float> groups[2][kShapeCount]; // instances per shape: opaque, see-through
+        // Instances per shape, opaque and see-through; opaque mirrored ones from kShapeCount on.
+        std::vector<float> groups[2][kMeshGroups];
         std::vector<float> all;                    // the groups back to back, as uploaded
-        size_t offsets[2][kShapeCount] = {};
+        std::vector<std::pair<float, uint32_t>> order; // an opaque group's instances by distance
+        size_t offsets[2][kMeshGroups] = {};
         std::vector<ParticleInstance> particles;
         const Camera* cam = nullptr;
         const Light* light = nullptr;

@@ -1,6 +1,7 @@
 #include "render/Meshes.h"
 
 #include <cmath>
+#include <utility>
 
 #include <glm/glm.hpp>
 
@@ -12,8 +13,12 @@ void Tri(std::vector<MeshVertex>& out, glm::vec3 a, glm::vec3 b, glm::vec3 c, gl
     glm::vec3 n = glm::cross(b - a, c - a);
     const float len = glm::length(n);
     n = len > 0 ? n / len : glm::vec3(0, 1, 0);
-    // Callers pass an outward hint where the winding is not obvious; culling is off anyway.
-    if (glm::dot(outward, outward) > 0 && glm::dot(n, outward) < 0) n = -n;
+    // Callers pass an outward hint where the winding is not obvious: every face is wound
+    // counter-clockwise seen from outside, so the renderer can cull the ones turned away.
+    if (glm::dot(outward, outward) > 0 && glm::dot(n, outward) < 0) {
+        n = -n;
+        std::swap(b, c);
+    }
     for (const glm::vec3& p : {a, b, c}) out.push_back({p.x, p.y, p.z, n.x, n.y, n.z});
 }
 

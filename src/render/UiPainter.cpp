@@ -197,11 +197,13 @@ UiQuad& UiBatch::Add(UiKind kind, Vec4 r, Color c, float radius, float rotation,
 
 UiPainter::~UiPainter() {
     for (const VariantProgram& v : programs_) glDeleteProgram(v.program);
-    GLuint vaos[] = {vao_, maskVao_};
-    glDeleteVertexArrays(2, vaos);
-    GLuint b[] = {quadVbo_, instVbo_, maskQuadVbo_, maskVbo_};
-    glDeleteBuffers(4, b);
-    glDeleteTextures(1, &atlas_);
+    GLuint vaos[] = {vao_, maskVao_, compositeVao_};
+    glDeleteVertexArrays(3, vaos);
+    GLuint b[] = {quadVbo_, instVbo_, maskQuadVbo_, maskVbo_, compositeQuadVbo_, compositeVbo_};
+    glDeleteBuffers(6, b);
+    GLuint textures[] = {atlas_, layerTex_};
+    glDeleteTextures(2, textures);
+    glDeleteFramebuffers(1, &layerFbo_);
 }
 
 bool UiPainter::Init(TextShaper* text) {
@@ -217,6 +219,7 @@ bool UiPainter::Init(TextShaper* text) {
     glUseProgram(0);
     MakeInstancedQuad(vao_, quadVbo_, instVbo_, 6, sizeof(UiQuad));
     MakeInstancedQuad(maskVao_, maskQuadVbo_, maskVbo_, 6, sizeof(UiQuad));
+    MakeInstancedQuad(compositeVao_, compositeQuadVbo_, compositeVbo_, 6, sizeof(UiQuad));
     baseInstance_ = HasBaseInstance();
     glGenTextures(1, &atlas_);
     AllocateAtlas();
@@ -231,6 +234,7 @@ bool UiPainter::Init(TextShaper* text) {
 // or an opening popup) filters in half a texel past its cell, and what an earlier round
 // left there showed as a row of dashes along its edge.
 void UiPainter::AllocateAtlas() {
+    ++atlasGeneration_; // what the interface's layer holds was drawn from the old one
     glBindTexture(GL_TEXTURE_2D, atlas_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlasSize_, atlasSize_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     constexpr int kRows = 64;
@@ -628,54 +632,82 @@ size_t GroupQuads(const std::vector<UiQuad>& quads, size_t first, int width, int
     return count;
 }
 
-void UiPainter::Group() {
-    if (planning_) PlanQuads(batch_.quads, firstShown_, width_, height_, planned_);
-    else planned_.assign(batch_.quads.begin() + static_cast<std::ptrdiff_t>(firstShown_), batch_.quads.end());
-    groupCount_ = GroupQuads(planned_, 0, width_, height_, groups_, reach_);
-    sorted_.clear();
-    for (size_t g = 0; g < groupCount_; ++g) {
-        groups_[g].first = sorted_.size();
-        for (size_t i : groups_[g].quads) sorted_.push_back(planned_[i]);
+bool ChangedRegions(const std::vector<UiQuad>& before, const std::vector<UiQuad>& now, std::vector<Vec4>& regions) {
+    regions.clear();
+    const auto same = [](const UiQuad& a, const UiQuad& b) { return std::memcmp(&a, &b, sizeof(UiQuad)) == 0; };
+    const auto join = [](const Vec4& a, const Vec4& b) {
+        return Vec4(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.z, b.z), std::max(a.w, b.w));
+    };
+    const auto area = [](const Vec4& a) { return static_cast<double>(a.z - a.x) * (a.w - a.y); };
+    const auto add = [&](const UiQuad& q) { // merged with every region it overlaps
+        Vec4 r = Reach(q);
+        for (size_t i = 0; i < regions.size();)
+            if (r.x <= regions[i].z && regions[i].x <= r.z && r.y <= regions[i].w && regions[i].y <= r.w) {
+                r = join(r, regions[i]);
+                regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(i));
+                i = 0;
+            } else {
+                ++i;
+            }
+        regions.push_back(r);
+    };
+    if (before.size() == now.size()) {
+        // Quads that stay the same cover the same pixels in the same order; a pixel that
+        // none of the changed ones reaches, old or new, comes out as it was.
+        for (size_t i = 0; i < now.size(); ++i)
+            if (!same(before[i], now[i])) {
+                add(before[i]);
+                add(now[i]);
+            }
+    } else {
+        size_t head = 0;
+        const size_t shorter = std::min(before.size(), now.size());
+        while (head < shorter && same(before[head], now[head])) ++head;
+        size_t tail = 0;
+        while (tail < shorter - head && same(before[before.size() - 1 - tail], now[now.size() - 1 - tail])) ++tail;
+        for (size_t i = head; i + tail < before.size(); ++i) add(before[i]);
+        for (size_t i = head; i + tail < now.size(); ++i) add(now[i]);
     }
+    // A few regions at most: the two whose union adds least go together.
+    constexpr size_t kMost = 6;
+    while (regions.size() > kMost) {
+        size_t bi = 0, bj = 1;
+        double best = 1e30;
+        for (size_t i = 0; i < regions.size(); ++i)
+            for (size_t j = i + 1; j < regions.size(); ++j)
+                if (const double grow = area(join(regions[i], regions[j])) - area(regions[i]) - area(regions[j]); grow < best) {
+                    best = grow;
+                    bi = i;
+                    bj = j;
+                }
+        regions[bi] = join(regions[bi], regions[bj]);
+        regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(bj));
+    }
+    return !regions.empty();
 }
 
-void UiPainter::DrawMask() {
-    if (masks_.empty()) return;
-    glBindVertexArray(maskVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, maskVbo_);
-    const size_t bytes = masks_.size() * sizeof(UiQuad);
-    if (bytes > maskBytes_) {
-        maskBytes_ = std::max(bytes, maskBytes_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(maskBytes_), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), masks_.data());
-    // The plain fill's build, its colour kept out and its depth pulled to the near plane.
-    VariantProgram& v = programs_[kSolid];
+void UiPainter::Plan() {
+    if (planning_) PlanQuads(batch_.quads, firstShown_, width_, height_, planned_);
+    else planned_.assign(batch_.quads.begin() + static_cast<std::ptrdiff_t>(firstShown_), batch_.quads.end());
+}
+
+void UiPainter::UseProgram(int variant) {
+    VariantProgram& v = programs_[variant];
     glUseProgram(v.program);
     if (v.width != width_ || v.height != height_) {
         glUniform2f(v.screen, static_cast<float>(width_), static_cast<float>(height_));
         v.width = width_;
         v.height = height_;
     }
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glDepthFunc(GL_ALWAYS);
-    glDepthRange(0.0, 0.0);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(masks_.size()));
-    glDepthRange(0.0, 1.0);
-    glDepthFunc(GL_LEQUAL);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
-void UiPainter::Draw(FrameStats& stats) {
-    const UiBatch& b = batch_;
-    const int width = width_, height = height_;
-    stats.uiQuads = static_cast<int>(b.quads.size());
-    if (firstShown_ >= b.quads.size()) return;
-    Group();
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, atlas_);
+void UiPainter::DrawQuads(const std::vector<UiQuad>& quads, FrameStats& stats) {
+    groupCount_ = GroupQuads(quads, 0, width_, height_, groups_, reach_);
+    sorted_.clear();
+    for (size_t g = 0; g < groupCount_; ++g) {
+        groups_[g].first = sorted_.size();
+        for (size_t i : groups_[g].quads) sorted_.push_back(quads[i]);
+    }
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, instVbo_);
     const size_t bytes = sorted_.size() * sizeof(UiQuad);
@@ -691,13 +723,7 @@ void UiPainter::Draw(FrameStats& stats) {
     }
     for (size_t g = 0; g < groupCount_; ++g) {
         const UiGroup& group = groups_[g];
-        VariantProgram& v = programs_[group.variant];
-        glUseProgram(v.program);
-        if (v.width != width || v.height != height) {
-            glUniform2f(v.screen, static_cast<float>(width), static_cast<float>(height));
-            v.width = width;
-            v.height = height;
-        }
+        UseProgram(group.variant);
         const auto count = static_cast<GLsizei>(group.quads.size());
         if (baseInstance_) {
             glDrawArraysInstancedBaseInstance(GL_TRIANGLES, 0, 6, count, static_cast<GLuint>(group.first));
@@ -710,5 +736,220 @@ void UiPainter::Draw(FrameStats& stats) {
         ++stats.drawCalls;
         ++stats.uiDrawCalls;
     }
+}
+
+bool UiPainter::MakeLayer() {
+    if (layerFbo_ && layerW_ == width_ && layerH_ == height_) return true;
+    if (!layerFbo_) {
+        glGenFramebuffers(1, &layerFbo_);
+        glGenTextures(1, &layerTex_);
+    }
+    glBindTexture(GL_TEXTURE_2D, layerTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // Laid over the frame texel for pixel: nothing to filter.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindFramebuffer(GL_FRAMEBUFFER, layerFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, layerTex_, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, atlas_); // what the quads draw from
+    if (!complete) {
+        ZS_LOG_WARN("ui: no layer to keep the interface in (framebuffer incomplete); drawn afresh every frame");
+        layerUse_ = LayerUse::Never;
+        return false;
+    }
+    layerW_ = width_;
+    layerH_ = height_;
+    layerQuads_.clear();
+    layerAtlas_ = ~0u; // nothing in it yet
+    return true;
+}
+
+// The layer is laid over the frame in strips of whole tiles that some quad reaches, so a
+// small interface (a run's counters) costs only its own part of the screen.
+double UiPainter::CompositeArea(const std::vector<UiQuad>& strips) {
+    double a = 0.0;
+    for (const UiQuad& c : strips) a += static_cast<double>(c.rect[2]) * c.rect[3];
+    return a;
+}
+
+void UiPainter::PlanComposite(const std::vector<UiQuad>& quads, std::vector<UiQuad>& out) {
+    constexpr int kTile = 32;
+    const int cols = (width_ + kTile - 1) / kTile, rows = (height_ + kTile - 1) / kTile;
+    tiles_.assign(static_cast<size_t>(cols) * rows, 0);
+    for (const UiQuad& q : quads) {
+        Vec4 r = Reach(q);
+        if (q.clip[2] > q.clip[0])
+            r = Vec4(std::max(r.x, q.clip[0]), std::max(r.y, q.clip[1]), std::min(r.z, q.clip[2]), std::min(r.w, q.clip[3]));
+        const int x0 = std::max(0, static_cast<int>(std::floor(r.x)) / kTile);
+        const int y0 = std::max(0, static_cast<int>(std::floor(r.y)) / kTile);
+        const int x1 = std::min(cols, static_cast<int>(std::ceil(r.z) + kTile - 1) / kTile);
+        const int y1 = std::min(rows, static_cast<int>(std::ceil(r.w) + kTile - 1) / kTile);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) tiles_[static_cast<size_t>(y) * cols + x] = 1;
+    }
+    out.clear();
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < cols;) {
+            if (!tiles_[static_cast<size_t>(y) * cols + x]) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < cols && tiles_[static_cast<size_t>(y) * cols + end]) ++end;
+            // A run as tall as the one below it with the same ends grows that one instead.
+            const float x0 = static_cast<float>(x * kTile), x1 = std::min(w, static_cast<float>(end * kTile));
+            const float y0 = static_cast<float>(y * kTile), y1 = std::min(h, static_cast<float>((y + 1) * kTile));
+            bool merged = false;
+            for (UiQuad& c : out)
+                if (c.rect[0] == x0 && c.rect[2] == x1 - x0 && c.rect[1] + c.rect[3] == y0) {
+                    c.rect[3] = y1 - c.rect[1];
+                    merged = true;
+                    break;
+                }
+            if (!merged)
+                out.push_back(UiQuad{{x0, y0, x1 - x0, y1 - y0}, {1, 1, 1, 1}, {0, static_cast<float>(UiKind::Texture), 0, 1},
+                                            {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}});
+            x = end;
+        }
+    for (UiQuad& c : out) { // the layer's rows go up, as the screen's
+        c.uv[0] = c.rect[0] / w;
+        c.uv[2] = (c.rect[0] + c.rect[2]) / w;
+        c.uv[1] = (c.rect[1] + c.rect[3]) / h;
+        c.uv[3] = c.rect[1] / h;
+    }
+}
+
+void UiPainter::DrawMask() {
+    if (masks_.empty()) return;
+    glBindVertexArray(maskVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, maskVbo_);
+    const size_t bytes = masks_.size() * sizeof(UiQuad);
+    if (bytes > maskBytes_) {
+        maskBytes_ = std::max(bytes, maskBytes_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(maskBytes_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), masks_.data());
+    // The plain fill's build, its colour kept out and its depth pulled to the near plane.
+    UseProgram(kSolid);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthFunc(GL_ALWAYS);
+    glDepthRange(0.0, 0.0);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(masks_.size()));
+    glDepthRange(0.0, 1.0);
+    glDepthFunc(GL_LEQUAL);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+// Pixels of `within` a quad's reach covers.
+static double Area(const UiQuad& q, const Vec4& within) {
+    const Vec4 r = Reach(q);
+    const float w = std::min(r.z, within.z) - std::max(r.x, within.x), h = std::min(r.w, within.w) - std::max(r.y, within.y);
+    return w > 0 && h > 0 ? static_cast<double>(w) * h : 0.0;
+}
+
+void UiPainter::Draw(FrameStats& stats) {
+    const UiBatch& b = batch_;
+    stats.uiQuads = static_cast<int>(b.quads.size());
+    if (firstShown_ >= b.quads.size()) return;
+    Plan();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    const bool still = lastPlanned_.size() == planned_.size() &&
+                       std::memcmp(lastPlanned_.data(), planned_.data(), planned_.size() * sizeof(UiQuad)) == 0;
+    if (!still) lastPlanned_ = planned_;
+    if (layerUse_ == LayerUse::Never) {
+        DrawQuads(planned_, stats);
+        return;
+    }
+    // The interface can go into a layer of its own (premultiplied colour and coverage over
+    // nothing), kept between frames: only the part where this frame's quads differ from the
+    // layer's is drawn again, then the layer is laid over the frame. A still page then costs
+    // one textured pass instead of every panel's shape at every pixel. Laying the layer
+    // over costs about half as much again a pixel as drawing a quad, so a small interface
+    // (a run's counters) or one that changes all over every frame (a popup opening) is
+    // drawn straight; once it holds still for a frame, the layer is brought up to date.
+    const Vec4 screen(0.0f, 0.0f, static_cast<float>(width_), static_cast<float>(height_));
+    double straight = 0.0;
+    for (const UiQuad& q : planned_) straight += Area(q, screen);
+    // No layer yet, or one of another size: made when first worth it, drawn whole.
+    const bool fits = layerFbo_ && layerW_ == width_ && layerH_ == height_;
+    bool changed = true;
+    if (fits && layerAtlas_ == atlasGeneration_) {
+        changed = ChangedRegions(layerQuads_, planned_, regions_);
+    } else {
+        regions_.assign(1, screen);
+    }
+    double redraw = 0.0;
+    size_t redraws = 0;
+    if (changed) {
+        for (Vec4& r : regions_) { // whole pixels, on the screen
+            r = Vec4(std::clamp(std::floor(r.x), 0.0f, screen.z), std::clamp(std::floor(r.y), 0.0f, screen.w),
+                     std::clamp(std::ceil(r.z), 0.0f, screen.z), std::clamp(std::ceil(r.w), 0.0f, screen.w));
+            if (r.z <= r.x || r.w <= r.y) continue;
+            if (redraws_.size() <= redraws) redraws_.emplace_back();
+            std::vector<UiQuad>& list = redraws_[redraws];
+            list.clear();
+            for (const UiQuad& q : planned_)
+                if (const double a = Area(q, r); a > 0.0) {
+                    list.push_back(q);
+                    redraw += a;
+                }
+            regions_[redraws++] = r;
+        }
+        PlanComposite(planned_, nextComposite_);
+    }
+    constexpr double kLayerPixel = 1.5; // laying one pixel of the layer over, in quad pixels
+    const double over = kLayerPixel * CompositeArea(changed ? nextComposite_ : composite_);
+    const bool worth = over < straight;
+    if ((layerUse_ != LayerUse::Always && !(worth && (!changed || still || redraw + over < straight))) || !MakeLayer()) {
+        DrawQuads(planned_, stats);
+        return;
+    }
+    if (changed) {
+        if (redraws > 0) {
+            glBindFramebuffer(GL_FRAMEBUFFER, layerFbo_);
+            glEnable(GL_SCISSOR_TEST);
+            glClearColor(0, 0, 0, 0);
+            // Each region cleared and drawn again from every quad that reaches it: where two
+            // overlap, the second gives the same pixels again.
+            for (size_t i = 0; i < redraws; ++i) {
+                const Vec4& r = regions_[i];
+                glScissor(static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.z - r.x), static_cast<int>(r.w - r.y));
+                glClear(GL_COLOR_BUFFER_BIT);
+                DrawQuads(redraws_[i], stats);
+            }
+            glDisable(GL_SCISSOR_TEST);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        }
+        layerQuads_ = planned_;
+        layerAtlas_ = atlasGeneration_;
+        composite_.swap(nextComposite_);
+        ++stats.uiLayerRedraws;
+    }
+    if (composite_.empty()) return;
+    glBindVertexArray(compositeVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, compositeVbo_);
+    const size_t bytes = composite_.size() * sizeof(UiQuad);
+    if (changed || bytes > compositeBytes_) {
+        if (bytes > compositeBytes_) {
+            compositeBytes_ = std::max(bytes, compositeBytes_ * 2);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(compositeBytes_), nullptr, GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), composite_.data());
+    }
+    glBindTexture(GL_TEXTURE_2D, layerTex_);
+    UseProgram(kTexturesOnly);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(composite_.size()));
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    ++stats.drawCalls;
+    ++stats.uiDrawCalls;
+    ++stats.uiLayered;
 }
 } // namespace zs::render

@@ -1,6 +1,7 @@
 // Draws the engine's UI model (canvases of rects, images, texts, buttons, sliders, toggles)
 // in one instanced pass of signed-distance quads; texts come from a string cache in one
-// atlas texture, icons are composed of the same quads.
+// atlas texture, icons are composed of the same quads. A large interface that holds still
+// is kept in a layer of its own and only laid over the frame, redrawn where it changes.
 #pragma once
 #include <epoxy/gl.h>
 
@@ -49,6 +50,12 @@ struct UiBatch {
 // every quad in order gives.
 void PlanQuads(const std::vector<UiQuad>& quads, size_t first, int width, int height, std::vector<UiQuad>& out);
 
+// Where drawing `now` may give other pixels than drawing `before` (both planned frames),
+// into `regions` (x0, y0, x1, y1; emptied first, a few at most): the reach, old and new,
+// of every quad that differs when the lists are as long, else of every quad between their
+// common start and common end, overlapping ones joined. False when the lists are the same.
+bool ChangedRegions(const std::vector<UiQuad>& before, const std::vector<UiQuad>& now, std::vector<Vec4>& regions);
+
 // Quads drawn with one build of the UI shader, in one call.
 struct UiGroup {
     int variant = 0;           // which build
@@ -96,6 +103,15 @@ public:
     // Off: every quad is drawn as laid out, none left out (to check that planning
     // leaves the picture as it was).
     void SetPlanning(bool on) { planning_ = on; }
+    // Whether the interface is kept in a layer between frames: never (drawn straight onto
+    // every frame), when that costs fewer pixels than drawing it straight (the game's), or
+    // always (to check that the layer leaves the picture as it was). Forgets the layer.
+    enum class LayerUse { Never, WhenCheaper, Always };
+    void SetLayer(LayerUse use) {
+        layerUse_ = use;
+        layerQuads_.clear();
+        layerAtlas_ = ~0u;
+    }
 
 private:
     struct TextEntry {
@@ -137,7 +153,13 @@ private:
         GLint screen = -1;
         int width = -1, height = -1; // what uScreen holds
     };
-    void Group();
+    void Plan();
+    void UseProgram(int variant);
+    void DrawQuads(const std::vector<UiQuad>& quads, FrameStats& stats); // grouped by build, in order
+    bool MakeLayer(); // the layer at the frame's size; false when there can be none
+    // Strips of whole tiles that the quads reach, as texture quads that lay the layer over.
+    void PlanComposite(const std::vector<UiQuad>& quads, std::vector<UiQuad>& out);
+    static double CompositeArea(const std::vector<UiQuad>& strips);
     GLuint maskVao_ = 0, maskQuadVbo_ = 0, maskVbo_ = 0;
     bool baseInstance_ = false;
     size_t maskBytes_ = 0;
@@ -164,5 +186,18 @@ private:
     std::vector<UiQuad> uploaded_; // what the instance buffer holds
     std::vector<DrawnText>* drawnTexts_ = nullptr;
     bool planning_ = true;
+    // The interface's layer: what it holds was drawn from layerQuads_ with the atlas of
+    // generation layerAtlas_; composite_ lays it over the frame.
+    LayerUse layerUse_ = LayerUse::WhenCheaper;
+    GLuint layerFbo_ = 0, layerTex_ = 0;
+    int layerW_ = 0, layerH_ = 0;
+    unsigned atlasGeneration_ = 0, layerAtlas_ = ~0u;
+    std::vector<UiQuad> layerQuads_, composite_, nextComposite_;
+    std::vector<Vec4> regions_;                  // drawn again this frame
+    std::vector<std::vector<UiQuad>> redraws_;   // the quads that reach each
+    std::vector<UiQuad> lastPlanned_; // the frame before's, to see when the interface holds still
+    std::vector<uint8_t> tiles_;
+    GLuint compositeVao_ = 0, compositeQuadVbo_ = 0, compositeVbo_ = 0;
+    size_t compositeBytes_ = 0;
 };
 } // namespace zs::render

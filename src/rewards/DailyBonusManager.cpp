@@ -18,6 +18,15 @@ void SetActive(zs::GameObject* o, bool on) {
 }
 zs::IKeyValueStore& Store() { return zs::Engine::Get().store(); }
 size_t Lang() { return static_cast<size_t>(Localization::SafeLanguageIndex(Modules::indexLanguage)); }
+// The two keys, made once: asked each time home opens, written the day the page opens.
+const std::string& TimeKey() {
+    static const std::string key = Modules::DailyBonusCurrentTime;
+    return key;
+}
+const std::string& DayKey() {
+    static const std::string key = Modules::DailyBonusCurrentDay;
+    return key;
+}
 } // namespace
 
 int DailyBonusManager::ShownDay(int stored) { return stored >= 1 && stored <= 7 ? stored : 7; }
@@ -26,7 +35,7 @@ int DailyBonusManager::NextDay(int stored, bool present) {
 }
 
 bool DailyBonusManager::CheckDailyBonus() {
-    const char* key = Modules::DailyBonusCurrentTime;
+    const std::string& key = TimeKey();
     if (Store().HasKey(key)) {
         DateTime last;
         const DateTime now = rewards::Now();
@@ -49,8 +58,8 @@ bool DailyBonusManager::CheckDailyBonus() {
 }
 
 void DailyBonusManager::OpenDailyBonus() {
-    Modules::SaveDateTimeText(Modules::DailyBonusCurrentTime, rewards::Now());
-    const char* key = Modules::DailyBonusCurrentDay;
+    Modules::SaveDateTimeText(TimeKey(), rewards::Now());
+    const std::string& key = DayKey();
     const int next = NextDay(Store().GetInt(key, 0), Store().HasKey(key));
     Store().SetInt(key, next);
     Store().Flush();
@@ -70,7 +79,7 @@ void DailyBonusManager::Show() {
     if (auto* sdk = SDKManager::Instance()) sdk->ShowBanner("0");
     mIsDoubleReward = false;
     for (zs::GameObject* g : allGlowImages) SetActive(g, false);
-    day = ShownDay(Store().GetInt(Modules::DailyBonusCurrentDay, 7));
+    day = ShownDay(Store().GetInt(DayKey(), 7));
     for (zs::GameObject* t : allTickMarks) SetActive(t, false);
     SetActive(allGlowImages[static_cast<size_t>(day - 1)], true);
     Invoke("PlayShowSound", 0.35f, [] { rewards::PlaySound(Modules::audioTrapoline); });

@@ -72,8 +72,9 @@ void BarrierController::FixedUpdate(float /*dt*/) {
         self->SetActive(false);
         return;
     }
+    if (statusPlay) return; // its horn has had its chance
     const zs::Vec3 p = self->position();
-    if (!statusPlay && p.z <= distancePlay) {
+    if (p.z <= distancePlay) {
         statusPlay = true;
         const zs::Vec3 hero = Modules::mainCharacter ? Modules::mainCharacter->position() : zs::Vec3(0.0f);
         if (std::abs(hero.y - p.y) < 7.0f && std::abs(hero.x - p.x) < 5.0f &&

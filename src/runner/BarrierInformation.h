@@ -16,7 +16,7 @@ inline const char* FallName(int typeFalling) {
     }
 }
 
-class BarrierInformation : public zs::Cloneable<BarrierInformation> {
+class BarrierInformation final : public zs::Cloneable<BarrierInformation> {
 public:
     bool supportSkis = false;             // the hoverboard can ride along its side
     TypeBarrier typeBarrier = TypeBarrier::normal;

@@ -53,7 +53,7 @@ struct CameraTuning {
     static std::string DefaultPath(); // <content dir>/camera.txt
 };
 
-class CameraController : public zs::Cloneable<CameraController> {
+class CameraController final : public zs::Cloneable<CameraController> {
 public:
     // The camera animator's states and the page triggers that move between them.
     static constexpr const char* kStateMenu = "CameraMenuIdle";

@@ -20,14 +20,25 @@ bool IsMarker(TypeItems t) {
 void AddOnce(std::vector<zs::GameObject*>& list, zs::GameObject* o) {
     if (std::find(list.begin(), list.end(), o) == list.end()) list.push_back(o);
 }
+
+// Kept room (a revive costs no allocation), made with the program rather than in the frame
+// of the first revive: far more than a clearing ever holds. Nothing below comes back here.
+struct ClearingRoom {
+    std::vector<zs::Collider*> hits;
+    std::vector<zs::GameObject*> obstacles, items;
+    ClearingRoom() {
+        hits.reserve(256);
+        obstacles.reserve(256);
+        items.reserve(256);
+    }
+};
+ClearingRoom g_room;
 } // namespace
 
 void Modules::DestroyObstacles() {
     zs::Engine* engine = zs::Engine::TryGet();
     if (!engine || !mainCharacter) return;
-    // Kept room (a revive costs no allocation); nothing below comes back here.
-    static std::vector<zs::Collider*> hits;
-    static std::vector<zs::GameObject*> obstacles, items;
+    auto& [hits, obstacles, items] = g_room;
     hits.clear();
     obstacles.clear();
     items.clear();

@@ -27,6 +27,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "engine/Recycled.h"
 #include "runner/CharacterData.h"
 
 namespace zs {
@@ -96,7 +97,7 @@ public:
 
     // --- contact state kept by the collision side
     uint64_t checkEnterExitCol = 0;            // identity of the ground object last landed on
-    std::vector<zs::Collider*> listCollCheck;  // obstacles near a side hit (bounce-back check)
+    zs::RecycledVector<zs::Collider*> listCollCheck; // obstacles near a side hit (bounce-back check)
     TypeCollider typeCollider = TypeCollider::front; // face of the last contact (HeroCollision.cpp)
     zs::ObjectHandle myBarrier;   // object whose obstacle data the last contact touched; empty: none
     zs::ObjectHandle skisNow;     // the board under the hero (its wall-ride sparks)

@@ -214,6 +214,7 @@ bool HeroPoseFor(const std::string& clip, float phase, HeroPose& out) {
 }
 
 void HeroLook::Build(const HeroLookStyle& s) {
+    (void)Library(); // the table of poses made with the models, not in the first frame that poses one
     zs::Engine& e = engine();
     zs::GameObject* hero = gameObject();
     // The pose root sits at the body's centre so rolls and tumbles turn about it.

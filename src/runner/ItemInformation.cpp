@@ -137,8 +137,10 @@ void ItemInformation::FixedUpdate(float dt) {
     }
     if (!startNow || !checkShowItems || pulledByMagnet) return;
     if (!heightItem && Flying()) return;
+    // The hero is looked up only for an item already within showing range (most are not).
+    if (z > Modules::rangeShowCoin) return;
     const float heroZ = Modules::mainCharacter ? Modules::mainCharacter->position().z : 0.0f;
-    if (heroZ < z && z <= Modules::rangeShowCoin) {
+    if (heroZ < z) {
         if (Modules::reducedEffect <= 1 && Modules::statusGame == StatusGame::play) HighItemsController::Coin(self);
         for (auto* ch : self->children()) ch->SetActive(true);
         checkShowItems = false;

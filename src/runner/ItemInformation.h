@@ -10,7 +10,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 
-class ItemInformation : public zs::Cloneable<ItemInformation> {
+class ItemInformation final : public zs::Cloneable<ItemInformation> {
 public:
     TypeItems typeItem = TypeItems::coin;
     int percentShow = 100;

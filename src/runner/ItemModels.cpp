@@ -208,12 +208,21 @@ zs::GameObject* Modules::SetModelUseItem(zs::GameObject* tran, const std::string
     return copy;
 }
 
+namespace {
+// Its room made with the program, not in the frame of the first search (a run's start).
+struct SearchStack {
+    std::vector<zs::GameObject*> objects;
+    SearchStack() { objects.reserve(256); }
+};
+SearchStack g_searchStack;
+} // namespace
+
 void Modules::RemoveModelUseItem(zs::GameObject* tran, const std::string& nameItem) {
     if (!tran) return;
     // A model destroyed earlier in this step is still listed until the step ends.
     zs::GameObject* found = nullptr;
     // One reused search stack (only read in the loop below, so a nested removal is harmless).
-    static std::vector<zs::GameObject*> stack;
+    std::vector<zs::GameObject*>& stack = g_searchStack.objects;
     stack.assign(tran->children().rbegin(), tran->children().rend());
     while (!stack.empty()) {
         zs::GameObject* o = stack.back();

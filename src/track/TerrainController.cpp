@@ -30,6 +30,9 @@ void TerrainController::Setup() {
     setupDone_ = true;
     originMaxShowFront = maxShowTerrainFront;
     originMaxShowBack = maxShowTerrainBack;
+    // The codes of the blocks in sight, joined at each game over: room for many more than
+    // are ever shown at once, so the page after a run never grows it.
+    listCodeTerrain.reserve(static_cast<size_t>(std::max(0, maxShowTerrainFront + maxShowTerrainBack)) * 16 + 64);
     if (!poolTerrains && Modules::poolTerrains) poolTerrains = Modules::poolTerrains->GetComponent<CreatePoolTerrains>();
 }
 
@@ -248,7 +251,7 @@ void TerrainController::ResetTerrain() {
     int scene = Modules::indexTypeTerrain;
     int code = Modules::indexRunTerrain;
     float point = Modules::pointRunTerrain;
-    std::string codes = Modules::listCodeTerrain;
+    bool keepCodes = true; // the saved codes still to replay
     // A resume point saved against other content (no new version code) may name a scene
     // or a code position that no longer exists: start the track from its beginning.
     const int scenes = poolTerrains ? static_cast<int>(poolTerrains->listUseTerrain.size()) : 0;
@@ -263,12 +266,13 @@ void TerrainController::ResetTerrain() {
         scene = 0;
         code = 0;
         point = 0.0f;
-        codes.clear();
+        keepCodes = false;
     }
     indexScenesNow = scene;
     runCodeTerrain = code;
     pointCodeTerrain = point;
-    listCodeTerrain = codes;
+    if (keepCodes) listCodeTerrain.assign(Modules::listCodeTerrain); // into its own room
+    else listCodeTerrain.clear();
     runFront = 1;
     HideAllShown();
     for (int i = 0; i < maxShowTerrainFront; ++i) AddNewTerrain(i != 0);

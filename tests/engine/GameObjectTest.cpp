@@ -2,6 +2,7 @@
 // destroy, activity and transforms.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <typeinfo>
 #include <string>
@@ -290,6 +291,23 @@ TEST(GameObject, CachedTransformsFollowEveryLocalChange) {
     same();
     leaf->localEulerAngles.x = 45;
     same();
+    // Each of the nine values alone, on the object and on a parent, including a zero that
+    // only turns its sign: the kept matrix is the one a fresh object with those values has.
+    Vec3 GameObject::*fields[] = {&GameObject::localPosition, &GameObject::localEulerAngles, &GameObject::localScale};
+    for (GameObject* o : {leaf, root})
+        for (auto field : fields)
+            for (int axis = 0; axis < 3; ++axis)
+                for (float value : {0.25f, 0.0f, -0.0f}) {
+                    SCOPED_TRACE(o->name + " " + std::to_string(axis) + " " + std::to_string(value));
+                    (o->*field)[axis] = value;
+                    GameObject* fresh = e.CreateObject("fresh");
+                    fresh->localPosition = o->localPosition;
+                    fresh->localEulerAngles = o->localEulerAngles;
+                    fresh->localScale = o->localScale;
+                    EXPECT_EQ(std::memcmp(&o->LocalMatrix(), &fresh->LocalMatrix(), sizeof(Mat4)), 0);
+                    const Vec3 p = leaf->position(), m = Vec3(leaf->LocalToWorld()[3]);
+                    EXPECT_EQ(std::memcmp(&p, &m, sizeof p), 0);
+                }
 }
 
 // A subtree's version moves when its shape does (objects or components come or go, move or
@@ -335,6 +353,7 @@ struct Tagged {
 };
 struct Labelled : Tagged, Box {}; // its Component part sits after Tagged's
 struct Other : Component {};
+struct Sealed final : Component {}; // looked up by one comparison
 template <int N>
 struct Numbered : std::conditional_t<N % 2 == 0, Shape, Other> {};
 template <int... N>
@@ -348,7 +367,7 @@ TEST(GameObject, LookupsByTypeAgreeWithDynamicCast) {
     Engine e(&clock);
     GameObject* o = e.CreateObject("o");
     std::vector<Component*> parts = {o->AddComponent<Other>(), o->AddComponent<Shape>(), o->AddComponent<Labelled>(),
-                                     o->AddComponent<Box>()};
+                                     o->AddComponent<Box>(), o->AddComponent<Sealed>()};
     // More types than one lookup remembers: the oldest answers make room and come back.
     AddNumbered(o, parts, std::make_integer_sequence<int, 20>());
     for (int round = 0; round < 3; ++round) // later rounds answer from what earlier ones remembered
@@ -359,6 +378,7 @@ TEST(GameObject, LookupsByTypeAgreeWithDynamicCast) {
             EXPECT_EQ(ComponentCast<Tagged>(c), dynamic_cast<Tagged*>(c));
             EXPECT_EQ(ComponentCast<const Labelled>(c), dynamic_cast<const Labelled*>(c));
             EXPECT_EQ(ComponentCast<Other>(c), dynamic_cast<Other*>(c));
+            EXPECT_EQ(ComponentCast<const Sealed>(c), dynamic_cast<const Sealed*>(c));
         }
     EXPECT_EQ(o->GetComponent<Box>(), dynamic_cast<Box*>(parts[2]));  // the first Box in order
     EXPECT_EQ(o->GetComponent<Tagged>()->tag, 7);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <unistd.h>
 
@@ -163,6 +164,47 @@ TEST(Render, BendMovesTheFarTrackAndFogHidesIt) {
     cam->fog = false;
     const Image clear = s.Draw();
     EXPECT_NE(Px(clear, kW / 2, 20)[1], 0); // the ground near the camera shows again
+}
+
+// Opaque closed shapes are drawn with the faces turned away from the camera culled: each
+// shows its lit front, as it is and mirrored by a negative scale (the same picture, the
+// shapes being symmetric), never its unlit back.
+TEST(Render, ShapesShowTheirFrontsAsTheyAreAndMirrored) {
+    if (RanUnderXvfb()) return;
+    Gl gl;
+    ASSERT_TRUE(gl.ctx) << SDL_GetError();
+    Scene s;
+    ASSERT_TRUE(s.ok);
+    GameObject* cam = s.engine.CreateObject("Camera");
+    cam->localPosition = Vec3(0, 0, -9);
+    cam->AddComponent<Camera>()->fog = false;
+    auto* light = cam->AddComponent<Light>();
+    light->direction = Vec3(0, 0, 1); // from the camera onto the fronts
+    light->ambient = 0.2f;
+    const Shape shapes[] = {Shape::Box, Shape::Ramp, Shape::Cylinder, Shape::Sphere, Shape::Cone};
+    std::vector<MeshRenderer*> meshes;
+    for (int i = 0; i < 5; ++i) {
+        GameObject* o = s.engine.CreateObject("Shape");
+        o->localPosition = Vec3(-2.4f + 1.2f * i, 0, 0);
+        auto* m = o->AddComponent<MeshRenderer>();
+        m->shape = shapes[i];
+        m->color = Color::White();
+        meshes.push_back(m);
+    }
+    s.engine.Frame(1.0 / 60.0);
+    const Image plain = s.Draw();
+    for (MeshRenderer* m : meshes) m->size.x = -1.0f;
+    const Image mirrored = s.Draw();
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const int x = kW / 2 + static_cast<int>((-2.4f + 1.2f * i) / 9.0f / std::tan(glm::radians(30.0f)) * kH / 2);
+        const int y = kH / 2 - 5; // a little low: the ramp's slope faces the camera there
+        EXPECT_GT(Px(plain, x, y)[0], 150);
+        EXPECT_GT(Px(mirrored, x, y)[0], 150);
+    }
+    int off = 0;
+    for (size_t i = 0; i < plain.rgba.size(); ++i) off += std::abs(int(plain.rgba[i]) - int(mirrored.rgba[i])) > 2;
+    EXPECT_EQ(off, 0);
 }
 
 TEST(Render, FlagsAndPanelsDrawWhereTheCanvasSays) {
@@ -346,6 +388,62 @@ TEST(Render, UiGroupsKeepTheOrderOfQuadsThatTouch) {
     }
 }
 
+// Where two frames' quads may draw other pixels: the reach (a pixel of margin, or a turned
+// quad's circle), old and new, of each quad that differs (lists as long) or of every quad
+// between their common start and common end; overlapping reaches make one region.
+TEST(Render, ChangedRegionsCoverEveryQuadThatDiffers) {
+    auto quads = [](std::initializer_list<Vec4> rects) {
+        UiBatch b;
+        for (const Vec4& r : rects) b.Add(UiKind::RoundRect, r, Color(1, 1, 1, 1));
+        return b.quads;
+    };
+    const Vec4 a(0, 0, 10, 10), b(100, 100, 10, 10), c(200, 0, 20, 20), d(50, 300, 10, 10);
+    const Vec4 ra(-1, -1, 11, 11), rb(99, 99, 111, 111), rc(199, -1, 221, 21), rd(49, 299, 61, 311);
+    std::vector<UiQuad> turned = quads({a, b, c});
+    turned[1].p1[0] = 0.5f;
+    const float k = 6 * std::sqrt(2.0f);
+    struct Case {
+        const char* name;
+        std::vector<UiQuad> before, now;
+        std::vector<Vec4> regions; // x0, y0, x1, y1, in any order
+    };
+    const Case cases[] = {
+        {"the same", quads({a, b, c}), quads({a, b, c}), {}},
+        {"one moved, in the middle: where it was and where it is", quads({a, b, c}), quads({a, d, c}), {rb, rd}},
+        {"one put in", quads({a, c}), quads({a, b, c}), {rb}},
+        {"the last taken away", quads({a, b, c}), quads({a, b}), {rc}},
+        {"from nothing", {}, quads({a}), {ra}},
+        {"the first and the last changed, not the one between", quads({a, b, c}), quads({d, b, a}), {ra, rd, rc}},
+        {"one grown over its old place", quads({b, a, c}), quads({b, Vec4(0, 0, 30, 10), c}), {Vec4(-1, -1, 31, 11)}},
+        {"turned: the circle round it", quads({a, b, c}), turned, {Vec4(105 - k, 105 - k, 105 + k, 105 + k)}},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.name);
+        std::vector<Vec4> regions;
+        EXPECT_EQ(ChangedRegions(t.before, t.now, regions), !t.regions.empty());
+        ASSERT_EQ(regions.size(), t.regions.size());
+        for (const Vec4& want : t.regions) {
+            bool found = false;
+            for (const Vec4& r : regions) found = found || glm::all(glm::lessThan(glm::abs(r - want), Vec4(1e-3f)));
+            EXPECT_TRUE(found) << want.x << " " << want.y << " " << want.z << " " << want.w;
+        }
+    }
+    // Many scattered changes make a few regions that still cover every one.
+    std::vector<UiQuad> many, moved;
+    for (int i = 0; i < 20; ++i) many.push_back(quads({Vec4(30.0f * i, 15.0f * (i % 4), 8, 8)})[0]);
+    moved = many;
+    for (UiQuad& q : moved) q.color[0] = 0.5f;
+    std::vector<Vec4> regions;
+    ASSERT_TRUE(ChangedRegions(many, moved, regions));
+    EXPECT_LE(regions.size(), 6u);
+    for (const UiQuad& q : many) {
+        bool covered = false;
+        for (const Vec4& r : regions)
+            covered = covered || (r.x <= q.rect[0] - 1 && r.y <= q.rect[1] - 1 && r.z >= q.rect[0] + q.rect[2] + 1 && r.w >= q.rect[1] + q.rect[3] + 1);
+        EXPECT_TRUE(covered) << q.rect[0];
+    }
+}
+
 // What the UI leaves out before drawing: quads that change no pixel and quads wholly under
 // the solid part of a later opaque one. Everything else is drawn as laid out.
 TEST(Render, PlannedQuadsLeaveOutOnlyWhatChangesNoPixel) {
@@ -441,6 +539,7 @@ TEST(Render, PlannedUiDrawsThePictureOfEveryQuad) {
     label(panel(Vec2(30, 320), Vec2(180, 60), Color(0.2f, 0.8f, 0.3f, 1), 20, popup), "Claim");
     s.engine.Frame(1.0 / 60.0);
 
+    s.renderer.ui().SetLayer(UiPainter::LayerUse::Never); // straight onto the frame, both ways
     s.renderer.ui().SetPlanning(false);
     const Image every = s.Draw();
     s.renderer.ui().SetPlanning(true);
@@ -452,4 +551,107 @@ TEST(Render, PlannedUiDrawsThePictureOfEveryQuad) {
         worst = std::max(worst, d);
     }
     EXPECT_EQ(off, 0) << "largest difference " << worst;
+}
+
+// Largest difference of two frames in any channel, and how many channels differ by more
+// than a level.
+static std::pair<int, int> Difference(const Image& a, const Image& b) {
+    int off = 0, worst = 0;
+    for (size_t i = 0; i < a.rgba.size(); ++i) {
+        const int d = std::abs(int(a.rgba[i]) - int(b.rgba[i]));
+        off += d > 1;
+        worst = std::max(worst, d);
+    }
+    return {off, worst};
+}
+
+// The interface kept in a layer between frames, drawn again only where quads changed, is
+// the picture of drawing every quad straight onto the frame (and the same layer as one
+// drawn afresh): over a 3D scene, through a still frame, a moved tile, a new text, two
+// texts apart, a hidden panel, a whole-screen fade, a turn and a new screen size.
+TEST(Render, TheKeptInterfaceLayerDrawsWhatEveryFrameDraws) {
+    if (RanUnderXvfb()) return;
+    Gl gl;
+    ASSERT_TRUE(gl.ctx) << SDL_GetError();
+    Scene s;
+    ASSERT_TRUE(s.ok);
+    GameObject* root = BuildDemoScene(s.engine);
+    if (GameObject* demoUi = root->FindDeep("DemoCanvas")) demoUi->SetActive(false);
+    GameObject* canvasObj = s.engine.CreateObject("Canvas");
+    canvasObj->AddComponent<UiCanvas>()->referenceSize = Vec2(kW, kH);
+    auto panel = [&](Vec2 pos, Vec2 size, Color c, float radius, GameObject* parent = nullptr) {
+        GameObject* o = s.engine.CreateObject("Panel", parent ? parent : canvasObj);
+        auto* r = o->AddComponent<UiRect>();
+        r->anchor = r->pivot = Vec2(0, 0);
+        r->anchoredPosition = pos;
+        r->size = size;
+        auto* img = o->AddComponent<UiImage>();
+        img->color = c;
+        img->cornerRadius = radius;
+        return o;
+    };
+    auto label = [&](GameObject* parent, const char* text) {
+        GameObject* o = s.engine.CreateObject("Label", parent);
+        o->AddComponent<UiRect>()->stretch = true;
+        auto* t = o->AddComponent<UiText>();
+        t->text = text;
+        t->fontSize = 18;
+        return t;
+    };
+    std::vector<UiText*> menu;
+    for (int i = 0; i < 4; ++i)
+        menu.push_back(label(panel(Vec2(10 + 50 * i, 20 + 90 * i), Vec2(120, 50), Color(0.2f, 0.45f, 0.9f, 0.8f), 12), "Menu"));
+    GameObject* dim = panel(Vec2(0, 0), Vec2(kW, kH), Color(0, 0, 0, 0.55f), 0);
+    dim->GetComponent<UiRect>()->stretch = true;
+    GameObject* popup = panel(Vec2(30.3f, 120.6f), Vec2(200.5f, 250.2f), Color(0.15f, 0.2f, 0.5f, 0.9f), 24);
+    GameObject* tile = panel(Vec2(20, 30), Vec2(70, 80), Color::Hex(0x2d8cf0), 10, popup);
+    UiText* day = label(tile, "Day");
+    GameObject* badge = panel(Vec2(120, 40), Vec2(50, 50), Color(1, 0.8f, 0.1f, 0.7f), 25, popup);
+    label(panel(Vec2(20, 170), Vec2(160, 50), Color(0.2f, 0.8f, 0.3f, 1), 20, popup), "Claim");
+    s.engine.Frame(1.0 / 60.0);
+    s.renderer.ui().SetLayer(UiPainter::LayerUse::Always);
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool redrawn; // whether the layer is drawn again in part
+    };
+    const Step steps[] = {
+        {"the first frame", [] {}, true},
+        {"a still frame", [] {}, false},
+        {"a moved tile", [&] { tile->GetComponent<UiRect>()->anchoredPosition = Vec2(25.5f, 33); }, true},
+        {"a new text", [&] { day->text = "Day 2"; }, true},
+        {"two texts apart", [&] {
+             menu[0]->text = "Play";
+             menu[3]->text = "Shop";
+         }, true},
+        {"a hidden panel", [&] { badge->SetActive(false); }, true},
+        {"the page fading", [&] { dim->GetComponent<UiImage>()->color.a = 0.3f; }, true},
+        {"the popup turned", [&] { popup->localEulerAngles.z = 8; }, true},
+        {"still again", [] {}, false},
+        {"a smaller screen",
+         [&] {
+             s.renderer.SetViewport(kW - 30, kH - 40);
+             s.engine.ui().SetScreenSize(kW - 30, kH - 40);
+         },
+         true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        s.engine.Frame(1.0 / 60.0);
+        const Image kept = s.Draw();
+        EXPECT_EQ(s.renderer.stats().uiLayerRedraws, step.redrawn ? 1 : 0);
+        s.renderer.ui().SetLayer(UiPainter::LayerUse::Never);
+        const Image straight = s.Draw();
+        s.renderer.ui().SetLayer(UiPainter::LayerUse::Always);
+        // Drawn again from nothing, the layer is the one kept from frame to frame.
+        const Image fresh = s.Draw();
+        // Where the world shows through two see-through layers or more, the layer rounds
+        // their sum once more than blending them one by one: a level, at a few pixels two.
+        const auto [off, worst] = Difference(kept, straight);
+        EXPECT_LE(worst, 2);
+        EXPECT_LE(off, 20) << "of " << kept.rgba.size() << " channels";
+        EXPECT_EQ(Difference(kept, fresh).second, 0);
+    }
 }

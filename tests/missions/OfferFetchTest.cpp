@@ -118,4 +118,36 @@ TEST_F(OfferFetchTest, RepliesLeaveTheBoxEmptyOfferedOrAccepted) {
         }
     }
 }
+
+// Offline (the game's default client) each ask posts again in the box's kept request: the
+// reply each callback sees is the one a fresh request gets, whatever the ask before held.
+TEST_F(OfferFetchTest, EachAskAfterAFailedOneSeesWhatAFreshRequestWould) {
+    engine.SetWeb(nullptr);
+    const std::string urls[] = {"http://s/gamedownload/unicorn/GetChallenge.php", "http://s/GetMissions.php",
+                                "http://s/gamedownload/unicorn/GetChallenge.php"};
+    const zs::WebRequest* last = nullptr;
+    for (const std::string& url : urls) {
+        const zs::WebRequest* seen = nullptr;
+        zs::WebRequest got;
+        EXPECT_TRUE(fetch->Fetch(url, "ChallengeVorn", [&](const zs::WebRequest& r) {
+            seen = &r;
+            got = r;
+        }));
+        Run(0.1);
+        ASSERT_NE(seen, nullptr) << url;
+        const std::shared_ptr<zs::WebRequest> fresh = engine.web().PostForm(url, {{"table", "ChallengeVorn"}});
+        EXPECT_EQ(got.url, url);
+        EXPECT_EQ(got.url, fresh->url);
+        EXPECT_EQ(got.done, fresh->done);
+        EXPECT_EQ(got.ok, fresh->ok);
+        EXPECT_EQ(got.status, fresh->status);
+        EXPECT_EQ(got.text, fresh->text);
+        EXPECT_EQ(got.error, fresh->error);
+        if (last) {
+            EXPECT_EQ(seen, last) << "the box's request is refilled, not made again";
+        }
+        last = seen;
+        EXPECT_FALSE(fetch->busy());
+    }
+}
 } // namespace

@@ -4,6 +4,8 @@
 // geocoding.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "online/CountryCode.h"
 #include "online/Leaderboard.h"
 #include "online/StoreLinks.h"
@@ -20,6 +22,25 @@ TEST(Leaderboard, PostFieldsInOrderAndOnlyExactDoneAccepts) {
         {"table", "usePondrivel"}, {"idUser", "dev-1"}, {"name", "Mia"}, {"avatar", "Null"}, {"score", "1235"},
         {"country", "Null"},       {"win", "0"},        {"lose", "0"},   {"fail", "0"}};
     EXPECT_EQ(f, want);
+
+    // Written over a list kept from a post before (longer values, more fields), each post
+    // is exactly the fields of a fresh one.
+    zs::FormFields kept(12, {"an old long field name", std::string(40, 'v')});
+    ScorePost posts[3] = {p, p, p};
+    posts[1].avatar = "http://127.0.0.1:8765/avatars/a-rather-long-picture-name.png";
+    posts[1].country = "VN";
+    posts[1].score = -7.5;
+    posts[1].win = 2147483647;
+    posts[1].lose = -3;
+    posts[2].score = std::numeric_limits<double>::infinity();
+    posts[2].name.clear();
+    for (const ScorePost& post : posts) {
+        FillPostScoreFields(post, kept);
+        EXPECT_EQ(kept, PostScoreFields(post));
+    }
+    EXPECT_EQ(PostScoreFields(posts[1])[4].second, "-8");
+    EXPECT_EQ(PostScoreFields(posts[1])[6].second, "2147483647");
+    EXPECT_EQ(PostScoreFields(posts[2])[4].second, "0");
     EXPECT_EQ(CountryRankingFields("").back(), (std::pair<std::string, std::string>{"country", "Null"}));
     EXPECT_EQ(RankingFields().size(), 2u);
 

@@ -155,3 +155,66 @@ TEST(WebClientQueue, ARequestWaitingForATransferStillEnds) {
     EXPECT_TRUE(second->done && !second->ok);
     EXPECT_FALSE(second->error.empty()); // how soon it failed is a figure of bench/online_bench
 }
+
+// A caller that keeps one request and posts again gets exactly what a fresh request would:
+// a short reply after a long one leaves no tail, a failure after a success no old body, a
+// success after a failure no old error. A request someone still holds is never refilled.
+TEST_F(WebClientTest, AKeptRequestPostedAgainEndsAsAFreshOne) {
+    FakeHttp http;
+    std::vector<std::string> bodies;
+    http.server.Post("/long", [&](const httplib::Request& q, httplib::Response& s) {
+        bodies.push_back(q.body);
+        s.set_content(std::string(300, 'L'), "text/plain");
+    });
+    http.server.Post("/short", [&](const httplib::Request& q, httplib::Response& s) {
+        bodies.push_back(q.body);
+        s.set_content("ok", "text/plain");
+    });
+    http.server.Post("/missing", [](const httplib::Request&, httplib::Response& s) { s.status = 404; });
+    http.Start();
+
+    struct Case {
+        const char* path;
+        bool ok;
+        const char* text;
+        long status;
+    };
+    const Case cases[] = {{"long", true, nullptr, 200},
+                          {"short", true, "ok", 200},
+                          {"missing", false, "", 404},
+                          {"short", true, "ok", 200},
+                          {"bad", false, "", 0}};
+    std::shared_ptr<WebRequest> kept;
+    WebRequest* first = nullptr;
+    for (const Case& c : cases) {
+        const std::string url = std::string(c.path) == "bad" ? "ftp://127.0.0.1/x" : http.base() + c.path;
+        kept = client->PostFormReusing(std::move(kept), url, {{"table", c.path}});
+        if (!first) first = kept.get();
+        EXPECT_EQ(kept.get(), first) << c.path << ": the kept request is refilled";
+        Wait(kept);
+        const std::shared_ptr<WebRequest> fresh = client->PostForm(url, {{"table", c.path}});
+        Wait(fresh);
+        EXPECT_EQ(kept->url, fresh->url) << c.path;
+        EXPECT_EQ(kept->ok, c.ok) << c.path << ": " << kept->error;
+        EXPECT_EQ(kept->ok, fresh->ok) << c.path;
+        EXPECT_EQ(kept->status, c.status) << c.path;
+        EXPECT_EQ(kept->status, fresh->status) << c.path;
+        EXPECT_EQ(kept->text, c.text ? std::string(c.text) : std::string(300, 'L')) << c.path;
+        EXPECT_EQ(kept->text, fresh->text) << c.path;
+        EXPECT_EQ(kept->error.empty(), c.ok) << c.path;
+        EXPECT_EQ(kept->error, fresh->error) << c.path;
+    }
+    ASSERT_EQ(bodies.size(), 6u);
+    for (size_t i = 0; i < bodies.size(); i += 2) EXPECT_EQ(bodies[i], bodies[i + 1]) << "the same post goes out";
+
+    // Held elsewhere (a routine still waiting on it): a new request goes out, the held one
+    // keeps its reply.
+    const std::shared_ptr<WebRequest> holder = kept;
+    const std::string before = holder->error;
+    kept = client->PostFormReusing(std::move(kept), http.base() + "short", {});
+    EXPECT_NE(kept.get(), holder.get());
+    Wait(kept);
+    EXPECT_EQ(kept->text, "ok");
+    EXPECT_EQ(holder->error, before);
+    EXPECT_FALSE(holder->ok);
+}

@@ -212,6 +212,22 @@ TEST_F(SaveTest, DateTimeTextsAreIsoAndForeignFormsReadAsAbsent) {
     EXPECT_FALSE(Modules::LoadDateTimeText(Modules::MenuOfferTimer, out));
     EXPECT_FALSE(Modules::LoadDateTimeText(Modules::DailyBonusCurrentTime, out));
     EXPECT_EQ(out, DateTime{});
+
+    // Each read is made in room kept from the one before: whatever came before (longer,
+    // valid, absent), a text reads as itself alone.
+    store().SetString("Short", "2027-01-05T08:03:0"); // a valid one less its last digit
+    store().SetString("Long", "2027-01-05T08:03:09 and more after it");
+    const struct {
+        const char* key;
+        bool read;
+    } reads[] = {{"Long", false},   {Modules::UnicornTimer, true}, {"Short", false},
+                 {"Absent", false}, {Modules::UnicornTimer, true}, {"Long", false},
+                 {"Short", false}};
+    for (const auto& r : reads) {
+        out = DateTime{};
+        EXPECT_EQ(Modules::LoadDateTimeText(r.key, out), r.read) << r.key;
+        EXPECT_EQ(out, r.read ? t : DateTime{}) << r.key;
+    }
 }
 
 TEST(DateTimeText, IsoLocalTextAndItsRejects) {

@@ -74,6 +74,35 @@ TEST(SqliteStore, ValuesDeletesAndClearSurviveReopening) {
     fs::remove_all(dir);
 }
 
+// A read into the caller's string, in both stores: each read leaves exactly the stored text
+// (no tail of a longer one before), an absent key an empty string and false.
+TEST(SqliteStore, ReadsIntoKeptRoomLeaveOnlyTheStoredText) {
+    const fs::path dir = ScratchDir("into");
+    std::string error;
+    auto sqlite = zs::SqliteStore::Open((dir / "prefs.db").string(), error);
+    ASSERT_TRUE(sqlite) << error;
+    zs::MemoryStore memory;
+    for (zs::IKeyValueStore* s :
+         {static_cast<zs::IKeyValueStore*>(sqlite.get()), static_cast<zs::IKeyValueStore*>(&memory)}) {
+        s->SetString("Long", std::string(100, 'x'));
+        s->SetString("Short", "ab");
+        s->SetString("Empty", "");
+        std::string out;
+        const struct {
+            const char* key;
+            bool present;
+            std::string text;
+        } reads[] = {{"Long", true, std::string(100, 'x')}, {"Short", true, "ab"}, {"Absent", false, ""},
+                     {"Long", true, std::string(100, 'x')}, {"Empty", true, ""},   {"Short", true, "ab"}};
+        for (const auto& r : reads) {
+            EXPECT_EQ(s->GetStringInto(r.key, out), r.present) << r.key;
+            EXPECT_EQ(out, r.text) << r.key;
+            EXPECT_EQ(out, s->GetString(r.key)) << r.key;
+        }
+    }
+    fs::remove_all(dir);
+}
+
 // New keys take rows made at open; a deleted key's row goes back and serves another key.
 // Whatever the order, the file ends holding exactly the keys set and never a spare row.
 TEST(SqliteStore, RowsMadeAtOpenHoldOnlyWhatWasSet) {
@@ -418,4 +447,108 @@ TEST(GameDataText, KeptRoomWritesTheLibrarysText) {
         d.ToJson(kept);
         EXPECT_EQ(kept, d.ToJson()) << c.what;
     }
+}
+
+// A flush whose values end as the file holds them writes nothing (a value set again to its
+// own text, or changed and changed back); every real change still reaches the file at its
+// own flush (read back through a second connection while the first is still open, so the
+// closing flush cannot hide a miss).
+TEST(SqliteStore, OnlyFlushesThatChangeSomethingWrite) {
+    const fs::path dir = ScratchDir("unchanged");
+    const std::string path = (dir / "prefs.db").string();
+    struct Case {
+        const char* what;
+        void (*change)(zs::IKeyValueStore&);
+        bool writes;
+        std::map<std::string, std::string> after; // what another reader sees after the flush
+    };
+    const Case cases[] = {
+        {"the same value again", [](zs::IKeyValueStore& s) { s.SetString("Coin", "5"); }, false,
+         {{"Coin", "5"}, {"Key", "1"}}},
+        {"the same number again", [](zs::IKeyValueStore& s) { s.SetInt("Key", 1); }, false,
+         {{"Coin", "5"}, {"Key", "1"}}},
+        {"a new value", [](zs::IKeyValueStore& s) { s.SetString("Coin", "6"); }, true, {{"Coin", "6"}, {"Key", "1"}}},
+        {"changed and changed back",
+         [](zs::IKeyValueStore& s) {
+             s.SetString("Coin", "9");
+             s.SetString("Coin", "5");
+         },
+         false, {{"Coin", "5"}, {"Key", "1"}}},
+        {"deleted, then set as it was",
+         [](zs::IKeyValueStore& s) {
+             s.DeleteKey("Coin");
+             s.SetString("Coin", "5");
+         },
+         false, {{"Coin", "5"}, {"Key", "1"}}},
+        {"deleted", [](zs::IKeyValueStore& s) { s.DeleteKey("Coin"); }, true, {{"Key", "1"}}},
+        {"all cleared, then one set as it was",
+         [](zs::IKeyValueStore& s) {
+             s.DeleteAll();
+             s.SetString("Key", "1");
+         },
+         true, {{"Key", "1"}}},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::string error;
+        auto s = zs::SqliteStore::Open(path, error);
+        ASSERT_TRUE(s) << error;
+        s->SetString("Coin", "5");
+        s->SetString("Key", "1");
+        ASSERT_TRUE(s->Flush());
+        const zs::files::FileStamp before = zs::files::StampOf(path + "-wal");
+        c.change(*s);
+        ASSERT_TRUE(s->Flush()) << c.what;
+        EXPECT_EQ(zs::files::StampOf(path + "-wal") != before, c.writes) << c.what;
+        auto reader = zs::SqliteStore::Open(path, error);
+        ASSERT_TRUE(reader) << error;
+        EXPECT_EQ(reader->values(), c.after) << c.what;
+    }
+    fs::remove_all(dir);
+}
+
+// Saving the record again when neither it nor its file changed rewrites nothing; any change
+// to the record, or to the file behind the game's back, is written at that save.
+TEST_F(SaveTest, GameDataIsRewrittenOnlyWhenSomethingChanged) {
+    const fs::path dir = ScratchDir("samerecord");
+    const fs::path file = dir / "GameData.dat";
+    struct Case {
+        const char* what;
+        void (*between)(GameData&, const fs::path&);
+        bool writes;
+    };
+    const Case cases[] = {
+        {"nothing", [](GameData&, const fs::path&) {}, false},
+        {"a field of the record", [](GameData& d, const fs::path&) { d.userPlayCount += 1; }, true},
+        {"the file removed", [](GameData&, const fs::path& f) { fs::remove(f); }, true},
+        {"the file replaced", [](GameData&, const fs::path& f) { test::WriteAll(f, "{}"); }, true},
+        {"the file written over in place, the same length",
+         [](GameData&, const fs::path& f) {
+             std::string text = test::ReadAll(f);
+             text[text.size() / 2] = text[text.size() / 2] == ' ' ? '\t' : ' ';
+             test::WriteAll(f, text);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        auto& h = GameDataHandler::Instance();
+        h.Reset();
+        h.SetDataDir(dir.string());
+        h.NoInternetLoadGameData();
+        h.GameData.userPlayCount = 3;
+        ASSERT_TRUE(h.Save());
+        const zs::files::FileStamp before = zs::files::StampOf(file.string());
+        c.between(h.GameData, file);
+        const zs::files::FileStamp between = zs::files::StampOf(file.string());
+        ASSERT_TRUE(h.Save()) << c.what;
+        EXPECT_EQ(zs::files::StampOf(file.string()) != between, c.writes) << c.what;
+        if (!c.writes) {
+            EXPECT_EQ(zs::files::StampOf(file.string()), before) << c.what;
+        }
+        EXPECT_EQ(test::ReadAll(file), h.GameData.ToJson()) << c.what;
+    }
+    fs::remove_all(dir);
 }

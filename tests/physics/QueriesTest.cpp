@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <memory>
 
 #include "PhysicsScene.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Transforms.h"
 
 using namespace zs;
@@ -188,6 +190,10 @@ TEST(KeptTransforms, GiveTheBitsOfAFreshReadingAfterEveryChange) {
         {"the piece moves to the top", [&] { piece->SetParent(nullptr); }},
         {"and back under the block", [&] { piece->SetParent(group); }},
         {"the piece turns", [&] { piece->localEulerAngles = {10, 20, 30}; }},
+        {"the box grows", [&] { box->size.z = 5; }},
+        {"the box's centre moves", [&] { box->center.x = -0.25f; }},
+        {"the ball's radius", [&] { ball->radius = 0.9f; }},
+        {"the ball's centre moves", [&] { ball->center.y = 0.125f; }},
     };
     phys::LinearMemo boxMemo, ballMemo, groupMemo;
     auto bits = [](const Bounds& b) {
@@ -204,6 +210,14 @@ TEST(KeptTransforms, GiveTheBitsOfAFreshReadingAfterEveryChange) {
             EXPECT_TRUE(sameBits(bits(phys::ColliderBounds(ball, ballMemo.World(deep))), bits(ball->bounds())));
             const phys::Affine kept = groupMemo.World(group), fresh = phys::WorldAffine(group);
             EXPECT_EQ(std::memcmp(&kept, &fresh, sizeof kept), 0);
+            // The physics world's own reading, which keeps what it can from step to step,
+            // against one made afresh the way it composes (the parent's world first).
+            engine.physics().SyncTransforms();
+            auto cache = std::make_unique<phys::ParentCache>();
+            EXPECT_TRUE(sameBits(bits(engine.physics().ReadBounds(box)),
+                                 bits(phys::ColliderBounds(box, phys::WorldAffine(piece, *cache)))));
+            EXPECT_TRUE(sameBits(bits(engine.physics().ReadBounds(ball)),
+                                 bits(phys::ColliderBounds(ball, phys::WorldAffine(deep, *cache)))));
         }
     }
 }

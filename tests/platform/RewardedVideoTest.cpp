@@ -296,7 +296,7 @@ TEST_F(PlatformTest, InterstitialHooksCountWaitAndPace) {
     hooks.Tick(2.0);
     EXPECT_EQ(bridge.Count(OUT_SHOW_INTERS), 1); // never during a run
     Modules::statusGame = StatusGame::over;
-    hooks.remoteNumber = [](const std::string& key, double fallback) {
+    hooks.remoteNumber = [](std::string_view key, double fallback) {
         return key == "AdsDelay_LevelFailedDelay" ? 3.0 : fallback;
     };
     hooks.ShowLevelFailedInterstitialAd();

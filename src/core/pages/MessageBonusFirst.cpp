@@ -27,6 +27,7 @@ zs::GameObject* MessageBonusFirst::Build(zs::GameObject* parent) {
     me->textButton = ui::TextOf(ui::Text(claim, "Text", "", {0, 0}, {220, 60}, 28));
     me->textButton->outline = true;
 
+    me->UpdateLanguages(); // the texts' room made now, not in the frame the box opens
     root->SetActive(false);
     Modules::bonusFirstBox = root;
     return root;

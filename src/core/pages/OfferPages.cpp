@@ -31,8 +31,9 @@ void Show(zs::GameObject* o, bool on) {
 }
 void Tap() { Modules::PlayAudioClipFree(Modules::audioTapPlay, false); }
 bool AllUnlocked() {
+    static const std::string key = Modules::AllUnicornsUnlocked; // made once: asked at every offer
     auto* e = zs::Engine::TryGet();
-    return e && e->store().GetString(Modules::AllUnicornsUnlocked, "") == "true";
+    return e && e->store().GetString(key, "") == "true";
 }
 bool Owns(const char* code) {
     for (const auto& c : Modules::listHeroUnlock)

@@ -3,6 +3,7 @@
 // Opened from the menu's ranking button it shows the best score and the coin total, with
 // free coins for a video instead of double coins.
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,11 +12,10 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
+#include "engine/Web.h"
+#include "online/Leaderboard.h"
 
 namespace zs {
-namespace online {
-struct RankRow;
-} // namespace online
 class Engine;
 class GameObject;
 class UiText;
@@ -139,6 +139,11 @@ private:
     void LoadImageInto(int list, const std::string& url, int index, zs::UiImage* image);
     bool RootVisible() const;
     bool requesting_[3] = {false, false, false};
+    // The score post's values, form and request, refilled by the next post (one after
+    // every run).
+    zs::online::ScorePost post_;
+    zs::FormFields postFields_;
+    std::shared_ptr<zs::WebRequest> postRequest_;
     unsigned listGeneration_[3] = {0, 0, 0};
     void SetDoubleCoinLook(bool phaseB);
     void HideResults();

@@ -130,16 +130,18 @@ zs::Routine PageAchievement::PostScoreRoutine() {
         statusPost = true;
         co_return;
     }
-    zs::online::ScorePost p;
-    p.idUser = id;
-    p.name = Modules::fbName;
-    p.avatar = Modules::fbLinkAvatar;
+    zs::online::ScorePost& p = post_;
+    p.idUser.assign(id);
+    p.name.assign(Modules::fbName);
+    p.avatar.assign(Modules::fbLinkAvatar);
     p.score = Modules::totalScore;
-    p.country = SavedCountry();
+    p.country.assign(SavedCountry());
     p.win = Modules::winNow;
     p.lose = Modules::loseNow;
     p.fail = Modules::failNow;
-    std::shared_ptr<zs::WebRequest> r = engine().web().PostForm(Modules::linkPost, zs::online::PostScoreFields(p));
+    zs::online::FillPostScoreFields(p, postFields_);
+    postRequest_ = engine().web().PostFormReusing(std::move(postRequest_), Modules::linkPost, postFields_);
+    std::shared_ptr<zs::WebRequest> r = postRequest_;
     co_await zs::WaitRoutine(StartRoutine(Poll(r)));
     if (r->ok && zs::online::IsPostAccepted(r->text)) {
         statusPost = true;

@@ -61,9 +61,9 @@ void Compose(const Affine& p, Affine& a) {
     a.c1 = simd::Mul3(p.c0, p.c1, p.c2, a.c1);
     a.c2 = simd::Mul3(p.c0, p.c1, p.c2, a.c2);
 }
-// glm::abs of each lane (x >= 0 ? x : -x: a -0 stays -0).
-float Abs(float x) { return x >= 0.0f ? x : -x; }
-F4 Abs(F4 v) { return F4{Abs(v[0]), Abs(v[1]), Abs(v[2]), Abs(v[3])}; }
+// glm::abs of each lane (x >= 0 ? x : -x: a -0 stays -0, a NaN turns its sign), the four
+// lanes chosen at once.
+F4 Abs(F4 v) { return v >= 0.0f ? v : -v; }
 } // namespace
 
 F4 BoxHalfExtents(const Affine& a, const Vec3& size) {
@@ -90,24 +90,38 @@ Affine WorldAffine(const GameObject* o, ParentCache& cache) {
     return a;
 }
 
-const Affine& ParentWorld(const GameObject* p, ParentCache& cache) {
-    auto& entry = cache.entries[(reinterpret_cast<uintptr_t>(p) >> 4) % ParentCache::kEntries];
+const Affine& ParentWorld(const GameObject* p, ParentCache& cache) { return ParentEntry(p, cache).world; }
+
+const ParentCache::Entry& ParentEntry(const GameObject* p, ParentCache& cache) {
+    // Two places a parent may take, so two parents that share one keep their sums both.
+    const size_t at = (reinterpret_cast<uintptr_t>(p) >> 4) % ParentCache::kEntries;
+    ParentCache::Entry* pick = &cache.entries[at];
+    if (pick->parent != p) {
+        ParentCache::Entry* other = &cache.entries[at ^ 1];
+        if (other->parent == p || pick->pass == cache.pass) pick = other;
+    }
+    ParentCache::Entry& entry = *pick;
     if (entry.parent != p || entry.pass != cache.pass) {
         entry.parent = p;
         entry.pass = cache.pass;
-        entry.world = entry.memo.World(p); // the memo checks which objects it holds
+        bool kept = false;
+        const Affine before = entry.world;
+        entry.world = entry.memo.World(p, &kept); // the memo checks which objects it holds
+        // The number names the bits: composed afresh to the same linear part, it stays.
+        if (!kept && (std::memcmp(&before.c0, &entry.world.c0, sizeof(simd::F4)) != 0 ||
+                      std::memcmp(&before.c1, &entry.world.c1, sizeof(simd::F4)) != 0 ||
+                      std::memcmp(&before.c2, &entry.world.c2, sizeof(simd::F4)) != 0))
+            entry.linear = ++cache.linearParts;
     }
-    return entry.world;
+    return entry;
 }
 
 namespace {
-bool SameLinear(const float* key, const GameObject* q) {
-    return std::memcmp(key, &q->localEulerAngles, sizeof(Vec3)) == 0 &&
-           std::memcmp(key + 3, &q->localScale, sizeof(Vec3)) == 0;
-}
+// The angles and the scale lie end to end (GameObject::LocalIs).
+bool SameLinear(const float* key, const GameObject* q) { return simd::Same24(key, &q->localEulerAngles); }
 } // namespace
 
-Affine LinearMemo::World(const GameObject* o) {
+Affine LinearMemo::World(const GameObject* o, bool* kept) {
     Affine a;
     if (depth_ > 0) {
         int level = 0;
@@ -127,6 +141,7 @@ Affine LinearMemo::World(const GameObject* o) {
                 const Level& at = levels_[level];
                 a.t = simd::Mul3(at.c0, at.c1, at.c2, a.t) + simd::Load(q->localPosition);
             }
+            if (kept) *kept = true;
             return a;
         }
     }
@@ -146,6 +161,7 @@ Affine LinearMemo::World(const GameObject* o) {
         }
     }
     depth_ = level <= kLevels ? level : 0;
+    if (kept) *kept = false;
     m0 = a.c0;
     m1 = a.c1;
     m2 = a.c2;
@@ -235,6 +251,13 @@ PhysicsWorld::~PhysicsWorld() = default;
 size_t PhysicsWorld::colliderCount() const { return impl_->liveColliders; }
 size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
 
+Bounds PhysicsWorld::ReadBounds(const Collider* c) const {
+    const auto& slots = impl_->slots;
+    if (c && c->physicsIndex < slots.size() && slots[c->physicsIndex].collider == c)
+        return slots[c->physicsIndex].shape.box;
+    return c ? c->bounds() : Bounds{};
+}
+
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (a < 0 || a > 31 || b < 0 || b > 31) return;
     auto& m = impl_->ignoreMask;
@@ -296,27 +319,22 @@ void PhysicsWorld::Impl::ReadShape(phys::Slot& s, phys::ParentCache& cache) {
         // The same sums as WorldAffine(o, cache) and BoxBounds / SphereWorld, with the
         // parts that only change with the local values, the parent's linear part or the
         // size kept from the last reading.
-        const phys::Affine& w = phys::ParentWorld(p, cache);
+        const phys::ParentCache::Entry& parent = phys::ParentEntry(p, cache);
+        const phys::Affine& w = parent.world;
         phys::ShapeMemo& memo = memos[static_cast<size_t>(&s - slots.data())];
         const Vec3& center = s.asSphere ? s.asSphere->center : s.asBox->center;
         const Vec3 extent = s.asBox ? s.asBox->size : Vec3(s.asSphere->radius);
-        auto held = [](const uint32_t* key, const void* v, size_t bytes) { return std::memcmp(key, v, bytes) == 0; };
-        const bool same = memo.valid && held(memo.local, &o->localPosition, sizeof(Vec3)) &&
-                          held(memo.local + 3, &o->localEulerAngles, sizeof(Vec3)) &&
-                          held(memo.local + 6, &o->localScale, sizeof(Vec3)) &&
-                          std::memcmp(memo.parentM, &w.c0, sizeof(F4)) == 0 &&
-                          std::memcmp(memo.parentM + 1, &w.c1, sizeof(F4)) == 0 &&
-                          std::memcmp(memo.parentM + 2, &w.c2, sizeof(F4)) == 0 && held(memo.size, &center, sizeof(Vec3)) &&
-                          held(memo.size + 3, &extent, sizeof(Vec3));
+        uint32_t sizes[6]; // centre, and size or radius, as the memo keeps them
+        std::memcpy(sizes, &center, sizeof(Vec3));
+        std::memcpy(sizes + 3, &extent, sizeof(Vec3));
+        const bool same =
+            memo.valid && o->LocalIs(memo.local) && memo.parentLinear == parent.linear && simd::Same24(memo.size, sizes);
         if (!same) {
             std::memcpy(memo.local, &o->localPosition, sizeof(Vec3));
             std::memcpy(memo.local + 3, &o->localEulerAngles, sizeof(Vec3));
             std::memcpy(memo.local + 6, &o->localScale, sizeof(Vec3));
-            memo.parentM[0] = w.c0;
-            memo.parentM[1] = w.c1;
-            memo.parentM[2] = w.c2;
-            std::memcpy(memo.size, &center, sizeof(Vec3));
-            std::memcpy(memo.size + 3, &extent, sizeof(Vec3));
+            memo.parentLinear = parent.linear;
+            std::memcpy(memo.size, sizes, sizeof sizes);
             const phys::Affine l = phys::LocalAffine(o);
             phys::Affine m = l; // the collider's world linear part (its translation unused)
             m.c0 = simd::Mul3(w.c0, w.c1, w.c2, l.c0);

@@ -92,7 +92,7 @@ public:
     uint32_t physicsIndex = UINT32_MAX; // owned by the physics world
 };
 
-class BoxCollider : public Cloneable<BoxCollider, Collider> {
+class BoxCollider final : public Cloneable<BoxCollider, Collider> {
 public:
     Vec3 center{0.0f};
     Vec3 size{1.0f};
@@ -100,7 +100,7 @@ public:
     bool ContainsPoint(const Vec3& p) const override;
 };
 
-class SphereCollider : public Cloneable<SphereCollider, Collider> {
+class SphereCollider final : public Cloneable<SphereCollider, Collider> {
 public:
     Vec3 center{0.0f};
     float radius = 0.5f;
@@ -116,7 +116,7 @@ public:
 // Kinematic: moved by code only; pushes nothing, is pushed by nothing, still reports contacts.
 enum class BodyMode { Dynamic, DynamicNoGravity, Kinematic };
 
-class Rigidbody : public Cloneable<Rigidbody> {
+class Rigidbody final : public Cloneable<Rigidbody> {
 public:
     Vec3 velocity{0.0f};
     bool useGravity = true;
@@ -197,6 +197,9 @@ public:
     void Forget(Collider* c);
     void Forget(Rigidbody* b);
     size_t colliderCount() const;
+    // The world bounds of `c` as the last step or sync read them (its own bounds() while it
+    // is not registered).
+    Bounds ReadBounds(const Collider* c) const;
     // Room for `more` colliders beyond those registered now in every list a collider
     // reaches: what a run adds (a power-up's, a copied panel's) then takes no heap.
     void ReserveRoom(size_t more);

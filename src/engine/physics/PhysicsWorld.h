@@ -22,13 +22,19 @@ struct ParentCache {
         uint64_t pass = 0;
         Affine world;
         LinearMemo memo; // kept from pass to pass: only the translation is carried again
+        // Names world's linear part: a new number each time it is composed to other bits, so
+        // an equal number means the same bits (0: the identity, as the entry starts).
+        uint64_t linear = 0;
     };
     uint64_t pass = 1; // entries of other passes are stale
+    uint64_t linearParts = 0; // the last number given to a linear part
     Entry entries[kEntries];
 };
 Affine WorldAffine(const GameObject* o, ParentCache& cache);
 // The world transform of `p` as WorldAffine(p) gives it, once per pass.
 const Affine& ParentWorld(const GameObject* p, ParentCache& cache);
+// The same with the number of its linear part.
+const ParentCache::Entry& ParentEntry(const GameObject* p, ParentCache& cache);
 
 // The shape of one collider as the step sees it.
 struct Shape {
@@ -57,7 +63,7 @@ struct Slot {
 struct ShapeMemo {
     bool valid = false;
     uint32_t local[9];     // the object's local position, angles, scale
-    simd::F4 parentM[3];   // the parent's world linear part
+    uint64_t parentLinear = 0; // the number of the parent's world linear part (ParentCache::Entry)
     uint32_t size[6];      // centre, and size (box) or radius (sphere)
     simd::F4 u{};          // parent linear part times the local position
     simd::F4 g{};          // world linear part times the centre

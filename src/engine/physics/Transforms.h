@@ -32,7 +32,9 @@ void SphereWorld(const Affine& a, const Vec3& center, float radius, Vec3& outCen
 // WorldAffine(o).
 class LinearMemo {
 public:
-    Affine World(const GameObject* o);
+    // `kept`, when given, says whether the linear part is the one of the last reading (the
+    // same objects with the same angles and scales: the same bits).
+    Affine World(const GameObject* o, bool* kept = nullptr);
 
 private:
     static constexpr int kLevels = 5; // longer chains are composed in full every time
