@@ -330,7 +330,7 @@ private:
     // What the game freed (pages closed, a run's pieces, start-up's scratch) stays in the
     // heap's pages until handed back: at the end of every run and every ten seconds outside
     // runs, never in play, since handing it back takes up to a millisecond. Over ten
-    // minutes of menus and runs the process then peaks about 2 MB lower.
+    // minutes of menus and runs the process then peaks about 1.5 MB lower.
     void GiveBackFreedMemory() {
         constexpr int kEveryFrames = 600;
         const bool playing = Modules::statusGame == StatusGame::play;
