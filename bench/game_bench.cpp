@@ -10,7 +10,7 @@
 // its slowest frame while its strip builds, beside a menu frame.
 // BENCH_QUICK=1 makes every part short (CI); ZS_BENCH_ALLOC_TRACE=N prints where the first
 // N (at least 12) counted allocations of in-run frames come from; ZS_BENCH_MINUTES=1 prints every minute of
-// the long session; ZS_BENCH_ONLY=allocations measures the allocations alone (with the trace,
+// the long session (ZS_BENCH_ONLY=minutes: that alone); ZS_BENCH_ONLY=allocations measures the allocations alone (with the trace,
 // a quick look at what is left), =hero the character page alone (ZS_BENCH_HERO_REPEAT=N opens it N
 // times more, for a profiler), =speed the headless speed alone (ZS_BENCH_REPS=N sessions);
 // ZS_BENCH_TRACE_PAGES=1 traces the page frames instead; ZS_BENCH_FIRST_PAGES=1 counts from
@@ -327,16 +327,23 @@ double PeakMb(uint64_t seed, int minutes) {
 }
 
 // One long session: wall milliseconds for the first simulated minute and for the last, and
-// the memory in use after each.
-void LongSession(uint64_t seed, int minutes, double& firstMs, double& lastMs, double& firstMb, double& lastMb) {
+// the memory in use after each. A minute's cost follows what happens in it (a run's end
+// brings the result pages and a fresh track), so `quietEarly` / `quietLate` are the medians
+// of the first and last few minutes in which no run began: the same kind of play, early
+// and late in the session, where anything that piles up would show.
+void LongSession(uint64_t seed, int minutes, double& firstMs, double& lastMs, double& firstMb, double& lastMb,
+                 double* quietEarly = nullptr, double* quietLate = nullptr) {
     Session s(seed);
     while (!s.game->MainSceneOpen()) s.Frame();
+    std::vector<double> quiet;
     for (int m = 1; m <= minutes; ++m) {
+        const size_t runsBefore = RunReport::Runs().size();
         const auto t0 = Clock::now();
         for (int i = 0; i < 60 * 60; ++i) s.Frame();
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
         if (std::getenv("ZS_BENCH_MINUTES"))
-            std::fprintf(stderr, "minute %d: %.1f ms, %.2f MB, %zu runs\n", m, ms, ResidentMb(), RunReport::Runs().size());
+            std::fprintf(stderr, "minute %d: %.1f ms, %.2f MB, %zu runs, %zu objects\n", m, ms, ResidentMb(), RunReport::Runs().size(), s.engine->objectCount());
+        if (m > 1 && RunReport::Runs().size() == runsBefore) quiet.push_back(ms);
         if (m == 1) {
             firstMs = ms;
             firstMb = ResidentMb();
@@ -346,12 +353,17 @@ void LongSession(uint64_t seed, int minutes, double& firstMs, double& lastMs, do
             lastMb = ResidentMb();
         }
     }
+    const size_t k = std::min<size_t>(5, quiet.size() / 2);
+    if (quietEarly && quietLate && k > 0) {
+        *quietEarly = Median(std::vector<double>(quiet.begin(), quiet.begin() + static_cast<long>(k)));
+        *quietLate = Median(std::vector<double>(quiet.end() - static_cast<long>(k), quiet.end()));
+    }
 }
 } // namespace
 
 int main() {
     std::vector<double> ratio, perCpu, median, p99, perFrame, worstRun, worstPage, pageTotal, startMs, startGame, peak,
-        m1, mN, mb1, mbN;
+        m1, mN, mb1, mbN, q1, qN;
     AllocCount last;
     if (const char* only = std::getenv("ZS_BENCH_ONLY"); only && std::string(only) == "hero") {
         std::vector<double> open, slowest, menu;
@@ -390,6 +402,14 @@ int main() {
         }
         Figure("headless_sim_seconds_per_wall_s", ratio, "x", ">=2000");
         Figure("headless_sim_seconds_per_cpu_s", perCpu, "x", "-");
+        return 0;
+    }
+    if (const char* only = std::getenv("ZS_BENCH_ONLY"); only && std::string(only) == "minutes") {
+        // The long session alone; with ZS_BENCH_MINUTES=1 it prints every minute.
+        double a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
+        LongSession(11, kQuick ? 5 : 30, a, b, c, d, &e, &f);
+        std::printf("first minute %.1f ms, last %.1f ms; minutes without a new run %.1f ms early, %.1f ms late; "
+                    "%.2f MB then %.2f MB\n", a, b, e, f, c, d);
         return 0;
     }
     if (const char* only = std::getenv("ZS_BENCH_ONLY"); only && std::string(only) == "allocations") {
@@ -435,8 +455,10 @@ int main() {
     Figure(kQuick ? "peak_rss_2min_session_mb" : "peak_rss_10min_session_mb", peak, "MB", "<=32");
     const int minutes = kQuick ? 5 : 30;
     for (int r = 0; r < (kQuick ? 1 : 3); ++r) {
-        double a = 0, b = 0, c = 0, d = 0;
-        LongSession(11 + static_cast<uint64_t>(r), minutes, a, b, c, d);
+        double a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
+        LongSession(11 + static_cast<uint64_t>(r), minutes, a, b, c, d, &e, &f);
+        q1.push_back(e);
+        qN.push_back(f);
         m1.push_back(a);
         mN.push_back(b);
         mb1.push_back(c);
@@ -444,6 +466,8 @@ int main() {
     }
     Figure("wall_ms_per_sim_minute_first", m1, "ms", "flat");
     Figure(kQuick ? "wall_ms_per_sim_minute_5th" : "wall_ms_per_sim_minute_30th", mN, "ms", "flat");
+    Figure("wall_ms_per_sim_minute_quiet_early", q1, "ms", "flat");
+    Figure("wall_ms_per_sim_minute_quiet_late", qN, "ms", "flat");
     Figure("rss_after_first_minute_mb", mb1, "MB", "flat");
     Figure(kQuick ? "rss_after_5th_minute_mb" : "rss_after_30th_minute_mb", mbN, "MB", "flat");
     return 0;
