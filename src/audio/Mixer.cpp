@@ -76,7 +76,8 @@ void Mixer::Mix(float* out, int frames, int channels) {
                 }
                 gain *= static_cast<float>(v.release--) / kReleaseSamples;
             }
-            const float value = (s[i] + (s[j] - s[i]) * frac) * gain;
+            const float a = static_cast<float>(s[i]), b = static_cast<float>(s[j]);
+            const float value = (a + (b - a) * frac) * (gain * (1.0f / AudioClip::kFullScale));
             for (int c = 0; c < channels; ++c) out[static_cast<size_t>(f) * channels + c] += value;
             v.pos += step;
         }

@@ -3,6 +3,8 @@
 // A player stays busy for its clip's length even with no output, because the coin-pitch
 // rule chooses free players.
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,8 +17,14 @@ namespace zs {
 struct AudioClip {
     std::string name;
     float length = 0.0f;            // seconds at pitch 1
-    std::vector<float> samples;     // mono, 44.1 kHz; empty when never synthesized (headless)
+    // Mono, 44.1 kHz, 16 bits: half the room of floats (the two tunes alone are 3.6 MB
+    // as floats) and as fine as a sound card plays. Empty when never synthesized (headless).
+    std::vector<int16_t> samples;
     int sampleRate = 44100;
+
+    static constexpr float kFullScale = 32767.0f;
+    static int16_t ToSample(float v) { return static_cast<int16_t>(std::lrint(std::clamp(v, -1.0f, 1.0f) * kFullScale)); }
+    float At(size_t i) const { return static_cast<float>(samples[i]) * (1.0f / kFullScale); }
 };
 
 class SoundPlayer : public Cloneable<SoundPlayer> {

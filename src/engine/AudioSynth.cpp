@@ -380,13 +380,15 @@ AudioClip SynthesizeClip(const ClipRecipe& r, bool withSamples, int sampleRate) 
     clip.length = RecipeLength(r);
     clip.sampleRate = sampleRate;
     if (!withSamples) return clip;
-    clip.samples.assign(static_cast<size_t>(clip.length * static_cast<float>(sampleRate)), 0.0f);
-    if (r.kind == "blip") SynthBlip(r, clip.samples, sampleRate);
-    else if (r.kind == "whoosh") SynthWhoosh(r, clip.samples, sampleRate);
-    else if (r.kind == "noise") SynthNoise(r, clip.samples, sampleRate);
-    else if (r.kind == "chime") SynthChime(r, clip.samples, sampleRate);
-    else if (r.kind == "tune") SynthTune(r, clip.samples, sampleRate);
-    for (float& s : clip.samples) s = std::tanh(s); // soft clip: stacked voices never wrap
+    // Made in floats (voices add up past full scale before the soft clip), kept in 16 bits.
+    std::vector<float> wave(static_cast<size_t>(clip.length * static_cast<float>(sampleRate)), 0.0f);
+    if (r.kind == "blip") SynthBlip(r, wave, sampleRate);
+    else if (r.kind == "whoosh") SynthWhoosh(r, wave, sampleRate);
+    else if (r.kind == "noise") SynthNoise(r, wave, sampleRate);
+    else if (r.kind == "chime") SynthChime(r, wave, sampleRate);
+    else if (r.kind == "tune") SynthTune(r, wave, sampleRate);
+    clip.samples.resize(wave.size());
+    for (size_t i = 0; i < wave.size(); ++i) clip.samples[i] = AudioClip::ToSample(std::tanh(wave[i])); // soft clip: stacked voices never wrap
     return clip;
 }
 } // namespace zs

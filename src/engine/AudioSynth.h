@@ -31,7 +31,7 @@ std::vector<ClipRecipe> ParseClipRecipes(std::string_view text, const std::strin
 // Seconds at pitch 1.
 float RecipeLength(const ClipRecipe& r);
 
-// The clip with its name and length; samples only when asked (mono floats in -1..1).
+// The clip with its name and length; samples only when asked (mono, 16 bits).
 AudioClip SynthesizeClip(const ClipRecipe& r, bool withSamples, int sampleRate = 44100);
 
 // "A4" → 440 Hz, "C#5", "Eb3"; 0 for a malformed name.

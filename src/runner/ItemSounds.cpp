@@ -37,7 +37,7 @@ const zs::AudioClip* Make(zs::AudioSystem& a, const Tone& t) {
         const float f = t.f0 + (t.f1 - t.f0) * k;
         phase += 2.0 * 3.14159265358979 * f / clip.sampleRate;
         const float env = (1.0f - k) * std::min(1.0f, static_cast<float>(i) / 200.0f);
-        clip.samples[static_cast<size_t>(i)] = 0.35f * env * static_cast<float>(std::sin(phase));
+        clip.samples[static_cast<size_t>(i)] = zs::AudioClip::ToSample(0.35f * env * static_cast<float>(std::sin(phase)));
     }
     return a.AddClip(std::move(clip));
 }

@@ -48,13 +48,13 @@ TEST(AudioClips, SynthesizedSamplesMatchTheLengthAndStayInRange) {
         ASSERT_NE(c, nullptr);
         EXPECT_NEAR(static_cast<double>(c->samples.size()), c->length * c->sampleRate, 2.0) << c->name;
         float peak = 0;
-        for (float s : c->samples) peak = std::max(peak, std::fabs(s));
+        for (size_t i = 0; i < c->samples.size(); ++i) peak = std::max(peak, std::fabs(c->At(i)));
         EXPECT_GT(peak, 0.05f) << c->name << " is silent";
         EXPECT_LE(peak, 1.0f) << c->name;
     }
     // The music loops: its last samples must be near silence or the seam clicks.
-    const auto& music = Modules::audioBackgrond->samples;
-    for (size_t i = music.size() - 64; i < music.size(); ++i) EXPECT_LT(std::fabs(music[i]), 0.05f);
+    const AudioClip& music = *Modules::audioBackgrond;
+    for (size_t i = music.samples.size() - 64; i < music.samples.size(); ++i) EXPECT_LT(std::fabs(music.At(i)), 0.05f);
 }
 
 TEST(AudioClips, MissingRecipeFileGivesSilentClipsNotNulls) {

@@ -12,6 +12,8 @@ using namespace zs;
 
 namespace {
 struct Fixture {
+    static constexpr int kStep = 33;                                   // a ramp's rise a sample,
+    static constexpr float kStepValue = kStep / AudioClip::kFullScale; // about 0.001
     SimClock clock;
     Engine engine{&clock};
     AudioClip clip;
@@ -21,7 +23,7 @@ struct Fixture {
         clip.name = "ramp";
         clip.sampleRate = 44100;
         clip.samples.resize(441); // 10 ms rising ramp: positions are easy to read back
-        for (size_t i = 0; i < clip.samples.size(); ++i) clip.samples[i] = 0.001f * static_cast<float>(i + 1);
+        for (size_t i = 0; i < clip.samples.size(); ++i) clip.samples[i] = static_cast<int16_t>(kStep * (i + 1));
         clip.length = 0.01f;
         player = engine.CreateObject("p")->AddComponent<SoundPlayer>();
         player->clip = &clip;
@@ -47,12 +49,12 @@ TEST(Mixer, FollowsPlayStopAndRestart) {
     f.player->Play();
     f.Sync();
     auto a = f.Mix(4);
-    EXPECT_FLOAT_EQ(a[0], 0.001f); // starts at the clip's first sample, both channels
-    EXPECT_FLOAT_EQ(a[1], 0.001f);
+    EXPECT_FLOAT_EQ(a[0], Fixture::kStepValue); // starts at the clip's first sample, both channels
+    EXPECT_FLOAT_EQ(a[1], Fixture::kStepValue);
     f.Mix(100);
     f.player->Play(); // a restart: the play count moves, so the voice starts over
     f.Sync();
-    EXPECT_FLOAT_EQ(f.Mix(1)[0], 0.001f);
+    EXPECT_FLOAT_EQ(f.Mix(1)[0], Fixture::kStepValue);
     f.player->loop = true;
     f.Mix(200);
     f.player->Stop();
@@ -79,7 +81,7 @@ TEST(Mixer, PitchVolumeLoopAndPause) {
         f.player->Play();
         f.Sync();
         const auto first = f.Mix(1);
-        EXPECT_NEAR(first[0], 0.001f * c.volume, 1e-6f);
+        EXPECT_NEAR(first[0], Fixture::kStepValue * c.volume, 1e-6f);
         auto rest = f.Mix(2000);
         const int last = [&] {
             for (int i = 1999; i >= 0; --i)
