@@ -9,6 +9,19 @@ namespace zs {
 // trailing characters, out of range) `def`. Shared by the stores so they read alike.
 int ParseStoredInt(const std::string& text, int def);
 
+// The text stored under `key` in a store's table copied into `out`, reusing its room; false
+// with `out` emptied when the key is absent. Shared by the stores so they read alike.
+template <class Table>
+bool CopyStoredText(const Table& values, const std::string& key, std::string& out) {
+    auto it = values.find(key);
+    if (it == values.end()) {
+        out.clear();
+        return false;
+    }
+    out.assign(it->second);
+    return true;
+}
+
 class IKeyValueStore {
 public:
     virtual ~IKeyValueStore() = default;
@@ -40,13 +53,7 @@ public:
         return it == values_.end() ? def : it->second;
     }
     bool GetStringInto(const std::string& key, std::string& out) const override {
-        auto it = values_.find(key);
-        if (it == values_.end()) {
-            out.clear();
-            return false;
-        }
-        out.assign(it->second);
-        return true;
+        return CopyStoredText(values_, key, out);
     }
     void SetInt(const std::string& key, int value) override { values_[key] = std::to_string(value); }
     void SetString(const std::string& key, const std::string& value) override { values_[key] = value; }

@@ -206,13 +206,7 @@ std::string SqliteStore::GetString(const std::string& key, const std::string& de
 }
 
 bool SqliteStore::GetStringInto(const std::string& key, std::string& out) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) {
-        out.clear();
-        return false;
-    }
-    out.assign(it->second);
-    return true;
+    return CopyStoredText(values_, key, out);
 }
 
 void SqliteStore::SetString(const std::string& key, const std::string& value) {

@@ -499,6 +499,44 @@ TEST(Render, PlannedQuadsLeaveOutOnlyWhatChangesNoPixel) {
     }
 }
 
+// Plain interface pieces for the tests below: a panel of a colour and corner radius placed
+// from its bottom-left corner, and a label filling its parent.
+struct UiKit {
+    Engine& engine;
+    GameObject* canvas;
+    GameObject* Panel(Vec2 pos, Vec2 size, Color c, float radius, GameObject* parent = nullptr) const {
+        GameObject* o = engine.CreateObject("Panel", parent ? parent : canvas);
+        auto* r = o->AddComponent<UiRect>();
+        r->anchor = r->pivot = Vec2(0, 0);
+        r->anchoredPosition = pos;
+        r->size = size;
+        auto* img = o->AddComponent<UiImage>();
+        img->color = c;
+        img->cornerRadius = radius;
+        return o;
+    }
+    UiText* Label(GameObject* parent, const char* text) const {
+        GameObject* o = engine.CreateObject("Label", parent);
+        o->AddComponent<UiRect>()->stretch = true;
+        auto* t = o->AddComponent<UiText>();
+        t->text = text;
+        t->fontSize = 18;
+        return t;
+    }
+};
+
+// Largest difference of two frames in any channel, and how many channels differ by more
+// than a level.
+static std::pair<int, int> Difference(const Image& a, const Image& b) {
+    int off = 0, worst = 0;
+    for (size_t i = 0; i < a.rgba.size(); ++i) {
+        const int d = std::abs(int(a.rgba[i]) - int(b.rgba[i]));
+        off += d > 1;
+        worst = std::max(worst, d);
+    }
+    return {off, worst};
+}
+
 // The planned frame is the picture of every quad drawn in order: a page's dimming over a
 // menu, a nearly opaque popup on fractional pixels with opaque tiles, texts and panels
 // under them, a turned panel.
@@ -510,24 +548,9 @@ TEST(Render, PlannedUiDrawsThePictureOfEveryQuad) {
     ASSERT_TRUE(s.ok);
     GameObject* canvasObj = s.engine.CreateObject("Canvas");
     canvasObj->AddComponent<UiCanvas>()->referenceSize = Vec2(kW, kH);
-    auto panel = [&](Vec2 pos, Vec2 size, Color c, float radius, GameObject* parent = nullptr) {
-        GameObject* o = s.engine.CreateObject("Panel", parent ? parent : canvasObj);
-        auto* r = o->AddComponent<UiRect>();
-        r->anchor = r->pivot = Vec2(0, 0);
-        r->anchoredPosition = pos;
-        r->size = size;
-        auto* img = o->AddComponent<UiImage>();
-        img->color = c;
-        img->cornerRadius = radius;
-        return o;
-    };
-    auto label = [&](GameObject* parent, const char* text) {
-        GameObject* o = s.engine.CreateObject("Label", parent);
-        o->AddComponent<UiRect>()->stretch = true;
-        auto* t = o->AddComponent<UiText>();
-        t->text = text;
-        t->fontSize = 18;
-    };
+    const UiKit kit{s.engine, canvasObj};
+    auto panel = [&](auto... a) { return kit.Panel(a...); };
+    auto label = [&](GameObject* parent, const char* text) { return kit.Label(parent, text); };
     panel(Vec2(0, 0), Vec2(kW, kH), Color(1, 1, 1, 0), 40); // see-through over everything
     for (int i = 0; i < 6; ++i) label(panel(Vec2(10 + 40 * i, 20 + 60 * i), Vec2(120, 50), Color::Hex(0x3070e0 + 0x2000 * i), 12), "Menu");
     GameObject* dim = panel(Vec2(0, 0), Vec2(kW, kH), Color(0, 0, 0, 0.55f), 0);
@@ -544,25 +567,8 @@ TEST(Render, PlannedUiDrawsThePictureOfEveryQuad) {
     const Image every = s.Draw();
     s.renderer.ui().SetPlanning(true);
     const Image planned = s.Draw();
-    int off = 0, worst = 0;
-    for (size_t i = 0; i < every.rgba.size(); ++i) {
-        const int d = std::abs(int(every.rgba[i]) - int(planned.rgba[i]));
-        off += d > 1;
-        worst = std::max(worst, d);
-    }
+    const auto [off, worst] = Difference(every, planned);
     EXPECT_EQ(off, 0) << "largest difference " << worst;
-}
-
-// Largest difference of two frames in any channel, and how many channels differ by more
-// than a level.
-static std::pair<int, int> Difference(const Image& a, const Image& b) {
-    int off = 0, worst = 0;
-    for (size_t i = 0; i < a.rgba.size(); ++i) {
-        const int d = std::abs(int(a.rgba[i]) - int(b.rgba[i]));
-        off += d > 1;
-        worst = std::max(worst, d);
-    }
-    return {off, worst};
 }
 
 // The interface kept in a layer between frames, drawn again only where quads changed, is
@@ -579,25 +585,9 @@ TEST(Render, TheKeptInterfaceLayerDrawsWhatEveryFrameDraws) {
     if (GameObject* demoUi = root->FindDeep("DemoCanvas")) demoUi->SetActive(false);
     GameObject* canvasObj = s.engine.CreateObject("Canvas");
     canvasObj->AddComponent<UiCanvas>()->referenceSize = Vec2(kW, kH);
-    auto panel = [&](Vec2 pos, Vec2 size, Color c, float radius, GameObject* parent = nullptr) {
-        GameObject* o = s.engine.CreateObject("Panel", parent ? parent : canvasObj);
-        auto* r = o->AddComponent<UiRect>();
-        r->anchor = r->pivot = Vec2(0, 0);
-        r->anchoredPosition = pos;
-        r->size = size;
-        auto* img = o->AddComponent<UiImage>();
-        img->color = c;
-        img->cornerRadius = radius;
-        return o;
-    };
-    auto label = [&](GameObject* parent, const char* text) {
-        GameObject* o = s.engine.CreateObject("Label", parent);
-        o->AddComponent<UiRect>()->stretch = true;
-        auto* t = o->AddComponent<UiText>();
-        t->text = text;
-        t->fontSize = 18;
-        return t;
-    };
+    const UiKit kit{s.engine, canvasObj};
+    auto panel = [&](auto... a) { return kit.Panel(a...); };
+    auto label = [&](GameObject* parent, const char* text) { return kit.Label(parent, text); };
     std::vector<UiText*> menu;
     for (int i = 0; i < 4; ++i)
         menu.push_back(label(panel(Vec2(10 + 50 * i, 20 + 90 * i), Vec2(120, 50), Color(0.2f, 0.45f, 0.9f, 0.8f), 12), "Menu"));
