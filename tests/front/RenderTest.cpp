@@ -281,6 +281,37 @@ TEST(Render, ScaledParentsScaleTheirTexts) {
     EXPECT_NEAR(half, full / 2, 4);
 }
 
+// Plain interface pieces for the tests below: a panel of a colour and corner radius placed
+// from its bottom-left corner, and a label filling its parent.
+struct UiKit {
+    Engine& engine;
+    GameObject* canvas;
+    // An object with a rectangle placed from its bottom-left corner.
+    GameObject* Placed(const char* name, Vec2 pos, Vec2 size, GameObject* parent = nullptr) const {
+        GameObject* o = engine.CreateObject(name, parent ? parent : canvas);
+        auto* r = o->AddComponent<UiRect>();
+        r->anchor = r->pivot = Vec2(0, 0);
+        r->anchoredPosition = pos;
+        r->size = size;
+        return o;
+    }
+    GameObject* Panel(Vec2 pos, Vec2 size, Color c, float radius, GameObject* parent = nullptr) const {
+        GameObject* o = Placed("Panel", pos, size, parent);
+        auto* img = o->AddComponent<UiImage>();
+        img->color = c;
+        img->cornerRadius = radius;
+        return o;
+    }
+    UiText* Label(GameObject* parent, const char* text) const {
+        GameObject* o = engine.CreateObject("Label", parent);
+        o->AddComponent<UiRect>()->stretch = true;
+        auto* t = o->AddComponent<UiText>();
+        t->text = text;
+        t->fontSize = 18;
+        return t;
+    }
+};
+
 // When the text atlas fills up it starts afresh; what earlier frames left in it must not
 // show at the edge of a text drawn scaled (shrunk into a box too low for it), where the
 // filtering reaches half a texel past the text's own cell.
@@ -291,12 +322,9 @@ TEST(Render, AFreshAtlasLeavesNoOldInkAlongScaledTexts) {
     Scene s;
     ASSERT_TRUE(s.ok);
     GameObject* canvasObj = BlackCanvas(s);
+    const UiKit kit{s.engine, canvasObj};
     auto label = [&](const std::string& text, float fontSize, Vec2 pos, Vec2 size) {
-        GameObject* o = s.engine.CreateObject("Label", canvasObj);
-        auto* r = o->AddComponent<UiRect>();
-        r->anchor = r->pivot = Vec2(0, 0);
-        r->anchoredPosition = pos;
-        r->size = size;
+        GameObject* o = kit.Placed("Label", pos, size);
         auto* t = o->AddComponent<UiText>();
         t->text = text;
         t->fontSize = fontSize;
@@ -498,32 +526,6 @@ TEST(Render, PlannedQuadsLeaveOutOnlyWhatChangesNoPixel) {
         EXPECT_EQ(kinds, c.drawn);
     }
 }
-
-// Plain interface pieces for the tests below: a panel of a colour and corner radius placed
-// from its bottom-left corner, and a label filling its parent.
-struct UiKit {
-    Engine& engine;
-    GameObject* canvas;
-    GameObject* Panel(Vec2 pos, Vec2 size, Color c, float radius, GameObject* parent = nullptr) const {
-        GameObject* o = engine.CreateObject("Panel", parent ? parent : canvas);
-        auto* r = o->AddComponent<UiRect>();
-        r->anchor = r->pivot = Vec2(0, 0);
-        r->anchoredPosition = pos;
-        r->size = size;
-        auto* img = o->AddComponent<UiImage>();
-        img->color = c;
-        img->cornerRadius = radius;
-        return o;
-    }
-    UiText* Label(GameObject* parent, const char* text) const {
-        GameObject* o = engine.CreateObject("Label", parent);
-        o->AddComponent<UiRect>()->stretch = true;
-        auto* t = o->AddComponent<UiText>();
-        t->text = text;
-        t->fontSize = 18;
-        return t;
-    }
-};
 
 // Largest difference of two frames in any channel, and how many channels differ by more
 // than a level.
