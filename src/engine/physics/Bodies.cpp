@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -282,6 +283,8 @@ void PhysicsWorld::ReserveRoom(size_t more) {
     im.memos.reserve(n);
     im.freeSlots.reserve(n);
     im.order.reserve(n);
+    im.keys.reserve(n);
+    for (auto* v : {&im.boxSlots, &im.sphereSlots, &im.otherSlots}) v->reserve(n);
     im.seen.reserve(n);
     im.sortedMinZ.reserve(n);
     im.sortedSlots.reserve(n);
@@ -307,8 +310,46 @@ Rigidbody* PhysicsWorld::Impl::FindBody(const GameObject* o) const {
     return nullptr;
 }
 
+void PhysicsWorld::Impl::Remember(phys::Slot& s, phys::ShapeMemo& memo, const GameObject* o,
+                                  const phys::Affine& w, uint64_t parentLinear, const uint32_t* sizes) {
+    // The same sums as WorldAffine(o, cache) and BoxBounds / SphereWorld, split where the
+    // translation comes in: what stands before it is kept until a key changes.
+    std::memcpy(memo.local, &o->localPosition, sizeof(Vec3));
+    std::memcpy(memo.local + 3, &o->localEulerAngles, sizeof(Vec3));
+    std::memcpy(memo.local + 6, &o->localScale, sizeof(Vec3));
+    memo.parentLinear = parentLinear;
+    std::memcpy(memo.size, sizes, sizeof memo.size);
+    const phys::Affine l = phys::LocalAffine(o);
+    phys::Affine m = l; // the collider's world linear part (its translation unused)
+    m.c0 = simd::Mul3(w.c0, w.c1, w.c2, l.c0);
+    m.c1 = simd::Mul3(w.c0, w.c1, w.c2, l.c1);
+    m.c2 = simd::Mul3(w.c0, w.c1, w.c2, l.c2);
+    memo.u = simd::Mul3(w.c0, w.c1, w.c2, l.t);
+    const Vec3& center = s.asSphere ? s.asSphere->center : s.asBox->center;
+    memo.g = simd::Mul3(m.c0, m.c1, m.c2, simd::Load(center));
+    if (s.asBox) {
+        memo.e = phys::BoxHalfExtents(m, s.asBox->size);
+    } else {
+        memo.r = phys::SphereRadius(m, s.asSphere->radius);
+        memo.e = simd::F4{memo.r, memo.r, memo.r, 0.0f};
+    }
+    memo.valid = true;
+}
+
+namespace {
+// Centre, and size (box) or radius three times (sphere), as a memo keeps them.
+void SizeKey(const BoxCollider* b, uint32_t* out) {
+    std::memcpy(out, &b->center, sizeof(Vec3));
+    std::memcpy(out + 3, &b->size, sizeof(Vec3));
+}
+void SizeKey(const SphereCollider* b, uint32_t* out) {
+    std::memcpy(out, &b->center, sizeof(Vec3));
+    const Vec3 extent(b->radius);
+    std::memcpy(out + 3, &extent, sizeof(Vec3));
+}
+} // namespace
+
 void PhysicsWorld::Impl::ReadShape(phys::Slot& s, phys::ParentCache& cache) {
-    using simd::F4;
     Collider* c = s.collider;
     const GameObject* o = c->gameObject();
     s.layer = (o->layer >= 0 && o->layer < 32) ? o->layer : 0;
@@ -316,48 +357,19 @@ void PhysicsWorld::Impl::ReadShape(phys::Slot& s, phys::ParentCache& cache) {
     s.trigger = c->isTrigger;
     const GameObject* p = o->parent();
     if ((s.asSphere || s.asBox) && p) {
-        // The same sums as WorldAffine(o, cache) and BoxBounds / SphereWorld, with the
-        // parts that only change with the local values, the parent's linear part or the
-        // size kept from the last reading.
         const phys::ParentCache::Entry& parent = phys::ParentEntry(p, cache);
-        const phys::Affine& w = parent.world;
         phys::ShapeMemo& memo = memos[static_cast<size_t>(&s - slots.data())];
-        const Vec3& center = s.asSphere ? s.asSphere->center : s.asBox->center;
-        const Vec3 extent = s.asBox ? s.asBox->size : Vec3(s.asSphere->radius);
-        uint32_t sizes[6]; // centre, and size or radius, as the memo keeps them
-        std::memcpy(sizes, &center, sizeof(Vec3));
-        std::memcpy(sizes + 3, &extent, sizeof(Vec3));
-        const bool same =
-            memo.valid && o->LocalIs(memo.local) && memo.parentLinear == parent.linear && simd::Same24(memo.size, sizes);
-        if (!same) {
-            std::memcpy(memo.local, &o->localPosition, sizeof(Vec3));
-            std::memcpy(memo.local + 3, &o->localEulerAngles, sizeof(Vec3));
-            std::memcpy(memo.local + 6, &o->localScale, sizeof(Vec3));
-            memo.parentLinear = parent.linear;
-            std::memcpy(memo.size, sizes, sizeof sizes);
-            const phys::Affine l = phys::LocalAffine(o);
-            phys::Affine m = l; // the collider's world linear part (its translation unused)
-            m.c0 = simd::Mul3(w.c0, w.c1, w.c2, l.c0);
-            m.c1 = simd::Mul3(w.c0, w.c1, w.c2, l.c1);
-            m.c2 = simd::Mul3(w.c0, w.c1, w.c2, l.c2);
-            memo.u = simd::Mul3(w.c0, w.c1, w.c2, l.t);
-            memo.g = simd::Mul3(m.c0, m.c1, m.c2, simd::Load(center));
-            if (s.asBox) memo.e = phys::BoxHalfExtents(m, s.asBox->size);
-            else memo.r = phys::SphereRadius(m, s.asSphere->radius);
-            memo.valid = true;
-        }
-        const F4 t = memo.u + w.t;
-        const F4 cw = memo.g + t;
-        const Vec3 at = simd::ToVec3(cw);
-        if (s.asSphere) {
-            s.shape.sphere = true;
-            s.shape.c = at;
-            s.shape.r = memo.r;
-            s.shape.box = {at - Vec3(memo.r), at + Vec3(memo.r)};
-        } else {
-            s.shape.sphere = false;
-            s.shape.box = {simd::ToVec3(cw - memo.e), simd::ToVec3(cw + memo.e)};
-        }
+        uint32_t sizes[6];
+        if (s.asBox) SizeKey(s.asBox, sizes);
+        else SizeKey(s.asSphere, sizes);
+        if (!(memo.valid && o->LocalIs(memo.local) && memo.parentLinear == parent.linear &&
+              simd::Same24(memo.size, sizes)))
+            Remember(s, memo, o, parent.world, parent.linear, sizes);
+        const simd::F4 cw = memo.g + (memo.u + parent.world.t);
+        s.shape.sphere = s.asSphere != nullptr;
+        s.shape.c = simd::ToVec3(cw);
+        s.shape.r = memo.r;
+        s.shape.box = {simd::ToVec3(cw - memo.e), simd::ToVec3(cw + memo.e)};
         return;
     }
     if (s.asSphere) {
@@ -374,6 +386,58 @@ void PhysicsWorld::Impl::ReadShape(phys::Slot& s, phys::ParentCache& cache) {
         s.shape.box = c->bounds();
     }
 }
+
+// ReadShape for every slot of `list`, all boxes or all spheres: the common case (a shape on
+// a parent whose memo holds) without a call or a test of the kind.
+template <bool kSphere>
+void PhysicsWorld::Impl::ReadOnParents(const std::vector<uint32_t>& list, phys::ParentCache& cache) {
+    using Kind = std::conditional_t<kSphere, SphereCollider, BoxCollider>;
+    const GameObject* lastParent = nullptr; // neighbours in slot order mostly share a parent
+    const phys::ParentCache::Entry* entry = nullptr;
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        // Reading a shape is a chain of loads (collider, object): the ones a few readings
+        // ahead are asked for early, so the walk does not wait on each in turn.
+        if (i + 8 < n) __builtin_prefetch(slots[list[i + 8]].collider);
+        if (i + 4 < n) {
+            const char* ahead = reinterpret_cast<const char*>(slots[list[i + 4]].collider->gameObject());
+            for (size_t b = 0; b < sizeof(GameObject); b += 64) __builtin_prefetch(ahead + b);
+        }
+        const uint32_t at = list[i];
+        phys::Slot& s = slots[at];
+        const Kind* shape;
+        if constexpr (kSphere) shape = s.asSphere;
+        else shape = s.asBox;
+        const GameObject* o = shape->gameObject();
+        const GameObject* p = o->parent();
+        if (!p) {
+            ReadShape(s, cache);
+            lastParent = nullptr;
+            continue;
+        }
+        const int layer = o->layer;
+        s.layer = (layer >= 0 && layer < 32) ? layer : 0;
+        s.layerBit = 1u << s.layer;
+        s.trigger = shape->isTrigger;
+        if (p != lastParent) {
+            entry = &phys::ParentEntry(p, cache);
+            lastParent = p;
+        }
+        phys::ShapeMemo& memo = memos[at];
+        uint32_t sizes[6];
+        SizeKey(shape, sizes);
+        if (!(memo.valid && o->LocalIs(memo.local) && memo.parentLinear == entry->linear &&
+              simd::Same24(memo.size, sizes)))
+            Remember(s, memo, o, entry->world, entry->linear, sizes);
+        const simd::F4 cw = memo.g + (memo.u + entry->world.t);
+        s.shape.sphere = kSphere;
+        s.shape.c = simd::ToVec3(cw);
+        s.shape.r = memo.r;
+        s.shape.box = {simd::ToVec3(cw - memo.e), simd::ToVec3(cw + memo.e)};
+    }
+}
+template void PhysicsWorld::Impl::ReadOnParents<false>(const std::vector<uint32_t>&, phys::ParentCache&);
+template void PhysicsWorld::Impl::ReadOnParents<true>(const std::vector<uint32_t>&, phys::ParentCache&);
 
 void PhysicsWorld::Add(Collider* c) {
     if (!c) return;

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
+#include "engine/Simd.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace zs {
@@ -20,8 +21,15 @@ void PhysicsWorld::Impl::RebuildRegistration() {
         }
     }
     order.resize(n);
-    for (uint32_t s = 0; s < slots.size(); ++s)
-        if (slots[s].collider && !seen[s]) order.push_back(s);
+    boxSlots.clear();
+    sphereSlots.clear();
+    otherSlots.clear();
+    for (uint32_t s = 0; s < slots.size(); ++s) {
+        const phys::Slot& sl = slots[s];
+        if (!sl.collider) continue;
+        if (!seen[s]) order.push_back(s);
+        (sl.asBox ? boxSlots : sl.asSphere ? sphereSlots : otherSlots).push_back(s);
+    }
     newcomers += order.size() - n;
 
     bodySlots.clear();
@@ -35,66 +43,66 @@ void PhysicsWorld::Impl::Sync() {
     if (registrationDirty) RebuildRegistration();
     phys::ParentCache& cache = parentCache;
     ++cache.pass;
-    // Reading a shape is a chain of loads (slot, collider, object, memo): the ones a few
-    // readings ahead are asked for early, so the walk does not wait on each in turn.
-    const size_t n = order.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (i + 8 < n) __builtin_prefetch(slots[order[i + 8]].collider);
-        if (i + 4 < n) {
-            const uint32_t ahead = order[i + 4];
-            if (const Collider* c = slots[ahead].collider) {
-                const char* o = reinterpret_cast<const char*>(c->gameObject());
-                for (size_t at = 0; at < sizeof(GameObject); at += 64) __builtin_prefetch(o + at);
-            }
-            __builtin_prefetch(&memos[ahead]);
-        }
-        ReadShape(slots[order[i]], cache);
-    }
+    // Each shape is read on its own (no reading depends on another), so in whatever order
+    // the slots lie; the sort below puts them in order.
+    ReadOnParents<false>(boxSlots, cache);
+    ReadOnParents<true>(sphereSlots, cache);
+    for (uint32_t s : otherSlots) ReadShape(slots[s], cache);
 
-    // Insertion sort by (lowest z, slot): deterministic and linear when little moved.
-    auto less = [this](uint32_t a, uint32_t b) {
-        const float za = slots[a].shape.box.min.z, zb = slots[b].shape.box.min.z;
-        return za < zb || (za == zb && a < b);
-    };
+    // Insertion sort by (lowest z, slot): deterministic and linear when little moved. The
+    // keys sit beside the slots, so the sort walks one array.
+    const size_t n = order.size();
+    keys.resize(n);
+    for (size_t i = 0; i < n; ++i) keys[i] = {slots[order[i]].shape.box.min.z, order[i]};
+    auto less = [](const SortKey& a, const SortKey& b) { return a.z < b.z || (a.z == b.z && a.slot < b.slot); };
     if (newcomers > 64) {
         // Many at once (a level being built): a full sort beats shifting each into place.
-        std::sort(order.begin(), order.end(), less);
+        std::sort(keys.begin(), keys.end(), less);
     }
     newcomers = 0;
-    for (size_t i = 1; i < order.size(); ++i) {
-        const uint32_t v = order[i];
+    for (size_t i = 1; i < n; ++i) {
+        const SortKey v = keys[i];
         size_t j = i;
-        while (j > 0 && less(v, order[j - 1])) {
-            order[j] = order[j - 1];
+        while (j > 0 && less(v, keys[j - 1])) {
+            keys[j] = keys[j - 1];
             --j;
         }
-        order[j] = v;
+        keys[j] = v;
     }
 
-    sortedMinZ.clear();
-    sortedSlots.clear();
+    sortedMinZ.resize(n);
+    sortedSlots.resize(n);
     longSlots.clear();
-    maxShortExtent = 0.0f;
-    everything = {Vec3(0.0f), Vec3(0.0f)};
-    bool first = true;
-    for (uint32_t s : order) {
+    size_t shortCount = 0;
+    float widest = 0.0f;
+    // The union taken in sorted order, lane by lane as glm::min / glm::max take it.
+    simd::F4 lo{0, 0, 0, 0}, hi{0, 0, 0, 0};
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t s = keys[i].slot;
+        order[i] = s;
         const Bounds& b = slots[s].shape.box;
         const float extent = b.max.z - b.min.z;
         if (extent > kLongExtent) {
             longSlots.push_back(s);
         } else {
-            sortedMinZ.push_back(b.min.z);
-            sortedSlots.push_back(s);
-            maxShortExtent = std::max(maxShortExtent, extent);
+            sortedMinZ[shortCount] = b.min.z;
+            sortedSlots[shortCount] = s;
+            ++shortCount;
+            widest = std::max(widest, extent);
         }
-        if (first) {
-            everything = b;
-            first = false;
+        const simd::F4 bl = simd::Load(b.min), bh = simd::Load(b.max);
+        if (i == 0) {
+            lo = bl;
+            hi = bh;
         } else {
-            everything.min = glm::min(everything.min, b.min);
-            everything.max = glm::max(everything.max, b.max);
+            lo = bl < lo ? bl : lo;
+            hi = hi < bh ? bh : hi;
         }
     }
+    sortedMinZ.resize(shortCount);
+    sortedSlots.resize(shortCount);
+    maxShortExtent = widest;
+    everything = {simd::ToVec3(lo), simd::ToVec3(hi)};
     boundsDirty = false;
 }
 

@@ -112,11 +112,20 @@ struct PhysicsWorld::Impl {
     size_t liveColliders = 0;
     std::vector<Rigidbody*> bodies; // registration order
     std::vector<uint32_t> bodySlots; // slots attached to a body, rebuilt when registration changes
+    // Every live slot by its kind, in slot order, rebuilt with the registration: each list is
+    // read by a loop of its own (no test of the kind per collider, the slots and their
+    // memos walked front to back).
+    std::vector<uint32_t> boxSlots, sphereSlots, otherSlots;
     bool registrationDirty = true;   // order / bodySlots need a rebuild
     bool boundsDirty = true;         // a collider was added since the last sync
 
     // Broad phase: colliders sorted by their lowest z, with long ones kept aside.
     std::vector<uint32_t> order;     // every live slot, kept nearly sorted between steps
+    struct SortKey {
+        float z;       // lowest z of the slot's shape
+        uint32_t slot;
+    };
+    std::vector<SortKey> keys;       // `order` with the sort's key beside each slot
     std::vector<uint8_t> seen;       // scratch of RebuildRegistration
     size_t newcomers = 0;            // slots appended to `order` since the last sort
     std::vector<float> sortedMinZ;   // parallel to sortedSlots
@@ -140,6 +149,10 @@ struct PhysicsWorld::Impl {
     void DropPairsOfBody(Rigidbody* b);
     void Purge(const void* gone);
     void ReadShape(phys::Slot& s, phys::ParentCache& cache);
+    template <bool kSphere>
+    void ReadOnParents(const std::vector<uint32_t>& list, phys::ParentCache& cache);
+    void Remember(phys::Slot& s, phys::ShapeMemo& memo, const GameObject* o, const phys::Affine& parent,
+                  uint64_t parentLinear, const uint32_t* sizes);
 
     // --- Broadphase.cpp
     void Sync();
