@@ -284,6 +284,7 @@ void PhysicsWorld::ReserveRoom(size_t more) {
     im.freeSlots.reserve(n);
     im.order.reserve(n);
     im.keys.reserve(n);
+    im.zRange.reserve(n);
     for (auto* v : {&im.boxSlots, &im.sphereSlots, &im.otherSlots}) v->reserve(n);
     im.seen.reserve(n);
     im.sortedMinZ.reserve(n);
@@ -300,6 +301,7 @@ uint32_t PhysicsWorld::Impl::AllocSlot() {
     }
     slots.emplace_back();
     memos.emplace_back();
+    zRange.emplace_back();
     return static_cast<uint32_t>(slots.size() - 1);
 }
 
@@ -333,19 +335,51 @@ void PhysicsWorld::Impl::Remember(phys::Slot& s, phys::ShapeMemo& memo, const Ga
         memo.r = phys::SphereRadius(m, s.asSphere->radius);
         memo.e = simd::F4{memo.r, memo.r, memo.r, 0.0f};
     }
-    memo.valid = true;
 }
 
 namespace {
-// Centre, and size (box) or radius three times (sphere), as a memo keeps them.
-void SizeKey(const BoxCollider* b, uint32_t* out) {
-    std::memcpy(out, &b->center, sizeof(Vec3));
-    std::memcpy(out + 3, &b->size, sizeof(Vec3));
+// The memo's key of a shape's own values: a box's centre and size, a sphere's centre and
+// radius (members that lie end to end, 24 and 16 bytes), copied as they are.
+[[gnu::always_inline]] inline void SizeKey(const BoxCollider* b, uint32_t* out) {
+    static_assert(sizeof(Vec3) == 12 && alignof(Vec3) == 4);
+    std::memcpy(out, &b->center, 2 * sizeof(Vec3));
 }
-void SizeKey(const SphereCollider* b, uint32_t* out) {
-    std::memcpy(out, &b->center, sizeof(Vec3));
-    const Vec3 extent(b->radius);
-    std::memcpy(out + 3, &extent, sizeof(Vec3));
+[[gnu::always_inline]] inline void SizeKey(const SphereCollider* b, uint32_t* out) {
+    std::memcpy(out, &b->center, sizeof(Vec3) + sizeof(float));
+    out[4] = out[5] = 0;
+}
+// Whether the memo was made from these values: the object's local ones, its parent's linear
+// part and the shape's own, all bit for bit.
+[[gnu::always_inline]] inline bool Holds(const phys::ShapeMemo& memo, const GameObject* o, uint64_t parentLinear, const uint32_t* sizes) {
+    return o->LocalIs(memo.local) & (memo.parentLinear == parentLinear) & simd::Same24(memo.size, sizes);
+}
+// The shape's bounds (and a sphere's centre and radius) from the memo and the parent's
+// translation: the last sums of a reading, stored four lanes at a time.
+template <bool kSphere>
+[[gnu::always_inline]] inline void Place(phys::Shape& shape, const phys::ShapeMemo& memo, simd::F4 parentT,
+                                         simd::F4& lo, simd::F4& hi) {
+    using simd::F4;
+    const F4 cw = memo.g + (memo.u + parentT);
+    lo = cw - memo.e;
+    hi = cw + memo.e;
+    // min.xyz then max.xyz, end to end: the second store begins at min.z.
+    const F4 tail = __builtin_shufflevector(lo, hi, 2, 4, 5, 6);
+    char* at = reinterpret_cast<char*>(&shape.box);
+    static_assert(sizeof(Bounds) == 24);
+    std::memcpy(at, &lo, sizeof lo);
+    std::memcpy(at + 8, &tail, sizeof tail);
+    shape.sphere = kSphere;
+    if constexpr (kSphere) {
+        shape.c = simd::ToVec3(cw);
+        shape.r = memo.r;
+    }
+}
+
+// Takes a shape's bounds into the union (see Sync for what happens when one is not plain).
+[[gnu::always_inline]] inline void Gather(PhysicsWorld::Impl::Union& all, simd::F4 lo, simd::F4 hi) {
+    all.lo = lo < all.lo ? lo : all.lo;
+    all.hi = all.hi < hi ? hi : all.hi;
+    all.probe += (lo + hi) * 0.0f;
 }
 } // namespace
 
@@ -362,14 +396,10 @@ void PhysicsWorld::Impl::ReadShape(phys::Slot& s, phys::ParentCache& cache) {
         uint32_t sizes[6];
         if (s.asBox) SizeKey(s.asBox, sizes);
         else SizeKey(s.asSphere, sizes);
-        if (!(memo.valid && o->LocalIs(memo.local) && memo.parentLinear == parent.linear &&
-              simd::Same24(memo.size, sizes)))
-            Remember(s, memo, o, parent.world, parent.linear, sizes);
-        const simd::F4 cw = memo.g + (memo.u + parent.world.t);
-        s.shape.sphere = s.asSphere != nullptr;
-        s.shape.c = simd::ToVec3(cw);
-        s.shape.r = memo.r;
-        s.shape.box = {simd::ToVec3(cw - memo.e), simd::ToVec3(cw + memo.e)};
+        if (!Holds(memo, o, parent.linear, sizes)) Remember(s, memo, o, parent.world, parent.linear, sizes);
+        simd::F4 lo, hi;
+        if (s.asSphere) Place<true>(s.shape, memo, parent.world.t, lo, hi);
+        else Place<false>(s.shape, memo, parent.world.t, lo, hi);
         return;
     }
     if (s.asSphere) {
@@ -389,29 +419,48 @@ void PhysicsWorld::Impl::ReadShape(phys::Slot& s, phys::ParentCache& cache) {
 
 // ReadShape for every slot of `list`, all boxes or all spheres: the common case (a shape on
 // a parent whose memo holds) without a call or a test of the kind.
+void PhysicsWorld::Impl::ReadAlone(uint32_t slot, phys::ParentCache& cache, Union& all) {
+    phys::Slot& s = slots[slot];
+    ReadShape(s, cache);
+    const Bounds& b = s.shape.box;
+    Gather(all, simd::Load(b.min), simd::Load(b.max));
+    zRange[slot] = {b.min.z, b.max.z};
+}
+
 template <bool kSphere>
-void PhysicsWorld::Impl::ReadOnParents(const std::vector<uint32_t>& list, phys::ParentCache& cache) {
+void PhysicsWorld::Impl::ReadOnParents(const std::vector<uint32_t>& list, phys::ParentCache& cache, Union& all) {
     using Kind = std::conditional_t<kSphere, SphereCollider, BoxCollider>;
+    // Local copies: the stores into the slots could otherwise be taken to move the vectors.
+    phys::Slot* const slotAt = slots.data();
+    phys::ShapeMemo* const memoAt = memos.data();
+    ZRange* const zAt = zRange.data();
+    const uint32_t* const ids = list.data();
+    Union u = all;
+    const size_t n = list.size();
     const GameObject* lastParent = nullptr; // neighbours in slot order mostly share a parent
     const phys::ParentCache::Entry* entry = nullptr;
-    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
         // Reading a shape is a chain of loads (collider, object): the ones a few readings
         // ahead are asked for early, so the walk does not wait on each in turn.
-        if (i + 8 < n) __builtin_prefetch(slots[list[i + 8]].collider);
         if (i + 4 < n) {
-            const char* ahead = reinterpret_cast<const char*>(slots[list[i + 4]].collider->gameObject());
-            for (size_t b = 0; b < sizeof(GameObject); b += 64) __builtin_prefetch(ahead + b);
+            const phys::Slot& ahead = slotAt[ids[i + 4]];
+            __builtin_prefetch(ahead.collider);
+            const char* object = reinterpret_cast<const char*>(ahead.object);
+            for (size_t b = 0; b < sizeof(GameObject); b += 64) __builtin_prefetch(object + b);
         }
-        const uint32_t at = list[i];
-        phys::Slot& s = slots[at];
+        const uint32_t at = ids[i];
+        phys::Slot& s = slotAt[at];
         const Kind* shape;
         if constexpr (kSphere) shape = s.asSphere;
         else shape = s.asBox;
-        const GameObject* o = shape->gameObject();
+        const GameObject* o = s.object;
         const GameObject* p = o->parent();
-        if (!p) {
+        if (!p) [[unlikely]] {
+            // Moved to the top since it was registered: read as one without a parent is.
             ReadShape(s, cache);
+            const Bounds& b = s.shape.box;
+            Gather(u, simd::Load(b.min), simd::Load(b.max));
+            zAt[at] = {b.min.z, b.max.z};
             lastParent = nullptr;
             continue;
         }
@@ -423,21 +472,20 @@ void PhysicsWorld::Impl::ReadOnParents(const std::vector<uint32_t>& list, phys::
             entry = &phys::ParentEntry(p, cache);
             lastParent = p;
         }
-        phys::ShapeMemo& memo = memos[at];
+        phys::ShapeMemo& memo = memoAt[at];
         uint32_t sizes[6];
         SizeKey(shape, sizes);
-        if (!(memo.valid && o->LocalIs(memo.local) && memo.parentLinear == entry->linear &&
-              simd::Same24(memo.size, sizes)))
+        if (!Holds(memo, o, entry->linear, sizes)) [[unlikely]]
             Remember(s, memo, o, entry->world, entry->linear, sizes);
-        const simd::F4 cw = memo.g + (memo.u + entry->world.t);
-        s.shape.sphere = kSphere;
-        s.shape.c = simd::ToVec3(cw);
-        s.shape.r = memo.r;
-        s.shape.box = {simd::ToVec3(cw - memo.e), simd::ToVec3(cw + memo.e)};
+        simd::F4 lo, hi;
+        Place<kSphere>(s.shape, memo, entry->world.t, lo, hi);
+        Gather(u, lo, hi);
+        zAt[at] = {lo[2], hi[2]};
     }
+    all = u;
 }
-template void PhysicsWorld::Impl::ReadOnParents<false>(const std::vector<uint32_t>&, phys::ParentCache&);
-template void PhysicsWorld::Impl::ReadOnParents<true>(const std::vector<uint32_t>&, phys::ParentCache&);
+template void PhysicsWorld::Impl::ReadOnParents<false>(const std::vector<uint32_t>&, phys::ParentCache&, Union&);
+template void PhysicsWorld::Impl::ReadOnParents<true>(const std::vector<uint32_t>&, phys::ParentCache&, Union&);
 
 void PhysicsWorld::Add(Collider* c) {
     if (!c) return;
@@ -447,8 +495,9 @@ void PhysicsWorld::Add(Collider* c) {
     const uint32_t s = im.AllocSlot();
     phys::Slot& slot = im.slots[s];
     slot = phys::Slot{};
-    im.memos[s].valid = false;
+    im.memos[s].parentLinear = phys::kNoLinear;
     slot.collider = c;
+    slot.object = c->gameObject();
     slot.asBox = dynamic_cast<const BoxCollider*>(c);
     slot.asSphere = dynamic_cast<const SphereCollider*>(c);
     slot.body = im.FindBody(c->gameObject());

@@ -4,6 +4,7 @@
 // sort restores it in about one pass. Colliders longer than kLongExtent along z (whole
 // floors) are kept in a short list of their own so they do not widen every search.
 #include <algorithm>
+#include <cstring>
 
 #include "engine/GameObject.h"
 #include "engine/Simd.h"
@@ -39,71 +40,128 @@ void PhysicsWorld::Impl::RebuildRegistration() {
     registrationDirty = false;
 }
 
+namespace {
+// A float's bits as an integer that sorts as the float does (for all but NaN): negative
+// values flipped whole, positive ones by the sign bit; -0 first made +0, since the two
+// compare equal.
+uint32_t SortableBits(float z) {
+    const float plain = z + 0.0f; // -0 + 0 is +0; every other value stays as it is
+    uint32_t u;
+    std::memcpy(&u, &plain, sizeof u);
+    return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
+}
+} // namespace
+
 void PhysicsWorld::Impl::Sync() {
     if (registrationDirty) RebuildRegistration();
     phys::ParentCache& cache = parentCache;
     ++cache.pass;
     // Each shape is read on its own (no reading depends on another), so in whatever order
     // the slots lie; the sort below puts them in order.
-    ReadOnParents<false>(boxSlots, cache);
-    ReadOnParents<true>(sphereSlots, cache);
-    for (uint32_t s : otherSlots) ReadShape(slots[s], cache);
+    Union all;
+    ReadOnParents<false>(boxSlots, cache, all);
+    ReadOnParents<true>(sphereSlots, cache, all);
+    for (uint32_t s : otherSlots) ReadAlone(s, cache, all);
 
-    // Insertion sort by (lowest z, slot): deterministic and linear when little moved. The
-    // keys sit beside the slots, so the sort walks one array.
+    // The lists the searches walk, in the order of `order`: short colliders with their
+    // lowest z, long ones aside.
     const size_t n = order.size();
-    keys.resize(n);
-    for (size_t i = 0; i < n; ++i) keys[i] = {slots[order[i]].shape.box.min.z, order[i]};
-    auto less = [](const SortKey& a, const SortKey& b) { return a.z < b.z || (a.z == b.z && a.slot < b.slot); };
-    if (newcomers > 64) {
-        // Many at once (a level being built): a full sort beats shifting each into place.
-        std::sort(keys.begin(), keys.end(), less);
-    }
-    newcomers = 0;
-    for (size_t i = 1; i < n; ++i) {
-        const SortKey v = keys[i];
-        size_t j = i;
-        while (j > 0 && less(v, keys[j - 1])) {
-            keys[j] = keys[j - 1];
-            --j;
-        }
-        keys[j] = v;
-    }
-
     sortedMinZ.resize(n);
     sortedSlots.resize(n);
-    longSlots.clear();
     size_t shortCount = 0;
     float widest = 0.0f;
-    // The union taken in sorted order, lane by lane as glm::min / glm::max take it.
-    simd::F4 lo{0, 0, 0, 0}, hi{0, 0, 0, 0};
-    for (size_t i = 0; i < n; ++i) {
-        const uint32_t s = keys[i].slot;
-        order[i] = s;
-        const Bounds& b = slots[s].shape.box;
-        const float extent = b.max.z - b.min.z;
+    auto split = [&](uint32_t s, const ZRange& z) {
+        const float extent = z.hi - z.lo;
         if (extent > kLongExtent) {
             longSlots.push_back(s);
         } else {
-            sortedMinZ[shortCount] = b.min.z;
+            sortedMinZ[shortCount] = z.lo;
             sortedSlots[shortCount] = s;
             ++shortCount;
             widest = std::max(widest, extent);
         }
-        const simd::F4 bl = simd::Load(b.min), bh = simd::Load(b.max);
-        if (i == 0) {
-            lo = bl;
-            hi = bh;
-        } else {
-            lo = bl < lo ? bl : lo;
-            hi = hi < bh ? bh : hi;
+    };
+    longSlots.clear();
+    bool sorted = false;
+    if (all.Plain()) {
+        // Without a NaN the keys order the slots exactly as (lowest z, slot) does. The track
+        // streams along z, so most steps find the order as it was: one pass checks it and
+        // splits the lists on the way; only a changed order is sorted and split again.
+        keys.resize(n);
+        sorted = true;
+        uint64_t last = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const uint32_t s = order[i];
+            const ZRange z = zRange[s];
+            const uint64_t key = uint64_t(SortableBits(z.lo)) << 32 | s;
+            keys[i] = key;
+            sorted &= i == 0 || last < key;
+            last = key;
+            split(s, z);
         }
+        if (!sorted) {
+            // An insertion sort is linear when little moved; many newcomers at once (a
+            // level being built) are sorted in full first.
+            if (newcomers > 64) std::sort(keys.begin(), keys.end());
+            for (size_t i = 1; i < n; ++i) {
+                const uint64_t v = keys[i];
+                size_t j = i;
+                while (j > 0 && v < keys[j - 1]) {
+                    keys[j] = keys[j - 1];
+                    --j;
+                }
+                keys[j] = v;
+            }
+            for (size_t i = 0; i < n; ++i) order[i] = static_cast<uint32_t>(keys[i]);
+        }
+    } else {
+        SortByFloats();
+    }
+    newcomers = 0;
+    if (!sorted) {
+        longSlots.clear();
+        shortCount = 0;
+        widest = 0.0f;
+        for (size_t i = 0; i < n; ++i) split(order[i], zRange[order[i]]);
     }
     sortedMinZ.resize(shortCount);
     sortedSlots.resize(shortCount);
     maxShortExtent = widest;
-    everything = {simd::ToVec3(lo), simd::ToVec3(hi)};
+    if (n == 0) {
+        everything = {Vec3(0.0f), Vec3(0.0f)};
+    } else if (all.Plain()) {
+        // Without a NaN the union is the same whatever the order, but for the sign of a
+        // zero, which the margin a query puts around it (+-1) takes away.
+        everything = {simd::ToVec3(all.lo), simd::ToVec3(all.hi)};
+    } else {
+        // As glm::min / glm::max take it, in sorted order: which NaN is kept depends on it.
+        everything = slots[order[0]].shape.box;
+        for (size_t i = 1; i < n; ++i) {
+            const Bounds& b = slots[order[i]].shape.box;
+            everything.min = glm::min(everything.min, b.min);
+            everything.max = glm::max(everything.max, b.max);
+        }
+    }
     boundsDirty = false;
+}
+
+// The sort as the floats give it, for the rare reading with a NaN in it (integers would
+// place a NaN differently): by (lowest z, slot), through the slots.
+void PhysicsWorld::Impl::SortByFloats() {
+    auto less = [this](uint32_t a, uint32_t b) {
+        const float za = zRange[a].lo, zb = zRange[b].lo;
+        return za < zb || (za == zb && a < b);
+    };
+    if (newcomers > 64) std::sort(order.begin(), order.end(), less);
+    for (size_t i = 1; i < order.size(); ++i) {
+        const uint32_t v = order[i];
+        size_t j = i;
+        while (j > 0 && less(v, order[j - 1])) {
+            order[j] = order[j - 1];
+            --j;
+        }
+        order[j] = v;
+    }
 }
 
 void PhysicsWorld::SyncTransforms() { impl_->Sync(); }

@@ -46,6 +46,7 @@ struct Shape {
 
 struct Slot {
     Collider* collider = nullptr; // null while the slot is free
+    const GameObject* object = nullptr; // the collider's object, which it never leaves
     const BoxCollider* asBox = nullptr;       // the collider's kind, found once
     const SphereCollider* asSphere = nullptr;
     Rigidbody* body = nullptr;    // attached body, if any
@@ -60,14 +61,14 @@ struct Slot {
 // What a box or sphere on a parent took from its last reading: while its own local values,
 // its parent's world rotation and scale and its own size are unchanged (bit for bit), only
 // the translation moves its shape, and the same sums give the same shape without the rest.
+constexpr uint64_t kNoLinear = UINT64_MAX; // never the number of a linear part: nothing kept yet
 struct ShapeMemo {
-    bool valid = false;
     uint32_t local[9];     // the object's local position, angles, scale
-    uint64_t parentLinear = 0; // the number of the parent's world linear part (ParentCache::Entry)
-    uint32_t size[6];      // centre, and size (box) or radius (sphere)
+    uint32_t size[6];      // centre and size (box), or centre, radius and two zeros (sphere)
+    uint64_t parentLinear = kNoLinear; // the number of the parent's world linear part (ParentCache::Entry)
     simd::F4 u{};          // parent linear part times the local position
     simd::F4 g{};          // world linear part times the centre
-    simd::F4 e{};          // box half extents in the world
+    simd::F4 e{};          // half extents in the world (a sphere's radius in the first three lanes)
     float r = 0.0f;        // sphere radius in the world
 };
 
@@ -121,11 +122,24 @@ struct PhysicsWorld::Impl {
 
     // Broad phase: colliders sorted by their lowest z, with long ones kept aside.
     std::vector<uint32_t> order;     // every live slot, kept nearly sorted between steps
-    struct SortKey {
-        float z;       // lowest z of the slot's shape
-        uint32_t slot;
+    // What the reading leaves for the sort: each slot's lowest and highest z, by slot.
+    struct ZRange {
+        float lo, hi;
     };
-    std::vector<SortKey> keys;       // `order` with the sort's key beside each slot
+    std::vector<ZRange> zRange;
+    // `order` as keys that sort as (lowest z, slot) does: the z's bits made to compare as
+    // integers in the high half, the slot in the low half.
+    std::vector<uint64_t> keys;
+    // The union of everything read so far in this sync, lane by lane, and a probe that
+    // turns NaN once a bound is NaN or infinite (zero times it), or huge (the sum overflows).
+    struct Union {
+        simd::F4 lo{__builtin_inff(), __builtin_inff(), __builtin_inff(), 0.0f};
+        simd::F4 hi{-__builtin_inff(), -__builtin_inff(), -__builtin_inff(), 0.0f};
+        simd::F4 probe{0, 0, 0, 0};
+        // Whether every bound was an ordinary number: then the union and the sort keys
+        // stand for the float comparisons exactly.
+        bool Plain() const { return probe[0] == 0.0f && probe[1] == 0.0f && probe[2] == 0.0f; }
+    };
     std::vector<uint8_t> seen;       // scratch of RebuildRegistration
     size_t newcomers = 0;            // slots appended to `order` since the last sort
     std::vector<float> sortedMinZ;   // parallel to sortedSlots
@@ -150,7 +164,9 @@ struct PhysicsWorld::Impl {
     void Purge(const void* gone);
     void ReadShape(phys::Slot& s, phys::ParentCache& cache);
     template <bool kSphere>
-    void ReadOnParents(const std::vector<uint32_t>& list, phys::ParentCache& cache);
+    void ReadOnParents(const std::vector<uint32_t>& list, phys::ParentCache& cache, Union& all);
+    void ReadAlone(uint32_t slot, phys::ParentCache& cache, Union& all);
+    void SortByFloats();
     void Remember(phys::Slot& s, phys::ShapeMemo& memo, const GameObject* o, const phys::Affine& parent,
                   uint64_t parentLinear, const uint32_t* sizes);
 
