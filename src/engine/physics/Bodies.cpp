@@ -284,6 +284,7 @@ void PhysicsWorld::ReserveRoom(size_t more) {
     im.freeSlots.reserve(n);
     im.order.reserve(n);
     im.keys.reserve(n);
+    im.longAt.reserve(n);
     im.zRange.reserve(n);
     for (auto* v : {&im.boxSlots, &im.sphereSlots, &im.otherSlots}) v->reserve(n);
     im.seen.reserve(n);
@@ -439,15 +440,10 @@ void PhysicsWorld::Impl::ReadOnParents(const std::vector<uint32_t>& list, phys::
     const size_t n = list.size();
     const GameObject* lastParent = nullptr; // neighbours in slot order mostly share a parent
     const phys::ParentCache::Entry* entry = nullptr;
+    // No prefetching: the slots and memos are walked front to back, and the objects of a
+    // few readings ahead are already being loaded out of order (asking for them early
+    // measured slower).
     for (size_t i = 0; i < n; ++i) {
-        // Reading a shape is a chain of loads (collider, object): the ones a few readings
-        // ahead are asked for early, so the walk does not wait on each in turn.
-        if (i + 4 < n) {
-            const phys::Slot& ahead = slotAt[ids[i + 4]];
-            __builtin_prefetch(ahead.collider);
-            const char* object = reinterpret_cast<const char*>(ahead.object);
-            for (size_t b = 0; b < sizeof(GameObject); b += 64) __builtin_prefetch(object + b);
-        }
         const uint32_t at = ids[i];
         phys::Slot& s = slotAt[at];
         const Kind* shape;

@@ -74,56 +74,76 @@ void PhysicsWorld::Impl::Sync() {
         const float extent = z.hi - z.lo;
         if (extent > kLongExtent) {
             longSlots.push_back(s);
-        } else {
-            sortedMinZ[shortCount] = z.lo;
-            sortedSlots[shortCount] = s;
-            ++shortCount;
-            widest = std::max(widest, extent);
+            return true;
         }
+        sortedMinZ[shortCount] = z.lo;
+        sortedSlots[shortCount] = s;
+        ++shortCount;
+        widest = std::max(widest, extent);
+        return false;
     };
     longSlots.clear();
-    bool sorted = false;
     if (all.Plain()) {
         // Without a NaN the keys order the slots exactly as (lowest z, slot) does. The track
         // streams along z, so most steps find the order as it was: one pass checks it and
-        // splits the lists on the way; only a changed order is sorted and split again.
+        // splits the lists on the way; a changed order is sorted and split again from the
+        // first place that changed.
         keys.resize(n);
-        sorted = true;
+        longAt.clear();
+        size_t firstOut = n; // the first place whose key is below the one before it
         uint64_t last = 0;
         for (size_t i = 0; i < n; ++i) {
             const uint32_t s = order[i];
             const ZRange z = zRange[s];
             const uint64_t key = uint64_t(SortableBits(z.lo)) << 32 | s;
             keys[i] = key;
-            sorted &= i == 0 || last < key;
+            firstOut = (firstOut == n && i > 0 && key < last) ? i : firstOut;
             last = key;
-            split(s, z);
+            if (split(s, z)) longAt.push_back(static_cast<uint32_t>(i));
         }
-        if (!sorted) {
-            // An insertion sort is linear when little moved; many newcomers at once (a
-            // level being built) are sorted in full first.
-            if (newcomers > 64) std::sort(keys.begin(), keys.end());
-            for (size_t i = 1; i < n; ++i) {
-                const uint64_t v = keys[i];
-                size_t j = i;
-                while (j > 0 && v < keys[j - 1]) {
-                    keys[j] = keys[j - 1];
-                    --j;
+        if (firstOut < n) {
+            size_t from = firstOut; // places before it keep their slot
+            if (newcomers > 64) {
+                // Many at once (a level being built): a full sort beats shifting each into place.
+                std::sort(keys.begin(), keys.end());
+                from = 0;
+            } else {
+                // An insertion sort, linear when little moved.
+                uint64_t top = keys[firstOut - 1]; // the largest key placed so far
+                for (size_t i = firstOut; i < n; ++i) {
+                    const uint64_t v = keys[i];
+                    if (top < v) {
+                        top = v;
+                        continue;
+                    }
+                    size_t j = i;
+                    do {
+                        keys[j] = keys[j - 1];
+                        --j;
+                    } while (j > 0 && v < keys[j - 1]);
+                    keys[j] = v;
+                    from = std::min(from, j);
                 }
-                keys[j] = v;
             }
-            for (size_t i = 0; i < n; ++i) order[i] = static_cast<uint32_t>(keys[i]);
+            // The same colliders are short, so the widest of them stands; the lists are
+            // rewritten from the first place that changed.
+            size_t longBefore = 0;
+            while (longBefore < longAt.size() && longAt[longBefore] < from) ++longBefore;
+            longSlots.resize(longBefore);
+            shortCount = from - longBefore;
+            const float kept = widest;
+            for (size_t i = from; i < n; ++i) {
+                const uint32_t s = static_cast<uint32_t>(keys[i]);
+                order[i] = s;
+                split(s, zRange[s]);
+            }
+            widest = kept;
         }
     } else {
         SortByFloats();
-    }
-    newcomers = 0;
-    if (!sorted) {
-        longSlots.clear();
-        shortCount = 0;
-        widest = 0.0f;
         for (size_t i = 0; i < n; ++i) split(order[i], zRange[order[i]]);
     }
+    newcomers = 0;
     sortedMinZ.resize(shortCount);
     sortedSlots.resize(shortCount);
     maxShortExtent = widest;

@@ -130,6 +130,7 @@ struct PhysicsWorld::Impl {
     // `order` as keys that sort as (lowest z, slot) does: the z's bits made to compare as
     // integers in the high half, the slot in the low half.
     std::vector<uint64_t> keys;
+    std::vector<uint32_t> longAt;    // scratch of Sync: the places of the long ones in `order`
     // The union of everything read so far in this sync, lane by lane, and a probe that
     // turns NaN once a bound is NaN or infinite (zero times it), or huge (the sum overflows).
     struct Union {
