@@ -446,10 +446,9 @@ void PhysicsWorld::Impl::ReadOnParents(const std::vector<uint32_t>& list, phys::
     for (size_t i = 0; i < n; ++i) {
         const uint32_t at = ids[i];
         phys::Slot& s = slotAt[at];
-        const Kind* shape;
-        if constexpr (kSphere) shape = s.asSphere;
-        else shape = s.asBox;
-        const GameObject* o = s.object;
+        phys::ShapeMemo& memo = memoAt[at];
+        const Kind* shape = static_cast<const Kind*>(s.collider); // the list says which kind
+        const GameObject* o = memo.object;
         const GameObject* p = o->parent();
         if (!p) [[unlikely]] {
             // Moved to the top since it was registered: read as one without a parent is.
@@ -468,7 +467,6 @@ void PhysicsWorld::Impl::ReadOnParents(const std::vector<uint32_t>& list, phys::
             entry = &phys::ParentEntry(p, cache);
             lastParent = p;
         }
-        phys::ShapeMemo& memo = memoAt[at];
         uint32_t sizes[6];
         SizeKey(shape, sizes);
         if (!Holds(memo, o, entry->linear, sizes)) [[unlikely]]
@@ -493,7 +491,7 @@ void PhysicsWorld::Add(Collider* c) {
     slot = phys::Slot{};
     im.memos[s].parentLinear = phys::kNoLinear;
     slot.collider = c;
-    slot.object = c->gameObject();
+    im.memos[s].object = c->gameObject();
     slot.asBox = dynamic_cast<const BoxCollider*>(c);
     slot.asSphere = dynamic_cast<const SphereCollider*>(c);
     slot.body = im.FindBody(c->gameObject());

@@ -102,7 +102,8 @@ void PhysicsWorld::Impl::Sync() {
             if (split(s, z)) longAt.push_back(static_cast<uint32_t>(i));
         }
         if (firstOut < n) {
-            size_t from = firstOut; // places before it keep their slot
+            // Places [from, to] change; the rest keep their slot.
+            size_t from = firstOut, to = n - 1;
             if (newcomers > 64) {
                 // Many at once (a level being built): a full sort beats shifting each into place.
                 std::sort(keys.begin(), keys.end());
@@ -110,6 +111,7 @@ void PhysicsWorld::Impl::Sync() {
             } else {
                 // An insertion sort, linear when little moved.
                 uint64_t top = keys[firstOut - 1]; // the largest key placed so far
+                to = firstOut;
                 for (size_t i = firstOut; i < n; ++i) {
                     const uint64_t v = keys[i];
                     if (top < v) {
@@ -123,21 +125,27 @@ void PhysicsWorld::Impl::Sync() {
                     } while (j > 0 && v < keys[j - 1]);
                     keys[j] = v;
                     from = std::min(from, j);
+                    to = i;
                 }
             }
-            // The same colliders are short, so the widest of them stands; the lists are
-            // rewritten from the first place that changed.
-            size_t longBefore = 0;
-            while (longBefore < longAt.size() && longAt[longBefore] < from) ++longBefore;
-            longSlots.resize(longBefore);
-            shortCount = from - longBefore;
-            const float kept = widest;
-            for (size_t i = from; i < n; ++i) {
+            // The places in between hold the same colliders in another order: as many
+            // short and long ones, so the lists are rewritten there in place (and the
+            // widest stands).
+            size_t longAtFrom = 0;
+            while (longAtFrom < longAt.size() && longAt[longAtFrom] < from) ++longAtFrom;
+            size_t atLong = longAtFrom, atShort = from - longAtFrom;
+            for (size_t i = from; i <= to; ++i) {
                 const uint32_t s = static_cast<uint32_t>(keys[i]);
                 order[i] = s;
-                split(s, zRange[s]);
+                const ZRange z = zRange[s];
+                if (z.hi - z.lo > kLongExtent) {
+                    longSlots[atLong++] = s;
+                } else {
+                    sortedMinZ[atShort] = z.lo;
+                    sortedSlots[atShort] = s;
+                    ++atShort;
+                }
             }
-            widest = kept;
         }
     } else {
         SortByFloats();

@@ -44,33 +44,39 @@ struct Shape {
     float r = 0.0f;    // sphere radius
 };
 
-struct Slot {
-    Collider* collider = nullptr; // null while the slot is free
-    const GameObject* object = nullptr; // the collider's object, which it never leaves
-    const BoxCollider* asBox = nullptr;       // the collider's kind, found once
-    const SphereCollider* asSphere = nullptr;
-    Rigidbody* body = nullptr;    // attached body, if any
+// The first line holds what every search and the reading touch (the shape, layer, trigger,
+// the collider); the second what bodies and contacts use.
+struct alignas(64) Slot {
+    Shape shape;
     uint32_t layerBit = 1;
     int layer = 0;
     bool trigger = false;
     bool hasPrev = false; // prevBounds holds last step's place
-    Shape shape;
+    Collider* collider = nullptr; // null while the slot is free
+    // --- second line
+    const BoxCollider* asBox = nullptr;       // the collider's kind, found once
+    const SphereCollider* asSphere = nullptr;
+    Rigidbody* body = nullptr;    // attached body, if any
     Bounds prevBounds;
 };
+static_assert(sizeof(Slot) == 128);
 
 // What a box or sphere on a parent took from its last reading: while its own local values,
 // its parent's world rotation and scale and its own size are unchanged (bit for bit), only
 // the translation moves its shape, and the same sums give the same shape without the rest.
+// Two lines, with the collider's object: all a reading needs besides the slot's first line.
 constexpr uint64_t kNoLinear = UINT64_MAX; // never the number of a linear part: nothing kept yet
-struct ShapeMemo {
-    uint32_t local[9];     // the object's local position, angles, scale
-    uint32_t size[6];      // centre and size (box), or centre, radius and two zeros (sphere)
-    uint64_t parentLinear = kNoLinear; // the number of the parent's world linear part (ParentCache::Entry)
+struct alignas(64) ShapeMemo {
     simd::F4 u{};          // parent linear part times the local position
     simd::F4 g{};          // world linear part times the centre
     simd::F4 e{};          // half extents in the world (a sphere's radius in the first three lanes)
+    uint32_t local[9];     // the object's local position, angles, scale
+    uint32_t size[6];      // centre and size (box), or centre, radius and two zeros (sphere)
     float r = 0.0f;        // sphere radius in the world
+    uint64_t parentLinear = kNoLinear; // the number of the parent's world linear part (ParentCache::Entry)
+    const GameObject* object = nullptr; // the collider's object, which it never leaves
 };
+static_assert(sizeof(ShapeMemo) == 128);
 
 // A touching pair: `a` always belongs to a body; `b` is the other collider.
 struct Pair {
