@@ -2,6 +2,7 @@
 // registration that follows each component's activity (an inactive object takes no part).
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <type_traits>
 
@@ -363,17 +364,17 @@ template <bool kSphere>
     const F4 cw = memo.g + (memo.u + parentT);
     lo = cw - memo.e;
     hi = cw + memo.e;
-    // min.xyz then max.xyz, end to end: the second store begins at min.z.
-    const F4 tail = __builtin_shufflevector(lo, hi, 2, 4, 5, 6);
-    char* at = reinterpret_cast<char*>(&shape.box);
-    static_assert(sizeof(Bounds) == 24);
+    // min.xyz, max.xyz, c.xyz, r end to end: each store's fourth lane is overwritten by the
+    // next (a box's centre keeps the last one).
+    static_assert(offsetof(phys::Shape, c) == 24 && offsetof(phys::Shape, r) == 36);
+    char* at = reinterpret_cast<char*>(&shape);
     std::memcpy(at, &lo, sizeof lo);
-    std::memcpy(at + 8, &tail, sizeof tail);
-    shape.sphere = kSphere;
+    std::memcpy(at + 12, &hi, sizeof hi);
     if constexpr (kSphere) {
-        shape.c = simd::ToVec3(cw);
-        shape.r = memo.r;
+        const F4 cr = __builtin_shufflevector(cw, memo.e, 0, 1, 2, 4); // the centre, the radius
+        std::memcpy(at + 24, &cr, sizeof cr);
     }
+    shape.sphere = kSphere;
 }
 
 // Takes a shape's bounds into the union (see Sync for what happens when one is not plain).

@@ -37,12 +37,15 @@ const Affine& ParentWorld(const GameObject* p, ParentCache& cache);
 const ParentCache::Entry& ParentEntry(const GameObject* p, ParentCache& cache);
 
 // The shape of one collider as the step sees it.
+// The members lie end to end (a reading stores them 16 bytes at a time): the bounds' min
+// and max, then a sphere's centre and radius (a box's are of no use and may hold anything).
 struct Shape {
-    bool sphere = false;
     Bounds box;        // world bounds (the whole shape for boxes)
     Vec3 c{0.0f};      // sphere centre
     float r = 0.0f;    // sphere radius
+    bool sphere = false;
 };
+static_assert(sizeof(Bounds) == 24 && sizeof(Vec3) == 12);
 
 // The first line holds what every search and the reading touch (the shape, layer, trigger,
 // the collider); the second what bodies and contacts use.
