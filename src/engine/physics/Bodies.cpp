@@ -499,6 +499,7 @@ void PhysicsWorld::Add(Collider* c) {
     c->physicsIndex = s;
     ++im.liveColliders;
     im.order.push_back(s);
+    ++im.newcomers;
     im.registrationDirty = true;
     im.boundsDirty = true;
 }

@@ -50,6 +50,9 @@ uint32_t SortableBits(float z) {
     std::memcpy(&u, &plain, sizeof u);
     return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
 }
+// Whether so many of the slots came since the last sort that sorting them all is cheaper
+// than shifting each into place (a block shown ahead lands near its place: shifted).
+bool ManyNew(size_t newcomers, size_t n) { return newcomers > 64 && newcomers * 2 > n; }
 } // namespace
 
 void PhysicsWorld::Impl::Sync() {
@@ -104,8 +107,8 @@ void PhysicsWorld::Impl::Sync() {
         if (firstOut < n) {
             // Places [from, to] change; the rest keep their slot.
             size_t from = firstOut, to = n - 1;
-            if (newcomers > 64) {
-                // Many at once (a level being built): a full sort beats shifting each into place.
+            if (ManyNew(newcomers, n)) {
+                // Most of them new (a level being built): a full sort beats shifting each into place.
                 std::sort(keys.begin(), keys.end());
                 from = 0;
             } else {
@@ -180,7 +183,7 @@ void PhysicsWorld::Impl::SortByFloats() {
         const float za = zRange[a].lo, zb = zRange[b].lo;
         return za < zb || (za == zb && a < b);
     };
-    if (newcomers > 64) std::sort(order.begin(), order.end(), less);
+    if (ManyNew(newcomers, order.size())) std::sort(order.begin(), order.end(), less);
     for (size_t i = 1; i < order.size(); ++i) {
         const uint32_t v = order[i];
         size_t j = i;

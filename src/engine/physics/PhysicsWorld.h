@@ -151,7 +151,7 @@ struct PhysicsWorld::Impl {
         bool Plain() const { return probe[0] == 0.0f && probe[1] == 0.0f && probe[2] == 0.0f; }
     };
     std::vector<uint8_t> seen;       // scratch of RebuildRegistration
-    size_t newcomers = 0;            // slots appended to `order` since the last sort
+    size_t newcomers = 0;            // slots added to `order` since the last sort
     std::vector<float> sortedMinZ;   // parallel to sortedSlots
     std::vector<uint32_t> sortedSlots;
     std::vector<uint32_t> longSlots; // extent along z above kLongExtent
