@@ -93,18 +93,20 @@ void PhysicsWorld::Impl::Sync() {
         // first place that changed.
         keys.resize(n);
         longAt.clear();
-        size_t firstOut = n; // the first place whose key is below the one before it
+        bool out = false; // a key below the one before it
         uint64_t last = 0;
         for (size_t i = 0; i < n; ++i) {
             const uint32_t s = order[i];
             const ZRange z = zRange[s];
             const uint64_t key = uint64_t(SortableBits(z.lo)) << 32 | s;
             keys[i] = key;
-            firstOut = (firstOut == n && i > 0 && key < last) ? i : firstOut;
+            out |= key < last;
             last = key;
             if (split(s, z)) longAt.push_back(static_cast<uint32_t>(i));
         }
-        if (firstOut < n) {
+        if (out) {
+            size_t firstOut = 1;
+            while (keys[firstOut - 1] < keys[firstOut]) ++firstOut;
             // Places [from, to] change; the rest keep their slot.
             size_t from = firstOut, to = n - 1;
             if (ManyNew(newcomers, n)) {
