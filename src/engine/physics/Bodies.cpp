@@ -107,13 +107,13 @@ const ParentCache::Entry& ParentEntry(const GameObject* p, ParentCache& cache) {
         entry.parent = p;
         entry.pass = cache.pass;
         bool kept = false;
-        const Affine before = entry.world;
-        entry.world = entry.memo.World(p, &kept); // the memo checks which objects it holds
+        const Affine world = entry.memo.World(p, &kept); // the memo checks which objects it holds
         // The number names the bits: composed afresh to the same linear part, it stays.
-        if (!kept && (std::memcmp(&before.c0, &entry.world.c0, sizeof(simd::F4)) != 0 ||
-                      std::memcmp(&before.c1, &entry.world.c1, sizeof(simd::F4)) != 0 ||
-                      std::memcmp(&before.c2, &entry.world.c2, sizeof(simd::F4)) != 0))
+        if (!kept && (std::memcmp(&world.c0, &entry.world.c0, sizeof(simd::F4)) != 0 ||
+                      std::memcmp(&world.c1, &entry.world.c1, sizeof(simd::F4)) != 0 ||
+                      std::memcmp(&world.c2, &entry.world.c2, sizeof(simd::F4)) != 0))
             entry.linear = ++cache.linearParts;
+        entry.world = world;
     }
     return entry;
 }
@@ -125,24 +125,22 @@ bool SameLinear(const float* key, const GameObject* q) { return simd::Same24(key
 
 Affine LinearMemo::World(const GameObject* o, bool* kept) {
     Affine a;
-    if (depth_ > 0) {
-        int level = 0;
-        const GameObject* q = o;
-        while (q && level < depth_ && levels_[level].object == q && SameLinear(levels_[level].key, q)) {
-            q = q->parent();
-            ++level;
+    if (depth_ > 0 && levels_[0].object == o && SameLinear(levels_[0].key, o)) {
+        // One walk up the chain checks each object as kept and carries the translation up
+        // with its kept 3x3 part; a change on the way ends it, and all is composed afresh.
+        simd::F4 t = simd::Load(o->localPosition);
+        int level = 1;
+        const GameObject* q = o->parent();
+        for (; q && level < depth_; q = q->parent(), ++level) {
+            const Level& at = levels_[level];
+            if (at.object != q || !SameLinear(at.key, q)) break;
+            t = simd::Mul3(at.c0, at.c1, at.c2, t) + simd::Load(q->localPosition);
         }
         if (!q && level == depth_) {
-            // Every object as kept: the kept linear parts, the translation carried afresh.
             a.c0 = m0;
             a.c1 = m1;
             a.c2 = m2;
-            a.t = simd::Load(o->localPosition);
-            level = 1;
-            for (q = o->parent(); q; q = q->parent(), ++level) {
-                const Level& at = levels_[level];
-                a.t = simd::Mul3(at.c0, at.c1, at.c2, a.t) + simd::Load(q->localPosition);
-            }
+            a.t = t;
             if (kept) *kept = true;
             return a;
         }
