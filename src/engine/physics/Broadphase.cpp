@@ -12,16 +12,20 @@
 
 namespace zs {
 void PhysicsWorld::Impl::RebuildRegistration() {
-    // Keep the surviving order (it is nearly sorted) and append the newcomers.
+    // Keep the surviving order (it is nearly sorted) and append the newcomers. A slot freed
+    // and taken again was appended anew: its last place is kept, not the one it had before
+    // (a block shown ahead lands by the end, not among the pieces it replaced behind).
     seen.assign(slots.size(), 0);
-    size_t n = 0;
-    for (uint32_t s : order) {
+    size_t w = order.size();
+    for (size_t i = order.size(); i-- > 0;) {
+        const uint32_t s = order[i];
         if (s < slots.size() && slots[s].collider && !seen[s]) {
             seen[s] = 1;
-            order[n++] = s;
+            order[--w] = s;
         }
     }
-    order.resize(n);
+    order.erase(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(w));
+    const size_t n = order.size();
     boxSlots.clear();
     sphereSlots.clear();
     otherSlots.clear();
