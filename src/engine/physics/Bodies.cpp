@@ -94,15 +94,10 @@ Affine WorldAffine(const GameObject* o, ParentCache& cache) {
 
 const Affine& ParentWorld(const GameObject* p, ParentCache& cache) { return ParentEntry(p, cache).world; }
 
-const ParentCache::Entry& ParentEntry(const GameObject* p, ParentCache& cache) {
-    // Two places a parent may take, so two parents that share one keep their sums both.
-    const size_t at = (reinterpret_cast<uintptr_t>(p) >> 4) % ParentCache::kEntries;
-    ParentCache::Entry* pick = &cache.entries[at];
-    if (pick->parent != p) {
-        ParentCache::Entry* other = &cache.entries[at ^ 1];
-        if (other->parent == p || pick->pass == cache.pass) pick = other;
-    }
-    ParentCache::Entry& entry = *pick;
+namespace {
+// The entry's world for this pass, composed again if it was last composed in another.
+[[gnu::always_inline]] inline const ParentCache::Entry& Refresh(ParentCache::Entry& entry, const GameObject* p,
+                                                                ParentCache& cache) {
     if (entry.parent != p || entry.pass != cache.pass) {
         entry.parent = p;
         entry.pass = cache.pass;
@@ -116,6 +111,29 @@ const ParentCache::Entry& ParentEntry(const GameObject* p, ParentCache& cache) {
         entry.world = world;
     }
     return entry;
+}
+} // namespace
+
+const ParentCache::Entry& ParentEntry(const GameObject* p, ParentCache& cache) {
+    // Two places a parent may take, so two parents that share one keep their sums both.
+    const size_t at = (reinterpret_cast<uintptr_t>(p) >> 4) % ParentCache::kEntries;
+    ParentCache::Entry* pick = &cache.entries[at];
+    if (pick->parent != p) {
+        ParentCache::Entry* other = &cache.entries[at ^ 1];
+        if (other->parent == p || pick->pass == cache.pass) pick = other;
+    }
+    return Refresh(*pick, p, cache);
+}
+
+const ParentCache::Entry& ParentEntry(const GameObject* p, ParentCache& cache, uint8_t& hint) {
+    static_assert(ParentCache::kEntries <= 256);
+    // A parent is only ever in one entry, so where it was last found is where the search
+    // above would find it again.
+    ParentCache::Entry& last = cache.entries[hint];
+    if (last.parent == p) return Refresh(last, p, cache);
+    const ParentCache::Entry& found = ParentEntry(p, cache);
+    hint = static_cast<uint8_t>(&found - cache.entries);
+    return found;
 }
 
 namespace {
@@ -463,7 +481,7 @@ void PhysicsWorld::Impl::ReadOnParents(const std::vector<uint32_t>& list, phys::
         s.layerBit = 1u << s.layer;
         s.trigger = shape->isTrigger;
         if (p != lastParent) {
-            entry = &phys::ParentEntry(p, cache);
+            entry = &phys::ParentEntry(p, cache, s.parentHint);
             lastParent = p;
         }
         uint32_t sizes[6];

@@ -35,6 +35,8 @@ Affine WorldAffine(const GameObject* o, ParentCache& cache);
 const Affine& ParentWorld(const GameObject* p, ParentCache& cache);
 // The same with the number of its linear part.
 const ParentCache::Entry& ParentEntry(const GameObject* p, ParentCache& cache);
+// The same, trying first the entry `hint` names, and naming the one found in it.
+const ParentCache::Entry& ParentEntry(const GameObject* p, ParentCache& cache, uint8_t& hint);
 
 // The shape of one collider as the step sees it.
 // The members lie end to end (a reading stores them 16 bytes at a time): the bounds' min
@@ -55,6 +57,7 @@ struct alignas(64) Slot {
     int layer = 0;
     bool trigger = false;
     bool hasPrev = false; // prevBounds holds last step's place
+    uint8_t parentHint = 0; // the parent cache's entry its parent was last found in
     Collider* collider = nullptr; // null while the slot is free
     // --- second line
     const BoxCollider* asBox = nullptr;       // the collider's kind, found once
