@@ -183,13 +183,13 @@ void PhysicsWorld::Impl::Sync() {
 }
 
 // The sort as the floats give it, for the rare reading with a NaN in it (integers would
-// place a NaN differently): by (lowest z, slot), through the slots.
+// place a NaN differently): by (lowest z, slot), through the slots. Insertion only: a NaN
+// makes the comparison no order at all, which a full sort may not be given.
 void PhysicsWorld::Impl::SortByFloats() {
     auto less = [this](uint32_t a, uint32_t b) {
         const float za = zRange[a].lo, zb = zRange[b].lo;
         return za < zb || (za == zb && a < b);
     };
-    if (ManyNew(newcomers, order.size())) std::sort(order.begin(), order.end(), less);
     for (size_t i = 1; i < order.size(); ++i) {
         const uint32_t v = order[i];
         size_t j = i;
