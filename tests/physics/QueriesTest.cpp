@@ -278,8 +278,13 @@ TEST(KeptLists, MatchAFreshReadingAfterEveryChange) {
         {"and slides past the still piece", [&] { slide(0.8f); }},
         {"and again", [&] { slide(0.8f); }},
         {"a block is hidden", [&] { blocks[0]->SetActive(false); }},
-        {"two are hidden", [&] { blocks[1]->SetActive(false); blocks[2]->SetActive(false); }},
-        {"two are shown ahead at once", [&] {
+        {"two are hidden",
+         [&] {
+             blocks[1]->SetActive(false);
+             blocks[2]->SetActive(false);
+         }},
+        {"two are shown ahead at once",
+         [&] {
              blocks[0]->localPosition.z = 95;
              blocks[1]->localPosition.z = 125;
              blocks[0]->SetActive(true);
@@ -293,14 +298,16 @@ TEST(KeptLists, MatchAFreshReadingAfterEveryChange) {
         {"a piece is switched off", [&] { collider(3, 8)->SetEnabled(false); }},
         {"and the track slides", [&] { slide(0.4f); }},
         {"and it is switched on", [&] { collider(3, 8)->SetEnabled(true); }},
-        {"a piece changes layer and becomes a trigger", [&] {
+        {"a piece changes layer and becomes a trigger",
+         [&] {
              piece(3, 10)->layer = Layers::Barrier;
              collider(3, 10)->isTrigger = true;
          }},
         {"a piece moves to the top", [&] { piece(3, 12)->SetParent(nullptr, true); }},
         {"and the track slides", [&] { slide(0.4f); }},
         {"and back under its block", [&] { piece(3, 12)->SetParent(blocks[3], true); }},
-        {"a piece moves onto the still one's z", [&] { piece(3, 14)->localPosition.z = 12 - blocks[3]->localPosition.z; }},
+        {"a piece moves onto the still one's z",
+         [&] { piece(3, 14)->localPosition.z = 12 - blocks[3]->localPosition.z; }},
         {"a piece far out (its bounds' sums overflow)", [&] { piece(3, 16)->localPosition.x = 3e38f; }},
         {"and the track slides", [&] { slide(0.4f); }},
         {"and back", [&] { piece(3, 16)->localPosition.x = 0; }},

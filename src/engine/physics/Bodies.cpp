@@ -330,8 +330,8 @@ Rigidbody* PhysicsWorld::Impl::FindBody(const GameObject* o) const {
     return nullptr;
 }
 
-void PhysicsWorld::Impl::Remember(phys::Slot& s, phys::ShapeMemo& memo, const GameObject* o,
-                                  const phys::Affine& w, uint64_t parentLinear, const uint32_t* sizes) {
+void PhysicsWorld::Impl::Remember(phys::Slot& s, phys::ShapeMemo& memo, const GameObject* o, const phys::Affine& w,
+                                  uint64_t parentLinear, const uint32_t* sizes) {
     // The same sums as WorldAffine(o, cache) and BoxBounds / SphereWorld, split where the
     // translation comes in: what stands before it is kept until a key changes.
     std::memcpy(memo.local, &o->localPosition, sizeof(Vec3));
@@ -368,7 +368,8 @@ namespace {
 }
 // Whether the memo was made from these values: the object's local ones, its parent's linear
 // part and the shape's own, all bit for bit.
-[[gnu::always_inline]] inline bool Holds(const phys::ShapeMemo& memo, const GameObject* o, uint64_t parentLinear, const uint32_t* sizes) {
+[[gnu::always_inline]] inline bool Holds(const phys::ShapeMemo& memo, const GameObject* o, uint64_t parentLinear,
+                                         const uint32_t* sizes) {
     return o->LocalIs(memo.local) & (memo.parentLinear == parentLinear) & simd::Same24(memo.size, sizes);
 }
 // The shape's bounds (and a sphere's centre and radius) from the memo and the parent's
@@ -401,25 +402,14 @@ template <bool kSphere>
 }
 } // namespace
 
+// The full reading, for shapes the loops below do not take: one at the top (no parent's
+// sums to keep), a collider of another kind.
 void PhysicsWorld::Impl::ReadShape(phys::Slot& s, phys::ParentCache& cache) {
     Collider* c = s.collider;
     const GameObject* o = c->gameObject();
     s.layer = (o->layer >= 0 && o->layer < 32) ? o->layer : 0;
     s.layerBit = 1u << s.layer;
     s.trigger = c->isTrigger;
-    const GameObject* p = o->parent();
-    if ((s.asSphere || s.asBox) && p) {
-        const phys::ParentCache::Entry& parent = phys::ParentEntry(p, cache);
-        phys::ShapeMemo& memo = memos[static_cast<size_t>(&s - slots.data())];
-        uint32_t sizes[6];
-        if (s.asBox) SizeKey(s.asBox, sizes);
-        else SizeKey(s.asSphere, sizes);
-        if (!Holds(memo, o, parent.linear, sizes)) Remember(s, memo, o, parent.world, parent.linear, sizes);
-        simd::F4 lo, hi;
-        if (s.asSphere) Place<true>(s.shape, memo, parent.world.t, lo, hi);
-        else Place<false>(s.shape, memo, parent.world.t, lo, hi);
-        return;
-    }
     if (s.asSphere) {
         const SphereCollider* sc = s.asSphere;
         s.shape.sphere = true;
@@ -435,8 +425,7 @@ void PhysicsWorld::Impl::ReadShape(phys::Slot& s, phys::ParentCache& cache) {
     }
 }
 
-// ReadShape for every slot of `list`, all boxes or all spheres: the common case (a shape on
-// a parent whose memo holds) without a call or a test of the kind.
+// One slot read in full, its bounds taken into the union, its z range kept for the sort.
 void PhysicsWorld::Impl::ReadAlone(uint32_t slot, phys::ParentCache& cache, Union& all) {
     phys::Slot& s = slots[slot];
     ReadShape(s, cache);
@@ -445,6 +434,8 @@ void PhysicsWorld::Impl::ReadAlone(uint32_t slot, phys::ParentCache& cache, Unio
     zRange[slot] = {b.min.z, b.max.z};
 }
 
+// Every slot of `list`, all boxes or all spheres: the common case (a shape on a parent
+// whose memo holds) without a call or a test of the kind.
 template <bool kSphere>
 void PhysicsWorld::Impl::ReadOnParents(const std::vector<uint32_t>& list, phys::ParentCache& cache, Union& all) {
     using Kind = std::conditional_t<kSphere, SphereCollider, BoxCollider>;
@@ -468,7 +459,7 @@ void PhysicsWorld::Impl::ReadOnParents(const std::vector<uint32_t>& list, phys::
         const GameObject* o = memo.object;
         const GameObject* p = o->parent();
         if (!p) [[unlikely]] {
-            // Moved to the top since it was registered: read as one without a parent is.
+            // At the top: nothing of a parent's to keep.
             ReadShape(s, cache);
             const Bounds& b = s.shape.box;
             Gather(u, simd::Load(b.min), simd::Load(b.max));

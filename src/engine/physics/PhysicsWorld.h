@@ -57,12 +57,12 @@ struct alignas(64) Slot {
     int layer = 0;
     bool trigger = false;
     bool hasPrev = false; // prevBounds holds last step's place
-    uint8_t parentHint = 0; // the parent cache's entry its parent was last found in
+    uint8_t parentHint = 0;       // the parent cache's entry its parent was last found in
     Collider* collider = nullptr; // null while the slot is free
     // --- second line
-    const BoxCollider* asBox = nullptr;       // the collider's kind, found once
+    const BoxCollider* asBox = nullptr; // the collider's kind, found once
     const SphereCollider* asSphere = nullptr;
-    Rigidbody* body = nullptr;    // attached body, if any
+    Rigidbody* body = nullptr; // attached body, if any
     Bounds prevBounds;
 };
 static_assert(sizeof(Slot) == 128);
@@ -79,7 +79,7 @@ struct alignas(64) ShapeMemo {
     uint32_t local[9];     // the object's local position, angles, scale
     uint32_t size[6];      // centre and size (box), or centre, radius and two zeros (sphere)
     float r = 0.0f;        // sphere radius in the world
-    uint64_t parentLinear = kNoLinear; // the number of the parent's world linear part (ParentCache::Entry)
+    uint64_t parentLinear = kNoLinear;  // the number of the parent's world linear part (ParentCache::Entry)
     const GameObject* object = nullptr; // the collider's object, which it never leaves
 };
 static_assert(sizeof(ShapeMemo) == 128);
@@ -142,7 +142,7 @@ struct PhysicsWorld::Impl {
     // `order` as keys that sort as (lowest z, slot) does: the z's bits made to compare as
     // integers in the high half, the slot in the low half.
     std::vector<uint64_t> keys;
-    std::vector<uint32_t> longAt;    // scratch of Sync: the places of the long ones in `order`
+    std::vector<uint32_t> longAt; // scratch of Sync: the places of the long ones in `order`
     // The union of everything read so far in this sync, lane by lane, and a probe that
     // turns NaN once a bound is NaN or infinite (zero times it), or huge (the sum overflows).
     struct Union {
