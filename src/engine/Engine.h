@@ -143,6 +143,7 @@ private:
         std::vector<Slot>::iterator At(uint64_t order); // first slot not before `order`
     };
     uint64_t nextOrder_ = 1;
+    uint64_t localRebuilds_ = 0; // local matrices rebuilt so far (GameObject's stamp)
     SlotList components_;   // every registered component
     SlotList runnable_[3];  // per step, those that run in it
     int walking_ = 0;       // RunComponents in progress
