@@ -137,7 +137,20 @@ Mat4 GameObject::LocalToWorld() const {
     return m;
 }
 
-Mat4 GameObject::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+Mat4 GameObject::WorldToLocal() const {
+    // A few bits of the address, mixed (objects lie a fixed stride apart).
+    const uint64_t mixed = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(this)) * 0x9E3779B97F4A7C15ull;
+    Engine::WorldInverse& kept = engine_.worldInverses_[mixed >> (64 - Engine::kWorldInverseBits)];
+    if (kept.object == this) {
+        const GameObject* o = this;
+        while (o && o->LocalHolds() && o->rebuiltAt_ <= kept.at) o = o->parent_;
+        if (!o) return kept.inverse;
+    }
+    kept.inverse = glm::inverse(LocalToWorld());
+    kept.object = this;
+    kept.at = engine_.localRebuilds_;
+    return kept.inverse;
+}
 
 // The translation column of LocalToWorld, carried up the parents one column at a time
 // (the same sums, in the same order, as the full matrix products). The point carried

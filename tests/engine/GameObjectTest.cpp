@@ -316,8 +316,9 @@ TEST(GameObject, CachedTransformsFollowEveryLocalChange) {
 }
 
 // position() keeps the point carried through the levels that stood still (a coin under a
-// sliding block): whatever changes on the chain afterwards, by any kind of write or a new
-// parent, the next reading is the full product's, bit for bit.
+// sliding block), WorldToLocal the inverse of an unchanged chain: whatever changes on the
+// chain afterwards, by any kind of write or a new parent, the next reading is the full
+// product's, bit for bit.
 TEST(GameObject, AKeptWorldPointFollowsEveryChangeUpTheChain) {
     struct Case {
         const char* what;
@@ -366,6 +367,11 @@ TEST(GameObject, AKeptWorldPointFollowsEveryChangeUpTheChain) {
             for (GameObject* o : {coin, near}) {
                 const Vec3 p = o->position(), m = Vec3(o->LocalToWorld()[3]);
                 EXPECT_EQ(std::memcmp(&p, &m, sizeof p), 0) << o->name << " " << p.x << " " << p.y << " " << p.z;
+            }
+            // The inverse kept for SetPosition follows the same chain.
+            for (GameObject* o : {group, coin}) {
+                const Mat4 kept = o->WorldToLocal(), fresh = glm::inverse(o->LocalToWorld());
+                EXPECT_EQ(std::memcmp(&kept, &fresh, sizeof kept), 0) << o->name;
             }
         };
         // The block slides between readings, so the coin and its group are what is kept.
