@@ -429,41 +429,90 @@ bool Autoplay::Menus() {
 Autoplay::BlockView& Autoplay::ViewOf(zs::GameObject* block) {
     BlockView* view = nullptr;
     const uint64_t id = block->id();
-    auto at = std::lower_bound(viewIndex_.begin(), viewIndex_.end(), std::make_pair(id, uint32_t{0}));
-    if (at != viewIndex_.end() && at->first == id) {
-        view = &blockViews_[at->second];
+    std::pair<uint64_t, uint32_t>& slot = viewSlots_[id % kViewSlots]; // ids start at 1
+    if (slot.first == id) {
+        view = &blockViews_[slot.second];
     } else {
-        viewIndex_.insert(at, {id, static_cast<uint32_t>(blockViews_.size())});
-        view = &blockViews_.emplace_back();
-        view->id = id;
-        view->version = block->treeVersion() + 1; // not yet gathered
+        auto at = std::lower_bound(viewIndex_.begin(), viewIndex_.end(), std::make_pair(id, uint32_t{0}));
+        if (at != viewIndex_.end() && at->first == id) {
+            view = &blockViews_[at->second];
+        } else {
+            viewIndex_.insert(at, {id, static_cast<uint32_t>(blockViews_.size())});
+            view = &blockViews_.emplace_back();
+            view->id = id;
+            view->version = block->treeVersion() + 1; // not yet gathered
+        }
+        slot = {id, static_cast<uint32_t>(view - blockViews_.data())};
     }
     if (view->version == block->treeVersion()) return *view;
     view->version = block->treeVersion();
-    view->pieces.clear();
-    view->colliders.clear();
+    // Regathered in the order of a walk of the whole block (the block, then each child's
+    // subtree, last child first), but a child whose subtree kept its version (a coin effect
+    // put under another child's item changes only that one) gives the pieces it gave before.
+    scratchPieces_.clear();
+    scratchColliders_.clear();
+    scratchSpans_.clear();
+    uint32_t measured = 0;
+    GatherPieces(block, false, measured);
+    const auto& kids = block->children();
+    size_t cursor = 0; // the old spans come in the same order while the children keep theirs
+    for (size_t k = kids.size(); k-- > 0;) {
+        zs::GameObject* child = kids[k];
+        const Span* old = nullptr;
+        for (size_t tried = 0; tried < view->spans.size() && !old; ++tried) {
+            const size_t j = (cursor + tried) % view->spans.size();
+            if (view->spans[j].object == child->id()) {
+                old = &view->spans[j];
+                cursor = j + 1;
+            }
+        }
+        Span span{child->id(), child->treeVersion(), static_cast<uint32_t>(scratchPieces_.size()), 0,
+                  static_cast<uint32_t>(scratchColliders_.size()), 0};
+        if (old && old->version == span.version) {
+            for (uint32_t i = 0; i < old->pieceCount; ++i) {
+                Piece piece = view->pieces[old->firstPiece + i];
+                piece.firstCollider = piece.firstCollider - old->firstCollider + span.firstCollider;
+                if (piece.memo != kNoMemo) piece.memo = measured++;
+                scratchPieces_.push_back(piece);
+            }
+            const auto first = view->colliders.begin() + old->firstCollider;
+            scratchColliders_.insert(scratchColliders_.end(), first, first + old->colliderCount);
+        } else {
+            GatherPieces(child, true, measured);
+        }
+        span.pieceCount = static_cast<uint32_t>(scratchPieces_.size()) - span.firstPiece;
+        span.colliderCount = static_cast<uint32_t>(scratchColliders_.size()) - span.firstCollider;
+        scratchSpans_.push_back(span);
+    }
+    view->pieces.assign(scratchPieces_.begin(), scratchPieces_.end());
+    view->colliders.assign(scratchColliders_.begin(), scratchColliders_.end());
+    view->spans.assign(scratchSpans_.begin(), scratchSpans_.end());
+    view->memos.resize(measured);
+    return *view;
+}
+
+void Autoplay::GatherPieces(zs::GameObject* root, bool withChildren, uint32_t& measured) {
     std::vector<zs::GameObject*>& stack = scratch_;
     stack.clear();
-    stack.push_back(block);
-    uint32_t measured = 0;
+    stack.push_back(root);
     while (!stack.empty()) {
         zs::GameObject* o = stack.back();
         stack.pop_back();
-        for (zs::GameObject* ch : o->children()) stack.push_back(ch);
+        if (withChildren)
+            for (zs::GameObject* ch : o->children()) stack.push_back(ch);
+        withChildren = true;
         const auto* info = o->GetComponent<BarrierInformation>();
         const auto* item = info ? nullptr : o->GetComponent<ItemInformation>();
         if (!info && !item) continue;
-        Piece piece{o, info, item, static_cast<uint32_t>(view->colliders.size()), 0, kNoMemo};
+        Piece piece{o, info, item, static_cast<uint32_t>(scratchColliders_.size()), 0, kNoMemo};
         for (const auto& c : o->components())
             if (auto* col = zs::ComponentCast<const zs::Collider>(c.get())) {
-                view->colliders.push_back(col);
+                scratchColliders_.push_back(col);
                 ++piece.colliderCount;
             }
         if (info && piece.colliderCount > 0) piece.memo = measured++;
-        view->pieces.push_back(piece);
+        scratchPieces_.push_back(piece);
     }
-    view->memos.resize(measured);
-    return *view;
 }
 
 // Every block of the pool is gathered once the pool is full, on the loading frames, so the
@@ -490,6 +539,11 @@ void Autoplay::WarmViews() {
             // Only barriers are measured, and a memo is about 460 bytes: room for the
             // measured ones to double, not one per piece (most pieces are coins).
             view.memos.reserve(view.memos.size() * 2 + 8);
+            view.spans.reserve(view.spans.size() * 2 + 8);
+            // The lists a view is regathered into hold the largest.
+            scratchPieces_.reserve(view.pieces.capacity());
+            scratchColliders_.reserve(view.colliders.capacity());
+            scratchSpans_.reserve(view.spans.capacity());
         }
 }
 

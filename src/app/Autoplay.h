@@ -101,13 +101,26 @@ private:
         uint32_t firstCollider, colliderCount;
         uint32_t memo; // its place in the view's memos (barriers the bot measures), or kNoMemo
     };
+    // What one direct child of a block gave to its view, with the child's tree version then:
+    // while that holds, a regathering copies the child's pieces instead of walking them.
+    struct Span {
+        uint64_t object = 0; // its id
+        uint64_t version = 0;
+        uint32_t firstPiece = 0, pieceCount = 0, firstCollider = 0, colliderCount = 0;
+    };
     struct BlockView {
         uint64_t id = 0;
         uint64_t version = 0;
         std::vector<Piece> pieces;
         std::vector<const zs::Collider*> colliders;
         std::vector<zs::phys::LinearMemo> memos; // per measured piece: its transform sums kept
+        std::vector<Span> spans; // per direct child of the block, in the order gathered
     };
+    // Gathers the pieces of `root`'s subtree, `root` first, into the scratch lists.
+    void GatherPieces(zs::GameObject* root, bool withChildren, uint32_t& measured);
+    std::vector<Piece> scratchPieces_;
+    std::vector<const zs::Collider*> scratchColliders_;
+    std::vector<Span> scratchSpans_;
     static constexpr uint32_t kNoMemo = UINT32_MAX;
     BlockView& ViewOf(zs::GameObject* block);
     void WarmViews();
@@ -186,6 +199,9 @@ private:
     uint64_t canvasesEpoch_ = 1;
     // Block id → place in blockViews_, sorted by id.
     std::vector<std::pair<uint64_t, uint32_t>> viewIndex_;
+    // The view last found for a block id, by a few bits of the id (ids are never reused).
+    static constexpr size_t kViewSlots = 256;
+    std::pair<uint64_t, uint32_t> viewSlots_[kViewSlots] = {};
     std::vector<std::vector<RootHit>> spareRoots_;
     uint64_t lastActionFrame_ = 0;
     uint64_t lastMenuFrame_ = 0;

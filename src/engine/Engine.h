@@ -143,6 +143,16 @@ private:
         std::vector<Slot>::iterator At(uint64_t order); // first slot not before `order`
     };
     uint64_t nextOrder_ = 1;
+    uint64_t localRebuilds_ = 0; // local matrices rebuilt so far (GameObject's stamp)
+    // WorldToLocal of the last objects asked (a followed hero's parent, a shadow's), kept
+    // while no level of the object's chain has changed since: the inverse is the same bits.
+    struct WorldInverse {
+        const GameObject* object = nullptr;
+        uint64_t at = 0; // localRebuilds_ when it was computed
+        Mat4 inverse{1.0f};
+    };
+    static constexpr int kWorldInverseBits = 4;
+    WorldInverse worldInverses_[1 << kWorldInverseBits];
     SlotList components_;   // every registered component
     SlotList runnable_[3];  // per step, those that run in it
     int walking_ = 0;       // RunComponents in progress

@@ -36,6 +36,7 @@ void GameObject::SetParent(GameObject* p, bool worldPositionStays) {
     const Vec3 worldScale = lossyScale();
     DetachFromParent();
     parent_ = p;
+    localChanged_ |= 1u; // a point kept through the old parents is stale
     if (p) {
         p->children_.push_back(this);
         p->TreeChanged();
@@ -120,22 +121,14 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     if (!now) notify(false);
 }
 
-namespace {
-// Bit patterns, so -0 and +0 differ and a NaN equals itself.
-bool SameBits(const Vec3& v, const uint32_t* key) { return std::memcmp(&v, key, sizeof v) == 0; }
-void KeepBits(const Vec3& v, uint32_t* key) { std::memcpy(key, &v, sizeof v); }
-} // namespace
-
 void GameObject::RebuildLocal() const {
-    const bool sameAngles = cachedValid_ && SameBits(localEulerAngles, cachedKey_ + 3);
-    if (!sameAngles) cachedRotation_ = QuatFromEuler(localEulerAngles);
-    Mat4 m = glm::translate(Mat4(1.0f), localPosition);
+    // Angles not written since the last rebuild give the same rotation.
+    if (localChanged_ & 2u) cachedRotation_ = QuatFromEuler(localEulerAngles);
+    Mat4 m = glm::translate(Mat4(1.0f), localPosition.value());
     m = m * glm::mat4_cast(cachedRotation_);
-    cachedLocal_ = glm::scale(m, localScale);
-    KeepBits(localPosition, cachedKey_);
-    KeepBits(localEulerAngles, cachedKey_ + 3);
-    KeepBits(localScale, cachedKey_ + 6);
-    cachedValid_ = true;
+    cachedLocal_ = glm::scale(m, localScale.value());
+    localChanged_ = 0;
+    rebuiltAt_ = ++engine_.localRebuilds_;
 }
 
 Mat4 GameObject::LocalToWorld() const {
@@ -144,14 +137,56 @@ Mat4 GameObject::LocalToWorld() const {
     return m;
 }
 
-Mat4 GameObject::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+Mat4 GameObject::WorldToLocal() const {
+    // A few bits of the address, mixed (objects lie a fixed stride apart).
+    const uint64_t mixed = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(this)) * 0x9E3779B97F4A7C15ull;
+    Engine::WorldInverse& kept = engine_.worldInverses_[mixed >> (64 - Engine::kWorldInverseBits)];
+    if (kept.object == this) {
+        const GameObject* o = this;
+        while (o && o->LocalHolds() && o->rebuiltAt_ <= kept.at) o = o->parent_;
+        if (!o) return kept.inverse;
+    }
+    kept.inverse = glm::inverse(LocalToWorld());
+    kept.object = this;
+    kept.at = engine_.localRebuilds_;
+    return kept.inverse;
+}
 
 // The translation column of LocalToWorld, carried up the parents one column at a time
-// (the same sums, in the same order, as the full matrix products).
+// (the same sums, in the same order, as the full matrix products). The point carried
+// through the lowest levels is kept while those levels hold their values and have not been
+// rebuilt since: it is the very vector those sums gave, so carrying it on gives the same bits.
 Vec3 GameObject::position() const {
     if (!parent_) return localPosition;
-    simd::F4 v = simd::Load(LocalMatrix()[3]);
-    for (const GameObject* p = parent_; p; p = p->parent_) v = simd::Mul4(p->LocalMatrix(), v);
+    const uint64_t kept = pointAt_;
+    const int keptLevels = pointLevels_;
+    simd::F4 v;
+    if (kept != 0 && keptLevels > 0) {
+        const GameObject* o = this;
+        int level = 0;
+        while (level < keptLevels && o->LocalHolds() && o->rebuiltAt_ <= kept) {
+            o = o->parent_;
+            ++level;
+        }
+        if (level == keptLevels) {
+            std::memcpy(&v, pointKept_, sizeof v);
+            for (; o; o = o->parent_) v = simd::Mul4(o->LocalMatrix(), v);
+            return simd::ToVec3(v);
+        }
+    }
+    // Carried in full. What is kept now is the point below the lowest level that changed
+    // since the last reading (all of them when none did): the levels that stood still.
+    int keep = 0;
+    for (const GameObject* o = this; o && o->LocalHolds() && o->rebuiltAt_ <= kept; o = o->parent_) ++keep;
+    v = simd::Load(LocalMatrix()[3]);
+    int level = 1;
+    for (const GameObject* p = parent_; p; p = p->parent_, ++level) {
+        if (level == keep) std::memcpy(pointKept_, &v, sizeof v);
+        v = simd::Mul4(p->LocalMatrix(), v);
+    }
+    if (level == keep) std::memcpy(pointKept_, &v, sizeof v);
+    pointLevels_ = static_cast<uint8_t>(keep > 255 ? 0 : keep);
+    pointAt_ = engine_.localRebuilds_;
     return simd::ToVec3(v);
 }
 
@@ -192,7 +227,7 @@ bool GameObject::BroadcastMessage(std::string_view method) {
 
 Vec3 GameObject::lossyScale() const {
     Vec3 s = localScale;
-    for (const GameObject* p = parent_; p; p = p->parent_) s *= p->localScale;
+    for (const GameObject* p = parent_; p; p = p->parent_) s *= p->localScale.value();
     return s;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/LocalFields.h"
 #include "engine/Math.h"
 
 namespace zs {
@@ -57,7 +58,7 @@ private:
     std::vector<std::pair<const Component*, Component*>> components_;
 };
 
-class GameObject {
+class GameObject : public LocalFields {
 public:
     GameObject(Engine& engine, std::string name, uint64_t id);
     ~GameObject();
@@ -100,10 +101,8 @@ public:
     void SetActive(bool on);
     bool destroyed() const { return destroyed_; }
 
-    // --- transform (local values are the stored ones)
-    Vec3 localPosition{0.0f};
-    Vec3 localEulerAngles{0.0f};
-    Vec3 localScale{1.0f};
+    // --- transform: localPosition, localEulerAngles, localScale (LocalFields) are the
+    // stored values; every write to them marks what derives from them as stale.
 
     // Cached: rebuilt only when the local position, angles or scale have changed.
     const Mat4& LocalMatrix() const {
@@ -209,15 +208,23 @@ private:
     void DetachFromParent();
     void TreeChanged(); // bumps treeVersion_ here and in every ancestor
 
-    // The local matrix and rotation of the values in `cachedKey_` (position, angles,
-    // scale, compared bit for bit), so unmoved objects skip the trigonometry.
+    // The local matrix and rotation, rebuilt only after a write has changed a local value
+    // (LocalFields marks it), so unmoved objects skip the trigonometry.
     void RefreshLocal() const {
         if (!LocalHolds()) RebuildLocal();
     }
-    bool LocalHolds() const { return cachedValid_ && LocalIs(cachedKey_); }
+    bool LocalHolds() const { return localChanged_ == 0; }
     void RebuildLocal() const;
-    mutable uint32_t cachedKey_[9] = {};
-    mutable bool cachedValid_ = false;
+    // When the local matrix was last rebuilt, on the engine's count of rebuilds (a write of
+    // a local value or a new parent forces one): a level of the parent chain that is unmarked
+    // and was not rebuilt since a reading is the one that reading used.
+    mutable uint64_t rebuiltAt_ = 0;
+    // position() keeps the point carried through the lowest `pointLevels_` levels of the
+    // chain (this object, its parent, ...), those that stood still the last time a level
+    // changed: a coin on a sliding block carries only the block's matrix and those above it.
+    mutable uint64_t pointAt_ = 0; // the rebuild count when the point was kept; 0: none
+    mutable float pointKept_[4] = {};
+    mutable uint8_t pointLevels_ = 0;
     mutable Quat cachedRotation_{1, 0, 0, 0};
     mutable Mat4 cachedLocal_{1.0f};
 

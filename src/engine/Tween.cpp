@@ -239,7 +239,7 @@ void Tweens::Apply(Item& it, float k) {
         it.dead = true;
         return;
     }
-    auto lerpAxes = [&](Vec3& v) {
+    auto lerpAxes = [&](auto& v) { // one of the object's local vectors
         const Vec3 r = it.from + (it.to - it.from) * k;
         if (it.axes & AxisX) v.x = r.x;
         if (it.axes & AxisY) v.y = r.y;

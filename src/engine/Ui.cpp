@@ -51,12 +51,12 @@ RectPlacement Place(const UiRect& r) {
     } else {
         const Vec2 anchorPt(parent.layout.x + parent.layout.z * r.anchor.x,
                             parent.layout.y + parent.layout.w * r.anchor.y);
-        pivotPos = anchorPt + r.anchoredPosition + Vec2(o->localPosition);
+        pivotPos = anchorPt + r.anchoredPosition + Vec2(o->localPosition.value());
         const Vec2 corner = pivotPos - r.pivot * r.size;
         me.layout = Vec4(corner.x, corner.y, r.size.x, r.size.y);
     }
     // Own scale about the pivot, then the parent's map.
-    const Vec2 s(o->localScale);
+    const Vec2 s(o->localScale.value());
     me.scale = parent.scale * s;
     me.offset = parent.offset + parent.scale * (pivotPos - pivotPos * s);
     return me;

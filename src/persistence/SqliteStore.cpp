@@ -232,6 +232,9 @@ void SqliteStore::SetString(const std::string& key, const std::string& value) {
 }
 
 void SqliteStore::DeleteKey(const std::string& key) {
+    // values_ holds every stored row and every pending one: a key in neither has nothing to
+    // delete, and a flush with nothing else to write then commits (and syncs) nothing.
+    if (!values_.count(key)) return;
     if (auto d = dirty_.find(key); d != dirty_.end()) dirty_.erase(d); // before its entry goes
     if (auto row = values_.extract(key); row && spare_.size() < spare_.capacity()) {
         row.mapped().clear();

@@ -361,7 +361,7 @@ void UiPainter::DrawNode(GameObject* o, const UiCanvas& canvas, Engine& engine, 
         const bool pressed = button && button->pressed && button->interactable;
         if (pressed) xf = xf.Then(Vec2(r.x + r.z * 0.5f, r.y + r.w * 0.5f), 0.0f, 0.94f);
         if (o->localEulerAngles.z != 0.0f)
-            xf = xf.Then(Vec2(r.x + r.z * rect->pivot.x, r.y + r.w * rect->pivot.y), glm::radians(o->localEulerAngles.z), 1.0f);
+            xf = xf.Then(Vec2(r.x + r.z * rect->pivot.x, r.y + r.w * rect->pivot.y), glm::radians(float(o->localEulerAngles.z)), 1.0f);
         const size_t firstQuad = b.quads.size();
         const float s = scale;
         // The scale of this object and its UI parents (the rect above already includes it).

@@ -341,7 +341,7 @@ void CameraController::Follow(zs::GameObject& followed, float dt) {
     zs::Vec3 targetAngle = WorldEuler(followed) + deltaAngle;
     if (const zs::GameObject* parent = self.parent(); parent && parent->rotation() != zs::Quat(1, 0, 0, 0))
         targetAngle = EulerFromQuat(glm::inverse(parent->rotation()) * zs::QuatFromEuler(targetAngle));
-    zs::Vec3& ang = self.localEulerAngles;
+    auto& ang = self.localEulerAngles;
     for (int i = 0; i < 3; ++i)
         ang[i] = zs::SmoothDampAngle(ang[i], targetAngle[i], velocityRotate[i], timeFollow, dt);
 }

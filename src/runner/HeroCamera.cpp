@@ -27,7 +27,7 @@ void HeroController::SetCameraFollow(float timeFollow) {
 void HeroController::TiltCameraDown(float degreesPerSecond, float dt) {
     CameraController* c = RunCamera();
     if (!c) return;
-    zs::Vec3& e = c->gameObject()->localEulerAngles;
+    auto& e = c->gameObject()->localEulerAngles;
     e.x = std::max(0.0f, e.x - degreesPerSecond * dt);
 }
 

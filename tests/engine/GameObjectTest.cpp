@@ -293,13 +293,18 @@ TEST(GameObject, CachedTransformsFollowEveryLocalChange) {
     same();
     // Each of the nine values alone, on the object and on a parent, including a zero that
     // only turns its sign: the kept matrix is the one a fresh object with those values has.
-    Vec3 GameObject::*fields[] = {&GameObject::localPosition, &GameObject::localEulerAngles, &GameObject::localScale};
+    const auto set = [](GameObject* o, int field, int axis, float value) {
+        if (field == 0) o->localPosition[axis] = value;
+        else if (field == 1) o->localEulerAngles[axis] = value;
+        else o->localScale[axis] = value;
+    };
     for (GameObject* o : {leaf, root})
-        for (auto field : fields)
+        for (int field = 0; field < 3; ++field)
             for (int axis = 0; axis < 3; ++axis)
                 for (float value : {0.25f, 0.0f, -0.0f}) {
-                    SCOPED_TRACE(o->name + " " + std::to_string(axis) + " " + std::to_string(value));
-                    (o->*field)[axis] = value;
+                    SCOPED_TRACE(o->name + " " + std::to_string(field) + " " + std::to_string(axis) + " " +
+                                 std::to_string(value));
+                    set(o, field, axis, value);
                     GameObject* fresh = e.CreateObject("fresh");
                     fresh->localPosition = o->localPosition;
                     fresh->localEulerAngles = o->localEulerAngles;
@@ -308,6 +313,78 @@ TEST(GameObject, CachedTransformsFollowEveryLocalChange) {
                     const Vec3 p = leaf->position(), m = Vec3(leaf->LocalToWorld()[3]);
                     EXPECT_EQ(std::memcmp(&p, &m, sizeof p), 0);
                 }
+}
+
+// position() keeps the point carried through the levels that stood still (a coin under a
+// sliding block), WorldToLocal the inverse of an unchanged chain: whatever changes on the
+// chain afterwards, by any kind of write or a new parent, the next reading is the full
+// product's, bit for bit.
+TEST(GameObject, AKeptWorldPointFollowsEveryChangeUpTheChain) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject* root, GameObject* block, GameObject* group, GameObject* coin, GameObject* other)> change;
+    };
+    const Case cases[] = {
+        {"block slides", [](auto*, auto* b, auto*, auto*, auto*) { b->localPosition.z -= 0.37f; }},
+        {"block placed", [](auto*, auto* b, auto*, auto*, auto*) { b->localPosition = Vec3(1, 2, 3); }},
+        {"block x to -0", [](auto*, auto* b, auto*, auto*, auto*) { b->localPosition.x = -0.0f; }},
+        {"group turned", [](auto*, auto*, auto* g, auto*, auto*) { g->localEulerAngles.y = 30.0f; }},
+        {"group turned by index", [](auto*, auto*, auto* g, auto*, auto*) { g->localEulerAngles[2] += 12.0f; }},
+        {"root scaled", [](auto* r, auto*, auto*, auto*, auto*) { r->localScale[1] = 2.0f; }},
+        {"root scaled whole", [](auto* r, auto*, auto*, auto*, auto*) { r->localScale *= 0.5f; }},
+        {"coin moved", [](auto*, auto*, auto*, auto* c, auto*) { c->localPosition.x -= 0.5f; }},
+        {"group to another parent", [](auto*, auto*, auto* g, auto*, auto* o) { g->SetParent(o); }},
+        {"group keeps its world place", [](auto*, auto*, auto* g, auto*, auto* o) { g->SetParent(o, true); }},
+        {"coin to another parent", [](auto*, auto*, auto*, auto* c, auto* o) { c->SetParent(o); }},
+        {"coin straight on the block", [](auto*, auto* b, auto*, auto* c, auto*) { c->SetParent(b); }},
+        {"block to the top", [](auto*, auto* b, auto*, auto*, auto*) { b->SetParent(nullptr); }},
+        {"root under another", [](auto* r, auto*, auto*, auto*, auto* o) { r->SetParent(o); }},
+        {"block switched off and on",
+         [](auto*, auto* b, auto*, auto*, auto*) {
+             b->SetActive(false);
+             b->localPosition.y += 1.0f;
+             b->SetActive(true);
+         }},
+        {"same value written", [](auto*, auto* b, auto*, auto*, auto*) { b->localPosition.z = b->localPosition.z; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimClock clock;
+        Engine e(&clock);
+        GameObject* other = e.CreateObject("other");
+        other->localPosition = Vec3(-4, 0.5f, 9);
+        other->localEulerAngles = Vec3(0, 45, 0);
+        GameObject* root = e.CreateObject("root");
+        root->localPosition = Vec3(0.1f, 0.2f, 0.3f);
+        GameObject* block = e.CreateObject("block", root);
+        GameObject* group = e.CreateObject("group", block);
+        group->localPosition = Vec3(2.5f, 0, 1.25f);
+        group->localEulerAngles = Vec3(0, 90, 0);
+        GameObject* coin = e.CreateObject("coin", group);
+        coin->localPosition = Vec3(0.3f, 1.7f, -2.1f);
+        GameObject* near = e.CreateObject("near", other); // read too: `other` is no stranger
+        auto same = [&] {
+            for (GameObject* o : {coin, near}) {
+                const Vec3 p = o->position(), m = Vec3(o->LocalToWorld()[3]);
+                EXPECT_EQ(std::memcmp(&p, &m, sizeof p), 0) << o->name << " " << p.x << " " << p.y << " " << p.z;
+            }
+            // The inverse kept for SetPosition follows the same chain.
+            for (GameObject* o : {group, coin}) {
+                const Mat4 kept = o->WorldToLocal(), fresh = glm::inverse(o->LocalToWorld());
+                EXPECT_EQ(std::memcmp(&kept, &fresh, sizeof kept), 0) << o->name;
+            }
+        };
+        // The block slides between readings, so the coin and its group are what is kept.
+        for (int step = 0; step < 3; ++step) {
+            block->localPosition.z -= 1.0f;
+            same();
+            same();
+        }
+        c.change(root, block, group, coin, other);
+        same();
+        block->localPosition.z -= 1.0f;
+        same();
+    }
 }
 
 // A subtree's version moves when its shape does (objects or components come or go, move or

@@ -481,6 +481,8 @@ TEST(SqliteStore, OnlyFlushesThatChangeSomethingWrite) {
          },
          false, {{"Coin", "5"}, {"Key", "1"}}},
         {"deleted", [](zs::IKeyValueStore& s) { s.DeleteKey("Coin"); }, true, {{"Key", "1"}}},
+        {"a key never stored deleted", [](zs::IKeyValueStore& s) { s.DeleteKey("Gone"); }, false,
+         {{"Coin", "5"}, {"Key", "1"}}},
         {"all cleared, then one set as it was",
          [](zs::IKeyValueStore& s) {
              s.DeleteAll();
