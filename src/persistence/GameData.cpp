@@ -334,9 +334,17 @@ void GameDataHandler::CheckInItSave() {
 }
 
 namespace {
+// The record's text is a few kilobytes; room for several times that is taken at the first
+// save (during loading), so a record that grows later in play does not reach for the heap.
+constexpr size_t kRecordRoom = 16 * 1024;
+std::string& HeldText() {
+    static std::string held;
+    return held;
+}
+
 // Whether the file holds exactly `text` (read into kept room: a few kilobytes from the cache).
 bool FileHolds(const std::string& path, const std::string& text) {
-    static std::string held;
+    std::string& held = HeldText();
     std::string error;
     return zs::files::ReadRegularFile(path, zs::files::kMaxSaveFileBytes, held, error) == zs::files::ReadResult::Ok &&
            held == text;
@@ -348,6 +356,9 @@ bool GameDataHandler::SetLocalData(const std::string& path, const ::GameData& re
     if (writeBlocked_ || path.empty()) return false;
     std::string error;
     static std::string text; // kept room: saving after a run builds the text without the heap
+    text.reserve(kRecordRoom);
+    HeldText().reserve(kRecordRoom);
+    written_.reserve(kRecordRoom);
     record.ToJson(text);
     if (text == written_ && path == writtenPath_ && writtenStamp_.exists && zs::files::StampOf(path) == writtenStamp_ &&
         FileHolds(path, text)) {
