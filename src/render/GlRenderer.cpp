@@ -461,6 +461,10 @@ void GlRenderer::DrawParticles() {
 void GlRenderer::Render(Engine& engine) {
     stats_ = {};
     glViewport(0, 0, width_, height_);
+    if (!warmedUp_) { // the first frame (the loading screen's) takes the driver's compiling
+        warmedUp_ = true;
+        ui_->WarmUp(width_, height_);
+    }
     glDisable(GL_CULL_FACE); // set per group of shapes, see DrawMeshes
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

@@ -106,6 +106,7 @@ private:
     bool keepFrames_ = false;
     bool baseInstance_ = false;
     bool checkedErrors_ = false;
+    bool warmedUp_ = false;
     Image lastFrame_;
     FrameStats stats_;
     std::unique_ptr<TextShaper> text_;

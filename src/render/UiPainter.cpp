@@ -540,6 +540,65 @@ bool UiPainter::Prepare(Engine& engine, int width, int height) {
     return false;
 }
 
+void UiPainter::WarmUp(int width, int height) {
+    width_ = width;
+    height_ = height;
+    // One pixel's quad of each kind a build is chosen for, in that build's order.
+    const UiQuad one{{0, 0, 1, 1}, {0, 0, 0, 0}, {0, static_cast<float>(UiKind::Texture), 0, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}};
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, instVbo_);
+    if (instBytes_ < sizeof one) {
+        instBytes_ = sizeof one;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instBytes_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof one, &one);
+    uploaded_.clear(); // the next frame's quads go up again
+    if (!baseInstance_)
+        for (int a = 1; a <= 6; ++a)
+            glVertexAttribPointer(static_cast<GLuint>(a), 4, GL_FLOAT, GL_FALSE, sizeof(UiQuad),
+                                  reinterpret_cast<void*>(static_cast<size_t>(a - 1) * 4 * sizeof(float)));
+    const auto drawEvery = [&] {
+        for (int v = 0; v < kUiVariants; ++v) {
+            UseProgram(v);
+            glDrawArraysInstanced(GL_TRIANGLES, 0, 6, 1);
+        }
+    };
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    drawEvery(); // straight onto the frame
+    if (layerUse_ != LayerUse::Never && MakeLayer()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, layerFbo_);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 1, 1);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        drawEvery(); // into the layer, as a changed region is
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindTexture(GL_TEXTURE_2D, layerTex_);
+        UseProgram(kTexturesOnly); // the layer laid over
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, 1);
+        glBindTexture(GL_TEXTURE_2D, atlas_);
+        layerQuads_.clear();
+        layerAtlas_ = ~0u; // holds nothing of the interface yet
+    }
+    glDisable(GL_BLEND);
+    // The mask's way: colour kept out, depth pulled to the near plane.
+    glEnable(GL_DEPTH_TEST);
+    UseProgram(kSolid);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthFunc(GL_ALWAYS);
+    glDepthRange(0.0, 0.0);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, 1);
+    glDepthRange(0.0, 1.0);
+    glDepthFunc(GL_LEQUAL);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBindVertexArray(0);
+}
+
 // A quad's reach on the screen (its anti-aliasing margin and any turn included).
 static Vec4 Reach(const UiQuad& q) {
     float x0 = q.rect[0] - 1.0f, y0 = q.rect[1] - 1.0f, x1 = q.rect[0] + q.rect[2] + 1.0f, y1 = q.rect[1] + q.rect[3] + 1.0f;

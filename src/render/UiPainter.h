@@ -97,6 +97,11 @@ public:
     void DrawMask();
     // Draws what Prepare laid out.
     void Draw(FrameStats& stats);
+    // Draws one quad with every build of the shader in every way a frame uses it (onto the
+    // frame, into the interface's layer, the layer laid over, the depth mask), so a software
+    // driver compiles them all now rather than in the frame that first needs each: at the
+    // start of a frame whose every pixel is drawn again after it.
+    void WarmUp(int width, int height);
     // Lists every text the following frames draw (not turned or pressed ones) into `out`,
     // emptied at each frame; null stops it.
     void RecordTexts(std::vector<DrawnText>* out) { drawnTexts_ = out; }
