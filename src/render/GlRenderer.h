@@ -26,6 +26,8 @@ struct FrameStats {
     int uiDrawCalls = 0; // of drawCalls: runs of UI quads drawn with one build of its shader
     int uiLayerRedraws = 0; // 1 when the interface's kept layer was drawn again in part
     int uiLayered = 0;      // 1 when the interface was laid over from its layer
+    int uiTextsMade = 0;    // texts (and pictures' entries) rendered into the atlas
+    int uiAtlasRefills = 0; // times the full atlas was refilled with the frame's texts
 };
 
 constexpr int kMeshGroups = 2 * kShapeCount;

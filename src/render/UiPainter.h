@@ -121,7 +121,10 @@ public:
 private:
     struct TextEntry {
         float u0, v0, u1, v1;
-        int w, h;
+        int w, h;      // drawn at, in pixels
+        int x, y;      // its cell in the atlas, in texels
+        int cw, ch;    // (smaller than w, h for a text too large for the atlas)
+        unsigned used; // the last frame that drew it
     };
     // Screen-space similarity applied to a node and its subtree: held buttons sink about
     // their centre, rotated objects (a spinning wheel) turn about their pivot.
@@ -147,6 +150,9 @@ private:
     const TextEntry* Text(const std::string& text, const TextStyle& style);
     const TextEntry* PictureEntry(const std::string& name, const Picture& picture);
     bool Place(int w, int h, const uint8_t* rgba, TextEntry& e); // into the atlas; false when full
+    bool Reserve(int w, int h, int& x, int& y);                  // a cell on the shelves; false when full
+    void SetCell(TextEntry& e, int x, int y) const;
+    void Refill(bool grow);
     void AddText(UiBatch& b, const std::string& text, const TextStyle& style, Vec4 rect, Color tint, TextAlign align,
                  float objectScale, const GameObject* owner = nullptr);
     void DrawNode(GameObject* o, const UiCanvas& canvas, Engine& engine, UiBatch& b, Xf xf);
@@ -185,6 +191,11 @@ private:
     int atlasX_ = 0, atlasY_ = 0, shelfH_ = 0;
     bool overflow_ = false;
     std::unordered_map<std::string, TextEntry> cache_;
+    unsigned frame_ = 0;                          // counts Prepare's frames
+    // Texts rendered in a frame that found the atlas full, waiting for its refill.
+    std::unordered_map<std::string, std::pair<TextBitmap, glm::ivec2>> unplaced_;
+    int textsMade_ = 0, atlasRefills_ = 0;        // this frame's
+    GLuint copyFbo_ = 0;                          // reads the old atlas while it is refilled
     int width_ = 1, height_ = 1;
     UiBatch batch_;         // kept between frames, so its space is reused
     size_t firstShown_ = 0; // quads before it are under an opaque page
