@@ -92,7 +92,7 @@ private:
     static void Upload(GLuint vbo, size_t& capacity, const void* data, size_t bytes);
 
     Frame frame_;
-    MeshUniforms meshU_;
+    MeshUniforms meshU_[2]; // of each pass's build
     BendUniforms particleU_;
     GLint skyTop_ = -1, skyHorizon_ = -1, skyClouds_ = -1, skyRotation_ = -1;
     size_t instanceBytes_ = 0, particleBytes_ = 0;
@@ -102,7 +102,8 @@ private:
         GLsizei count = 0;
     };
     ShapeMesh meshes_[kShapeCount];
-    GLuint meshProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0;
+    GLuint meshPrograms_[2] = {}; // opaque, see-through
+    GLuint skyProgram_ = 0, particleProgram_ = 0;
     GLuint instanceVbo_ = 0, particleVao_ = 0, particleQuadVbo_ = 0, particleVbo_ = 0, skyVao_ = 0;
     int width_ = 540, height_ = 960;
     bool keepFrames_ = false;
