@@ -301,13 +301,16 @@ const UiPainter::TextEntry* UiPainter::Text(const std::string& text, const TextS
     return &cache_.emplace(std::move(k), e).first->second;
 }
 
+// Every cell has a clear texel on each side, the atlas's first row and column included: a
+// text drawn scaled filters half a texel past its cell, and at the atlas's edge that read
+// the cell's own border again (the clamp) where elsewhere it reads nothing.
 bool UiPainter::Reserve(int w, int h, int& x, int& y) {
-    if (w + 1 > atlasSize_) {
+    if (w + 2 > atlasSize_) {
         overflow_ = true; // wider than the atlas is now
         return false;
     }
     if (atlasX_ + w + 1 > atlasSize_) {
-        atlasX_ = 0;
+        atlasX_ = 1;
         atlasY_ += shelfH_ + 1;
         shelfH_ = 0;
     }
@@ -351,7 +354,8 @@ void UiPainter::Refill(bool grow) {
     if (grow) atlasSize_ *= 2;
     glGenTextures(1, &atlas_);
     AllocateAtlas();
-    atlasX_ = atlasY_ = shelfH_ = 0;
+    atlasX_ = atlasY_ = 1;
+    shelfH_ = 0;
     std::vector<TextEntry*> keep;
     for (auto it = cache_.begin(); it != cache_.end();)
         if (it->second.used != frame_) {

@@ -188,7 +188,7 @@ private:
     static constexpr int kAtlasSize = 2048, kAtlasStart = 512;
     int atlasSize_ = kAtlasStart;
     void AllocateAtlas();
-    int atlasX_ = 0, atlasY_ = 0, shelfH_ = 0;
+    int atlasX_ = 1, atlasY_ = 1, shelfH_ = 0;
     bool overflow_ = false;
     std::unordered_map<std::string, TextEntry> cache_;
     unsigned frame_ = 0;                          // counts Prepare's frames
