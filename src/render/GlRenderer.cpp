@@ -315,6 +315,46 @@ void GlRenderer::DrawSky(const Camera* cam) {
     ++stats_.drawCalls;
 }
 
+// One tiny shape of each pass, the sky and a particle, drawn the way frames draw them, so
+// the software driver compiles every shader and state it needs now (each took a few
+// milliseconds in the first frame that used it: the menu's first, the run's first shadow).
+// At the start of a frame whose every pixel is drawn again; the depth is cleared after it.
+void GlRenderer::WarmUp() {
+    float one[kInstanceFloats] = {};
+    for (int i = 0; i < 3; ++i) one[i * 5] = 0.001f; // a speck at the origin
+    one[15] = 1.0f;
+    one[19] = 0.5f; // half see-through, lit
+    Upload(instanceVbo_, instanceBytes_, one, sizeof one);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    const ShapeMesh& box = meshes_[static_cast<int>(Shape::Box)];
+    glBindVertexArray(box.vao);
+    for (int pass = 0; pass < 2; ++pass) {
+        SetBend(meshPrograms_[pass], meshU_[pass].b);
+        if (pass == 1) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        }
+        glDrawArraysInstanced(GL_TRIANGLES, 0, box.count, 1);
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    DrawSky(nullptr);
+    const ParticleInstance speck{{0, 0, 0}, 0.001f, {1, 1, 1, 0.5f}, {0, 0, 0}, 0};
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    SetBend(particleProgram_, particleU_);
+    glBindVertexArray(particleVao_);
+    Upload(particleVbo_, particleBytes_, &speck, sizeof speck);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, 1);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
 void GlRenderer::Collect(Engine& engine) {
     Frame& f = frame_;
     f.objects.clear();
@@ -479,7 +519,9 @@ void GlRenderer::Render(Engine& engine) {
     glViewport(0, 0, width_, height_);
     if (!warmedUp_) { // the first frame (the loading screen's) takes the driver's compiling
         warmedUp_ = true;
+        WarmUp();
         ui_->WarmUp(width_, height_);
+        stats_ = {};
     }
     glDisable(GL_CULL_FACE); // set per group of shapes, see DrawMeshes
     glEnable(GL_DEPTH_TEST);

@@ -84,6 +84,7 @@ private:
         GLint lightDir = -1, lightColor = -1, ambient = -1, fogColor = -1, fog = -1;
     };
     void Collect(Engine& engine);
+    void WarmUp();
     void DrawMeshes(int pass);
     void DrawSky(const zs::Camera* cam);
     void DrawParticles();
