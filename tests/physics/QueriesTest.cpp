@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -218,6 +220,134 @@ TEST(KeptTransforms, GiveTheBitsOfAFreshReadingAfterEveryChange) {
                                  bits(phys::ColliderBounds(box, phys::WorldAffine(piece, *cache)))));
             EXPECT_TRUE(sameBits(bits(engine.physics().ReadBounds(ball)),
                                  bits(phys::ColliderBounds(ball, phys::WorldAffine(deep, *cache)))));
+        }
+    }
+}
+
+// The lists the searches walk are kept from step to step (shapes re-read only where their
+// values changed, the order repaired where it changed). After every kind of change they
+// must hold what a reading from scratch gives: each shape's bits, and the order a search
+// meets them in (short ones by lowest z then slot, the long ones after them the same way).
+TEST(KeptLists, MatchAFreshReadingAfterEveryChange) {
+    SimClock clock;
+    Engine engine(&clock);
+    PhysicsWorld& world = engine.physics();
+    std::vector<Collider*> all;
+    std::vector<GameObject*> blocks;
+    for (int b = 0; b < 4; ++b) { // 4 blocks of 41 pieces: two shown at once make > 64 newcomers
+        GameObject* block = engine.CreateObject("block");
+        block->localPosition = {0, 0, 30.0f * b};
+        blocks.push_back(block);
+        GameObject* floor = engine.CreateObject("floor", block);
+        floor->localPosition = {0, -0.5f, 15};
+        auto* f = floor->AddComponent<BoxCollider>();
+        f->size = {15, 1, 30}; // long: searched aside
+        all.push_back(f);
+        for (int i = 0; i < 40; ++i) {
+            GameObject* piece = engine.CreateObject("piece", block);
+            piece->localPosition = {-5.0f + 5.0f * (i % 3), 1, 0.75f * i};
+            Collider* c;
+            if (i % 2) {
+                auto* s = piece->AddComponent<SphereCollider>();
+                s->radius = 0.4f;
+                c = s;
+            } else {
+                auto* x = piece->AddComponent<BoxCollider>();
+                x->size = {1, 1, 0.5f};
+                c = x;
+            }
+            c->isTrigger = i % 4 == 1;
+            all.push_back(c);
+        }
+    }
+    GameObject* still = engine.CreateObject("still"); // stays while the track slides past it
+    still->localPosition = {0, 0.5f, 12};
+    all.push_back(still->AddComponent<BoxCollider>());
+    auto piece = [&](int block, int i) { return blocks[static_cast<size_t>(block)]->GetChild(1 + i); };
+    auto collider = [&](int block, int i) { return piece(block, i)->GetComponent<Collider>(); };
+    auto slide = [&](float d) {
+        for (GameObject* b : blocks) b->localPosition.z -= d;
+    };
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"nothing", [] {}},
+        {"the track slides", [&] { slide(0.4f); }},
+        {"and slides past the still piece", [&] { slide(0.8f); }},
+        {"and again", [&] { slide(0.8f); }},
+        {"a block is hidden", [&] { blocks[0]->SetActive(false); }},
+        {"two are hidden",
+         [&] {
+             blocks[1]->SetActive(false);
+             blocks[2]->SetActive(false);
+         }},
+        {"two are shown ahead at once",
+         [&] {
+             blocks[0]->localPosition.z = 95;
+             blocks[1]->localPosition.z = 125;
+             blocks[0]->SetActive(true);
+             blocks[1]->SetActive(true);
+         }},
+        {"a piece turns", [&] { piece(3, 4)->localEulerAngles.y = 90; }},
+        {"a box grows long", [&] { static_cast<BoxCollider*>(collider(3, 6))->size.z = 40; }},
+        {"and the track slides", [&] { slide(0.4f); }},
+        {"and short again", [&] { static_cast<BoxCollider*>(collider(3, 6))->size.z = 0.5f; }},
+        {"a ball grows", [&] { static_cast<SphereCollider*>(collider(3, 7))->radius = 2; }},
+        {"a piece is switched off", [&] { collider(3, 8)->SetEnabled(false); }},
+        {"and the track slides", [&] { slide(0.4f); }},
+        {"and it is switched on", [&] { collider(3, 8)->SetEnabled(true); }},
+        {"a piece changes layer and becomes a trigger",
+         [&] {
+             piece(3, 10)->layer = Layers::Barrier;
+             collider(3, 10)->isTrigger = true;
+         }},
+        {"a piece moves to the top", [&] { piece(3, 12)->SetParent(nullptr, true); }},
+        {"and the track slides", [&] { slide(0.4f); }},
+        {"and back under its block", [&] { piece(3, 12)->SetParent(blocks[3], true); }},
+        {"a piece moves onto the still one's z",
+         [&] { piece(3, 14)->localPosition.z = 12 - blocks[3]->localPosition.z; }},
+        {"a piece far out (its bounds' sums overflow)", [&] { piece(3, 16)->localPosition.x = 3e38f; }},
+        {"and the track slides", [&] { slide(0.4f); }},
+        {"and back", [&] { piece(3, 16)->localPosition.x = 0; }},
+        {"and the track slides", [&] { slide(0.4f); }},
+    };
+    auto bits = [](const Bounds& b) {
+        std::array<uint32_t, 6> out;
+        std::memcpy(out.data(), &b, sizeof out);
+        return out;
+    };
+    std::vector<Collider*> found;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        for (int twice = 0; twice < 2; ++twice) { // a step, then one from what it kept
+            world.Step(0.02f);
+            auto cache = std::make_unique<phys::ParentCache>();
+            std::vector<Collider*> shorts, longs;
+            size_t barriers = 0;
+            for (Collider* x : all) {
+                if (!x->isActiveAndEnabled()) continue;
+                const Bounds fresh = phys::ColliderBounds(x, phys::WorldAffine(x->gameObject(), *cache));
+                EXPECT_EQ(bits(world.ReadBounds(x)), bits(fresh));
+                if (!(std::abs(fresh.min.x) < 1e30f)) continue; // out of the searching sphere's reach
+                (fresh.max.z - fresh.min.z > kLongExtent ? longs : shorts).push_back(x);
+                barriers += x->gameObject()->layer == Layers::Barrier;
+            }
+            auto byZ = [&](Collider* a, Collider* b) {
+                const float za = world.ReadBounds(a).min.z, zb = world.ReadBounds(b).min.z;
+                return za < zb || (za == zb && a->physicsIndex < b->physicsIndex);
+            };
+            std::sort(shorts.begin(), shorts.end(), byZ);
+            std::sort(longs.begin(), longs.end(), byZ);
+            shorts.insert(shorts.end(), longs.begin(), longs.end());
+            found.clear();
+            world.OverlapSphere({0, 0, 0}, 1e30f, found);
+            EXPECT_EQ(found, shorts);
+            found.clear();
+            world.OverlapSphere({0, 0, 0}, 1e30f, found, Layers::Bit(Layers::Barrier));
+            EXPECT_EQ(found.size(), barriers);
         }
     }
 }

@@ -2,7 +2,9 @@
 // registration that follows each component's activity (an inactive object takes no part).
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -92,6 +94,26 @@ Affine WorldAffine(const GameObject* o, ParentCache& cache) {
 
 const Affine& ParentWorld(const GameObject* p, ParentCache& cache) { return ParentEntry(p, cache).world; }
 
+namespace {
+// The entry's world for this pass, composed again if it was last composed in another.
+[[gnu::always_inline]] inline const ParentCache::Entry& Refresh(ParentCache::Entry& entry, const GameObject* p,
+                                                                ParentCache& cache) {
+    if (entry.parent != p || entry.pass != cache.pass) {
+        entry.parent = p;
+        entry.pass = cache.pass;
+        bool kept = false;
+        const Affine world = entry.memo.World(p, &kept); // the memo checks which objects it holds
+        // The number names the bits: composed afresh to the same linear part, it stays.
+        if (!kept && (std::memcmp(&world.c0, &entry.world.c0, sizeof(simd::F4)) != 0 ||
+                      std::memcmp(&world.c1, &entry.world.c1, sizeof(simd::F4)) != 0 ||
+                      std::memcmp(&world.c2, &entry.world.c2, sizeof(simd::F4)) != 0))
+            entry.linear = ++cache.linearParts;
+        entry.world = world;
+    }
+    return entry;
+}
+} // namespace
+
 const ParentCache::Entry& ParentEntry(const GameObject* p, ParentCache& cache) {
     // Two places a parent may take, so two parents that share one keep their sums both.
     const size_t at = (reinterpret_cast<uintptr_t>(p) >> 4) % ParentCache::kEntries;
@@ -100,20 +122,18 @@ const ParentCache::Entry& ParentEntry(const GameObject* p, ParentCache& cache) {
         ParentCache::Entry* other = &cache.entries[at ^ 1];
         if (other->parent == p || pick->pass == cache.pass) pick = other;
     }
-    ParentCache::Entry& entry = *pick;
-    if (entry.parent != p || entry.pass != cache.pass) {
-        entry.parent = p;
-        entry.pass = cache.pass;
-        bool kept = false;
-        const Affine before = entry.world;
-        entry.world = entry.memo.World(p, &kept); // the memo checks which objects it holds
-        // The number names the bits: composed afresh to the same linear part, it stays.
-        if (!kept && (std::memcmp(&before.c0, &entry.world.c0, sizeof(simd::F4)) != 0 ||
-                      std::memcmp(&before.c1, &entry.world.c1, sizeof(simd::F4)) != 0 ||
-                      std::memcmp(&before.c2, &entry.world.c2, sizeof(simd::F4)) != 0))
-            entry.linear = ++cache.linearParts;
-    }
-    return entry;
+    return Refresh(*pick, p, cache);
+}
+
+const ParentCache::Entry& ParentEntry(const GameObject* p, ParentCache& cache, uint8_t& hint) {
+    static_assert(ParentCache::kEntries <= 256);
+    // A parent is only ever in one entry, so where it was last found is where the search
+    // above would find it again.
+    ParentCache::Entry& last = cache.entries[hint];
+    if (last.parent == p) return Refresh(last, p, cache);
+    const ParentCache::Entry& found = ParentEntry(p, cache);
+    hint = static_cast<uint8_t>(&found - cache.entries);
+    return found;
 }
 
 namespace {
@@ -123,24 +143,22 @@ bool SameLinear(const float* key, const GameObject* q) { return simd::Same24(key
 
 Affine LinearMemo::World(const GameObject* o, bool* kept) {
     Affine a;
-    if (depth_ > 0) {
-        int level = 0;
-        const GameObject* q = o;
-        while (q && level < depth_ && levels_[level].object == q && SameLinear(levels_[level].key, q)) {
-            q = q->parent();
-            ++level;
+    if (depth_ > 0 && levels_[0].object == o && SameLinear(levels_[0].key, o)) {
+        // One walk up the chain checks each object as kept and carries the translation up
+        // with its kept 3x3 part; a change on the way ends it, and all is composed afresh.
+        simd::F4 t = simd::Load(o->localPosition);
+        int level = 1;
+        const GameObject* q = o->parent();
+        for (; q && level < depth_; q = q->parent(), ++level) {
+            const Level& at = levels_[level];
+            if (at.object != q || !SameLinear(at.key, q)) break;
+            t = simd::Mul3(at.c0, at.c1, at.c2, t) + simd::Load(q->localPosition);
         }
         if (!q && level == depth_) {
-            // Every object as kept: the kept linear parts, the translation carried afresh.
             a.c0 = m0;
             a.c1 = m1;
             a.c2 = m2;
-            a.t = simd::Load(o->localPosition);
-            level = 1;
-            for (q = o->parent(); q; q = q->parent(), ++level) {
-                const Level& at = levels_[level];
-                a.t = simd::Mul3(at.c0, at.c1, at.c2, a.t) + simd::Load(q->localPosition);
-            }
+            a.t = t;
             if (kept) *kept = true;
             return a;
         }
@@ -282,6 +300,10 @@ void PhysicsWorld::ReserveRoom(size_t more) {
     im.memos.reserve(n);
     im.freeSlots.reserve(n);
     im.order.reserve(n);
+    im.keys.reserve(n);
+    im.longAt.reserve(n);
+    im.zRange.reserve(n);
+    for (auto* v : {&im.boxSlots, &im.sphereSlots, &im.otherSlots}) v->reserve(n);
     im.seen.reserve(n);
     im.sortedMinZ.reserve(n);
     im.sortedSlots.reserve(n);
@@ -297,6 +319,7 @@ uint32_t PhysicsWorld::Impl::AllocSlot() {
     }
     slots.emplace_back();
     memos.emplace_back();
+    zRange.emplace_back();
     return static_cast<uint32_t>(slots.size() - 1);
 }
 
@@ -307,59 +330,86 @@ Rigidbody* PhysicsWorld::Impl::FindBody(const GameObject* o) const {
     return nullptr;
 }
 
-void PhysicsWorld::Impl::ReadShape(phys::Slot& s, phys::ParentCache& cache) {
+void PhysicsWorld::Impl::Remember(phys::Slot& s, phys::ShapeMemo& memo, const GameObject* o, const phys::Affine& w,
+                                  uint64_t parentLinear, const uint32_t* sizes) {
+    // The same sums as WorldAffine(o, cache) and BoxBounds / SphereWorld, split where the
+    // translation comes in: what stands before it is kept until a key changes.
+    std::memcpy(memo.local, &o->localPosition, sizeof(Vec3));
+    std::memcpy(memo.local + 3, &o->localEulerAngles, sizeof(Vec3));
+    std::memcpy(memo.local + 6, &o->localScale, sizeof(Vec3));
+    memo.parentLinear = parentLinear;
+    std::memcpy(memo.size, sizes, sizeof memo.size);
+    const phys::Affine l = phys::LocalAffine(o);
+    phys::Affine m = l; // the collider's world linear part (its translation unused)
+    m.c0 = simd::Mul3(w.c0, w.c1, w.c2, l.c0);
+    m.c1 = simd::Mul3(w.c0, w.c1, w.c2, l.c1);
+    m.c2 = simd::Mul3(w.c0, w.c1, w.c2, l.c2);
+    memo.u = simd::Mul3(w.c0, w.c1, w.c2, l.t);
+    const Vec3& center = s.asSphere ? s.asSphere->center : s.asBox->center;
+    memo.g = simd::Mul3(m.c0, m.c1, m.c2, simd::Load(center));
+    if (s.asBox) {
+        memo.e = phys::BoxHalfExtents(m, s.asBox->size);
+    } else {
+        memo.r = phys::SphereRadius(m, s.asSphere->radius);
+        memo.e = simd::F4{memo.r, memo.r, memo.r, 0.0f};
+    }
+}
+
+namespace {
+// The memo's key of a shape's own values: a box's centre and size, a sphere's centre and
+// radius (members that lie end to end, 24 and 16 bytes), copied as they are.
+[[gnu::always_inline]] inline void SizeKey(const BoxCollider* b, uint32_t* out) {
+    static_assert(sizeof(Vec3) == 12 && alignof(Vec3) == 4);
+    std::memcpy(out, &b->center, 2 * sizeof(Vec3));
+}
+[[gnu::always_inline]] inline void SizeKey(const SphereCollider* b, uint32_t* out) {
+    std::memcpy(out, &b->center, sizeof(Vec3) + sizeof(float));
+    out[4] = out[5] = 0;
+}
+// Whether the memo was made from these values: the object's local ones, its parent's linear
+// part and the shape's own, all bit for bit.
+[[gnu::always_inline]] inline bool Holds(const phys::ShapeMemo& memo, const GameObject* o, uint64_t parentLinear,
+                                         const uint32_t* sizes) {
+    return o->LocalIs(memo.local) & (memo.parentLinear == parentLinear) & simd::Same24(memo.size, sizes);
+}
+// The shape's bounds (and a sphere's centre and radius) from the memo and the parent's
+// translation: the last sums of a reading, stored four lanes at a time.
+template <bool kSphere>
+[[gnu::always_inline]] inline void Place(phys::Shape& shape, const phys::ShapeMemo& memo, simd::F4 parentT,
+                                         simd::F4& lo, simd::F4& hi) {
     using simd::F4;
+    const F4 cw = memo.g + (memo.u + parentT);
+    lo = cw - memo.e;
+    hi = cw + memo.e;
+    // min.xyz, max.xyz, c.xyz, r end to end: each store's fourth lane is overwritten by the
+    // next (a box's centre keeps the last one).
+    static_assert(offsetof(phys::Shape, c) == 24 && offsetof(phys::Shape, r) == 36);
+    char* at = reinterpret_cast<char*>(&shape);
+    std::memcpy(at, &lo, sizeof lo);
+    std::memcpy(at + 12, &hi, sizeof hi);
+    if constexpr (kSphere) {
+        const F4 cr = __builtin_shufflevector(cw, memo.e, 0, 1, 2, 4); // the centre, the radius
+        std::memcpy(at + 24, &cr, sizeof cr);
+    }
+    shape.sphere = kSphere;
+}
+
+// Takes a shape's bounds into the union (see Sync for what happens when one is not plain).
+[[gnu::always_inline]] inline void Gather(PhysicsWorld::Impl::Union& all, simd::F4 lo, simd::F4 hi) {
+    all.lo = lo < all.lo ? lo : all.lo;
+    all.hi = all.hi < hi ? hi : all.hi;
+    all.probe += (lo + hi) * 0.0f;
+}
+} // namespace
+
+// The full reading, for shapes the loops below do not take: one at the top (no parent's
+// sums to keep), a collider of another kind.
+void PhysicsWorld::Impl::ReadShape(phys::Slot& s, phys::ParentCache& cache) {
     Collider* c = s.collider;
     const GameObject* o = c->gameObject();
     s.layer = (o->layer >= 0 && o->layer < 32) ? o->layer : 0;
     s.layerBit = 1u << s.layer;
     s.trigger = c->isTrigger;
-    const GameObject* p = o->parent();
-    if ((s.asSphere || s.asBox) && p) {
-        // The same sums as WorldAffine(o, cache) and BoxBounds / SphereWorld, with the
-        // parts that only change with the local values, the parent's linear part or the
-        // size kept from the last reading.
-        const phys::ParentCache::Entry& parent = phys::ParentEntry(p, cache);
-        const phys::Affine& w = parent.world;
-        phys::ShapeMemo& memo = memos[static_cast<size_t>(&s - slots.data())];
-        const Vec3& center = s.asSphere ? s.asSphere->center : s.asBox->center;
-        const Vec3 extent = s.asBox ? s.asBox->size : Vec3(s.asSphere->radius);
-        uint32_t sizes[6]; // centre, and size or radius, as the memo keeps them
-        std::memcpy(sizes, &center, sizeof(Vec3));
-        std::memcpy(sizes + 3, &extent, sizeof(Vec3));
-        const bool same =
-            memo.valid && o->LocalIs(memo.local) && memo.parentLinear == parent.linear && simd::Same24(memo.size, sizes);
-        if (!same) {
-            std::memcpy(memo.local, &o->localPosition, sizeof(Vec3));
-            std::memcpy(memo.local + 3, &o->localEulerAngles, sizeof(Vec3));
-            std::memcpy(memo.local + 6, &o->localScale, sizeof(Vec3));
-            memo.parentLinear = parent.linear;
-            std::memcpy(memo.size, sizes, sizeof sizes);
-            const phys::Affine l = phys::LocalAffine(o);
-            phys::Affine m = l; // the collider's world linear part (its translation unused)
-            m.c0 = simd::Mul3(w.c0, w.c1, w.c2, l.c0);
-            m.c1 = simd::Mul3(w.c0, w.c1, w.c2, l.c1);
-            m.c2 = simd::Mul3(w.c0, w.c1, w.c2, l.c2);
-            memo.u = simd::Mul3(w.c0, w.c1, w.c2, l.t);
-            memo.g = simd::Mul3(m.c0, m.c1, m.c2, simd::Load(center));
-            if (s.asBox) memo.e = phys::BoxHalfExtents(m, s.asBox->size);
-            else memo.r = phys::SphereRadius(m, s.asSphere->radius);
-            memo.valid = true;
-        }
-        const F4 t = memo.u + w.t;
-        const F4 cw = memo.g + t;
-        const Vec3 at = simd::ToVec3(cw);
-        if (s.asSphere) {
-            s.shape.sphere = true;
-            s.shape.c = at;
-            s.shape.r = memo.r;
-            s.shape.box = {at - Vec3(memo.r), at + Vec3(memo.r)};
-        } else {
-            s.shape.sphere = false;
-            s.shape.box = {simd::ToVec3(cw - memo.e), simd::ToVec3(cw + memo.e)};
-        }
-        return;
-    }
     if (s.asSphere) {
         const SphereCollider* sc = s.asSphere;
         s.shape.sphere = true;
@@ -375,6 +425,70 @@ void PhysicsWorld::Impl::ReadShape(phys::Slot& s, phys::ParentCache& cache) {
     }
 }
 
+// One slot read in full, its bounds taken into the union, its z range kept for the sort.
+void PhysicsWorld::Impl::ReadAlone(uint32_t slot, phys::ParentCache& cache, Union& all) {
+    phys::Slot& s = slots[slot];
+    ReadShape(s, cache);
+    const Bounds& b = s.shape.box;
+    Gather(all, simd::Load(b.min), simd::Load(b.max));
+    zRange[slot] = {b.min.z, b.max.z};
+}
+
+// Every slot of `list`, all boxes or all spheres: the common case (a shape on a parent
+// whose memo holds) without a call or a test of the kind.
+template <bool kSphere>
+void PhysicsWorld::Impl::ReadOnParents(const std::vector<uint32_t>& list, phys::ParentCache& cache, Union& all) {
+    using Kind = std::conditional_t<kSphere, SphereCollider, BoxCollider>;
+    // Local copies: the stores into the slots could otherwise be taken to move the vectors.
+    phys::Slot* const slotAt = slots.data();
+    phys::ShapeMemo* const memoAt = memos.data();
+    ZRange* const zAt = zRange.data();
+    const uint32_t* const ids = list.data();
+    Union u = all;
+    const size_t n = list.size();
+    const GameObject* lastParent = nullptr; // neighbours in slot order mostly share a parent
+    const phys::ParentCache::Entry* entry = nullptr;
+    // No prefetching: the slots and memos are walked front to back, and the objects of a
+    // few readings ahead are already being loaded out of order (asking for them early
+    // measured slower).
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t at = ids[i];
+        phys::Slot& s = slotAt[at];
+        phys::ShapeMemo& memo = memoAt[at];
+        const Kind* shape = static_cast<const Kind*>(s.collider); // the list says which kind
+        const GameObject* o = memo.object;
+        const GameObject* p = o->parent();
+        if (!p) [[unlikely]] {
+            // At the top: nothing of a parent's to keep.
+            ReadShape(s, cache);
+            const Bounds& b = s.shape.box;
+            Gather(u, simd::Load(b.min), simd::Load(b.max));
+            zAt[at] = {b.min.z, b.max.z};
+            lastParent = nullptr;
+            continue;
+        }
+        const int layer = o->layer;
+        s.layer = (layer >= 0 && layer < 32) ? layer : 0;
+        s.layerBit = 1u << s.layer;
+        s.trigger = shape->isTrigger;
+        if (p != lastParent) {
+            entry = &phys::ParentEntry(p, cache, s.parentHint);
+            lastParent = p;
+        }
+        uint32_t sizes[6];
+        SizeKey(shape, sizes);
+        if (!Holds(memo, o, entry->linear, sizes)) [[unlikely]]
+            Remember(s, memo, o, entry->world, entry->linear, sizes);
+        simd::F4 lo, hi;
+        Place<kSphere>(s.shape, memo, entry->world.t, lo, hi);
+        Gather(u, lo, hi);
+        zAt[at] = {lo[2], hi[2]};
+    }
+    all = u;
+}
+template void PhysicsWorld::Impl::ReadOnParents<false>(const std::vector<uint32_t>&, phys::ParentCache&, Union&);
+template void PhysicsWorld::Impl::ReadOnParents<true>(const std::vector<uint32_t>&, phys::ParentCache&, Union&);
+
 void PhysicsWorld::Add(Collider* c) {
     if (!c) return;
     auto& im = *impl_;
@@ -383,14 +497,16 @@ void PhysicsWorld::Add(Collider* c) {
     const uint32_t s = im.AllocSlot();
     phys::Slot& slot = im.slots[s];
     slot = phys::Slot{};
-    im.memos[s].valid = false;
+    im.memos[s].parentLinear = phys::kNoLinear;
     slot.collider = c;
+    im.memos[s].object = c->gameObject();
     slot.asBox = dynamic_cast<const BoxCollider*>(c);
     slot.asSphere = dynamic_cast<const SphereCollider*>(c);
     slot.body = im.FindBody(c->gameObject());
     c->physicsIndex = s;
     ++im.liveColliders;
     im.order.push_back(s);
+    ++im.newcomers;
     im.registrationDirty = true;
     im.boundsDirty = true;
 }

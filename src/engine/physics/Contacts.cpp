@@ -348,10 +348,12 @@ void PhysicsWorld::Impl::Detect() {
     }
     for (phys::Pair& p : pairs)
         if (!p.trigger) p.point = phys::PointOf(p, slots[p.a], slots[p.b]);
-    // Where everything stands now is where the next step's shapes come from.
-    for (uint32_t s : order) {
-        slots[s].prevBounds = slots[s].shape.box;
-        slots[s].hasPrev = true;
+    // Where everything stands now is where the next step's shapes come from (walked in slot
+    // order, front to back).
+    for (phys::Slot& s : slots) {
+        if (!s.collider) continue;
+        s.prevBounds = s.shape.box;
+        s.hasPrev = true;
     }
 }
 
