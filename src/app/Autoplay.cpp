@@ -487,7 +487,9 @@ void Autoplay::WarmViews() {
             BlockView& view = ViewOf(block->gameObject());
             view.pieces.reserve(view.pieces.size() * 2 + 8);
             view.colliders.reserve(view.colliders.size() * 2 + 8);
-            view.memos.reserve(view.pieces.capacity());
+            // Only barriers are measured, and a memo is about 460 bytes: room for the
+            // measured ones to double, not one per piece (most pieces are coins).
+            view.memos.reserve(view.memos.size() * 2 + 8);
         }
 }
 

@@ -6,7 +6,13 @@
 struct FrameTimes {
     std::vector<double> frameMs, updateMs, renderMs; // whole frame; game update; drawing and swap
 
-    void Reserve(size_t frames) { frameMs.reserve(frames); }
+    // All three at start: lists that grew as they went were most of what a long session's
+    // memory climbed by (their doubling showed as steps late in the session).
+    void Reserve(size_t frames) {
+        frameMs.reserve(frames);
+        updateMs.reserve(frames);
+        renderMs.reserve(frames);
+    }
     void Add(double frame, double update, double render) {
         frameMs.push_back(frame);
         updateMs.push_back(update);

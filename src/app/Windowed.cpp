@@ -24,6 +24,7 @@
 #include "app/InputRecord.h"
 #include "app/LayoutTour.h"
 #include "app/LoadingAhead.h"
+#include "app/MemoryTrace.h"
 #include "app/Run.h"
 #include "app/sdl/GlWindow.h"
 #include "app/sdl/SdlInput.h"
@@ -243,6 +244,7 @@ private:
         if (o_.heroView && drawn) CheckHeroView();
         if (benchmark_) glFinish();
         window_.Swap();
+        if (trace_.on()) trace_.Frame(play_ || touring_ ? sim_.Seconds() : steady_.Seconds(), Seconds(g_processStart));
         if (benchmark_ && !measuring_) {
             // Warm-up: the game loads its pools over its first frames; measure the scene,
             // not the loading (at most 15 s of waiting for something 3D to show).
@@ -407,6 +409,7 @@ private:
 
     const long long maxFrames_;
     FrameTimes times_;
+    MemoryTrace trace_; // ZANTHOR_MEMORY_TRACE=FILE: what the process holds, every 30 s of game
     zs::FramePacer pacer_;
     std::vector<double> paceMs_; // a capped benchmark's frame-to-frame times
     Steady::time_point paceFrom_{};

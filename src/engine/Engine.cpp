@@ -463,6 +463,10 @@ void Engine::FlushDestroys() {
             if (!ancestorPending) DestroyNow(o);
         }
     }
-    if (components_.holes > 64 && components_.holes * 2 > components_.slots.size()) components_.Compact();
+    // Squeezed when holes are half the list, or before the list would have to grow while
+    // holes could make the room (a grown list would allocate in a later frame's copy).
+    constexpr size_t kRoom = 512;
+    const size_t slots = components_.slots.size(), holes = components_.holes;
+    if (holes > 64 && (holes * 2 > slots || slots + kRoom > components_.slots.capacity())) components_.Compact();
 }
 } // namespace zs

@@ -284,6 +284,7 @@ TTF_Font* TextShaper::Open(int file, int size, int outline) const {
         }
         of.size = size;
     }
+    of.lastUse = renders_;
     if (of.size != size && TTF_SetFontSize(of.font, size) == 0) of.size = size;
     if (of.outline != outline) {
         TTF_SetFontOutline(of.font, outline);
@@ -615,6 +616,21 @@ TextBitmap TextShaper::Render(const std::string& utf8, const TextStyle& style) {
             if (p.fill) SDL_FreeSurface(p.fill);
             if (p.edge) SDL_FreeSurface(p.edge);
         }
+    ++renders_;
+    CloseIdleFaces();
     return out;
+}
+
+// A face a text drew one glyph from, long ago, goes: the CJK collection holds 2.4 MB of
+// its tables for the arrows of a Latin language's control hints, which are drawn once and
+// kept in the atlas. Opening it again when another text needs it takes about 3 ms; a face
+// in steady use (the language's own) is never idle that long.
+void TextShaper::CloseIdleFaces() {
+    constexpr uint64_t kIdleRenders = 120;
+    for (OpenFace& of : open_)
+        if (of.font && renders_ - of.lastUse > kIdleRenders) {
+            TTF_CloseFont(of.font);
+            of = OpenFace{};
+        }
 }
 } // namespace zs::render

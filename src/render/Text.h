@@ -63,6 +63,12 @@ public:
     std::vector<TextRun> Layout(const std::u32string& line, const TextStyle& style) const;
     // Path of the font a glyph is drawn with in this style ("" when no font has it).
     std::string FontFor(char32_t cp, const TextStyle& style) const;
+    // Faces open now (one per font file drawn with lately).
+    int openFaces() const {
+        int n = 0;
+        for (const OpenFace& of : open_) n += of.font != nullptr;
+        return n;
+    }
 
 private:
     std::vector<TextRun> LayoutPlain(const std::u32string& line, const std::vector<Color>& colors,
@@ -98,8 +104,12 @@ private:
         TTF_Font* font = nullptr;
         int size = 0, outline = 0;
         bool failed = false; // logged once
+        uint64_t lastUse = 0; // renders_ when last asked for
     };
+    // Closes the faces no text has asked for in a while (see Render).
+    void CloseIdleFaces();
     mutable std::vector<OpenFace> open_; // by file id
+    uint64_t renders_ = 0;
     mutable std::map<std::pair<int, char32_t>, bool> provides_;
 };
 

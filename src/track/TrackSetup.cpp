@@ -20,9 +20,9 @@ bool BuildTrackWorld(zs::Engine& engine, const std::string& contentDir, TrackWor
 
 void BuildTrackWorld(zs::Engine& engine, const TrackContent& content, TrackWorld& out) {
     out.scenery = content.scenery;
-    out.templates = engine.CreateObject("TrackTemplates");
-    out.templates->SetActive(false);
-    auto templates = BuildTrackTemplates(engine, content, out.templates);
+    zs::GameObject* holder = engine.CreateObject("TrackTemplates");
+    holder->SetActive(false);
+    auto templates = BuildTrackTemplates(engine, content, holder);
 
     zs::GameObject* poolObj = engine.CreateObject("PoolTerrains");
     out.pool = poolObj->AddComponent<CreatePoolTerrains>();
@@ -37,6 +37,7 @@ void BuildTrackWorld(zs::Engine& engine, const TrackContent& content, TrackWorld
     auto* loader = poolObj->AddComponent<TrackPoolLoader>();
     loader->pool = out.pool;
     loader->controller = out.controller;
+    loader->templates = holder;
     ZS_LOG_INFO("track: %d block templates, %d scenes", static_cast<int>(content.blocks.size()),
                 static_cast<int>(content.scenes.size()));
 }
@@ -56,6 +57,11 @@ bool TrackPoolLoader::Call(std::string_view method) {
         CancelInvoke("Poll");
         finished = true;
         if (controller) controller->ResetTerrain();
+        if (templates) {
+            engine().Destroy(templates);
+            templates = nullptr;
+            pool->listTypeTerrain.clear();
+        }
         return true;
     }
     return false;

@@ -17,7 +17,6 @@ class TerrainController;
 struct TrackContent;
 
 struct TrackWorld {
-    zs::GameObject* templates = nullptr; // hidden holder of the block templates
     CreatePoolTerrains* pool = nullptr;
     TerrainController* controller = nullptr;
     SceneryContent scenery; // put in with the main scene (InstallScenery)
@@ -36,11 +35,14 @@ bool BuildTrackWorld(zs::Engine& engine, const std::string& contentDir, TrackWor
 void BuildTrackWorld(zs::Engine& engine, const TrackContent& content, TrackWorld& out);
 
 // Stands in for the loading screen's polling: starts the pool 0.1 s after it starts, checks
-// every 0.02 s and, once the pool is full, lays the track (ResetTerrain).
+// every 0.02 s and, once the pool is full, lays the track (ResetTerrain) and lets the block
+// templates go: the pool lives for the whole process and is never copied again, and the
+// templates were a third of the track's objects.
 class TrackPoolLoader : public zs::Component {
 public:
     CreatePoolTerrains* pool = nullptr;
     TerrainController* controller = nullptr;
+    zs::GameObject* templates = nullptr; // hidden holder of the block templates, until the pool is full
     bool finished = false;
     bool autoStart = true; // false: the loading screen starts it (Call("CallStart"))
     void Start() override;

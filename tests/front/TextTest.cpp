@@ -209,6 +209,29 @@ TEST(Text, ASharedFaceDrawsEachStyleAsAFreshOne) {
     }
 }
 
+// A face only an odd glyph was drawn from (the hints' arrows come from the CJK collection in
+// English) is let go once other texts have been drawn for a while, and comes back drawing
+// the same pixels, with and without an outline.
+TEST(Text, AnIdleFaceIsLetGoAndDrawsTheSameWhenItComesBack) {
+    TextShaper shaper;
+    ASSERT_TRUE(shaper.Init(std::string(ZANTHOR_DATA_DIR) + "/fonts.txt"));
+    for (const bool outline : {false, true}) {
+        TextStyle st = Style(0);
+        st.outline = outline;
+        const std::string hint = "\u2191 Jump  \u2190 Left";
+        const TextBitmap before = shaper.Render(hint, st);
+        const int withArrows = shaper.openFaces();
+        for (int i = 0; i < 200; ++i) shaper.Render("Score " + std::to_string(i), Style(0));
+        const int idle = shaper.openFaces();
+        EXPECT_LT(idle, withArrows) << outline;
+        const TextBitmap after = shaper.Render(hint, st);
+        EXPECT_GT(shaper.openFaces(), idle) << outline;
+        EXPECT_EQ(before.width, after.width) << outline;
+        EXPECT_EQ(before.height, after.height) << outline;
+        EXPECT_TRUE(before.rgba == after.rgba) << outline;
+    }
+}
+
 TEST(Text, LongLinesWrapToTheWidthInEveryScript) {
     const struct {
         int language;

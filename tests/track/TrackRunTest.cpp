@@ -25,6 +25,8 @@ TEST(TrackRun, TenMinutesRecycleWithoutGrowthAndScoreFollowsDistance) {
 
     Modules::statusGame = StatusGame::play;
     for (int i = 0; i < 60; ++i) engine.Frame(1.0 / 60);
+    // The full pool needs its templates no more: the ten minutes below run without them.
+    EXPECT_EQ(engine.FindRoot("TrackTemplates"), nullptr);
     const size_t objects = engine.objectCount();
     const float score0 = Modules::scorePlayer;
 
