@@ -66,18 +66,25 @@ void main() {
 }
 )";
 
+// Two builds: the opaque shapes' leaves out the blob shadow's fading edge (shadows are
+// always see-through), which the software rasteriser would otherwise work out at every
+// opaque pixel too.
 const char* kMeshFs = R"(
 flat in vec4 vColor;
 in float vDist;
+#if SEE_THROUGH
 flat in int vMode;
 in vec2 vLocal;
+#endif
 uniform vec3 uFogColor;
 uniform vec3 uFog;        // start, end, on
 out vec4 oColor;
 void main() {
     vec3 c = vColor.rgb;
     float a = vColor.a;
+#if SEE_THROUGH
     if (vMode == 2) a *= smoothstep(0.5, 0.1, length(vLocal));
+#endif
     if (uFog.z > 0.5) {
         float f = clamp((vDist - uFog.x) / max(0.001, uFog.y - uFog.x), 0.0, 1.0);
         c = mix(c, uFogColor, f);
@@ -192,7 +199,7 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(3, buffers);
     GLuint vaos[] = {particleVao_, skyVao_};
     glDeleteVertexArrays(2, vaos);
-    glDeleteProgram(meshProgram_);
+    for (GLuint p : meshPrograms_) glDeleteProgram(p);
     glDeleteProgram(skyProgram_);
     glDeleteProgram(particleProgram_);
 }
@@ -200,11 +207,15 @@ GlRenderer::~GlRenderer() {
 TextShaper& GlRenderer::text() { return *text_; }
 
 bool GlRenderer::Init(const std::string& contentDir) {
-    meshProgram_ = BuildProgram("mesh", WithHeader(kMeshVs, true).c_str(), WithHeader(kMeshFs, false).c_str());
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::string fs = std::string("#version 330 core\n#define SEE_THROUGH ") + (pass ? "1\n" : "0\n") + kMeshFs;
+        meshPrograms_[pass] = BuildProgram(pass ? "mesh (see-through)" : "mesh", WithHeader(kMeshVs, true).c_str(), fs.c_str());
+        if (!meshPrograms_[pass]) return false;
+    }
     skyProgram_ = BuildProgram("sky", WithHeader(kSkyVs, false).c_str(), WithHeader(kSkyFs, false).c_str());
     particleProgram_ =
         BuildProgram("particle", WithHeader(kParticleVs, true).c_str(), WithHeader(kParticleFs, false).c_str());
-    if (!meshProgram_ || !skyProgram_ || !particleProgram_) return false;
+    if (!skyProgram_ || !particleProgram_) return false;
     auto bendUniforms = [](GLuint prog) {
         BendUniforms u;
         u.view = glGetUniformLocation(prog, "uView");
@@ -213,12 +224,16 @@ bool GlRenderer::Init(const std::string& contentDir) {
         u.biasShift = glGetUniformLocation(prog, "uBiasShift");
         return u;
     };
-    meshU_.b = bendUniforms(meshProgram_);
-    meshU_.lightDir = glGetUniformLocation(meshProgram_, "uLightDir");
-    meshU_.lightColor = glGetUniformLocation(meshProgram_, "uLightColor");
-    meshU_.ambient = glGetUniformLocation(meshProgram_, "uAmbient");
-    meshU_.fogColor = glGetUniformLocation(meshProgram_, "uFogColor");
-    meshU_.fog = glGetUniformLocation(meshProgram_, "uFog");
+    for (int pass = 0; pass < 2; ++pass) {
+        const GLuint prog = meshPrograms_[pass];
+        MeshUniforms& u = meshU_[pass];
+        u.b = bendUniforms(prog);
+        u.lightDir = glGetUniformLocation(prog, "uLightDir");
+        u.lightColor = glGetUniformLocation(prog, "uLightColor");
+        u.ambient = glGetUniformLocation(prog, "uAmbient");
+        u.fogColor = glGetUniformLocation(prog, "uFogColor");
+        u.fog = glGetUniformLocation(prog, "uFog");
+    }
     particleU_ = bendUniforms(particleProgram_);
     skyTop_ = glGetUniformLocation(skyProgram_, "uTop");
     skyHorizon_ = glGetUniformLocation(skyProgram_, "uHorizon");
@@ -298,6 +313,46 @@ void GlRenderer::DrawSky(const Camera* cam) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
     ++stats_.drawCalls;
+}
+
+// One tiny shape of each pass, the sky and a particle, drawn the way frames draw them, so
+// the software driver compiles every shader and state it needs now (each took a few
+// milliseconds in the first frame that used it: the menu's first, the run's first shadow).
+// At the start of a frame whose every pixel is drawn again; the depth is cleared after it.
+void GlRenderer::WarmUp() {
+    float one[kInstanceFloats] = {};
+    for (int i = 0; i < 3; ++i) one[i * 5] = 0.001f; // a speck at the origin
+    one[15] = 1.0f;
+    one[19] = 0.5f; // half see-through, lit
+    Upload(instanceVbo_, instanceBytes_, one, sizeof one);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    const ShapeMesh& box = meshes_[static_cast<int>(Shape::Box)];
+    glBindVertexArray(box.vao);
+    for (int pass = 0; pass < 2; ++pass) {
+        SetBend(meshPrograms_[pass], meshU_[pass].b);
+        if (pass == 1) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        }
+        glDrawArraysInstanced(GL_TRIANGLES, 0, box.count, 1);
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    DrawSky(nullptr);
+    const ParticleInstance speck{{0, 0, 0}, 0.001f, {1, 1, 1, 0.5f}, {0, 0, 0}, 0};
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    SetBend(particleProgram_, particleU_);
+    glBindVertexArray(particleVao_);
+    Upload(particleVbo_, particleBytes_, &speck, sizeof speck);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, 1);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
 }
 
 void GlRenderer::Collect(Engine& engine) {
@@ -387,20 +442,21 @@ void GlRenderer::Collect(Engine& engine) {
 void GlRenderer::DrawMeshes(int pass) {
     const Frame& f = frame_;
     if (f.all.empty()) return;
-    SetBend(meshProgram_, meshU_.b);
+    const MeshUniforms& u = meshU_[pass];
+    SetBend(meshPrograms_[pass], u.b);
+    const Light* light = f.light;
+    const Camera* cam = f.cam;
+    Vec3 dir = light ? light->direction : Vec3(-0.4f, -1.0f, 0.5f);
+    dir = glm::length(dir) > 0 ? glm::normalize(dir) : Vec3(0, -1, 0);
+    const Color lc = light ? light->color : Color::White();
+    const float li = light ? light->intensity : 1.0f;
+    glUniform3f(u.lightDir, dir.x, dir.y, dir.z);
+    glUniform3f(u.lightColor, lc.r * li, lc.g * li, lc.b * li);
+    glUniform1f(u.ambient, light ? light->ambient : 0.45f);
+    const Color fc = cam ? cam->fogColor : Color::Hex(0xbfe3f5);
+    glUniform3f(u.fogColor, fc.r, fc.g, fc.b);
+    glUniform3f(u.fog, cam ? cam->fogStart : 60.0f, cam ? cam->fogEnd : 220.0f, (!cam || cam->fog) ? 1.0f : 0.0f);
     if (pass == 0) {
-        const Light* light = f.light;
-        const Camera* cam = f.cam;
-        Vec3 dir = light ? light->direction : Vec3(-0.4f, -1.0f, 0.5f);
-        dir = glm::length(dir) > 0 ? glm::normalize(dir) : Vec3(0, -1, 0);
-        const Color lc = light ? light->color : Color::White();
-        const float li = light ? light->intensity : 1.0f;
-        glUniform3f(meshU_.lightDir, dir.x, dir.y, dir.z);
-        glUniform3f(meshU_.lightColor, lc.r * li, lc.g * li, lc.b * li);
-        glUniform1f(meshU_.ambient, light ? light->ambient : 0.45f);
-        const Color fc = cam ? cam->fogColor : Color::Hex(0xbfe3f5);
-        glUniform3f(meshU_.fogColor, fc.r, fc.g, fc.b);
-        glUniform3f(meshU_.fog, cam ? cam->fogStart : 60.0f, cam ? cam->fogEnd : 220.0f, (!cam || cam->fog) ? 1.0f : 0.0f);
         Upload(instanceVbo_, instanceBytes_, f.all.data(), f.all.size() * sizeof(float));
     } else {
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -461,6 +517,12 @@ void GlRenderer::DrawParticles() {
 void GlRenderer::Render(Engine& engine) {
     stats_ = {};
     glViewport(0, 0, width_, height_);
+    if (!warmedUp_) { // the first frame (the loading screen's) takes the driver's compiling
+        warmedUp_ = true;
+        WarmUp();
+        ui_->WarmUp(width_, height_);
+        stats_ = {};
+    }
     glDisable(GL_CULL_FACE); // set per group of shapes, see DrawMeshes
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

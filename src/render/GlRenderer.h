@@ -26,6 +26,8 @@ struct FrameStats {
     int uiDrawCalls = 0; // of drawCalls: runs of UI quads drawn with one build of its shader
     int uiLayerRedraws = 0; // 1 when the interface's kept layer was drawn again in part
     int uiLayered = 0;      // 1 when the interface was laid over from its layer
+    int uiTextsMade = 0;    // texts (and pictures' entries) rendered into the atlas
+    int uiAtlasRefills = 0; // times the full atlas was refilled with the frame's texts
 };
 
 constexpr int kMeshGroups = 2 * kShapeCount;
@@ -82,6 +84,7 @@ private:
         GLint lightDir = -1, lightColor = -1, ambient = -1, fogColor = -1, fog = -1;
     };
     void Collect(Engine& engine);
+    void WarmUp();
     void DrawMeshes(int pass);
     void DrawSky(const zs::Camera* cam);
     void DrawParticles();
@@ -90,7 +93,7 @@ private:
     static void Upload(GLuint vbo, size_t& capacity, const void* data, size_t bytes);
 
     Frame frame_;
-    MeshUniforms meshU_;
+    MeshUniforms meshU_[2]; // of each pass's build
     BendUniforms particleU_;
     GLint skyTop_ = -1, skyHorizon_ = -1, skyClouds_ = -1, skyRotation_ = -1;
     size_t instanceBytes_ = 0, particleBytes_ = 0;
@@ -100,12 +103,14 @@ private:
         GLsizei count = 0;
     };
     ShapeMesh meshes_[kShapeCount];
-    GLuint meshProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0;
+    GLuint meshPrograms_[2] = {}; // opaque, see-through
+    GLuint skyProgram_ = 0, particleProgram_ = 0;
     GLuint instanceVbo_ = 0, particleVao_ = 0, particleQuadVbo_ = 0, particleVbo_ = 0, skyVao_ = 0;
     int width_ = 540, height_ = 960;
     bool keepFrames_ = false;
     bool baseInstance_ = false;
     bool checkedErrors_ = false;
+    bool warmedUp_ = false;
     Image lastFrame_;
     FrameStats stats_;
     std::unique_ptr<TextShaper> text_;

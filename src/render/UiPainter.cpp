@@ -203,7 +203,8 @@ UiPainter::~UiPainter() {
     glDeleteBuffers(6, b);
     GLuint textures[] = {atlas_, layerTex_};
     glDeleteTextures(2, textures);
-    glDeleteFramebuffers(1, &layerFbo_);
+    GLuint fbos[] = {layerFbo_, copyFbo_};
+    glDeleteFramebuffers(2, fbos);
 }
 
 bool UiPainter::Init(TextShaper* text) {
@@ -223,10 +224,6 @@ bool UiPainter::Init(TextShaper* text) {
     baseInstance_ = HasBaseInstance();
     glGenTextures(1, &atlas_);
     AllocateAtlas();
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return true;
 }
 
@@ -237,12 +234,27 @@ void UiPainter::AllocateAtlas() {
     ++atlasGeneration_; // what the interface's layer holds was drawn from the old one
     glBindTexture(GL_TEXTURE_2D, atlas_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlasSize_, atlasSize_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    constexpr int kRows = 64;
-    const std::vector<uint8_t> zeros(size_t(atlasSize_) * kRows * 4, 0);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (int y = 0; y < atlasSize_; y += kRows)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, atlasSize_, std::min(kRows, atlasSize_ - y), GL_RGBA, GL_UNSIGNED_BYTE,
-                        zeros.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Cleared as a drawing target: the driver fills it, no zeros go up.
+    if (!copyFbo_) glGenFramebuffers(1, &copyFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copyFbo_);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, atlas_, 0);
+    if (glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+    } else {
+        constexpr int kRows = 64;
+        const std::vector<uint8_t> zeros(size_t(atlasSize_) * kRows * 4, 0);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        for (int y = 0; y < atlasSize_; y += kRows)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, atlasSize_, std::min(kRows, atlasSize_ - y), GL_RGBA, GL_UNSIGNED_BYTE,
+                            zeros.data());
+    }
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
 }
 
 const UiPainter::TextEntry* UiPainter::Text(const std::string& text, const TextStyle& s) {
@@ -252,61 +264,147 @@ const UiPainter::TextEntry* UiPainter::Text(const std::string& text, const TextS
                   s.pixelSize, s.outline, s.rich, static_cast<int>(s.align), s.wrapWidth, s.color.r, s.color.g, s.color.b,
                   s.outlineColor.r, s.outlineColor.g, s.outlineColor.b);
     std::string k = key + s.fontFile + ":" + std::to_string(s.fontFaceIndex) + "|" + text;
-    if (auto it = cache_.find(k); it != cache_.end()) return &it->second;
-    TextBitmap bmp = text_->Render(text, s);
-    TextEntry e{0, 0, 0, 0, bmp.width, bmp.height};
-    if (bmp.width + 2 > kAtlasSize || bmp.height + 2 > kAtlasSize) {
-        // Larger than the atlas (a long line on a big screen): store it smaller, draw it full size.
-        const float f = 0.95f * std::min(static_cast<float>(kAtlasSize) / bmp.width, static_cast<float>(kAtlasSize) / bmp.height);
-        TextStyle small = s;
-        small.pixelSize = std::max(4, static_cast<int>(s.pixelSize * f));
-        small.wrapWidth = static_cast<int>(s.wrapWidth * f);
-        bmp = text_->Render(text, small);
-        if (bmp.width + 2 > kAtlasSize || bmp.height + 2 > kAtlasSize) return nullptr;
+    if (auto it = cache_.find(k); it != cache_.end()) {
+        it->second.used = frame_;
+        return &it->second;
     }
-    if (bmp.width > 0 && bmp.height > 0 && !Place(bmp.width, bmp.height, bmp.rgba.data(), e)) return nullptr;
+    // A frame that has filled the atlas is laid out again after the refill: its other new
+    // texts wait for that, and the one that did not fit is kept for it.
+    if (overflow_ && atlasSize_ < kAtlasSize) return nullptr;
+    TextBitmap bmp;
+    int w = 0, h = 0; // drawn at, maybe larger than the stored picture
+    if (auto u = unplaced_.find(k); u != unplaced_.end()) {
+        bmp = std::move(u->second.first);
+        w = u->second.second.x;
+        h = u->second.second.y;
+        unplaced_.erase(u);
+    } else {
+        ++textsMade_;
+        bmp = text_->Render(text, s);
+        w = bmp.width;
+        h = bmp.height;
+        if (bmp.width + 2 > kAtlasSize || bmp.height + 2 > kAtlasSize) {
+            // Larger than the atlas (a long line on a big screen): store it smaller, draw it full size.
+            const float f = 0.95f * std::min(static_cast<float>(kAtlasSize) / bmp.width, static_cast<float>(kAtlasSize) / bmp.height);
+            TextStyle small = s;
+            small.pixelSize = std::max(4, static_cast<int>(s.pixelSize * f));
+            small.wrapWidth = static_cast<int>(s.wrapWidth * f);
+            bmp = text_->Render(text, small);
+            if (bmp.width + 2 > kAtlasSize || bmp.height + 2 > kAtlasSize) return nullptr;
+        }
+    }
+    TextEntry e{0, 0, 0, 0, w, h, 0, 0, bmp.width, bmp.height, frame_};
+    if (bmp.width > 0 && bmp.height > 0 && !Place(bmp.width, bmp.height, bmp.rgba.data(), e)) {
+        if (overflow_) unplaced_.emplace(std::move(k), std::make_pair(std::move(bmp), glm::ivec2(w, h)));
+        return nullptr;
+    }
     return &cache_.emplace(std::move(k), e).first->second;
 }
 
-bool UiPainter::Place(int w, int h, const uint8_t* rgba, TextEntry& e) {
-    if (w + 1 > atlasSize_) {
+// Every cell has a clear texel on each side, the atlas's first row and column included: a
+// text drawn scaled filters half a texel past its cell, and at the atlas's edge that read
+// the cell's own border again (the clamp) where elsewhere it reads nothing.
+bool UiPainter::Reserve(int w, int h, int& x, int& y) {
+    if (w + 2 > atlasSize_) {
         overflow_ = true; // wider than the atlas is now
         return false;
     }
     if (atlasX_ + w + 1 > atlasSize_) {
-        atlasX_ = 0;
+        atlasX_ = 1;
         atlasY_ += shelfH_ + 1;
         shelfH_ = 0;
     }
     if (atlasY_ + h + 1 > atlasSize_) {
-        overflow_ = true; // the frame is rebuilt with an empty (or larger) atlas
+        overflow_ = true; // the frame is laid out again in a refilled (or larger) atlas
         return false;
     }
-    glBindTexture(GL_TEXTURE_2D, atlas_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, atlasX_, atlasY_, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    const float inv = 1.0f / static_cast<float>(atlasSize_);
-    e.u0 = atlasX_ * inv;
-    e.v0 = atlasY_ * inv;
-    e.u1 = (atlasX_ + w) * inv;
-    e.v1 = (atlasY_ + h) * inv;
+    x = atlasX_;
+    y = atlasY_;
     atlasX_ += w + 1;
     shelfH_ = std::max(shelfH_, h);
     return true;
+}
+
+void UiPainter::SetCell(TextEntry& e, int x, int y) const {
+    const float inv = 1.0f / static_cast<float>(atlasSize_);
+    e.x = x;
+    e.y = y;
+    e.u0 = x * inv;
+    e.v0 = y * inv;
+    e.u1 = (x + e.cw) * inv;
+    e.v1 = (y + e.ch) * inv;
+}
+
+bool UiPainter::Place(int w, int h, const uint8_t* rgba, TextEntry& e) {
+    int x = 0, y = 0;
+    if (!Reserve(w, h, x, y)) return false;
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    SetCell(e, x, y);
+    return true;
+}
+
+// A full atlas is replaced by an empty one (twice as large when `grow`) that keeps what
+// this frame has drawn so far, copied across texel for texel: rendering every shown text
+// again took tens of milliseconds in one frame (a menu's clocks fill the atlas every few
+// seconds). What no text of this frame uses is forgotten.
+void UiPainter::Refill(bool grow) {
+    const GLuint old = atlas_;
+    if (grow) atlasSize_ *= 2;
+    glGenTextures(1, &atlas_);
+    AllocateAtlas();
+    atlasX_ = atlasY_ = 1;
+    shelfH_ = 0;
+    std::vector<TextEntry*> keep;
+    for (auto it = cache_.begin(); it != cache_.end();)
+        if (it->second.used != frame_) {
+            it = cache_.erase(it);
+        } else {
+            if (it->second.cw > 0 && it->second.ch > 0) keep.push_back(&it->second);
+            ++it;
+        }
+    if (!keep.empty()) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, copyFbo_);
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, old, 0);
+        const bool readable = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        // Tallest first: the shelves then waste least.
+        std::sort(keep.begin(), keep.end(), [](const TextEntry* a, const TextEntry* b) { return a->ch > b->ch; });
+        glBindTexture(GL_TEXTURE_2D, atlas_);
+        for (TextEntry* e : keep) {
+            int x = 0, y = 0;
+            if (readable && Reserve(e->cw, e->ch, x, y)) {
+                glCopyTexSubImage2D(GL_TEXTURE_2D, 0, x, y, e->x, e->y, e->cw, e->ch);
+                SetCell(*e, x, y);
+            } else {
+                e->used = frame_ - 1; // rendered again when drawn
+            }
+        }
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        for (auto it = cache_.begin(); it != cache_.end();) it = it->second.used != frame_ ? cache_.erase(it) : std::next(it);
+    }
+    overflow_ = false;
+    glDeleteTextures(1, &old);
+    ++atlasRefills_;
 }
 
 // A picture of the engine (a downloaded avatar) in the atlas, again when it changes.
 const UiPainter::TextEntry* UiPainter::PictureEntry(const std::string& name, const Picture& pic) {
     if (pic.width <= 0 || pic.height <= 0 || pic.width + 2 > kAtlasSize || pic.height + 2 > kAtlasSize) return nullptr;
     std::string k = "\x01picture|" + std::to_string(pic.version) + "|" + name;
-    if (auto it = cache_.find(k); it != cache_.end()) return &it->second;
+    if (auto it = cache_.find(k); it != cache_.end()) {
+        it->second.used = frame_;
+        return &it->second;
+    }
+    ++textsMade_;
     std::vector<uint8_t> pre(pic.rgba.size());
     for (size_t i = 0; i + 3 < pic.rgba.size(); i += 4) { // the atlas holds premultiplied colour
         const unsigned a = pic.rgba[i + 3];
         for (size_t c = 0; c < 3; ++c) pre[i + c] = static_cast<uint8_t>((pic.rgba[i + c] * a + 127) / 255);
         pre[i + 3] = static_cast<uint8_t>(a);
     }
-    TextEntry e{0, 0, 0, 0, pic.width, pic.height};
+    TextEntry e{0, 0, 0, 0, pic.width, pic.height, 0, 0, pic.width, pic.height, frame_};
     if (!Place(pic.width, pic.height, pre.data(), e)) return nullptr;
     return &cache_.emplace(std::move(k), e).first->second;
 }
@@ -492,24 +590,25 @@ bool UiPainter::Prepare(Engine& engine, int width, int height) {
     UiBatch& b = batch_;
     b.quads.clear();
     overflow_ = false;
+    ++frame_;
+    textsMade_ = 0;
+    atlasRefills_ = 0;
     if (drawnTexts_) drawnTexts_->clear();
     Build(engine, b);
-    // The atlas is full: start it afresh and lay the frame out again; only when one frame's
-    // texts alone do not fit does it grow (old texts of a long run are no reason to).
+    // The atlas is full: refill it with this frame's texts and lay the frame out again; only
+    // when one frame's texts alone do not fit does it grow (old texts of a long run are no
+    // reason to).
     for (bool fresh = false; overflow_; fresh = true) {
         if (fresh) {
             if (atlasSize_ >= kAtlasSize) break; // what still does not fit is left out of this frame
-            atlasSize_ *= 2;
-            ZS_LOG_INFO("ui: the text atlas grows to %dx%d", atlasSize_, atlasSize_);
+            ZS_LOG_INFO("ui: the text atlas grows to %dx%d", atlasSize_ * 2, atlasSize_ * 2);
         }
-        AllocateAtlas();
-        cache_.clear();
-        atlasX_ = atlasY_ = shelfH_ = 0;
-        overflow_ = false;
+        Refill(fresh);
         b.quads.clear();
         if (drawnTexts_) drawnTexts_->clear();
         Build(engine, b);
     }
+    unplaced_.clear(); // what still did not fit is left out of this frame
     // Opaque panels hide the world under them, whatever is drawn over them later: the
     // part of each where every pixel is fully covered goes into the depth buffer first.
     masks_.clear();
@@ -538,6 +637,65 @@ bool UiPainter::Prepare(Engine& engine, int width, int height) {
             return true;
         }
     return false;
+}
+
+void UiPainter::WarmUp(int width, int height) {
+    width_ = width;
+    height_ = height;
+    // One pixel's quad of each kind a build is chosen for, in that build's order.
+    const UiQuad one{{0, 0, 1, 1}, {0, 0, 0, 0}, {0, static_cast<float>(UiKind::Texture), 0, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}};
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, instVbo_);
+    if (instBytes_ < sizeof one) {
+        instBytes_ = sizeof one;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instBytes_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof one, &one);
+    uploaded_.clear(); // the next frame's quads go up again
+    if (!baseInstance_)
+        for (int a = 1; a <= 6; ++a)
+            glVertexAttribPointer(static_cast<GLuint>(a), 4, GL_FLOAT, GL_FALSE, sizeof(UiQuad),
+                                  reinterpret_cast<void*>(static_cast<size_t>(a - 1) * 4 * sizeof(float)));
+    const auto drawEvery = [&] {
+        for (int v = 0; v < kUiVariants; ++v) {
+            UseProgram(v);
+            glDrawArraysInstanced(GL_TRIANGLES, 0, 6, 1);
+        }
+    };
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    drawEvery(); // straight onto the frame
+    if (layerUse_ != LayerUse::Never && MakeLayer()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, layerFbo_);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 1, 1);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        drawEvery(); // into the layer, as a changed region is
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindTexture(GL_TEXTURE_2D, layerTex_);
+        UseProgram(kTexturesOnly); // the layer laid over
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, 1);
+        glBindTexture(GL_TEXTURE_2D, atlas_);
+        layerQuads_.clear();
+        layerAtlas_ = ~0u; // holds nothing of the interface yet
+    }
+    glDisable(GL_BLEND);
+    // The mask's way: colour kept out, depth pulled to the near plane.
+    glEnable(GL_DEPTH_TEST);
+    UseProgram(kSolid);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthFunc(GL_ALWAYS);
+    glDepthRange(0.0, 0.0);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, 1);
+    glDepthRange(0.0, 1.0);
+    glDepthFunc(GL_LEQUAL);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBindVertexArray(0);
 }
 
 // A quad's reach on the screen (its anti-aliasing margin and any turn included).
@@ -855,6 +1013,8 @@ static double Area(const UiQuad& q, const Vec4& within) {
 void UiPainter::Draw(FrameStats& stats) {
     const UiBatch& b = batch_;
     stats.uiQuads = static_cast<int>(b.quads.size());
+    stats.uiTextsMade = textsMade_;
+    stats.uiAtlasRefills = atlasRefills_;
     if (firstShown_ >= b.quads.size()) return;
     Plan();
     glEnable(GL_BLEND);

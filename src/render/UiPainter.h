@@ -97,6 +97,11 @@ public:
     void DrawMask();
     // Draws what Prepare laid out.
     void Draw(FrameStats& stats);
+    // Draws one quad with every build of the shader in every way a frame uses it (onto the
+    // frame, into the interface's layer, the layer laid over, the depth mask), so a software
+    // driver compiles them all now rather than in the frame that first needs each: at the
+    // start of a frame whose every pixel is drawn again after it.
+    void WarmUp(int width, int height);
     // Lists every text the following frames draw (not turned or pressed ones) into `out`,
     // emptied at each frame; null stops it.
     void RecordTexts(std::vector<DrawnText>* out) { drawnTexts_ = out; }
@@ -116,7 +121,10 @@ public:
 private:
     struct TextEntry {
         float u0, v0, u1, v1;
-        int w, h;
+        int w, h;      // drawn at, in pixels
+        int x, y;      // its cell in the atlas, in texels
+        int cw, ch;    // (smaller than w, h for a text too large for the atlas)
+        unsigned used; // the last frame that drew it
     };
     // Screen-space similarity applied to a node and its subtree: held buttons sink about
     // their centre, rotated objects (a spinning wheel) turn about their pivot.
@@ -142,6 +150,9 @@ private:
     const TextEntry* Text(const std::string& text, const TextStyle& style);
     const TextEntry* PictureEntry(const std::string& name, const Picture& picture);
     bool Place(int w, int h, const uint8_t* rgba, TextEntry& e); // into the atlas; false when full
+    bool Reserve(int w, int h, int& x, int& y);                  // a cell on the shelves; false when full
+    void SetCell(TextEntry& e, int x, int y) const;
+    void Refill(bool grow);
     void AddText(UiBatch& b, const std::string& text, const TextStyle& style, Vec4 rect, Color tint, TextAlign align,
                  float objectScale, const GameObject* owner = nullptr);
     void DrawNode(GameObject* o, const UiCanvas& canvas, Engine& engine, UiBatch& b, Xf xf);
@@ -177,9 +188,14 @@ private:
     static constexpr int kAtlasSize = 2048, kAtlasStart = 512;
     int atlasSize_ = kAtlasStart;
     void AllocateAtlas();
-    int atlasX_ = 0, atlasY_ = 0, shelfH_ = 0;
+    int atlasX_ = 1, atlasY_ = 1, shelfH_ = 0;
     bool overflow_ = false;
     std::unordered_map<std::string, TextEntry> cache_;
+    unsigned frame_ = 0;                          // counts Prepare's frames
+    // Texts rendered in a frame that found the atlas full, waiting for its refill.
+    std::unordered_map<std::string, std::pair<TextBitmap, glm::ivec2>> unplaced_;
+    int textsMade_ = 0, atlasRefills_ = 0;        // this frame's
+    GLuint copyFbo_ = 0;                          // reads the old atlas while it is refilled
     int width_ = 1, height_ = 1;
     UiBatch batch_;         // kept between frames, so its space is reused
     size_t firstShown_ = 0; // quads before it are under an opaque page

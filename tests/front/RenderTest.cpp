@@ -312,8 +312,8 @@ struct UiKit {
     }
 };
 
-// When the text atlas fills up it starts afresh; what earlier frames left in it must not
-// show at the edge of a text drawn scaled (shrunk into a box too low for it), where the
+// When the text atlas fills up it starts afresh with the frame's own texts; what earlier
+// frames left in it must not show at the edge of a text drawn scaled (shrunk into a box too low for it), where the
 // filtering reaches half a texel past the text's own cell.
 TEST(Render, AFreshAtlasLeavesNoOldInkAlongScaledTexts) {
     if (RanUnderXvfb()) return;
@@ -338,11 +338,17 @@ TEST(Render, AFreshAtlasLeavesNoOldInkAlongScaledTexts) {
     // an edge falling between two pixels); below each box, inside the quad, nothing is drawn.
     const float heights[] = {25, 26.5f, 27, 28.25f};
     for (int i = 0; i < 4; ++i) label("Zanthor", 40, Vec2(20, 20 + 60.0f * i), Vec2(200, heights[i]));
-    // New texts every frame until the atlas has started afresh.
+    // New texts every frame until the atlas has started afresh; the texts still shown are
+    // carried over into it, not rendered again.
     GameObject* filler = label("", 56, Vec2(0, 280), Vec2(kW, 80));
+    int refills = 0;
     for (int frame = 0; frame < 16; ++frame) {
         filler->GetComponent<UiText>()->text = "Filler " + std::to_string(frame);
         const Image img = s.Draw();
+        refills += s.renderer.stats().uiAtlasRefills;
+        if (frame > 0) {
+            EXPECT_EQ(s.renderer.stats().uiTextsMade, 1) << "frame " << frame;
+        }
         int stray = 0;
         for (int i = 0; i < 4; ++i) {
             const int boxY = 20 + 60 * i;
@@ -351,6 +357,7 @@ TEST(Render, AFreshAtlasLeavesNoOldInkAlongScaledTexts) {
         }
         EXPECT_EQ(stray, 0) << "frame " << frame;
     }
+    EXPECT_GE(refills, 1);
 }
 
 // The UI's quads are drawn grouped by shader build; a quad may only move ahead of quads it
