@@ -201,8 +201,8 @@ UiPainter::~UiPainter() {
     glDeleteVertexArrays(3, vaos);
     GLuint b[] = {quadVbo_, instVbo_, maskQuadVbo_, maskVbo_, compositeQuadVbo_, compositeVbo_};
     glDeleteBuffers(6, b);
-    GLuint textures[] = {atlas_, layerTex_};
-    glDeleteTextures(2, textures);
+    GLuint textures[] = {atlas_, layerTex_, spareAtlas_};
+    glDeleteTextures(3, textures);
     GLuint fbos[] = {layerFbo_, copyFbo_};
     glDeleteFramebuffers(2, fbos);
 }
@@ -231,13 +231,18 @@ bool UiPainter::Init(TextShaper* text) {
 // or an opening popup) filters in half a texel past its cell, and what an earlier round
 // left there showed as a row of dashes along its edge.
 void UiPainter::AllocateAtlas() {
-    ++atlasGeneration_; // what the interface's layer holds was drawn from the old one
     glBindTexture(GL_TEXTURE_2D, atlas_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlasSize_, atlasSize_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    ClearAtlas();
+}
+
+void UiPainter::ClearAtlas() {
+    ++atlasGeneration_; // what the interface's layer holds was drawn from the old one
+    glBindTexture(GL_TEXTURE_2D, atlas_);
     // Cleared as a drawing target: the driver fills it, no zeros go up.
     if (!copyFbo_) glGenFramebuffers(1, &copyFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copyFbo_);
@@ -352,8 +357,18 @@ bool UiPainter::Place(int w, int h, const uint8_t* rgba, TextEntry& e) {
 void UiPainter::Refill(bool grow) {
     const GLuint old = atlas_;
     if (grow) atlasSize_ *= 2;
-    glGenTextures(1, &atlas_);
-    AllocateAtlas();
+    // The two atlases of a refill take turns: the one let go last time is cleared and
+    // filled again. A texture made and deleted at every refill left the heap a hole of
+    // its size each time, and a long session's heap grew by several of them.
+    if (spareAtlas_ && spareSize_ == atlasSize_) {
+        atlas_ = spareAtlas_;
+        ClearAtlas();
+    } else {
+        if (spareAtlas_) glDeleteTextures(1, &spareAtlas_);
+        glGenTextures(1, &atlas_);
+        AllocateAtlas();
+    }
+    spareAtlas_ = 0;
     atlasX_ = atlasY_ = 1;
     shelfH_ = 0;
     std::vector<TextEntry*> keep;
@@ -385,7 +400,12 @@ void UiPainter::Refill(bool grow) {
         for (auto it = cache_.begin(); it != cache_.end();) it = it->second.used != frame_ ? cache_.erase(it) : std::next(it);
     }
     overflow_ = false;
-    glDeleteTextures(1, &old);
+    if (!grow) {
+        spareAtlas_ = old;
+        spareSize_ = atlasSize_;
+    } else {
+        glDeleteTextures(1, &old);
+    }
     ++atlasRefills_;
 }
 

@@ -188,6 +188,7 @@ private:
     static constexpr int kAtlasSize = 2048, kAtlasStart = 512;
     int atlasSize_ = kAtlasStart;
     void AllocateAtlas();
+    void ClearAtlas(); // empties the atlas texture in place
     int atlasX_ = 1, atlasY_ = 1, shelfH_ = 0;
     bool overflow_ = false;
     std::unordered_map<std::string, TextEntry> cache_;
@@ -196,6 +197,8 @@ private:
     std::unordered_map<std::string, std::pair<TextBitmap, glm::ivec2>> unplaced_;
     int textsMade_ = 0, atlasRefills_ = 0;        // this frame's
     GLuint copyFbo_ = 0;                          // reads the old atlas while it is refilled
+    GLuint spareAtlas_ = 0;                       // the last refill's old atlas, the next one's new
+    int spareSize_ = 0;
     int width_ = 1, height_ = 1;
     UiBatch batch_;         // kept between frames, so its space is reused
     size_t firstShown_ = 0; // quads before it are under an opaque page
