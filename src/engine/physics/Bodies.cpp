@@ -370,7 +370,8 @@ namespace {
 // part and the shape's own, all bit for bit.
 [[gnu::always_inline]] inline bool Holds(const phys::ShapeMemo& memo, const GameObject* o, uint64_t parentLinear,
                                          const uint32_t* sizes) {
-    return o->LocalIs(memo.local) & (memo.parentLinear == parentLinear) & simd::Same24(memo.size, sizes);
+    // All three worked out, no early way out: the branch they would take is hard to guess.
+    return (int(o->LocalIs(memo.local)) & int(memo.parentLinear == parentLinear) & int(simd::Same24(memo.size, sizes))) != 0;
 }
 // The shape's bounds (and a sphere's centre and radius) from the memo and the parent's
 // translation: the last sums of a reading, stored four lanes at a time.
